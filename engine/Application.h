@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Facts about the running program and the folder it keeps its data in.
+class Application {
+public:
+    // "--data-dir D" when given, else "$XDG_DATA_HOME/tapcast", else "~/.local/share/tapcast". Created on demand.
+    static std::string persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+    // Where the game's assets live (the source tree's assets/ unless set).
+    static std::string assetsPath();
+    static void SetAssetsPath(const std::string& path);
+    static std::string version();
+    static std::string identifier();
+    static std::string platform();
+    static std::string systemLanguage();
+    static std::string deviceUniqueIdentifier();
+
+    // Records the URL; on the desktop hands http, https and mailto links to xdg-open, refuses the rest.
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& openedURLs();
+    // Asks the runtime to end after this frame (it delivers OnApplicationQuit first).
+    static void Quit();
+    static bool quitRequested();
+    static void ResetForTests();
+};
+
+// Whole-file helpers. Writes go to a temporary file that is flushed, fsynced and renamed over the target,
+// then the folder is fsynced, so a crash leaves either the old or the new file, never a torn one.
+namespace Files {
+[[nodiscard]] bool WriteAtomic(const std::string& path, const std::string& contents, std::string* error = nullptr);
+[[nodiscard]] bool Read(const std::string& path, std::string& contents, std::string* error = nullptr);
+bool Exists(const std::string& path);
+std::string Join(const std::string& a, const std::string& b);
+}  // namespace Files
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+using Bytes = std::vector<uint8_t>;
+
+// Digests, ciphers and encodings, on OpenSSL.
+namespace Crypto {
+std::string Md5Hex(std::string_view data);      // 32 lower-case hex characters
+std::string Sha256Hex(std::string_view data);   // 64 lower-case hex characters
+Bytes Md5(std::string_view data);
+Bytes Sha256(std::string_view data);
+
+// DES-CBC and Triple-DES-CBC with PKCS#7 padding; key and IV of 8 (DES) or 24 (3DES, key) bytes.
+// Decryption gives nullopt on a wrong key length, a broken final block or bad padding.
+std::optional<Bytes> DesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv);
+std::optional<Bytes> DesCbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv);
+std::optional<Bytes> TripleDesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv);
+std::optional<Bytes> TripleDesCbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv);
+
+std::string Base64Encode(const Bytes& data);
+std::optional<Bytes> Base64Decode(std::string_view text);  // nullopt on characters or padding out of place
+}  // namespace Crypto
+
+// Text encodings and identifiers.
+namespace Encoding {
+Bytes ToBytes(std::string_view text);
+std::string FromBytes(const Bytes& bytes);
+Bytes Utf8ToUtf16Le(std::string_view utf8);                      // no byte-order mark
+std::optional<std::string> Utf16LeToUtf8(const Bytes& utf16le);  // nullopt on an odd length or a lone surrogate
+std::string UrlEncode(std::string_view text);                    // RFC 3986 unreserved kept, the rest %XX
+std::string UrlDecode(std::string_view text);
+std::string NewGuid();  // "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx", lower case
+std::string ToHex(const Bytes& bytes);
+}  // namespace Encoding
+
+}  // namespace engine

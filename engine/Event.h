@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A multicast delegate. Handlers run in the order they were added; a raise calls the handlers as they
+// were when it began, so handlers added or removed during a raise change only later raises.
+// A handler is added and removed either as an (object, member function) pair or by the token Add returns.
+template <typename... Args>
+class Event {
+public:
+    using Token = std::size_t;
+
+    // Adds a callable; returns a token that removes exactly this handler.
+    template <typename F>
+    Token Add(F&& f) {
+        const Token token = nextToken_++;
+        Mutable().push_back(Entry{token, nullptr, MemberKey{}, std::function<void(Args...)>(std::forward<F>(f))});
+        return token;
+    }
+
+    // Adds obj->method; the same pair removes it again.
+    template <typename T>
+    Token Add(T* obj, void (T::*method)(Args...)) {
+        const Token token = nextToken_++;
+        Mutable().push_back(Entry{token, obj, KeyOf(method),
+                                  [obj, method](Args... args) { (obj->*method)(args...); }});
+        return token;
+    }
+
+    // Removes the handler with this token; false when it is not there.
+    bool Remove(Token token) {
+        auto& list = Mutable();
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->token == token) {
+                list.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Removes the last added obj->method handler (one per call, like a delegate's -=).
+    template <typename T>
+    bool Remove(T* obj, void (T::*method)(Args...)) {
+        auto& list = Mutable();
+        const MemberKey key = KeyOf(method);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            if (it->target == obj && it->member == key) {
+                list.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Removes every handler bound to obj.
+    void RemoveAll(const void* obj) {
+        std::erase_if(Mutable(), [obj](const Entry& e) { return e.target == obj; });
+    }
+
+    void Clear() { handlers_ = std::make_shared<std::vector<Entry>>(); }
+
+    // Calls every handler present when the raise began. With no handlers it does nothing.
+    void Invoke(Args... args) const {
+        if (!handlers_ || handlers_->empty()) return;
+        const std::shared_ptr<const std::vector<Entry>> snapshot = handlers_;
+        for (const Entry& e : *snapshot) e.fn(args...);
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+    [[nodiscard]] std::size_t Count() const { return handlers_ ? handlers_->size() : 0; }
+    [[nodiscard]] bool Empty() const { return Count() == 0; }
+
+    template <typename T>
+    [[nodiscard]] bool Contains(T* obj, void (T::*method)(Args...)) const {
+        if (!handlers_) return false;
+        const MemberKey key = KeyOf(method);
+        for (const Entry& e : *handlers_) {
+            if (e.target == obj && e.member == key) return true;
+        }
+        return false;
+    }
+
+private:
+    struct MemberKey {
+        unsigned char bytes[2 * sizeof(void*)] = {};
+        bool operator==(const MemberKey& o) const {
+            for (std::size_t i = 0; i < sizeof(bytes); ++i)
+                if (bytes[i] != o.bytes[i]) return false;
+            return true;
+        }
+    };
+    struct Entry {
+        Token token;
+        const void* target;
+        MemberKey member;
+        std::function<void(Args...)> fn;
+    };
+
+    template <typename M>
+    static MemberKey KeyOf(M method) {
+        static_assert(sizeof(M) <= sizeof(MemberKey::bytes));
+        MemberKey key;
+        const auto* raw = reinterpret_cast<const unsigned char*>(&method);
+        for (std::size_t i = 0; i < sizeof(M); ++i) key.bytes[i] = raw[i];
+        return key;
+    }
+
+    // Copy on write: a raise in progress keeps its own snapshot alive.
+    std::vector<Entry>& Mutable() {
+        if (!handlers_) {
+            handlers_ = std::make_shared<std::vector<Entry>>();
+        } else if (handlers_.use_count() > 1) {
+            handlers_ = std::make_shared<std::vector<Entry>>(*handlers_);
+        }
+        return *handlers_;
+    }
+
+    std::shared_ptr<std::vector<Entry>> handlers_;
+    Token nextToken_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The stored preferences: string, int and float values by key, kept in memory and written to an SQLite
+// file in the data folder in one transaction on Save (and by the runtime on pause and on quit).
+// A key holds one type at a time; reading it as another type, or reading an absent key, gives the default.
+class Preferences {
+public:
+    // Opens (or creates) the store at this file; loads what it holds. Before Open, the store lives in
+    // memory only and Save fails. False, with the reason in *error, when the file cannot be used.
+    [[nodiscard]] static bool Open(const std::string& path, std::string* error = nullptr);
+    // Opens "<persistent data path>/prefs.sqlite".
+    [[nodiscard]] static bool OpenDefault(std::string* error = nullptr);
+    static void Close();
+
+    static void SetString(const std::string& key, const std::string& value);
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Writes every change since the last save in one transaction; a failing write is reported here
+    // (false and *error) and what is on disk stays the last saved state.
+    [[nodiscard]] static bool Save(std::string* error = nullptr);
+};
+
+}  // namespace engine

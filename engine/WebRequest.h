@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// An HTTP request on libcurl's multi interface: started at once, advanced once a frame by the runtime
+// (AdvanceAll), never blocking a frame. The result tells a network error from an HTTP error.
+class WebRequest {
+public:
+    enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+
+    static std::shared_ptr<WebRequest> Get(const std::string& url);
+    // Form POST: fields are percent-encoded as application/x-www-form-urlencoded.
+    static std::shared_ptr<WebRequest> Post(const std::string& url, const std::map<std::string, std::string>& form);
+    // Raw POST with a body and a content type.
+    static std::shared_ptr<WebRequest> PostRaw(const std::string& url, const std::string& body,
+                                               const std::string& contentType);
+
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    int timeout = 0;  // seconds; 0 means the default cap of 60 s
+    // Starts the transfer (the request is kept alive by the engine until it completes).
+    void SendWebRequest();
+    // Called on the main thread, during AdvanceAll, when the request completes.
+    std::function<void(WebRequest&)> completed;
+
+    bool isDone() const;
+    Result result() const;
+    bool isNetworkError() const;  // connection refused, DNS, time-out, TLS, body over the cap
+    bool isHttpError() const;     // the server answered with status >= 400
+    long responseCode() const;
+    const std::string& text() const;   // the body
+    const std::string& error() const;  // empty on success
+    const std::string& url() const;
+    void Abort();
+
+    static constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
+
+    // Moves every running transfer forward without waiting; completes finished ones. The runtime calls it.
+    static void AdvanceAll();
+    // Blocks up to timeoutSeconds until this request is done (tests and tools only, never in a frame).
+    bool WaitForCompletion(double timeoutSeconds);
+
+    struct Impl;
+    explicit WebRequest(std::unique_ptr<Impl> impl);
+    ~WebRequest();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Whether the device can reach a network; tests set it.
+class Reachability {
+public:
+    enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+    static NetworkReachability internetReachability();
+    static void SetForTests(NetworkReachability value);
+    static void ClearOverride();
+};
+
+}  // namespace engine
