@@ -1,0 +1,7 @@
+#include "engine/WebRequest.h"
+
+namespace engine {
+
+void WebRequest::AdvanceAll() {}
+
+}  // namespace engine
