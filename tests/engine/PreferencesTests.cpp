@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "tapcast-prefs-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -64,6 +66,8 @@ TEST_F(PreferencesTest, ValuesOfEveryTypeSurviveSaveAndReopen) {
     Preferences::SetInt("max", INT32_MAX);
     Preferences::SetFloat("pi", 3.14159274f);
     Preferences::SetFloat("tiny", -1.0e-38f);
+    Preferences::SetFloat("inf", std::numeric_limits<float>::infinity());
+    Preferences::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     std::string error;
     ASSERT_TRUE(Preferences::Save(&error)) << error;
     Reopen();
@@ -75,6 +79,8 @@ TEST_F(PreferencesTest, ValuesOfEveryTypeSurviveSaveAndReopen) {
     EXPECT_EQ(Preferences::GetInt("max"), INT32_MAX);
     EXPECT_EQ(Preferences::GetFloat("pi"), 3.14159274f);
     EXPECT_EQ(Preferences::GetFloat("tiny"), -1.0e-38f);
+    EXPECT_EQ(Preferences::GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(Preferences::GetFloat("nan", 1.0f)));
 }
 
 TEST_F(PreferencesTest, AKeyHoldsOneTypeAndOtherReadsGiveTheDefault) {
@@ -172,7 +178,8 @@ TEST_F(PreferencesTest, ADamagedStoreIsKeptAsideAndTheGameStartsEmpty) {
 
         std::vector<fs::path> aside;
         for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) aside.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-"))
+                aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0].string()), bytes);
 
@@ -273,7 +280,8 @@ TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
             for (int generation = Preferences::GetInt("generation") + 1;; ++generation) {
                 Preferences::SetInt("generation", generation);
                 for (int k = 0; k < kKeys; ++k)
-                    Preferences::SetString("key" + std::to_string(k), std::to_string(generation) + ":" + std::string(k * 8, 'v'));
+                    Preferences::SetString("key" + std::to_string(k),
+                                           std::to_string(generation) + ":" + std::string(k * 8, 'v'));
                 // Keys that come and go, so a half-applied delete would show too.
                 Preferences::DeleteKey(generation % 2 ? "even" : "odd");
                 Preferences::SetInt(generation % 2 ? "odd" : "even", generation);
