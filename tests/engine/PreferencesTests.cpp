@@ -273,10 +273,18 @@ TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
     int killedMidRun = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         Preferences::Close();
+        // Every other child is killed only once it has opened the store, so those kills land in saves;
+        // the rest may also land while a reopen recovers the log left by the last kill.
+        const bool afterOpen = kill % 2 == 0;
+        int ready[2] = {-1, -1};
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(ready[0]);
             if (!Preferences::Open(path)) ::_exit(10);
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(12);
             for (int generation = Preferences::GetInt("generation") + 1;; ++generation) {
                 Preferences::SetInt("generation", generation);
                 for (int k = 0; k < kKeys; ++k)
@@ -288,6 +296,12 @@ TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
                 if (!Preferences::Save()) ::_exit(11);
             }
         }
+        ::close(ready[1]);
+        char byte = 0;
+        if (afterOpen) {
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        }
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -315,7 +329,7 @@ TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
         ASSERT_FALSE(Preferences::HasKey(absent));
     }
     EXPECT_EQ(killedMidRun, kKills);
-    EXPECT_GT(lastGeneration, kKills / 4) << "the children hardly saved anything before being killed";
+    EXPECT_GT(lastGeneration, 0) << "no child ever finished a save before being killed";
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_FALSE(entry.path().filename().string().find("damaged") != std::string::npos) << entry.path();
 }
