@@ -7,8 +7,9 @@ namespace engine {
 
 // Facts about the running program and the folder it keeps its data in.
 class Application {
-public:
-    // "--data-dir D" when given, else "$XDG_DATA_HOME/tapcast", else "~/.local/share/tapcast". Created on demand.
+  public:
+    // "--data-dir D" when given, else "$XDG_DATA_HOME/tapcast", else "~/.local/share/tapcast". Created on
+    // demand.
     static std::string persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
     // Where the game's assets live (the source tree's assets/ unless set).
@@ -27,15 +28,28 @@ public:
     static void Quit();
     static bool quitRequested();
     static void ResetForTests();
+
+    // Reads "--data-dir D" and "--assets-dir D" (also "--data-dir=D"); other arguments are left alone.
+    static void ConfigureFromArguments(int argc, const char* const* argv);
+    // True for http, https and mailto links that are safe to hand to the desktop opener.
+    static bool IsOpenableURL(const std::string& url);
+    // The URLs that passed the check and went (or, with launching off, would have gone) to the opener.
+    static const std::vector<std::string>& launchedURLs();
+    // Off until the desktop player turns it on, and always off when TAPCAST_NO_OPEN_URL is set: headless runs
+    // and tests only check and record URLs.
+    static void SetURLLaunchEnabled(bool enabled);
 };
 
 // Whole-file helpers. Writes go to a temporary file that is flushed, fsynced and renamed over the target,
 // then the folder is fsynced, so a crash leaves either the old or the new file, never a torn one.
 namespace Files {
-[[nodiscard]] bool WriteAtomic(const std::string& path, const std::string& contents, std::string* error = nullptr);
+[[nodiscard]] bool WriteAtomic(const std::string& path, const std::string& contents,
+                               std::string* error = nullptr);
 [[nodiscard]] bool Read(const std::string& path, std::string& contents, std::string* error = nullptr);
 bool Exists(const std::string& path);
 std::string Join(const std::string& a, const std::string& b);
+// Creates the folder and its parents; true when it exists afterwards.
+bool CreateDirectories(const std::string& path, std::string* error = nullptr);
 }  // namespace Files
 
 }  // namespace engine
