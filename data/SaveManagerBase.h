@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "data/SaveData.h"
+
+namespace PlayerSaveData::SaveData {
+
+// Loads and saves the one SaveData under "Data". Before each save the previous good record is kept under
+// "DataLastGood", so a stored save that is later damaged falls back to it instead of losing the game.
+class SaveManagerBase {
+public:
+    static constexpr const char* SaveKey = "Data";
+    static constexpr const char* LastGoodKey = "DataLastGood";
+
+    SaveData saveData;
+
+    // The stored record, the last good copy when the stored one is damaged, or a new record with defaults
+    // when nothing is stored. False, with the reason in *error, only when a record is stored but neither it
+    // nor the last good copy can be read; saveData is then a record of defaults and nothing is overwritten.
+    [[nodiscard]] bool LoadPlayerData(std::string* error = nullptr);
+    // Writes saveData; false, logged, when storage failed. A failed save is written again by the next one.
+    [[nodiscard]] bool SavePlayerData();
+
+private:
+    // The stored (enciphered) text of the record last read or written successfully.
+    std::optional<std::string> lastGoodStored;
+};
+
+}  // namespace PlayerSaveData::SaveData
