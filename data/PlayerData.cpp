@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/TimeController.h"
+#include "data/SaveController.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 
@@ -32,12 +33,17 @@ bool PlayerData::Load() {
             OpenReportScene(error);
             return false;
         }
+        const bool wasStored = SaveController::HasSaveGame(PlayerSaveData::SaveData::SaveManagerBase::SaveKey);
         saveManager = std::move(manager);
         cashSaveData = &saveManager->saveData;
+        const PlayerSaveData::SaveData::SaveData asLoaded = *cashSaveData;
         InitWrappers();
         CheckForMigrateData();
         CheckForFirstSession();
-        if (!Save()) engine::Debug::LogWarning("PlayerData: the first save after loading failed; retrying later");
+        // A start that changed nothing has nothing new to store; the regular saves stamp the clock.
+        if (!wasStored || !(*cashSaveData == asLoaded)) {
+            if (!Save()) engine::Debug::LogWarning("PlayerData: the save after loading failed; the next save retries");
+        }
         isInited = true;
         OnPlayerDataInitedEvent.Invoke();
         return true;

@@ -1,5 +1,6 @@
 #include "data/SaveDataJson.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,70 +13,103 @@ namespace PlayerSaveData::SaveData {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Reading needs no member order: every member is looked up by name.
+using Json = nlohmann::json;
 using namespace Data::ParameterClass;
 
 constexpr const char* kResourceTypeName = "BasePlayerResource";
 
 // ---- writing ----
 
-Json ToJson(const Eqipment& e) {
-    Json j = Json::object();
-    j["type"] = static_cast<int>(e.type);
-    j["level"] = e.level;
-    return j;
-}
+// Writes the text directly, member by member: a save runs every few seconds and a document tree of the
+// whole record would cost more than the cipher.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
 
-Json ToJson(const Improvement& i) {
-    Json j = Json::object();
-    j["type"] = static_cast<int>(i.type);
-    return j;
-}
+    void Begin() { out_ += '{'; first_ = true; }
+    void End() { out_ += '}'; first_ = false; }
+    void BeginList(const char* name) {
+        Name(name);
+        out_ += '[';
+        first_ = true;
+    }
+    void EndList() { out_ += ']'; first_ = false; }
+    void Element() {
+        if (!first_) out_ += ',';
+        first_ = true;
+    }
 
-Json ToJson(const VisualItem& i) {
-    Json j = Json::object();
-    j["id"] = i.id;
-    j["isViewed"] = i.isViewed;
-    return j;
-}
+    void Name(const char* name) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
 
-Json ToJson(const Visual& v) {
-    Json j = Json::object();
-    j["type"] = static_cast<int>(v.type);
-    Json items = Json::array();
-    for (const auto& item : v.availableItemList) items.push_back(ToJson(item));
-    j["availableItemList"] = std::move(items);
-    j["activeItemId"] = v.activeItemId;
-    j["level"] = v.level;
-    return j;
-}
+    void Field(const char* name, bool v) { Name(name); out_ += v ? "true" : "false"; }
+    void Field(const char* name, int v) { Name(name); Number(v); }
+    void Field(const char* name, double v) { Name(name); Number(v); }
+    void Field(const char* name, float v) { Name(name); Number(v); }
+    void Field(const char* name, const std::string& v) { Name(name); String(v); }
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(const char* name, E v) {
+        Field(name, static_cast<int>(v));
+    }
+    template <class T>
+    void Field(const char* name, const std::vector<T>& list) {
+        Name(name);
+        out_ += '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i) out_ += ',';
+            Number(list[i]);
+        }
+        out_ += ']';
+    }
 
-Json ToJson(const TimerObject& t) {
-    Json j = Json::object();
-    j["TypeTimer"] = static_cast<int>(t.TypeTimer);
-    j["TimeStart"] = t.TimeStart;
-    j["TimeEnd"] = t.TimeEnd;
-    j["TimerProperties"] = t.TimerProperties;
-    return j;
-}
+    // Shortest text that reads back to the same value; non-finite values never reach a record.
+    template <class N>
+    void Number(N v) {
+        char buffer[32];
+        auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        out_.append(buffer, ec == std::errc() ? p : buffer);
+    }
 
-template <class T>
-Json ListToJson(const std::vector<T>& list) {
-    Json a = Json::array();
-    for (const auto& e : list) a.push_back(ToJson(e));
-    return a;
-}
+    void String(const std::string& v) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += '"';
+        for (const char ch : v) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == '"') out_ += "\\\"";
+            else if (c == '\\') out_ += "\\\\";
+            else if (c < 0x20) {
+                out_ += "\\u00";
+                out_ += kHex[c >> 4];
+                out_ += kHex[c & 15];
+            } else {
+                out_ += ch;
+            }
+        }
+        out_ += '"';
+    }
 
-Json ToJson(const InfoData& d) {
-    Json j = Json::object();
-    j["Sex"] = static_cast<int>(d.Sex);
-    j["Skin"] = static_cast<int>(d.Skin);
-    j["Nick"] = d.Nick;
-    j["IsMigrated"] = d.IsMigrated;
-    j["IsLanguageInited"] = d.IsLanguageInited;
-    j["StartVersion"] = d.StartVersion;
-    j["isNewUser19"] = d.isNewUser19;
-    return j;
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+template <class T, class F>
+void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) {
+    w.BeginList(name);
+    for (const auto& e : list) {
+        w.Element();
+        w.Begin();
+        each(e);
+        w.End();
+    }
+    w.EndList();
 }
 
 #define TAPCAST_STATISTIC_FIELDS(X)                                                                      \
@@ -85,91 +119,128 @@ Json ToJson(const InfoData& d) {
     X(ChallengeCancelledCount) X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount)           \
     X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount) X(LocationChangedCount)
 
-Json ToJson(const StatisticData& d) {
-    Json j = Json::object();
-#define X(name) j[#name] = d.name;
+void Write(Writer& w, const InfoData& d) {
+    w.Begin();
+    w.Field("Sex", d.Sex);
+    w.Field("Skin", d.Skin);
+    w.Field("Nick", d.Nick);
+    w.Field("IsMigrated", d.IsMigrated);
+    w.Field("IsLanguageInited", d.IsLanguageInited);
+    w.Field("StartVersion", d.StartVersion);
+    w.Field("isNewUser19", d.isNewUser19);
+    w.End();
+}
+
+void Write(Writer& w, const StatisticData& d) {
+    w.Begin();
+#define X(name) w.Field(#name, d.name);
     TAPCAST_STATISTIC_FIELDS(X)
 #undef X
-    return j;
+    w.End();
 }
 
-Json ToJson(const ProgressData& d) {
-    Json j = Json::object();
-    j["IsFirstSession"] = d.IsFirstSession;
-    j["IsBannerUsed"] = d.IsBannerUsed;
-    j["IsSelectCharacterActive"] = d.IsSelectCharacterActive;
-    j["CurrentLevel"] = d.CurrentLevel;
-    j["CurrentLevelProgress"] = d.CurrentLevelProgress;
-    j["RankIndex"] = d.RankIndex;
-    j["LocationIndex"] = d.LocationIndex;
-    j["Equipments"] = Json{{"EqipmentList", ListToJson(d.Equipments.EqipmentList)}};
-    j["Visuals"] = Json{{"VisualList", ListToJson(d.Visuals.VisualList)}};
-    j["Improvements"] = Json{{"ImprovementList", ListToJson(d.Improvements.ImprovementList)}};
-    Json prestige = Json::object();
-    prestige["PrestigeIndex"] = d.PrestigeProgressData.PrestigeIndex;
-    prestige["PrestigeActivatedList"] = d.PrestigeProgressData.PrestigeActivatedList;
-    j["PrestigeProgressData"] = std::move(prestige);
-    j["HairColorList"] = d.HairColorList;
-    j["CurrentHairColor"] = d.CurrentHairColor;
-    j["ViewersCount"] = d.ViewersCount;
-    j["SubscribersCount"] = d.SubscribersCount;
-    j["SponsorsCount"] = d.SponsorsCount;
-    j["Friendliness"] = d.Friendliness;
-    j["Charisma"] = d.Charisma;
-    j["Aggression"] = d.Aggression;
-    j["StreamBonusTimeCoef"] = d.StreamBonusTimeCoef;
-    j["CurrentStreamTime"] = d.CurrentStreamTime;
-    j["ActiveStreamCount"] = d.ActiveStreamCount;
-    j["TapCount"] = d.TapCount;
-    j["ActiveGameId"] = d.ActiveGameId;
-    j["StreamsIncomePercTotal"] = d.StreamsIncomePercTotal;
-    j["IsFinished"] = d.IsFinished;
-    j["PositivePerfomanceCount"] = d.PositivePerfomanceCount;
-    j["IsRateUsDeactivated"] = d.IsRateUsDeactivated;
-    j["UsedLocationIndexes"] = d.UsedLocationIndexes;
-    j["IsFirstInterstitialShown"] = d.IsFirstInterstitialShown;
-    j["IsRateGameWasAvailable"] = d.IsRateGameWasAvailable;
-    j["IsSlotMachineUsed"] = d.IsSlotMachineUsed;
-    j["IsAnyNewVisualOpened"] = d.IsAnyNewVisualOpened;
-    j["SavedVipPlayDay"] = d.SavedVipPlayDay;
-    j["BlockFreeSpinTimeSec"] = d.BlockFreeSpinTimeSec;
-    j["SlotMachineAdsDailyCapCount"] = d.SlotMachineAdsDailyCapCount;
-    return j;
+void Write(Writer& w, const ProgressData& d) {
+    w.Begin();
+    w.Field("IsFirstSession", d.IsFirstSession);
+    w.Field("IsBannerUsed", d.IsBannerUsed);
+    w.Field("IsSelectCharacterActive", d.IsSelectCharacterActive);
+    w.Field("CurrentLevel", d.CurrentLevel);
+    w.Field("CurrentLevelProgress", d.CurrentLevelProgress);
+    w.Field("RankIndex", d.RankIndex);
+    w.Field("LocationIndex", d.LocationIndex);
+    w.Name("Equipments");
+    w.Begin();
+    WriteList(w, "EqipmentList", d.Equipments.EqipmentList, [&](const Eqipment& e) {
+        w.Field("type", e.type);
+        w.Field("level", e.level);
+    });
+    w.End();
+    w.Name("Visuals");
+    w.Begin();
+    WriteList(w, "VisualList", d.Visuals.VisualList, [&](const Visual& v) {
+        w.Field("type", v.type);
+        WriteList(w, "availableItemList", v.availableItemList, [&](const VisualItem& i) {
+            w.Field("id", i.id);
+            w.Field("isViewed", i.isViewed);
+        });
+        w.Field("activeItemId", v.activeItemId);
+        w.Field("level", v.level);
+    });
+    w.End();
+    w.Name("Improvements");
+    w.Begin();
+    WriteList(w, "ImprovementList", d.Improvements.ImprovementList,
+              [&](const Improvement& i) { w.Field("type", i.type); });
+    w.End();
+    w.Name("PrestigeProgressData");
+    w.Begin();
+    w.Field("PrestigeIndex", d.PrestigeProgressData.PrestigeIndex);
+    w.Field("PrestigeActivatedList", d.PrestigeProgressData.PrestigeActivatedList);
+    w.End();
+    w.Field("HairColorList", d.HairColorList);
+    w.Field("CurrentHairColor", d.CurrentHairColor);
+    w.Field("ViewersCount", d.ViewersCount);
+    w.Field("SubscribersCount", d.SubscribersCount);
+    w.Field("SponsorsCount", d.SponsorsCount);
+    w.Field("Friendliness", d.Friendliness);
+    w.Field("Charisma", d.Charisma);
+    w.Field("Aggression", d.Aggression);
+    w.Field("StreamBonusTimeCoef", d.StreamBonusTimeCoef);
+    w.Field("CurrentStreamTime", d.CurrentStreamTime);
+    w.Field("ActiveStreamCount", d.ActiveStreamCount);
+    w.Field("TapCount", d.TapCount);
+    w.Field("ActiveGameId", d.ActiveGameId);
+    w.Field("StreamsIncomePercTotal", d.StreamsIncomePercTotal);
+    w.Field("IsFinished", d.IsFinished);
+    w.Field("PositivePerfomanceCount", d.PositivePerfomanceCount);
+    w.Field("IsRateUsDeactivated", d.IsRateUsDeactivated);
+    w.Field("UsedLocationIndexes", d.UsedLocationIndexes);
+    w.Field("IsFirstInterstitialShown", d.IsFirstInterstitialShown);
+    w.Field("IsRateGameWasAvailable", d.IsRateGameWasAvailable);
+    w.Field("IsSlotMachineUsed", d.IsSlotMachineUsed);
+    w.Field("IsAnyNewVisualOpened", d.IsAnyNewVisualOpened);
+    w.Field("SavedVipPlayDay", d.SavedVipPlayDay);
+    w.Field("BlockFreeSpinTimeSec", d.BlockFreeSpinTimeSec);
+    w.Field("SlotMachineAdsDailyCapCount", d.SlotMachineAdsDailyCapCount);
+    w.End();
 }
 
-Json ToJson(const ResourcesData& d) {
-    Json list = Json::array();
-    for (const auto& r : d.playerResources) {
-        // Each element carries its concrete record type, so a derived resource would read back as itself.
-        Json e = Json::object();
-        e["$type"] = kResourceTypeName;
-        e["resourceType"] = static_cast<int>(r.resourceType);
-        e["count"] = r.count;
-        list.push_back(std::move(e));
-    }
-    return Json{{"playerResources", std::move(list)}};
+void Write(Writer& w, const ResourcesData& d) {
+    w.Begin();
+    // Each element carries its concrete record type, so a derived resource would read back as itself.
+    WriteList(w, "playerResources", d.playerResources, [&](const BasePlayerResource& r) {
+        w.Field("$type", std::string(kResourceTypeName));
+        w.Field("resourceType", r.resourceType);
+        w.Field("count", r.count);
+    });
+    w.End();
 }
 
-Json ToJson(const TimersData& d) {
-    Json j = Json::object();
-    j["Timers"] = ListToJson(d.Timers);
-    j["NewSaveTime"] = d.NewSaveTime;
-    return j;
+void Write(Writer& w, const TimersData& d) {
+    w.Begin();
+    WriteList(w, "Timers", d.Timers, [&](const TimerObject& t) {
+        w.Field("TypeTimer", t.TypeTimer);
+        w.Field("TimeStart", t.TimeStart);
+        w.Field("TimeEnd", t.TimeEnd);
+        w.Field("TimerProperties", t.TimerProperties);
+    });
+    w.Field("NewSaveTime", d.NewSaveTime);
+    w.End();
 }
 
-Json ToJson(const PlayerSettingsData& d) {
-    Json j = Json::object();
-    j["NoAds"] = d.NoAds;
-    j["NoAds2"] = d.NoAds2;
-    j["IsInterstitialBlocked"] = d.IsInterstitialBlocked;
-    j["IsFreeReward"] = d.IsFreeReward;
-    j["HadPurchases"] = d.HadPurchases;
-    j["isSubscriptionActive"] = d.isSubscriptionActive;
-    j["MusicVolume"] = d.MusicVolume;
-    j["SoundVolume"] = d.SoundVolume;
-    j["Vibration"] = d.Vibration;
-    j["Language"] = static_cast<int>(d.Language);
-    return j;
+void Write(Writer& w, const PlayerSettingsData& d) {
+    w.Begin();
+    w.Field("NoAds", d.NoAds);
+    w.Field("NoAds2", d.NoAds2);
+    w.Field("IsInterstitialBlocked", d.IsInterstitialBlocked);
+    w.Field("IsFreeReward", d.IsFreeReward);
+    w.Field("HadPurchases", d.HadPurchases);
+    w.Field("isSubscriptionActive", d.isSubscriptionActive);
+    w.Field("MusicVolume", d.MusicVolume);
+    w.Field("SoundVolume", d.SoundVolume);
+    w.Field("Vibration", d.Vibration);
+    w.Field("Language", d.Language);
+    w.End();
 }
 
 // ---- reading ----
@@ -429,16 +500,26 @@ bool DepthWithin(std::string_view text, int limit) {
 }  // namespace
 
 std::string ToJsonText(const SaveData& d) {
-    Json j = Json::object();
-    j["LastSaveSynchronizedTime"] = d.LastSaveSynchronizedTime;
-    j["LastSaveStartSession"] = d.LastSaveStartSession;
-    j["InfoData"] = ToJson(d.InfoData);
-    j["StatisticData"] = ToJson(d.StatisticData);
-    j["ProgressData"] = ToJson(d.ProgressData);
-    j["ResourcesData"] = ToJson(d.ResourcesData);
-    j["TimersData"] = ToJson(d.TimersData);
-    j["PlayerSettingsData"] = ToJson(d.PlayerSettingsData);
-    return j.dump();
+    std::string out;
+    out.reserve(4096 + 160 * d.TimersData.Timers.size() + 40 * d.ProgressData.Visuals.VisualList.size() * 24);
+    Writer w(out);
+    w.Begin();
+    w.Field("LastSaveSynchronizedTime", d.LastSaveSynchronizedTime);
+    w.Field("LastSaveStartSession", d.LastSaveStartSession);
+    w.Name("InfoData");
+    Write(w, d.InfoData);
+    w.Name("StatisticData");
+    Write(w, d.StatisticData);
+    w.Name("ProgressData");
+    Write(w, d.ProgressData);
+    w.Name("ResourcesData");
+    Write(w, d.ResourcesData);
+    w.Name("TimersData");
+    Write(w, d.TimersData);
+    w.Name("PlayerSettingsData");
+    Write(w, d.PlayerSettingsData);
+    w.End();
+    return out;
 }
 
 bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {

@@ -34,14 +34,22 @@ bool SaveManagerBase::LoadPlayerData(std::string* error) {
 
 bool SaveManagerBase::SavePlayerData() {
     const std::string stored = SPlayerPrefs::Encrypt(ToJsonText(saveData));
-    // The previous good record goes in first, so storage always holds one readable copy.
-    if (lastGoodStored && *lastGoodStored != stored) SPlayerPrefs::SetStored(LastGoodKey, *lastGoodStored);
+    // The previous good record goes in first, so storage always holds one readable copy. It is refreshed at
+    // the first save of a session and then once a minute: writing it with every save would double its cost.
+    const auto now = std::chrono::steady_clock::now();
+    const bool copyDue = !lastGoodWritten || now - *lastGoodWritten >= LastGoodInterval;
+    bool copyWritten = false;
+    if (copyDue && lastGoodStored && *lastGoodStored != stored) {
+        SPlayerPrefs::SetStored(LastGoodKey, *lastGoodStored);
+        copyWritten = true;
+    }
     SPlayerPrefs::SetStored(SaveKey, stored);
     std::string error;
     if (!SPlayerPrefs::Save(&error)) {
         engine::Debug::LogError("SaveManagerBase: the game could not be saved: " + error);
         return false;
     }
+    if (copyWritten) lastGoodWritten = now;
     lastGoodStored = stored;
     return true;
 }

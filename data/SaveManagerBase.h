@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -7,12 +8,14 @@
 
 namespace PlayerSaveData::SaveData {
 
-// Loads and saves the one SaveData under "Data". Before each save the previous good record is kept under
-// "DataLastGood", so a stored save that is later damaged falls back to it instead of losing the game.
+// Loads and saves the one SaveData under "Data". A previous good record is kept under "DataLastGood"
+// (written before the new one, at the first save of a session and then at most once a minute), so a stored
+// save that is later damaged falls back to it instead of losing the game.
 class SaveManagerBase {
 public:
     static constexpr const char* SaveKey = "Data";
     static constexpr const char* LastGoodKey = "DataLastGood";
+    static constexpr std::chrono::seconds LastGoodInterval{60};
 
     SaveData saveData;
 
@@ -26,6 +29,8 @@ public:
 private:
     // The stored (enciphered) text of the record last read or written successfully.
     std::optional<std::string> lastGoodStored;
+    // When the last good copy was last written in this session.
+    std::optional<std::chrono::steady_clock::time_point> lastGoodWritten;
 };
 
 }  // namespace PlayerSaveData::SaveData

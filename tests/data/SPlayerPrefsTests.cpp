@@ -91,6 +91,7 @@ TEST_F(SPlayerPrefsTest, CipherSettingsComeFromTheFileThenTheEnvironment) {
     EXPECT_EQ(engine::Encoding::ToHex(shipped.Key), "4e19b7a2c05d83f6");
     EXPECT_EQ(engine::Encoding::ToHex(shipped.InitializationVector), "d73b60e892af14c5");
     EXPECT_EQ(shipped.Salt, "kPzRwTqa");
+    EXPECT_FALSE(LoggedAnywhere("SaveCipher")) << "the settings file is found and well formed";
 
     ::setenv("TAPCAST_SAVE_KEY", "0011223344556677", 1);
     ::setenv("TAPCAST_SAVE_SALT", "not-8-letters", 1);
