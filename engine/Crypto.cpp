@@ -1,0 +1,312 @@
+#include "engine/Crypto.h"
+
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include "engine/Debug.h"
+
+namespace engine {
+
+namespace {
+
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+Bytes Digest(const EVP_MD* md, std::string_view data) {
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned int size = 0;
+    if (md == nullptr || EVP_Digest(data.data(), data.size(), out.data(), &size, md, nullptr) != 1) {
+        Debug::LogError("Crypto: digest failed");
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
+// Single DES lives in OpenSSL 3's legacy provider. It is loaded into a private library context so the
+// rest of the process (TLS in particular) keeps OpenSSL's defaults.
+struct LegacyDes {
+    OSSL_LIB_CTX* context = nullptr;
+    EVP_CIPHER* cipher = nullptr;
+};
+
+const LegacyDes& Legacy() {
+    static const LegacyDes legacy = [] {
+        LegacyDes d;
+        d.context = OSSL_LIB_CTX_new();
+        if (d.context != nullptr && OSSL_PROVIDER_load(d.context, "legacy") != nullptr &&
+            OSSL_PROVIDER_load(d.context, "default") != nullptr) {
+            d.cipher = EVP_CIPHER_fetch(d.context, "DES-CBC", nullptr);
+        }
+        if (d.cipher == nullptr) {
+            Debug::LogError("Crypto: single DES is unavailable: the OpenSSL legacy provider could not be loaded "
+                            "(is legacy.so installed in OpenSSL's modules folder?)");
+        }
+        return d;
+    }();
+    return legacy;
+}
+
+std::optional<Bytes> RunCipher(const EVP_CIPHER* cipher, bool encrypt, const Bytes& input, const Bytes& key,
+                               const Bytes& iv, std::size_t keySize) {
+    if (cipher == nullptr || key.size() != keySize || iv.size() != 8) return std::nullopt;
+    if (!encrypt && (input.empty() || input.size() % 8 != 0)) return std::nullopt;
+    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+        return std::nullopt;
+    }
+    Bytes out(input.size() + 16);
+    int written = 0;
+    int last = 0;
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<std::size_t>(written + last));
+    return out;
+}
+
+constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at text[i]; a malformed one reads as U+FFFD and skips one byte.
+uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(i);
+    std::size_t length = 0;
+    uint32_t cp = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + length > text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr std::array<uint32_t, 5> kMin = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += length;
+    return cp;
+}
+
+}  // namespace
+
+// ---- digests ----
+
+Bytes Crypto::Md5(std::string_view data) { return Digest(EVP_md5(), data); }
+Bytes Crypto::Sha256(std::string_view data) { return Digest(EVP_sha256(), data); }
+std::string Crypto::Md5Hex(std::string_view data) { return Encoding::ToHex(Md5(data)); }
+std::string Crypto::Sha256Hex(std::string_view data) { return Encoding::ToHex(Sha256(data)); }
+
+// ---- ciphers ----
+
+std::optional<Bytes> Crypto::DesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
+    return RunCipher(Legacy().cipher, true, plain, key, iv, 8);
+}
+std::optional<Bytes> Crypto::DesCbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv) {
+    return RunCipher(Legacy().cipher, false, cipher, key, iv, 8);
+}
+std::optional<Bytes> Crypto::TripleDesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
+    return RunCipher(EVP_des_ede3_cbc(), true, plain, key, iv, 24);
+}
+std::optional<Bytes> Crypto::TripleDesCbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv) {
+    return RunCipher(EVP_des_ede3_cbc(), false, cipher, key, iv, 24);
+}
+
+// ---- Base64 ----
+
+std::string Crypto::Base64Encode(const Bytes& data) {
+    std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
+                                        static_cast<int>(data.size()));
+    out.resize(static_cast<std::size_t>(written));
+    return out;
+}
+
+std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
+    // OpenSSL's block decoder is lenient about blanks and padding, so the shape is checked here first.
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::size_t padding = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=') {
+            if (i + 2 < text.size()) return std::nullopt;  // only the last two places may pad
+            ++padding;
+        } else if (padding > 0 || kBase64Alphabet.find(c) == std::string_view::npos) {
+            return std::nullopt;
+        }
+    }
+    if (text.empty()) return Bytes{};
+    Bytes out(text.size() / 4 * 3);
+    const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (written < 0 || static_cast<std::size_t>(written) < padding) return std::nullopt;
+    out.resize(static_cast<std::size_t>(written) - padding);
+    return out;
+}
+
+// ---- encodings ----
+
+Bytes Encoding::ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+std::string Encoding::FromBytes(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
+    Bytes out;
+    out.reserve(utf8.size() * 2);
+    const auto put = [&out](uint32_t unit) {
+        out.push_back(static_cast<uint8_t>(unit & 0xFF));
+        out.push_back(static_cast<uint8_t>(unit >> 8));
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const uint32_t cp = NextCodePoint(utf8, i);
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> Encoding::Utf16LeToUtf8(const Bytes& utf16le) {
+    if (utf16le.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(utf16le.size());
+    const std::size_t units = utf16le.size() / 2;
+    const auto unit = [&](std::size_t k) { return static_cast<uint32_t>(utf16le[2 * k] | (utf16le[2 * k + 1] << 8)); };
+    for (std::size_t k = 0; k < units; ++k) {
+        const uint32_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (k + 1 >= units) return std::nullopt;
+            const uint32_t low = unit(k + 1);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+            ++k;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return std::nullopt;
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+std::string Encoding::UrlEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto b = static_cast<uint8_t>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '_' ||
+            b == '.' || b == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string Encoding::UrlDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else if (c == '+') {
+            out += ' ';  // form encoding writes blanks as '+'
+        } else {
+            out += c;  // a stray '%' stays as it is
+        }
+    }
+    return out;
+}
+
+std::string Encoding::NewGuid() {
+    // Ids come from the kernel's entropy, never from the seedable game source, so seeded runs cannot repeat them.
+    std::array<uint8_t, 16> raw{};
+    std::size_t filled = 0;
+    while (filled < raw.size()) {
+        const ssize_t got = getrandom(raw.data() + filled, raw.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Debug::LogError("Encoding: no system entropy for a new id");
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    raw[6] = static_cast<uint8_t>((raw[6] & 0x0F) | 0x40);  // version 4
+    raw[8] = static_cast<uint8_t>((raw[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    const std::string hex = ToHex(Bytes(raw.begin(), raw.end()));
+    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) + '-' +
+           hex.substr(20);
+}
+
+std::string Encoding::ToHex(const Bytes& bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const uint8_t b : bytes) {
+        out += kHex[b >> 4];
+        out += kHex[b & 0x0F];
+    }
+    return out;
+}
+
+}  // namespace engine
