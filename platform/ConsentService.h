@@ -44,7 +44,7 @@ public:
     // kept in the consent store the native SDK reads.
     static bool IsFormShowing();
     static void AnswerForm(bool allowPersonalized);
-    // Called on the main thread whenever a form is put on screen.
+    // Called, on the thread that shows it, whenever a form is put on screen.
     static void SetFormShownHandler(std::function<void()> handler);
     // Ends the service's threads: callbacks not yet delivered are dropped. Also run at exit.
     static void Shutdown();

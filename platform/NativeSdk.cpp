@@ -9,6 +9,7 @@
 
 #include "engine/Crypto.h"
 #include "engine/Preferences.h"
+#include "platform/JavaBridge.h"
 
 namespace platform {
 
@@ -40,7 +41,13 @@ Records& R() {
 std::atomic<bool> failing{false};
 
 void Check(const char* method) {
-    if (failing.load()) throw std::runtime_error(std::string("java.lang.UnsatisfiedLinkError: ") + method);
+    if (failing.load()) throw JavaException(std::string("java.lang.UnsatisfiedLinkError: ") + method);
+}
+
+std::string StringArg(const JavaCall& call, std::size_t index) {
+    if (index >= call.args.size()) return "";
+    if (const auto* s = std::get_if<std::string>(&call.args[index])) return *s;
+    return "";
 }
 
 std::string Upper(std::string s) {
@@ -74,6 +81,53 @@ std::string IdFor(const char* key) {
 }
 
 }  // namespace
+
+void NativeSdk::Register() {
+    const std::string sdk = "com.kestrova.sdk.KestApplication";
+    const std::string optgate = "com.kestrova.optgate.Manager";
+    const std::string player = "com.corvel.player.CorvelPlayerActivity";
+    if (!JavaBridge::IsRegistered(player, "currentActivity")) {
+        JavaBridge::Register(player, "currentActivity", [](const JavaCall&) {
+            static const JavaObject activity = JavaObject::Make("android.app.Activity");
+            return ToJava(activity);
+        });
+    }
+    if (!JavaBridge::IsRegistered("android.app.Activity", "getApplication")) {
+        JavaBridge::Register("android.app.Activity", "getApplication", [](const JavaCall&) {
+            static const JavaObject application = JavaObject::Make("android.app.Application");
+            return ToJava(application);
+        });
+    }
+    JavaBridge::Register(sdk, "init", [](const JavaCall& call) {
+        bool personalized = false;
+        if (call.args.size() > 3) {
+            if (const auto* b = std::get_if<bool>(&call.args[3])) personalized = *b;
+        }
+        std::optional<std::string> country;
+        if (call.args.size() > 4) {
+            if (const auto* c = std::get_if<std::string>(&call.args[4])) country = *c;
+        }
+        return JavaValue(Init(personalized, country, StringArg(call, 5)));
+    });
+    JavaBridge::Register(sdk, "logEvent", [](const JavaCall& call) {
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < call.args.size(); ++i) args.push_back(StringArg(call, i));
+        LogEvent(args);
+        return JavaValue();
+    });
+    JavaBridge::Register(sdk, "getUser", [](const JavaCall&) { return JavaValue(GetUser()); });
+    JavaBridge::Register(sdk, "getReferrer", [](const JavaCall&) { return JavaValue(GetReferrer()); });
+    JavaBridge::Register(sdk, "getReferrerInstallTime",
+                         [](const JavaCall&) { return JavaValue(GetReferrerInstallTime()); });
+    JavaBridge::Register(sdk, "getCountry", [](const JavaCall&) { return JavaValue(GetCountry()); });
+    JavaBridge::Register(sdk, "getCountryFromLocale", [](const JavaCall&) { return JavaValue(GetCountryFromLocale()); });
+    JavaBridge::Register(sdk, "isAllowedPersonalization",
+                         [](const JavaCall&) { return JavaValue(IsAllowedPersonalization()); });
+    JavaBridge::Register(optgate, "IsGDPRUser", [](const JavaCall&) { return JavaValue(IsGDPRUser()); });
+    JavaBridge::Register(optgate, "CanShowPersonalizedAds",
+                         [](const JavaCall&) { return JavaValue(CanShowPersonalizedAds()); });
+    JavaBridge::Register(optgate, "HadAsked", [](const JavaCall&) { return JavaValue(HadAsked()); });
+}
 
 bool NativeSdk::Init(bool personalized, const std::optional<std::string>& country, const std::string& googleSha) {
     Check("init");

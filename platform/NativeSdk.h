@@ -18,7 +18,11 @@ public:
         bool hasGoogleSha = false;  // the token itself is never kept or logged
     };
 
-    // ---- what the SDK calls ----
+    // Answers the Java classes "com.kestrova.sdk.KestApplication" and "com.kestrova.optgate.Manager" (and,
+    // when nobody else does, the player's current activity and its application) through the Java bridge.
+    static void Register();
+
+    // ---- what the calls do ----
     static bool Init(bool personalized, const std::optional<std::string>& country, const std::string& googleSha);
     static void LogEvent(const std::vector<std::string>& args);
     // "uuid:<id>\ngaid:<id>"; the ids are made once and kept.
