@@ -28,8 +28,9 @@ bool SafeRelative(const std::string& resourcePath, const char* operation) {
     if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) safe = false;
     for (const auto& part : path)
         if (part == "..") safe = false;
-    if (!safe) Debug::LogError(std::string("Resources.") + operation + ": refused the path '" + resourcePath +
-                               "', which leaves the assets folder");
+    if (!safe)
+        Debug::LogError(std::string("Resources.") + operation + ": refused the path '" + resourcePath +
+                        "', which leaves the assets folder");
     return safe;
 }
 

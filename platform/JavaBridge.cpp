@@ -23,25 +23,31 @@ Registry& R() {
 
 const char* KindName(JavaCallKind kind) {
     switch (kind) {
-        case JavaCallKind::Static: return "static method";
-        case JavaCallKind::Instance: return "method";
-        case JavaCallKind::StaticField: return "static field";
-        case JavaCallKind::Field: return "field";
-        case JavaCallKind::Construct: return "constructor";
+        case JavaCallKind::Static:
+            return "static method";
+        case JavaCallKind::Instance:
+            return "method";
+        case JavaCallKind::StaticField:
+            return "static field";
+        case JavaCallKind::Field:
+            return "field";
+        case JavaCallKind::Construct:
+            return "constructor";
     }
     return "member";
 }
 
 const char* TypeName(const JavaValue& value) {
-    static const char* names[] = {"null", "bool", "int", "long", "float", "double", "string", "object", "proxy"};
+    static const char* names[] = {"null",   "bool",   "int",    "long", "float",
+                                  "double", "string", "object", "proxy"};
     return names[value.index()];
 }
 
 }  // namespace
 
 JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
-    engine::Debug::LogWarning("JavaBridge: the listener " + javaInterface_ + " does not implement " + method + " (" +
-                              std::to_string(args.size()) + " arguments)");
+    engine::Debug::LogWarning("JavaBridge: the listener " + javaInterface_ + " does not implement " + method +
+                              " (" + std::to_string(args.size()) + " arguments)");
     return std::monostate{};
 }
 
@@ -82,16 +88,16 @@ JavaValue JavaBridge::Invoke(const JavaCall& call) {
     // The handler runs outside the lock: it may call the bridge again or register further handlers.
     if (handler) return handler(call);
     if (warn) {
-        engine::Debug::LogWarning(std::string("JavaBridge: no ") + KindName(call.kind) + " " + call.className + "." +
-                                  call.member + " on this platform; answering null");
+        engine::Debug::LogWarning(std::string("JavaBridge: no ") + KindName(call.kind) + " " +
+                                  call.className + "." + call.member + " on this platform; answering null");
     }
     return std::monostate{};
 }
 
 namespace detail {
 void WarnMismatch(const JavaCall& call, const char* wanted, const JavaValue& got) {
-    engine::Debug::LogWarning("JavaBridge: " + call.className + "." + call.member + " answered " + TypeName(got) +
-                              " where " + wanted + " was expected; using the neutral value");
+    engine::Debug::LogWarning("JavaBridge: " + call.className + "." + call.member + " answered " +
+                              TypeName(got) + " where " + wanted + " was expected; using the neutral value");
 }
 }  // namespace detail
 

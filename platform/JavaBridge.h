@@ -15,14 +15,16 @@ namespace platform {
 class JavaObject;
 class JavaProxy;
 
-// A Java value crossing the bridge: null, a primitive, a string, an object handle or a listener the game passes in.
+// A Java value crossing the bridge: null, a primitive, a string, an object handle or a listener the game
+// passes in.
 using JavaValue = std::variant<std::monostate, bool, int, int64_t, float, double, std::string,
                                std::shared_ptr<JavaObject>, std::shared_ptr<JavaProxy>>;
 using JavaArgs = std::vector<JavaValue>;
 
-// Thrown by a handler to stand for an exception raised on the Java side; callers that expect failures catch it.
+// Thrown by a handler to stand for an exception raised on the Java side; callers that expect failures catch
+// it.
 class JavaException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -40,20 +42,20 @@ struct JavaCall {
 // A listener implemented in the game and handed to Java (consent callbacks, SDK listeners). The Java side,
 // here a desktop stand-in or a test fake, calls its methods by name.
 class JavaProxy {
-public:
+  public:
     explicit JavaProxy(std::string javaInterface) : javaInterface_(std::move(javaInterface)) {}
     virtual ~JavaProxy() = default;
     const std::string& javaInterface() const { return javaInterface_; }
     // A method this listener does not implement logs a warning and answers null.
     virtual JavaValue Invoke(const std::string& method, const JavaArgs& args);
 
-private:
+  private:
     std::string javaInterface_;
 };
 
 // The bridge: calls answered by desktop handlers registered by class and member name.
 class JavaBridge {
-public:
+  public:
     using Handler = std::function<JavaValue(const JavaCall& call)>;
 
     // Answers static calls, instance calls, field reads and constructors of this class and member name
@@ -105,7 +107,7 @@ void WarnMismatch(const JavaCall& call, const char* wanted, const JavaValue& got
 
 // A handle on a Java object: null by default; made from a class (`JavaObject::New`) or returned by a call.
 class JavaObject {
-public:
+  public:
     JavaObject() = default;
     JavaObject(const std::shared_ptr<JavaObject>& other) : JavaObject(other ? *other : JavaObject()) {}
 
@@ -113,7 +115,8 @@ public:
     // else a plain object of the class.
     template <typename... A>
     static JavaObject New(const std::string& className, A&&... args) {
-        JavaCall call{JavaCallKind::Construct, className, "<init>", nullptr, {ToJava(std::forward<A>(args))...}};
+        JavaCall call{
+            JavaCallKind::Construct, className, "<init>", nullptr, {ToJava(std::forward<A>(args))...}};
         return Construct(std::move(call));
     }
 
@@ -139,7 +142,7 @@ public:
     void SetData(const std::string& key, JavaValue value) const;
     JavaValue GetData(const std::string& key) const;
 
-private:
+  private:
     struct State {
         std::string className;
         std::map<std::string, JavaValue> data;
@@ -169,7 +172,7 @@ private:
 
 // A handle on a Java class, for its static methods and fields.
 class JavaClass {
-public:
+  public:
     explicit JavaClass(std::string className) : className_(std::move(className)) {}
     const std::string& className() const { return className_; }
 
@@ -188,7 +191,7 @@ public:
         return detail::FromJava<T>(JavaBridge::Invoke(call), call);
     }
 
-private:
+  private:
     std::string className_;
 };
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "tapcast-assets-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -102,7 +102,8 @@ TEST_F(ResourcesTest, ListingsGiveSortedResourcePathsWithoutExtensions) {
     EXPECT_EQ(Resources::ListFolder("Data/BalanceTables/"), Resources::ListFolder("Data/BalanceTables"));
     EXPECT_TRUE(Resources::ListFolder("NoSuchFolder").empty());
     EXPECT_EQ(Resources::FindAllOfType(".localization.tsv"),
-              (std::vector<std::string>{"Localization/Extra/chat.localization", "Localization/general.localization"}));
+              (std::vector<std::string>{"Localization/Extra/chat.localization",
+                                        "Localization/general.localization"}));
     for (const std::string& found : Resources::FindAllOfType(".localization.tsv"))
         EXPECT_TRUE(Resources::LoadText(found).has_value()) << found;
     EXPECT_TRUE(Resources::FindAllOfType(".nothing").empty());

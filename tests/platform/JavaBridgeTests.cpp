@@ -20,7 +20,7 @@ using platform::JavaValue;
 namespace {
 
 class JavaBridgeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         JavaBridge::Clear();
         token = engine::Debug::AddHandler([this](std::string_view m, engine::LogType t) {
@@ -36,7 +36,7 @@ protected:
 };
 
 class RecordingListener : public JavaProxy {
-public:
+  public:
     RecordingListener() : JavaProxy("com.kestrova.sdk.Listener") {}
     JavaValue Invoke(const std::string& method, const JavaArgs& args) override {
         if (method != "onResult") return JavaProxy::Invoke(method, args);
@@ -62,7 +62,8 @@ TEST_F(JavaBridgeTest, StaticCallsReachTheirHandlerWithTypedArguments) {
     buzz.CallStatic("vibrate", int64_t{40});
     const JavaClass sdk("com.kestrova.sdk.KestApplication");
     const JavaObject activity = JavaObject::Make("android.app.Activity");
-    EXPECT_TRUE(sdk.CallStatic<bool>("init", activity, "", false, true, nullptr, std::string("sha"), 7, 2.5f, 0.25));
+    EXPECT_TRUE(
+        sdk.CallStatic<bool>("init", activity, "", false, true, nullptr, std::string("sha"), 7, 2.5f, 0.25));
 
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].kind, JavaCallKind::Static);
@@ -110,7 +111,8 @@ TEST_F(JavaBridgeTest, ObjectsCarryTheirClassAndStateThroughInstanceCalls) {
     const JavaObject intent = JavaObject::Make("android.content.Intent");
     intent.SetData("fromNotification", true);
     intent.SetData("key", std::string("daily"));
-    JavaBridge::Register(player, "currentActivity", [&](const JavaCall&) { return platform::ToJava(activity); });
+    JavaBridge::Register(player, "currentActivity",
+                         [&](const JavaCall&) { return platform::ToJava(activity); });
     JavaBridge::Register("android.app.Activity", "getIntent", [&](const JavaCall& call) {
         EXPECT_TRUE(JavaObject(call.self) == activity);
         EXPECT_EQ(call.kind, JavaCallKind::Instance);
@@ -157,10 +159,13 @@ TEST_F(JavaBridgeTest, ListenersPassedInAreCalledBackByTheJavaSide) {
 
 TEST_F(JavaBridgeTest, AnswersOfTheWrongTypeGiveTheNeutralValueAndJavaExceptionsReachTheCaller) {
     const JavaClass build("android.os.Build$VERSION");
-    JavaBridge::Register("android.os.Build$VERSION", "SDK_INT", [](const JavaCall&) { return JavaValue{33}; });
-    JavaBridge::Register("android.os.Build$VERSION", "RELEASE", [](const JavaCall&) { return JavaValue{1.5}; });
-    JavaBridge::Register("android.os.Build$VERSION", "fail",
-                         [](const JavaCall&) -> JavaValue { throw JavaException("java.lang.SecurityException"); });
+    JavaBridge::Register("android.os.Build$VERSION", "SDK_INT",
+                         [](const JavaCall&) { return JavaValue{33}; });
+    JavaBridge::Register("android.os.Build$VERSION", "RELEASE",
+                         [](const JavaCall&) { return JavaValue{1.5}; });
+    JavaBridge::Register("android.os.Build$VERSION", "fail", [](const JavaCall&) -> JavaValue {
+        throw JavaException("java.lang.SecurityException");
+    });
     EXPECT_EQ(build.GetStatic<int>("SDK_INT"), 33);
     EXPECT_EQ(build.GetStatic<int64_t>("SDK_INT"), 33);
     EXPECT_EQ(build.GetStatic<std::string>("SDK_INT"), "");
