@@ -59,11 +59,14 @@ protected:
 }  // namespace
 
 struct SimCase {
+    const char* name;
     const char* sim;
     bool accepted;
     const char* country;
     bool gdpr;
 };
+
+void PrintTo(const SimCase& c, std::ostream* os) { *os << c.name; }
 
 class CountryDetectorSimTest : public CountryDetectorTest, public ::testing::WithParamInterface<SimCase> {};
 
@@ -89,10 +92,14 @@ TEST_P(CountryDetectorSimTest, SimAnswerIsTakenOnlyWhenItIsLettersOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, CountryDetectorSimTest,
-                         ::testing::Values(SimCase{"de", true, "DE", true}, SimCase{"US", true, "US", true},
-                                           SimCase{"hk", true, "HK", true}, SimCase{"nz", true, "NZ", false},
-                                           SimCase{" de ", false, "", false}, SimCase{"d3", false, "", false},
-                                           SimCase{"d", false, "", false}));
+                         ::testing::Values(SimCase{"lower_case", "de", true, "DE", true},
+                                           SimCase{"us_in_list", "US", true, "US", true},
+                                           SimCase{"hk_in_list", "hk", true, "HK", true},
+                                           SimCase{"outside_list", "nz", true, "NZ", false},
+                                           SimCase{"blanks_around", " de ", false, "", false},
+                                           SimCase{"digit", "d3", false, "", false},
+                                           SimCase{"one_letter", "d", false, "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ServerCase {
     const char* name;
@@ -103,6 +110,8 @@ struct ServerCase {
     const char* source;
     bool gdpr;
 };
+
+void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
 
 class CountryDetectorServerTest : public CountryDetectorTest, public ::testing::WithParamInterface<ServerCase> {};
 
