@@ -81,6 +81,7 @@ void KestrovaPlugin::InitAnalytics() {
 }
 
 void KestrovaPlugin::StartFacebookWait(Action onInited) {
+    engine::Debug::Log("Waiting for the social client");
     facebookWait_.active = true;
     facebookWait_.startFrame = engine::Time::frameCount();
     facebookWait_.summed = 0.0;

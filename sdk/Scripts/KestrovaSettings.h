@@ -17,7 +17,7 @@ struct KestrovaSettings {
     std::string apiServerUrl = "https://api.kestrova.com";  // scheme and host, no trailing slash
     std::string webSiteUrl = "https://kestrova.com";
     float countryRequestTimeout = 5.0f;      // seconds
-    float consentServiceTimeout = 10.0f;     // seconds of unscaled time before an unanswered service counts as failed
+    float consentServiceTimeout = 5.0f;      // seconds of unscaled time before an unanswered service counts as failed
     std::vector<PublisherDocuments> otherPublishers;
 
     static const KestrovaSettings& Get();
