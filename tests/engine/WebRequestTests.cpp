@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include "support/LocalHttpServer.h"
 
 using engine::Reachability;
@@ -45,6 +49,44 @@ void SendAndWait(Sent& sent, double seconds = 10) {
     sent.request->SendWebRequest();
     ASSERT_TRUE(sent.request->WaitForCompletion(seconds)) << sent.request->url();
 }
+
+// A TLS server on 127.0.0.1 whose certificate is self-signed, so no trusted authority vouches for it.
+class SelfSignedServer {
+public:
+    SelfSignedServer() {
+        key_ = EVP_RSA_gen(2048);
+        cert_ = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert_), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+        X509_set_pubkey(cert_, key_);
+        X509_NAME* name = X509_get_subject_name(cert_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert_, name);
+        X509_sign(cert_, key_, EVP_sha256());
+        server_ = std::make_unique<httplib::SSLServer>(cert_, key_);
+        server_->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~SelfSignedServer() {
+        server_->stop();
+        thread_.join();
+        server_.reset();
+        X509_free(cert_);
+        EVP_PKEY_free(key_);
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    EVP_PKEY* key_ = nullptr;
+    X509* cert_ = nullptr;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
 
 }  // namespace
 
@@ -167,6 +209,16 @@ TEST(WebRequest, FormPostEncodesFieldsAndHeadersAreSent) {
     SendAndWait(raw);
     EXPECT_EQ(server.Requests().back().body, R"({"a":1})");
     EXPECT_EQ(server.Requests().back().Header("Content-Type"), "application/json");
+}
+
+TEST(WebRequest, HttpsPeersAreVerified) {
+    SelfSignedServer server;
+    Sent sent{WebRequest::Get(server.Url())};
+    SendAndWait(sent);
+    EXPECT_EQ(sent.request->result(), Result::ConnectionError);
+    EXPECT_TRUE(sent.request->isNetworkError());
+    EXPECT_TRUE(sent.request->text().empty());
+    EXPECT_NE(sent.request->error().find("certificate"), std::string::npos) << sent.request->error();
 }
 
 TEST(WebRequest, OnlyHttpAndHttpsUrlsAreAccepted) {
