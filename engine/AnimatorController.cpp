@@ -283,6 +283,29 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
     return -1;
 }
 
+std::optional<std::vector<AnimationClip>> AnimatorController::ParseClips(std::string_view text,
+                                                                         const std::string& source,
+                                                                         std::string& error) {
+    std::string parseError;
+    const std::optional<Json> root = ParseJson(text, &parseError);
+    if (!root) {
+        error = source + ": " + parseError;
+        return std::nullopt;
+    }
+    try {
+        const Reader r(source);
+        if (!root->is_array()) r.Fail("(root)", "expected a list of clips");
+        std::vector<AnimationClip> clips;
+        for (std::size_t i = 0; i < root->size(); ++i) clips.push_back(ParseClip(r, (*root)[i], Index("", i)));
+        return clips;
+    } catch (const ParseError& e) {
+        error = e.message;
+    } catch (const nlohmann::json::exception& e) {
+        error = source + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text,
                                                                     const std::string& source,
                                                                     std::string& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,10 @@ struct AnimatorController {
     [[nodiscard]] static std::shared_ptr<const AnimatorController> Parse(std::string_view text,
                                                                          const std::string& source,
                                                                          std::string& error);
+    // Parses a JSON list of clips (as a controller's "clips"); nullopt with `error` set when broken.
+    [[nodiscard]] static std::optional<std::vector<AnimationClip>> ParseClips(std::string_view text,
+                                                                             const std::string& source,
+                                                                             std::string& error);
     // The controller "animators/<name>" from the assets, parsed once and shared; null (with the error
     // logged) when missing or broken.
     [[nodiscard]] static std::shared_ptr<const AnimatorController> Load(const std::string& name);

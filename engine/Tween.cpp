@@ -373,13 +373,13 @@ int Tweens::Kill(const void* target, bool complete) {
     const std::vector<std::shared_ptr<TweenCore>> snapshot = List();
     for (const auto& core : snapshot) {
         if (core->Finished()) continue;
-        if (core->target == target) {
+        if (core->Matches(target)) {
             Tween(core).Kill(complete);
             ++count;
             continue;
         }
         for (TweenCore::Item& item : core->items) {
-            if (item.tween && item.tween->target == target && !item.tween->Finished()) {
+            if (item.tween && item.tween->Matches(target) && !item.tween->Finished()) {
                 item.tween->killed = true;
                 ++count;
             }
@@ -398,9 +398,9 @@ bool Tweens::IsTweening(const void* target) {
     if (!target) return false;
     for (const auto& core : List()) {
         if (core->Finished()) continue;
-        if (core->target == target) return true;
+        if (core->Matches(target)) return true;
         for (const TweenCore::Item& item : core->items)
-            if (item.tween && item.tween->target == target && !item.tween->Finished()) return true;
+            if (item.tween && item.tween->Matches(target) && !item.tween->Finished()) return true;
     }
     return false;
 }
@@ -435,8 +435,4 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     std::erase_if(list, [](const auto& c) { return c->Finished(); });
 }
 
-}  // namespace engine
-
-namespace engine {
-void Tweens::Install() {}
 }  // namespace engine

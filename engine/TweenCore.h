@@ -26,6 +26,7 @@ struct TweenCore {
     bool relative = false;
 
     const void* target = nullptr;
+    const void* owner = nullptr;  // the target's game object, so killing by object finds it too
     std::function<bool()> alive;
 
     std::function<void()> start;              // reads the start values
@@ -61,6 +62,7 @@ struct TweenCore {
         return static_cast<double>(delay) + static_cast<double>(duration) * (loops < 0 ? 1 : loops);
     }
     [[nodiscard]] bool TargetAlive() const { return !alive || alive(); }
+    [[nodiscard]] bool Matches(const void* t) const { return target == t || owner == t; }
 };
 
 namespace tween_detail {
