@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "engine/TweenCore.h"
 
 namespace engine {
@@ -433,6 +435,17 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
         tween_detail::Goto(*core, core->position + dt);
     }
     std::erase_if(list, [](const auto& c) { return c->Finished(); });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Tweens::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Runtime::AddSystem(FramePhase::Tweens, [] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 }  // namespace engine

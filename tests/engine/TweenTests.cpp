@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,4 +297,182 @@ TEST(TweenSequence, ATweenAlreadyRunningIsNotAdopted) {
     EXPECT_FLOAT_EQ(s.Duration(), 0.0f);
     Step(0.25f);
     EXPECT_FLOAT_EQ(x.v, 0.5f);
+}
+
+// ---- on transforms and components, stepped by the runtime ----
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace {
+
+// A component with a colour and a fill, as an image has.
+class Tinted : public engine::Component {
+public:
+    engine::Color color = engine::Color::white();
+    float fillAmount = 0.0f;
+};
+
+engine::Transform* NewObject(const char* name = "obj") { return engine::GameObject::Create(name)->transform(); }
+
+}  // namespace
+
+TEST(TweenOnTransform, OutBackScaleAtHalfOfAQuarterSecondThroughTheRuntime) {
+    engine::Transform* popup = NewObject("popup");
+    popup->SetLocalScale(engine::Vector3::zero());
+    Tweens::Scale(*popup, 1.0f, 0.25f).SetEase(Ease::OutBack);
+    engine::Runtime::Step(0.125);
+    EXPECT_NEAR(popup->localScale().x, 1.0876975f, 1e-6f);
+    EXPECT_NEAR(popup->localScale().z, 1.0876975f, 1e-6f);
+    engine::Runtime::Step(0.125);
+    EXPECT_EQ(popup->localScale(), engine::Vector3::one());
+}
+
+TEST(TweenOnTransform, MovesLocalWorldAndOneAxis) {
+    engine::Transform* parent = NewObject("parent");
+    parent->SetLocalPosition({100.0f, 0.0f, 0.0f});
+    engine::Transform* child = engine::GameObject::Create("child", parent)->transform();
+    Tweens::LocalMoveX(*parent, 50.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::Move(*child, {100.0f, 40.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);  // runs after the parent's
+    Tweens::Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(parent->localPosition().x, 75.0f);
+    // The world move starts from where the parent's move put the child, and writes world points.
+    EXPECT_NEAR(child->position().x, 87.5f, 1e-4f);
+    EXPECT_NEAR(child->position().y, 20.0f, 1e-4f);
+    EXPECT_NEAR(child->localPosition().x, 12.5f, 1e-4f);
+}
+
+TEST(TweenOnTransform, RotationTakesTheShortWayOrTurnsBeyondAFullCircle) {
+    struct Case {
+        float from;
+        float to;
+        engine::RotateMode mode;
+        float halfWay;  // z after half of a linear tween
+    };
+    const Case cases[] = {
+        {350.0f, 10.0f, engine::RotateMode::Fast, 0.0f},
+        {0.0f, 180.0f, engine::RotateMode::Fast, 90.0f},
+        {0.0f, 360.0f, engine::RotateMode::FastBeyond360, 180.0f},
+        {0.0f, -30.0f, engine::RotateMode::FastBeyond360, 345.0f},
+    };
+    for (const Case& c : cases) {
+        engine::Transform* t = NewObject();
+        t->SetLocalEulerAngles({0.0f, 0.0f, c.from});
+        Tweens::LocalRotate(*t, {0.0f, 0.0f, c.to}, 1.0f, c.mode).SetEase(Ease::Linear);
+        Tweens::Update(0.5f, 0.5f);
+        EXPECT_NEAR(engine::Mathf::DeltaAngle(t->localEulerAngles().z, c.halfWay), 0.0f, 1e-3f)
+            << c.from << " -> " << c.to;
+    }
+}
+
+TEST(TweenOnTransform, PunchSwingsOutAndBackAndEndsWhereItBegan) {
+    engine::Transform* label = NewObject();
+    // 2 swings per second over 1 s: out to the full punch at 0.25 s, back past the start at 0.75 s.
+    Tweens::PunchScale(*label, {0.5f, 0.5f, 0.5f}, 1.0f, 2, 1.0f);
+    Tweens::Update(0.25f, 0.25f);
+    EXPECT_NEAR(label->localScale().x, 1.5f, 1e-5f);
+    Tweens::Update(0.5f, 0.5f);
+    EXPECT_NEAR(label->localScale().x, 0.75f, 1e-5f);  // the second swing is half as high
+    Tweens::Update(0.25f, 0.25f);
+    EXPECT_EQ(label->localScale(), engine::Vector3::one());
+
+    engine::Transform* stiff = NewObject();
+    Tweens::PunchScale(*stiff, {0.5f, 0.5f, 0.5f}, 1.0f, 2, 0.0f);
+    for (int i = 0; i < 20; ++i) {
+        Tweens::Update(0.05f, 0.05f);
+        EXPECT_GE(stiff->localScale().x, 1.0f - 1e-6f);  // no elasticity: never swings below the start
+    }
+}
+
+TEST(TweenOnTransform, ShakeStaysWithinStrengthFadesOutAndEndsAtTheStart) {
+    engine::Random::Seed(7);
+    engine::Transform* button = NewObject();
+    button->SetLocalPosition({10.0f, 0.0f, 0.0f});
+    Tweens::ShakePosition(*button, 0.5f, {30.0f, 0.0f, 0.0f}, 10, 90.0f, true);
+    float early = 0.0f;
+    float late = 0.0f;
+    for (int i = 1; i <= 50; ++i) {
+        Tweens::Update(0.01f, 0.01f);
+        const float offset = std::fabs(button->localPosition().x - 10.0f);
+        EXPECT_LE(offset, 30.0f + 1e-4f);
+        EXPECT_FLOAT_EQ(button->localPosition().y, 0.0f);
+        if (i <= 15) early = std::max(early, offset);
+        if (i >= 40) late = std::max(late, offset);
+    }
+    EXPECT_GT(early, late);
+    EXPECT_FLOAT_EQ(button->localPosition().x, 10.0f);
+
+    // Without randomness the shakes lean strictly one way and the other.
+    engine::Transform* even = NewObject();
+    Tweens::ShakeScale(*even, 1.0f, {0.5f, 0.5f, 0.5f}, 2, 0.0f, false);
+    Tweens::Update(1.0f / 3.0f, 1.0f / 3.0f);
+    EXPECT_NEAR(even->localScale().x, 1.5f, 1e-5f);
+    Tweens::Update(1.0f / 3.0f, 1.0f / 3.0f);
+    EXPECT_NEAR(even->localScale().x, 0.5f, 1e-5f);
+}
+
+TEST(TweenOnTransform, DestroyedTargetStopsItsTweensSilently) {
+    engine::Transform* t = NewObject("doomed");
+    int callbacks = 0;
+    Tweens::Scale(*t, 2.0f, 1.0f).OnComplete([&] { ++callbacks; });
+    engine::Runtime::Step(0.25);
+    engine::Destroy(t->gameObject());
+    engine::Runtime::Step(0.25);
+    engine::Runtime::Step(1.0);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(Tweens::PlayingCount(), 0);
+}
+
+TEST(TweenOnTransform, KillingByObjectFindsItsTransformTweens) {
+    engine::Transform* t = NewObject();
+    Tweens::Scale(*t, 2.0f, 1.0f);
+    Tweens::LocalMoveY(*t, 5.0f, 1.0f);
+    EXPECT_TRUE(Tweens::IsTweening(t->gameObject()));
+    EXPECT_EQ(Tweens::Kill(t->gameObject()), 2);
+    EXPECT_FALSE(Tweens::IsTweening(t));
+}
+
+TEST(TweenOnTransform, TimeScaleSlowsScaledTweensOnly) {
+    engine::Transform* slow = NewObject();
+    engine::Transform* real = NewObject();
+    Tweens::LocalMoveX(*slow, 100.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::LocalMoveX(*real, 100.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
+    engine::Time::SetTimeScale(0.01f);
+    engine::Runtime::Step(0.5);
+    EXPECT_NEAR(slow->localPosition().x, 0.5f, 1e-3f);
+    EXPECT_NEAR(real->localPosition().x, 50.0f, 1e-3f);
+}
+
+TEST(TweenOnComponent, ColourFadeAndFillOnAComponentWithThoseFields) {
+    auto* go = engine::GameObject::Create("image");
+    auto* image = go->AddComponent<Tinted>();
+    image->color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    Tweens::ColorTo(*image, engine::Color::white(), 0.5f).SetEase(Ease::Linear);
+    Tweens::Fill(*image, 0.2f, 2.0f).SetEase(Ease::Linear);
+    Tweens::Update(0.25f, 0.25f);
+    EXPECT_NEAR(image->color.g, 0.96078431f, 1e-6f);
+    EXPECT_NEAR(image->fillAmount, 0.025f, 1e-6f);
+    Tweens::Update(0.25f, 0.25f);
+    EXPECT_EQ(image->color, engine::Color::white());
+
+    Tweens::Fade(*image, 0.0f, 0.25f).SetEase(Ease::Linear);
+    Tweens::Update(0.125f, 0.125f);
+    image->color.r = 0.0f;  // changed meanwhile: the fade keeps it
+    Tweens::Update(0.125f, 0.125f);
+    EXPECT_EQ(image->color, (engine::Color{0.0f, 1.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(Tweens::Kill(image), 1);  // the fill still runs
+    engine::DestroyImmediate(go);
+    Tweens::Update(1.0f, 1.0f);  // its fill tween stops without touching the destroyed image
+    EXPECT_EQ(Tweens::PlayingCount(), 0);
+}
+
+TEST(TweenOnComponent, SizeAndVectorsThroughGetterAndSetter) {
+    engine::Vector2 size{328.0f, 112.0f};
+    Tweens::To([&] { return size; }, [&](engine::Vector2 v) { size = v; }, engine::Vector2{328.0f, 180.0f}, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::Update(0.5f, 0.5f);
+    EXPECT_EQ(size, (engine::Vector2{328.0f, 146.0f}));
 }
