@@ -6,7 +6,7 @@ namespace Kestrova {
 
 // The facade of a scene started without the SDK object: nothing is ever ready, nothing shows, no callback
 // runs, so callers never have to test for the SDK.
-class DummyPlugin final : public IKestrova {
+class DummyPlugin : public IKestrova {
 public:
     engine::GameObject* GetSceneObject() override { return nullptr; }
     bool IsInterstitialLoaded() override { return isInterstitialLoaded_; }

@@ -84,6 +84,8 @@ std::vector<AnalyticsNetwork> StartedNetworks() {
 
 }  // namespace
 
+class KestrovaPluginTest : public sdktest::SdkSceneFixture {};
+
 struct StartUpCase {
     const char* name;
     const char* sim;  // DE: the consent service's form applies; US: under the law, but our own dialog asks
@@ -152,10 +154,7 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class KestrovaPluginFailures : public sdktest::SdkSceneFixture, public ::testing::WithParamInterface<FailureCase> {
-protected:
-    testsupport::LocalHttpServer& Server() { return server; }
-};
+class KestrovaPluginFailures : public sdktest::SdkSceneFixture, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(KestrovaPluginFailures, ThreadStartUpStillReachesTheNextScene) {
     const FailureCase& c = GetParam();
@@ -185,13 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](sdktest::SdkSceneFixture& f) {
                         NativeSdk::SetSimCountry("");
                         NativeSdk::SetLocaleCountry("");
-                        static_cast<KestrovaPluginFailures&>(f).Server().Route(
+                        Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
+                        settings.countryRequestTimeout = 1.0f;
+                        Kestrova::KestrovaSettings::Set(settings);
+                        f.realTimePacing = true;
+                        f.server.Route(
                             "GET", "/iseu.php", {.status = 200, .body = "1,DE", .delaySeconds = 20});
                     },
                     "the country request failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(sdktest::SdkSceneFixture, StoredDecisionOfTheNativeStoreIsKeptWithoutAnyPage) {
+TEST_F(KestrovaPluginTest, StoredDecisionOfTheNativeStoreIsKeptWithoutAnyPage) {
     // Outside the law, yet refused earlier: the refusal stands.
     NativeSdk::SetSimCountry("BR");
     NativeSdk::SetConsentDecision(false, false);
@@ -204,7 +207,7 @@ TEST_F(sdktest::SdkSceneFixture, StoredDecisionOfTheNativeStoreIsKeptWithoutAnyP
     EXPECT_FALSE(NativeSdk::InitCalls()[0].personalized);
 }
 
-TEST_F(sdktest::SdkSceneFixture, ThreadExecuteWithDelayRunsOnTheMainThreadInALaterFrame) {
+TEST_F(KestrovaPluginTest, ThreadExecuteWithDelayRunsOnTheMainThreadInALaterFrame) {
     NativeSdk::SetConsentDecision(false, true);
     StartSdkScene();
     engine::Runtime::Step(1.0 / 60.0);
@@ -248,12 +251,12 @@ TEST_F(sdktest::SdkSceneFixture, ThreadExecuteWithDelayRunsOnTheMainThreadInALat
     engine::Time::SetTimeScale(1.0f);
 }
 
-class SdkSceneAlone : public sdktest::SdkSceneFixture {
+class KestrovaPluginAlone : public sdktest::SdkSceneFixture {
 protected:
-    SdkSceneAlone() { withLoadingScene = false; }
+    KestrovaPluginAlone() { withLoadingScene = false; }
 };
 
-TEST_F(SdkSceneAlone, LastSceneOfTheBuildStillRaisesSdkInited) {
+TEST_F(KestrovaPluginAlone, LastSceneOfTheBuildStillRaisesSdkInited) {
     NativeSdk::SetConsentDecision(false, true);
     StartSdkScene();
     bool inited = false;
@@ -263,7 +266,7 @@ TEST_F(SdkSceneAlone, LastSceneOfTheBuildStillRaisesSdkInited) {
     EXPECT_TRUE(env.Logged("no scene to load next"));
 }
 
-TEST_F(sdktest::SdkSceneFixture, ASecondPluginLeavesTheFirstInCharge) {
+TEST_F(KestrovaPluginTest, ASecondPluginLeavesTheFirstInCharge) {
     NativeSdk::SetConsentDecision(false, true);
     StartSdkScene();
     KestrovaPlugin* first = KestrovaPlugin::Instance();
@@ -276,7 +279,7 @@ TEST_F(sdktest::SdkSceneFixture, ASecondPluginLeavesTheFirstInCharge) {
     EXPECT_EQ(KestrovaLocator::getPlugin(), first);
 }
 
-TEST_F(sdktest::SdkSceneFixture, AdsStayQuietUntilTheyAreInitialised) {
+TEST_F(KestrovaPluginTest, AdsStayQuietUntilTheyAreInitialised) {
     NativeSdk::SetConsentDecision(false, true);
     StartSdkScene();
     ASSERT_TRUE(RunUntil([&] { return LoadedScene("Loading"); }, 10.0));
@@ -293,7 +296,7 @@ TEST_F(sdktest::SdkSceneFixture, AdsStayQuietUntilTheyAreInitialised) {
     EXPECT_EQ(callbacks, 0);
 }
 
-TEST_F(sdktest::SdkSceneFixture, ForgetRequestIsSentBeforeConsentIsAskedAgain) {
+TEST_F(KestrovaPluginTest, ForgetRequestIsSentBeforeConsentIsAskedAgain) {
     NativeSdk::SetSimCountry("US");
     player = Player(true);
     StartSdkScene();

@@ -50,16 +50,24 @@ protected:
         platform::ConsentService::Shutdown();
     }
 
+public:
     void StartSdkScene() { engine::SceneManager::LoadScene(0); }
 
     // Steps 60 frames a second until done() holds or the seconds run out; the player acts each frame.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const double end = engine::Time::unscaledTime() + seconds;
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double gameStart = engine::Time::unscaledTime();
         while (!done() && engine::Time::unscaledTime() < end) {
             engine::Runtime::Step(1.0 / 60.0);
             if (player) player();
             // Answers of the consent service come on its own threads; give them a moment.
             std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (realTimePacing) {
+                // HTTP time-outs run on the wall clock: keep game time from running ahead of it.
+                std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(
+                                                              engine::Time::unscaledTime() - gameStart));
+            }
         }
         return done();
     }
@@ -74,6 +82,7 @@ protected:
     SdkTestEnvironment env;
     testsupport::LocalHttpServer server;
     bool withLoadingScene = true;
+    bool realTimePacing = false;
     std::function<void()> player;
     std::vector<std::pair<std::string, double>> loadedScenes;
     engine::Event<engine::Scene>::Token sceneToken = 0;

@@ -27,7 +27,7 @@ public:
         engine::Application::SetPersistentDataPath(dir_);
         std::string error;
         EXPECT_TRUE(engine::Preferences::Open(dir_ + "/prefs.sqlite", &error)) << error;
-        engine::Debug::SetEchoLevel(engine::LogType::Error);
+        engine::Debug::SetEchoLevel(std::getenv("SDK_TEST_LOG") ? engine::LogType::Log : engine::LogType::Error);
         token_ = engine::Debug::AddThreadedHandler([this](std::string_view m, engine::LogType t) {
             std::lock_guard<std::mutex> guard(lock_);
             log_.push_back({t, std::string(m)});
