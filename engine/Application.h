@@ -27,6 +27,15 @@ public:
     static void Quit();
     static bool quitRequested();
     static void ResetForTests();
+
+    // Reads "--data-dir D" and "--assets-dir D" (also "--data-dir=D"); other arguments are left alone.
+    static void ConfigureFromArguments(int argc, const char* const* argv);
+    // True for http, https and mailto links that are safe to hand to the desktop opener.
+    static bool IsOpenableURL(const std::string& url);
+    // The URLs that passed the check and went (or, with launching off, would have gone) to the opener.
+    static const std::vector<std::string>& launchedURLs();
+    // Off under tests (ResetForTests) and when TAPCAST_NO_OPEN_URL is set: URLs are checked and recorded only.
+    static void SetURLLaunchEnabled(bool enabled);
 };
 
 // Whole-file helpers. Writes go to a temporary file that is flushed, fsynced and renamed over the target,
@@ -36,6 +45,8 @@ namespace Files {
 [[nodiscard]] bool Read(const std::string& path, std::string& contents, std::string* error = nullptr);
 bool Exists(const std::string& path);
 std::string Join(const std::string& a, const std::string& b);
+// Creates the folder and its parents; true when it exists afterwards.
+bool CreateDirectories(const std::string& path, std::string* error = nullptr);
 }  // namespace Files
 
 }  // namespace engine

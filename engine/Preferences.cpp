@@ -1,9 +1,287 @@
 #include "engine/Preferences.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <variant>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
 namespace engine {
+namespace {
+
+using Value = std::variant<std::string, int, float>;
+
+enum Kind : int { KindString = 0, KindInt = 1, KindFloat = 2 };
+
+struct Store {
+    std::recursive_mutex mutex;
+    sqlite3* db = nullptr;
+    std::string path;
+    std::map<std::string, Value, std::less<>> values;
+    // Keys set or deleted since the last successful save.
+    std::set<std::string, std::less<>> dirty;
+    bool clearAll = false;
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+void SetError(std::string* error, const std::string& message) {
+    if (error) *error = message;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* message = nullptr) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK && message) *message = err ? err : sqlite3_errstr(rc);
+    sqlite3_free(err);
+    return rc == SQLITE_OK;
+}
+
+bool IsDamaged(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// Opens the file, sets it up for crash-safe commits and reads every row. Returns the SQLite result code.
+int OpenAndLoad(const std::string& path, sqlite3** out, std::map<std::string, Value, std::less<>>& loaded,
+                std::string& message) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    auto fail = [&](int code) {
+        message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_close(db);
+        return code;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    // Write-ahead log with full sync: a commit is on disk when Save returns, and a kill at any point
+    // leaves either the previous or the new committed state.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;";
+    char* err = nullptr;
+    rc = sqlite3_exec(db, setup, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) return fail(sqlite3_extended_errcode(db));
+    Statement select;
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select.stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(sqlite3_extended_errcode(db));
+    while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+        if (!key) continue;
+        switch (sqlite3_column_int(select.stmt, 1)) {
+            case KindString: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 2));
+                const int size = sqlite3_column_bytes(select.stmt, 2);
+                loaded[key] = std::string(text ? text : "", static_cast<size_t>(size));
+                break;
+            }
+            case KindInt: {
+                const sqlite3_int64 v = sqlite3_column_int64(select.stmt, 2);
+                loaded[key] = static_cast<int>(std::clamp<sqlite3_int64>(v, INT32_MIN, INT32_MAX));
+                break;
+            }
+            case KindFloat: loaded[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2)); break;
+            default: break;
+        }
+    }
+    if (rc != SQLITE_DONE) return fail(sqlite3_extended_errcode(db));
+    *out = db;
+    return SQLITE_OK;
+}
+
+std::string AsideName(const std::string& path) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    std::string name = path + ".damaged-" + std::to_string(stamp);
+    for (int n = 1; Files::Exists(name); ++n) name = path + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
+    return name;
+}
+
+template <typename T>
+T Get(const std::string& key, const T& defaultValue) {
+    std::lock_guard lock(S().mutex);
+    const auto it = S().values.find(key);
+    if (it == S().values.end()) return defaultValue;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return defaultValue;
+}
+
+void Set(const std::string& key, Value value) {
+    std::lock_guard lock(S().mutex);
+    S().values[key] = std::move(value);
+    S().dirty.insert(key);
+}
+
+}  // namespace
+
+bool Preferences::Open(const std::string& path, std::string* error) {
+    std::vector<std::string> errors;
+    bool ok = false;
+    {
+        std::lock_guard lock(S().mutex);
+        if (S().db) Close();
+        std::map<std::string, Value, std::less<>> loaded;
+        std::string message;
+        sqlite3* db = nullptr;
+        int rc = OpenAndLoad(path, &db, loaded, message);
+        if (IsDamaged(rc)) {
+            // Never delete a store we cannot read: keep it beside the new one for a person to look at.
+            const std::string aside = AsideName(path);
+            errors.push_back("Preferences: the store '" + path + "' is damaged (" + message + "); kept as '" + aside +
+                             "', starting empty");
+            std::rename(path.c_str(), aside.c_str());
+            for (const char* suffix : {"-wal", "-shm"}) {
+                const std::string side = path + suffix;
+                if (Files::Exists(side)) std::rename(side.c_str(), (aside + suffix).c_str());
+            }
+            loaded.clear();
+            rc = OpenAndLoad(path, &db, loaded, message);
+        }
+        if (rc != SQLITE_OK) {
+            SetError(error, "cannot open the preference store '" + path + "': " + message);
+            errors.push_back("Preferences: cannot open the store '" + path + "': " + message);
+        } else {
+            // Changes made before the store was opened win over what the file holds.
+            if (!S().clearAll) {
+                for (auto& [key, value] : loaded)
+                    if (!S().dirty.contains(key)) S().values[key] = std::move(value);
+            }
+            S().db = db;
+            S().path = path;
+            ok = true;
+        }
+    }
+    for (const auto& e : errors) Debug::LogError(e);
+    return ok;
+}
+
+bool Preferences::OpenDefault(std::string* error) {
+    return Open(Files::Join(Application::persistentDataPath(), "prefs.sqlite"), error);
+}
+
+void Preferences::Close() {
+    std::lock_guard lock(S().mutex);
+    if (S().db) sqlite3_close(S().db);
+    S().db = nullptr;
+    S().path.clear();
+    S().values.clear();
+    S().dirty.clear();
+    S().clearAll = false;
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Preferences::SetInt(const std::string& key, int value) { Set(key, value); }
+void Preferences::SetFloat(const std::string& key, float value) { Set(key, value); }
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
+    return Get<std::string>(key, defaultValue);
+}
+int Preferences::GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
+float Preferences::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
+
+bool Preferences::HasKey(const std::string& key) {
+    std::lock_guard lock(S().mutex);
+    return S().values.contains(key);
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    std::lock_guard lock(S().mutex);
+    if (S().values.erase(key) > 0 || !S().clearAll) S().dirty.insert(key);
+}
+
+void Preferences::DeleteAll() {
+    std::lock_guard lock(S().mutex);
+    S().values.clear();
+    S().dirty.clear();
+    S().clearAll = true;
+}
 
 bool Preferences::Save(std::string* error) {
-    if (error) *error = "the preference store is not open";
+    std::string failure;
+    {
+        std::lock_guard lock(S().mutex);
+        Store& s = S();
+        if (!s.db) {
+            SetError(error, "the preference store is not open");
+            return false;
+        }
+        if (s.dirty.empty() && !s.clearAll) return true;
+        sqlite3* db = s.db;
+        std::string message;
+        bool ok = Exec(db, "BEGIN IMMEDIATE", &message);
+        Statement upsert;
+        Statement remove;
+        if (ok && s.clearAll) ok = Exec(db, "DELETE FROM prefs", &message);
+        if (ok) {
+            ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
+                                    &upsert.stmt, nullptr) == SQLITE_OK &&
+                 sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove.stmt, nullptr) == SQLITE_OK;
+            if (!ok) message = sqlite3_errmsg(db);
+        }
+        for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
+            const std::string& key = *it;
+            const auto found = s.values.find(key);
+            sqlite3_stmt* stmt = found == s.values.end() ? remove.stmt : upsert.stmt;
+            sqlite3_reset(stmt);
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (found != s.values.end()) {
+                const Value& v = found->second;
+                if (const auto* str = std::get_if<std::string>(&v)) {
+                    sqlite3_bind_int(stmt, 2, KindString);
+                    sqlite3_bind_text(stmt, 3, str->data(), static_cast<int>(str->size()), SQLITE_STATIC);
+                } else if (const auto* i = std::get_if<int>(&v)) {
+                    sqlite3_bind_int(stmt, 2, KindInt);
+                    sqlite3_bind_int(stmt, 3, *i);
+                } else {
+                    sqlite3_bind_int(stmt, 2, KindFloat);
+                    sqlite3_bind_double(stmt, 3, static_cast<double>(std::get<float>(v)));
+                }
+            }
+            if (sqlite3_step(stmt) != SQLITE_DONE) {
+                ok = false;
+                message = sqlite3_errmsg(db);
+            }
+        }
+        sqlite3_finalize(upsert.stmt);
+        sqlite3_finalize(remove.stmt);
+        upsert.stmt = remove.stmt = nullptr;
+        if (ok) ok = Exec(db, "COMMIT", &message);
+        if (!ok) {
+            // The changes stay marked, so the next save tries them again.
+            if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+            failure = "cannot save the preferences to '" + s.path + "': " + message;
+        } else {
+            s.dirty.clear();
+            s.clearAll = false;
+        }
+    }
+    if (failure.empty()) return true;
+    SetError(error, failure);
+    Debug::LogError("Preferences: " + failure);
     return false;
 }
 

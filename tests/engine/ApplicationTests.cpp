@@ -1,0 +1,197 @@
+#include "engine/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::Application;
+namespace Files = engine::Files;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tapcast-app-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        Application::ResetForTests();
+        Application::SetPersistentDataPath(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        return names;
+    }
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(ApplicationTest, OpenURLHandsOnlyWebAndMailLinksToTheOpener) {
+    struct Case {
+        const char* url;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"https://tapcast.example/support", true},
+        {"http://127.0.0.1:8080/a?b=c#d", true},
+        {"HTTPS://TAPCAST.EXAMPLE", true},
+        {"mailto:support@tapcast.example?subject=Bug%20Report", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"-https://tapcast.example", false},
+        {"--help", false},
+        {"data:text/html,<b>hi</b>", false},
+        {"ftp://tapcast.example/file", false},
+        {"https:tapcast.example", false},
+        {"https:///path-without-host", false},
+        {"https://tapcast.example/a b", false},
+        {"https://tapcast.example/\n--version", false},
+        {"mailto:", false},
+        {"tapcast.example", false},
+        {"", false},
+    };
+    std::vector<std::string> expectedLaunched;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Application::IsOpenableURL(c.url), c.openable) << c.url;
+        Application::OpenURL(c.url);
+        if (c.openable) expectedLaunched.push_back(c.url);
+    }
+    EXPECT_EQ(Application::openedURLs().size(), std::size(cases));
+    EXPECT_EQ(Application::launchedURLs(), expectedLaunched);
+}
+
+TEST_F(ApplicationTest, DataPathComesFromTheCommandLineElseXdgElseHome) {
+    ::setenv("XDG_DATA_HOME", (dir + "/xdg").c_str(), 1);
+    ::setenv("HOME", (dir + "/home").c_str(), 1);
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), dir + "/xdg/tapcast");
+    EXPECT_TRUE(fs::is_directory(dir + "/xdg/tapcast"));
+
+    ::unsetenv("XDG_DATA_HOME");
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), dir + "/home/.local/share/tapcast");
+
+    const std::string cli = dir + "/cli";
+    const std::string arg = "--data-dir=" + cli;
+    const char* argv[] = {"tapcast", "--headless", "--data-dir", "/tmp/replaced-by-the-later-flag",
+                          arg.c_str(), "--assets-dir", "/opt/assets"};
+    Application::ConfigureFromArguments(static_cast<int>(std::size(argv)), argv);
+    EXPECT_EQ(Application::persistentDataPath(), cli);
+    EXPECT_EQ(Application::assetsPath(), "/opt/assets");
+}
+
+TEST_F(ApplicationTest, SystemLanguageFollowsTheLocaleVariables) {
+    struct Case {
+        const char* lcAll;
+        const char* lang;
+        const char* language;
+    };
+    const Case cases[] = {
+        {nullptr, "ru_RU.UTF-8", "Russian"}, {nullptr, "en_GB.UTF-8", "English"}, {nullptr, "pt_BR", "Portuguese"},
+        {"fr_FR.UTF-8", "ru_RU.UTF-8", "French"}, {nullptr, "C", "English"},      {nullptr, "xx_YY", "Unknown"},
+        {nullptr, "", "English"},
+    };
+    ::unsetenv("LC_MESSAGES");
+    for (const Case& c : cases) {
+        if (c.lcAll) {
+            ::setenv("LC_ALL", c.lcAll, 1);
+        } else {
+            ::unsetenv("LC_ALL");
+        }
+        ::setenv("LANG", c.lang, 1);
+        EXPECT_EQ(Application::systemLanguage(), c.language) << c.lang;
+    }
+}
+
+TEST_F(ApplicationTest, DeviceIdentifierIsMadeOnceAndKeptInTheDataFolder) {
+    const std::string first = Application::deviceUniqueIdentifier();
+    EXPECT_EQ(first.size(), 32u);
+    Application::ResetForTests();
+    EXPECT_EQ(Application::deviceUniqueIdentifier(), first);
+    std::string stored;
+    ASSERT_TRUE(Files::Read(Files::Join(dir, "device_id"), stored));
+    EXPECT_EQ(stored, first);
+
+    ASSERT_TRUE(Files::WriteAtomic(Files::Join(dir, "device_id"), "../../garbage\n"));
+    Application::ResetForTests();
+    const std::string replaced = Application::deviceUniqueIdentifier();
+    EXPECT_EQ(replaced.size(), 32u);
+    EXPECT_NE(replaced, first);
+}
+
+TEST_F(ApplicationTest, QuitIsAFlagForTheRuntime) {
+    EXPECT_FALSE(Application::quitRequested());
+    Application::Quit();
+    EXPECT_TRUE(Application::quitRequested());
+    Application::ResetForTests();
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Application::platform(), "Linux");
+    EXPECT_EQ(Application::version(), TAPCAST_VERSION);
+    EXPECT_FALSE(Application::identifier().empty());
+}
+
+TEST_F(ApplicationTest, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporaries) {
+    const std::string file = Files::Join(dir, "Data.json");
+    ASSERT_TRUE(Files::WriteAtomic(file, "first version, rather long"));
+    ASSERT_TRUE(Files::WriteAtomic(file, std::string("short\0bin", 9)));
+    std::string read;
+    ASSERT_TRUE(Files::Read(file, read));
+    EXPECT_EQ(read, std::string("short\0bin", 9));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Data.json"});
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+}
+
+TEST_F(ApplicationTest, FailedFileOperationsReportAReason) {
+    std::string error;
+    EXPECT_FALSE(Files::WriteAtomic(Files::Join(dir, "missing/folder/file"), "x", &error));
+    EXPECT_NE(error.find("missing/folder/file"), std::string::npos) << error;
+    std::string contents = "untouched";
+    error.clear();
+    EXPECT_FALSE(Files::Read(Files::Join(dir, "absent.json"), contents, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(contents, "untouched");
+    EXPECT_FALSE(Files::Read(dir, contents, &error));
+    EXPECT_FALSE(Files::Exists(Files::Join(dir, "absent.json")));
+    EXPECT_TRUE(Files::Exists(dir));
+    EXPECT_EQ(Files::Join("a/", "/b"), "a/b");
+    EXPECT_EQ(Files::Join("a", "b"), "a/b");
+    EXPECT_EQ(Files::Join("", "b"), "b");
+}
+
+// The disk fills up in the middle of a write (a file size limit in a child process): the old file stays whole.
+TEST_F(ApplicationTest, WriteAtomicThatFailsMidwayKeepsTheOldFile) {
+    const std::string file = Files::Join(dir, "Data.json");
+    ASSERT_TRUE(Files::WriteAtomic(file, "the last good save"));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = Files::WriteAtomic(file, std::string(1024 * 1024, 'n'), &error);
+        ::_exit(written ? 1 : error.empty() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string read;
+    ASSERT_TRUE(Files::Read(file, read));
+    EXPECT_EQ(read, "the last good save");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Data.json"});
+}

@@ -1,0 +1,313 @@
+#include "engine/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
+using engine::Preferences;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tapcast-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        path = (fs::path(dir) / "prefs.sqlite").string();
+        engine::Application::ResetForTests();
+        engine::Application::SetPersistentDataPath(dir);
+    }
+    void TearDown() override {
+        Preferences::Close();
+        fs::remove_all(dir);
+    }
+    void Reopen() {
+        Preferences::Close();
+        std::string error;
+        ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    }
+    std::string dir;
+    std::string path;
+};
+
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(PreferencesTest, ValuesOfEveryTypeSurviveSaveAndReopen) {
+    ASSERT_TRUE(Preferences::OpenDefault());
+    EXPECT_TRUE(fs::exists(path));
+    const std::string binary("a\0b", 3);
+    Preferences::SetString("empty", "");
+    Preferences::SetString("text", "Привет, \"streamer\" ;DROP TABLE prefs;--");
+    Preferences::SetString("binary", binary);
+    Preferences::SetInt("min", INT32_MIN);
+    Preferences::SetInt("max", INT32_MAX);
+    Preferences::SetFloat("pi", 3.14159274f);
+    Preferences::SetFloat("tiny", -1.0e-38f);
+    std::string error;
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    Reopen();
+    EXPECT_TRUE(Preferences::HasKey("empty"));
+    EXPECT_EQ(Preferences::GetString("empty", "x"), "");
+    EXPECT_EQ(Preferences::GetString("text"), "Привет, \"streamer\" ;DROP TABLE prefs;--");
+    EXPECT_EQ(Preferences::GetString("binary"), binary);
+    EXPECT_EQ(Preferences::GetInt("min"), INT32_MIN);
+    EXPECT_EQ(Preferences::GetInt("max"), INT32_MAX);
+    EXPECT_EQ(Preferences::GetFloat("pi"), 3.14159274f);
+    EXPECT_EQ(Preferences::GetFloat("tiny"), -1.0e-38f);
+}
+
+TEST_F(PreferencesTest, AKeyHoldsOneTypeAndOtherReadsGiveTheDefault) {
+    ASSERT_TRUE(Preferences::Open(path));
+    Preferences::SetString("s", "12");
+    Preferences::SetInt("i", 7);
+    Preferences::SetFloat("f", 2.5f);
+    Preferences::SetInt("changed", 1);
+    Preferences::SetString("changed", "now text");
+    ASSERT_TRUE(Preferences::Save());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after reopen");
+        EXPECT_EQ(Preferences::GetInt("s", -1), -1);
+        EXPECT_EQ(Preferences::GetFloat("s", -1.0f), -1.0f);
+        EXPECT_EQ(Preferences::GetString("i", "d"), "d");
+        EXPECT_EQ(Preferences::GetFloat("i", -1.0f), -1.0f);
+        EXPECT_EQ(Preferences::GetInt("f", -1), -1);
+        EXPECT_EQ(Preferences::GetInt("changed", -1), -1);
+        EXPECT_EQ(Preferences::GetString("changed"), "now text");
+        EXPECT_EQ(Preferences::GetInt("absent", 42), 42);
+        EXPECT_FALSE(Preferences::HasKey("absent"));
+        Reopen();
+    }
+}
+
+TEST_F(PreferencesTest, DeletesReachDiskAndUnsavedChangesDoNot) {
+    ASSERT_TRUE(Preferences::Open(path));
+    Preferences::SetInt("a", 1);
+    Preferences::SetInt("b", 2);
+    Preferences::SetInt("c", 3);
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::DeleteKey("a");
+    Preferences::DeleteKey("never-set");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::SetInt("b", 20);
+    Preferences::SetInt("unsaved", 9);
+    Reopen();
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_EQ(Preferences::GetInt("b"), 2);
+    EXPECT_EQ(Preferences::GetInt("c"), 3);
+    EXPECT_FALSE(Preferences::HasKey("unsaved"));
+
+    Preferences::DeleteAll();
+    Preferences::SetInt("after-clear", 5);
+    EXPECT_FALSE(Preferences::HasKey("c"));
+    ASSERT_TRUE(Preferences::Save());
+    Reopen();
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_FALSE(Preferences::HasKey("c"));
+    EXPECT_EQ(Preferences::GetInt("after-clear"), 5);
+}
+
+TEST_F(PreferencesTest, BeforeOpenTheStoreIsMemoryOnlyAndItsChangesAreKeptByOpen) {
+    ASSERT_TRUE(Preferences::Open(path));
+    Preferences::SetInt("stored", 1);
+    Preferences::SetInt("overridden", 1);
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Close();
+
+    Preferences::SetInt("overridden", 2);
+    Preferences::SetString("early", "yes");
+    EXPECT_EQ(Preferences::GetString("early"), "yes");
+    std::string error;
+    EXPECT_FALSE(Preferences::Save(&error));
+    EXPECT_FALSE(error.empty());
+
+    ASSERT_TRUE(Preferences::Open(path));
+    EXPECT_EQ(Preferences::GetInt("stored"), 1);
+    EXPECT_EQ(Preferences::GetInt("overridden"), 2);
+    ASSERT_TRUE(Preferences::Save());
+    Reopen();
+    EXPECT_EQ(Preferences::GetInt("overridden"), 2);
+    EXPECT_EQ(Preferences::GetString("early"), "yes");
+}
+
+TEST_F(PreferencesTest, ADamagedStoreIsKeptAsideAndTheGameStartsEmpty) {
+    const std::vector<std::string> damaged = {
+        "this is not a database at all",
+        std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a'),
+    };
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes.substr(0, 16));
+        Preferences::Close();
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        std::vector<std::string> errors;
+        const int token = engine::Debug::AddHandler([&](std::string_view m, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.emplace_back(m);
+        });
+        std::string error;
+        EXPECT_TRUE(Preferences::Open(path, &error)) << error;
+        engine::Debug::RemoveHandler(token);
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_FALSE(Preferences::HasKey("anything"));
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0].string()), bytes);
+
+        Preferences::SetInt("fresh", 1);
+        ASSERT_TRUE(Preferences::Save(&error)) << error;
+        Reopen();
+        EXPECT_EQ(Preferences::GetInt("fresh"), 1);
+    }
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotBeOpenedIsReportedAndLeftAlone) {
+    fs::create_directory(path);
+    std::string error;
+    EXPECT_FALSE(Preferences::Open(path, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_FALSE(Preferences::Save());
+}
+
+// A disk that fills up mid-save (a file size limit in a child process): the save reports the failure,
+// the last saved state stays on disk, and the unsaved changes are written by the next save that can.
+TEST_F(PreferencesTest, AFailingSaveIsReportedKeepsTheLastStateAndIsRetried) {
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "retried" : "not retried");
+        Preferences::Close();
+        fs::remove(path);
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (!Preferences::Open(path)) ::_exit(10);
+            Preferences::SetString("state", "old");
+            if (!Preferences::Save()) ::_exit(11);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit saved = limit;
+            limit.rlim_cur = 256 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            Preferences::SetString("state", "new");
+            Preferences::SetString("big", std::string(2 * 1024 * 1024, 'x'));
+            std::string error;
+            if (Preferences::Save(&error)) ::_exit(12);
+            if (error.empty()) ::_exit(13);
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            if (retry && !Preferences::Save()) ::_exit(14);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        Reopen();
+        EXPECT_EQ(Preferences::GetString("state"), retry ? "new" : "old");
+        EXPECT_EQ(Preferences::HasKey("big"), retry);
+    }
+}
+
+TEST_F(PreferencesTest, CallsFromSeveralThreadsDoNotTearTheStore) {
+    ASSERT_TRUE(Preferences::Open(path));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) {
+                Preferences::SetInt("t" + std::to_string(t) + "_" + std::to_string(i), i);
+                if (i % 50 == 0) {
+                    EXPECT_TRUE(Preferences::Save());
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    ASSERT_TRUE(Preferences::Save());
+    Reopen();
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_EQ(Preferences::GetInt("t" + std::to_string(t) + "_" + std::to_string(i), -1), i);
+        }
+    }
+}
+
+// A child saves generation after generation and is killed at random moments; whatever it left behind
+// must open and hold one whole generation, never a mix, and never go back in time.
+TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
+    constexpr int kKeys = 40;
+    constexpr int kKills = 220;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayUs(200, 4000);
+    int lastGeneration = 0;
+    int killedMidRun = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        Preferences::Close();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!Preferences::Open(path)) ::_exit(10);
+            for (int generation = Preferences::GetInt("generation") + 1;; ++generation) {
+                Preferences::SetInt("generation", generation);
+                for (int k = 0; k < kKeys; ++k)
+                    Preferences::SetString("key" + std::to_string(k), std::to_string(generation) + ":" + std::string(k * 8, 'v'));
+                // Keys that come and go, so a half-applied delete would show too.
+                Preferences::DeleteKey(generation % 2 ? "even" : "odd");
+                Preferences::SetInt(generation % 2 ? "odd" : "even", generation);
+                if (!Preferences::Save()) ::_exit(11);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself with " << WEXITSTATUS(status);
+        ++killedMidRun;
+
+        std::string error;
+        ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+        const int generation = Preferences::GetInt("generation");
+        ASSERT_GE(generation, lastGeneration);
+        lastGeneration = generation;
+        if (generation == 0) {
+            ASSERT_FALSE(Preferences::HasKey("key0"));
+            continue;
+        }
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(Preferences::GetString("key" + std::to_string(k)),
+                      std::to_string(generation) + ":" + std::string(k * 8, 'v'))
+                << "kill " << kill << ", key " << k;
+        }
+        const char* present = generation % 2 ? "odd" : "even";
+        const char* absent = generation % 2 ? "even" : "odd";
+        ASSERT_EQ(Preferences::GetInt(present, -1), generation);
+        ASSERT_FALSE(Preferences::HasKey(absent));
+    }
+    EXPECT_EQ(killedMidRun, kKills);
+    EXPECT_GT(lastGeneration, kKills / 4) << "the children hardly saved anything before being killed";
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_FALSE(entry.path().filename().string().find("damaged") != std::string::npos) << entry.path();
+}
