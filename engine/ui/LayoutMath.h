@@ -1,6 +1,12 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
+
+namespace engine::reflect {
+template <typename E>
+struct EnumNames;
+}
 
 namespace engine::ui {
 
@@ -58,3 +64,14 @@ void GridShape(const GridLayout& grid, float parentWidth, float parentHeight, in
 void PreferredGrid(const GridLayout& grid, float parentWidth, float parentHeight, int count, float& width, float& height);
 
 }  // namespace engine::ui
+
+template <>
+struct engine::reflect::EnumNames<engine::ui::TextAnchor> {
+    static constexpr std::string_view names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
+};
+template <>
+struct engine::reflect::EnumNames<engine::ui::GridConstraint> {
+    static constexpr std::string_view names[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
+};
