@@ -30,9 +30,15 @@ static void BM_SaveTwoThousandChangedKeys(benchmark::State& state) {
         ++round;
         for (size_t i = 0; i < keys.size(); ++i) {
             switch (i % 3) {
-                case 0: engine::Preferences::SetInt(keys[i], round); break;
-                case 1: engine::Preferences::SetFloat(keys[i], static_cast<float>(round) * 0.5f); break;
-                default: engine::Preferences::SetString(keys[i], "value " + std::to_string(round)); break;
+                case 0:
+                    engine::Preferences::SetInt(keys[i], round);
+                    break;
+                case 1:
+                    engine::Preferences::SetFloat(keys[i], static_cast<float>(round) * 0.5f);
+                    break;
+                default:
+                    engine::Preferences::SetString(keys[i], "value " + std::to_string(round));
+                    break;
             }
         }
         state.ResumeTiming();
@@ -41,4 +47,7 @@ static void BM_SaveTwoThousandChangedKeys(benchmark::State& state) {
     engine::Preferences::Close();
     fs::remove_all(pattern);
 }
-BENCHMARK(BM_SaveTwoThousandChangedKeys)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveTwoThousandChangedKeys)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -26,7 +26,8 @@ struct State {
     std::string deviceId;
     std::vector<std::string> opened;
     std::vector<std::string> launched;
-    bool launchEnabled = true;
+    // Off until the desktop player turns it on: headless runs and tests never start a browser.
+    bool launchEnabled = false;
     bool quit = false;
 };
 
@@ -55,17 +56,17 @@ std::string Lower(std::string text) {
 
 std::string LanguageName(const std::string& code) {
     static const std::pair<const char*, const char*> names[] = {
-        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-        {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},
-        {"da", "Danish"},    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},
-        {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-        {"el", "Greek"},     {"he", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-        {"id", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},
-        {"lv", "Latvian"},   {"lt", "Lithuanian"}, {"nb", "Norwegian"},  {"no", "Norwegian"},
-        {"nn", "Norwegian"}, {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},
-        {"ru", "Russian"},   {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"},
-        {"sl", "Slovenian"}, {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},
-        {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
+        {"af", "Afrikaans"},  {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
+        {"bg", "Bulgarian"},  {"ca", "Catalan"},       {"zh", "Chinese"},       {"cs", "Czech"},
+        {"da", "Danish"},     {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},
+        {"fo", "Faroese"},    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},
+        {"el", "Greek"},      {"he", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+        {"id", "Indonesian"}, {"it", "Italian"},       {"ja", "Japanese"},      {"ko", "Korean"},
+        {"lv", "Latvian"},    {"lt", "Lithuanian"},    {"nb", "Norwegian"},     {"no", "Norwegian"},
+        {"nn", "Norwegian"},  {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},
+        {"ru", "Russian"},    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"},
+        {"sl", "Slovenian"},  {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},
+        {"tr", "Turkish"},    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
     };
     for (const auto& [c, name] : names)
         if (code == c) return name;
@@ -81,7 +82,8 @@ std::string NewDeviceId() {
 }
 
 bool ValidDeviceId(const std::string& id) {
-    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); });
+    return id.size() == 32 &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
 void Launch(const std::string& url) {
@@ -132,11 +134,17 @@ void Application::SetAssetsPath(const std::string& path) {
     S().assetsPath = path;
 }
 
-std::string Application::version() { return TAPCAST_VERSION; }
+std::string Application::version() {
+    return TAPCAST_VERSION;
+}
 
-std::string Application::identifier() { return "com.tapcast.game"; }
+std::string Application::identifier() {
+    return "com.tapcast.game";
+}
 
-std::string Application::platform() { return "Linux"; }
+std::string Application::platform() {
+    return "Linux";
+}
 
 std::string Application::systemLanguage() {
     // The same order the C library uses to pick the language of messages.
@@ -209,9 +217,13 @@ void Application::OpenURL(const std::string& url) {
     if (launch) Launch(url);
 }
 
-const std::vector<std::string>& Application::openedURLs() { return S().opened; }
+const std::vector<std::string>& Application::openedURLs() {
+    return S().opened;
+}
 
-const std::vector<std::string>& Application::launchedURLs() { return S().launched; }
+const std::vector<std::string>& Application::launchedURLs() {
+    return S().launched;
+}
 
 void Application::SetURLLaunchEnabled(bool enabled) {
     std::lock_guard lock(S().mutex);
@@ -240,8 +252,9 @@ void Application::ResetForTests() {
 void Application::ConfigureFromArguments(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
-        for (const auto& [flag, setter] : {std::pair{std::string("--data-dir"), &Application::SetPersistentDataPath},
-                                           std::pair{std::string("--assets-dir"), &Application::SetAssetsPath}}) {
+        for (const auto& [flag, setter] :
+             {std::pair{std::string("--data-dir"), &Application::SetPersistentDataPath},
+              std::pair{std::string("--assets-dir"), &Application::SetAssetsPath}}) {
             if (arg == flag && i + 1 < argc) {
                 setter(argv[++i]);
             } else if (arg.rfind(flag + "=", 0) == 0) {

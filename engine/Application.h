@@ -7,8 +7,9 @@ namespace engine {
 
 // Facts about the running program and the folder it keeps its data in.
 class Application {
-public:
-    // "--data-dir D" when given, else "$XDG_DATA_HOME/tapcast", else "~/.local/share/tapcast". Created on demand.
+  public:
+    // "--data-dir D" when given, else "$XDG_DATA_HOME/tapcast", else "~/.local/share/tapcast". Created on
+    // demand.
     static std::string persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
     // Where the game's assets live (the source tree's assets/ unless set).
@@ -34,14 +35,16 @@ public:
     static bool IsOpenableURL(const std::string& url);
     // The URLs that passed the check and went (or, with launching off, would have gone) to the opener.
     static const std::vector<std::string>& launchedURLs();
-    // Off under tests (ResetForTests) and when TAPCAST_NO_OPEN_URL is set: URLs are checked and recorded only.
+    // Off until the desktop player turns it on, and always off when TAPCAST_NO_OPEN_URL is set: headless runs
+    // and tests only check and record URLs.
     static void SetURLLaunchEnabled(bool enabled);
 };
 
 // Whole-file helpers. Writes go to a temporary file that is flushed, fsynced and renamed over the target,
 // then the folder is fsynced, so a crash leaves either the old or the new file, never a torn one.
 namespace Files {
-[[nodiscard]] bool WriteAtomic(const std::string& path, const std::string& contents, std::string* error = nullptr);
+[[nodiscard]] bool WriteAtomic(const std::string& path, const std::string& contents,
+                               std::string* error = nullptr);
 [[nodiscard]] bool Read(const std::string& path, std::string& contents, std::string* error = nullptr);
 bool Exists(const std::string& path);
 std::string Join(const std::string& a, const std::string& b);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -66,8 +67,8 @@ struct Statement {
 int OpenAndLoad(const std::string& path, sqlite3** out, std::map<std::string, Value, std::less<>>& loaded,
                 std::string& message) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code) {
         message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         sqlite3_close(db);
@@ -81,7 +82,8 @@ int OpenAndLoad(const std::string& path, sqlite3** out, std::map<std::string, Va
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;";
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+        "WITHOUT ROWID;";
     char* err = nullptr;
     rc = sqlite3_exec(db, setup, nullptr, nullptr, &err);
     sqlite3_free(err);
@@ -104,8 +106,14 @@ int OpenAndLoad(const std::string& path, sqlite3** out, std::map<std::string, Va
                 loaded[key] = static_cast<int>(std::clamp<sqlite3_int64>(v, INT32_MIN, INT32_MAX));
                 break;
             }
-            case KindFloat: loaded[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2)); break;
-            default: break;
+            case KindFloat:
+                // SQLite keeps a NaN as NULL; give it back as the NaN that was saved.
+                loaded[key] = sqlite3_column_type(select.stmt, 2) == SQLITE_NULL
+                                  ? std::numeric_limits<float>::quiet_NaN()
+                                  : static_cast<float>(sqlite3_column_double(select.stmt, 2));
+                break;
+            default:
+                break;
         }
     }
     if (rc != SQLITE_DONE) return fail(sqlite3_extended_errcode(db));
@@ -117,7 +125,8 @@ std::string AsideName(const std::string& path) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(now).count();
     std::string name = path + ".damaged-" + std::to_string(stamp);
-    for (int n = 1; Files::Exists(name); ++n) name = path + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
+    for (int n = 1; Files::Exists(name); ++n)
+        name = path + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
     return name;
 }
 
@@ -151,8 +160,8 @@ bool Preferences::Open(const std::string& path, std::string* error) {
         if (IsDamaged(rc)) {
             // Never delete a store we cannot read: keep it beside the new one for a person to look at.
             const std::string aside = AsideName(path);
-            errors.push_back("Preferences: the store '" + path + "' is damaged (" + message + "); kept as '" + aside +
-                             "', starting empty");
+            errors.push_back("Preferences: the store '" + path + "' is damaged (" + message + "); kept as '" +
+                             aside + "', starting empty");
             std::rename(path.c_str(), aside.c_str());
             for (const char* suffix : {"-wal", "-shm"}) {
                 const std::string side = path + suffix;
@@ -193,15 +202,25 @@ void Preferences::Close() {
     S().clearAll = false;
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
-void Preferences::SetInt(const std::string& key, int value) { Set(key, value); }
-void Preferences::SetFloat(const std::string& key, float value) { Set(key, value); }
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+void Preferences::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void Preferences::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
     return Get<std::string>(key, defaultValue);
 }
-int Preferences::GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
-float Preferences::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
+int Preferences::GetInt(const std::string& key, int defaultValue) {
+    return Get<int>(key, defaultValue);
+}
+float Preferences::GetFloat(const std::string& key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
 
 bool Preferences::HasKey(const std::string& key) {
     std::lock_guard lock(S().mutex);
@@ -237,9 +256,10 @@ bool Preferences::Save(std::string* error) {
         Statement remove;
         if (ok && s.clearAll) ok = Exec(db, "DELETE FROM prefs", &message);
         if (ok) {
-            ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
-                                    &upsert.stmt, nullptr) == SQLITE_OK &&
-                 sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove.stmt, nullptr) == SQLITE_OK;
+            ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
+                                    -1, &upsert.stmt, nullptr) == SQLITE_OK &&
+                 sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove.stmt, nullptr) ==
+                     SQLITE_OK;
             if (!ok) message = sqlite3_errmsg(db);
         }
         for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {

@@ -8,12 +8,13 @@ namespace engine {
 // file in the data folder in one transaction on Save (and by the runtime on pause and on quit).
 // A key holds one type at a time; reading it as another type, or reading an absent key, gives the default.
 class Preferences {
-public:
+  public:
     // Opens (or creates) the store at this file; loads what it holds. Before Open, the store lives in
     // memory only and Save fails. False, with the reason in *error, when the file cannot be used.
     [[nodiscard]] static bool Open(const std::string& path, std::string* error = nullptr);
     // Opens "<persistent data path>/prefs.sqlite".
     [[nodiscard]] static bool OpenDefault(std::string* error = nullptr);
+    // Closes the file and forgets what is in memory; changes not saved by then are dropped.
     static void Close();
 
     static void SetString(const std::string& key, const std::string& value);

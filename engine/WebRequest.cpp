@@ -1,7 +1,353 @@
 #include "engine/WebRequest.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "engine/Crypto.h"
+#include "engine/Debug.h"
+
 namespace engine {
 
-void WebRequest::AdvanceAll() {}
+struct WebRequest::Impl {
+    std::string url;
+    bool post = false;
+    std::string body;
+    std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::weak_ptr<WebRequest> self;  // lets a running request keep itself alive
+
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;  // set while the transfer is on the multi handle
+    curl_slist* headerList = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool sent = false;
+    bool done = false;
+    bool overCap = false;
+    Result result = Result::InProgress;
+    long status = 0;
+    std::string text;
+    std::string error;
+
+    ~Impl() { Release(); }
+    void Release() {
+        if (multi != nullptr && easy != nullptr) curl_multi_remove_handle(multi, easy);
+        multi = nullptr;
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (headerList != nullptr) curl_slist_free_all(headerList);
+        easy = nullptr;
+        headerList = nullptr;
+    }
+};
+
+namespace {
+
+constexpr long kDefaultTimeoutSeconds = 60;
+constexpr long kMaxRedirects = 5;
+
+// Every running transfer, owned here so a request dropped by its owner still finishes cleanly.
+struct Running {
+    std::shared_ptr<WebRequest> request;
+    WebRequest::Impl* impl;
+};
+
+struct Transfers {
+    CURLM* multi = nullptr;
+    std::vector<Running> running;
+    std::vector<std::shared_ptr<WebRequest>> finished;  // waiting for their callback in AdvanceAll
+    bool advancing = false;
+
+    Transfers() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi = curl_multi_init();
+    }
+    ~Transfers() {
+        for (Running& r : running) r.impl->Release();  // owners may outlive this; leave them no handle
+        running.clear();
+        finished.clear();
+        if (multi != nullptr) curl_multi_cleanup(multi);
+    }
+};
+
+Transfers& TheTransfers() {
+    static Transfers transfers;
+    return transfers;
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* impl = static_cast<WebRequest::Impl*>(user);
+    const size_t bytes = size * count;
+    if (impl->text.size() + bytes > WebRequest::kMaxBodyBytes) {
+        impl->overCap = true;
+        return 0;  // aborts the transfer at once
+    }
+    impl->text.append(data, bytes);
+    return bytes;
+}
+
+bool IsWebScheme(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return false;
+    char* scheme = nullptr;
+    bool ok = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr) {
+        std::string s(scheme);
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        ok = s == "http" || s == "https";
+    }
+    curl_free(scheme);
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
+// Loopback never goes through a proxy, whatever the environment says for other hosts.
+std::string NoProxyList() {
+    const char* fromEnv = std::getenv("no_proxy");
+    if (fromEnv == nullptr) fromEnv = std::getenv("NO_PROXY");
+    std::string list = "localhost,127.0.0.1,::1";
+    if (fromEnv != nullptr && *fromEnv != '\0') list += std::string(",") + fromEnv;
+    return list;
+}
+
+void Finish(WebRequest::Impl& impl, CURLcode code) {
+    curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &impl.status);
+    if (impl.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        impl.result = WebRequest::Result::DataProcessingError;
+        impl.error = "response body over the " + std::to_string(WebRequest::kMaxBodyBytes) + " byte limit";
+        impl.text.clear();
+    } else if (code != CURLE_OK) {
+        impl.result = WebRequest::Result::ConnectionError;
+        impl.error = curl_easy_strerror(code);
+        if (impl.errorBuffer[0] != '\0') impl.error += std::string(": ") + impl.errorBuffer;
+        impl.text.clear();
+    } else if (impl.status >= 400) {
+        impl.result = WebRequest::Result::ProtocolError;
+        impl.error = "HTTP/1.1 " + std::to_string(impl.status);
+    } else {
+        impl.result = WebRequest::Result::Success;
+        impl.error.clear();
+    }
+    impl.done = true;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WebRequest::~WebRequest() = default;
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
+    auto impl = std::make_unique<Impl>();
+    impl->url = url;
+    auto request = std::make_shared<WebRequest>(std::move(impl));
+    request->impl_->self = request;
+    return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const std::map<std::string, std::string>& form) {
+    std::string body;
+    for (const auto& [name, value] : form) {
+        if (!body.empty()) body += '&';
+        body += Encoding::UrlEncode(name) + '=' + Encoding::UrlEncode(value);
+    }
+    return PostRaw(url, body, "application/x-www-form-urlencoded");
+}
+
+std::shared_ptr<WebRequest> WebRequest::PostRaw(const std::string& url, const std::string& body,
+                                                const std::string& contentType) {
+    auto request = Get(url);
+    request->impl_->post = true;
+    request->impl_->body = body;
+    request->impl_->contentType = contentType;
+    return request;
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    // A line break would let a value smuggle in headers of its own.
+    const auto clean = [](const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; };
+    if (name.empty() || !clean(name) || !clean(value) || name.find(':') != std::string::npos) {
+        Debug::LogError("WebRequest: header \"" + name + "\" refused (empty, or holds ':' or a line break)");
+        return;
+    }
+    impl_->headers.emplace_back(name, value);
+}
+
+void WebRequest::SendWebRequest() {
+    Impl& impl = *impl_;
+    if (impl.sent) {
+        Debug::LogWarning("WebRequest: " + impl.url + " was already sent");
+        return;
+    }
+    impl.sent = true;
+    Transfers& transfers = TheTransfers();
+    const auto self = impl.self.lock();
+    const auto failNow = [&](std::string message) {
+        impl.result = Result::ConnectionError;
+        impl.error = std::move(message);
+        impl.done = true;
+        if (self) transfers.finished.push_back(self);  // its callback still comes from AdvanceAll
+    };
+    if (!IsWebScheme(impl.url)) {
+        failNow("only http and https URLs are allowed: \"" + impl.url + "\"");
+        return;
+    }
+    impl.easy = curl_easy_init();
+    if (impl.easy == nullptr || transfers.multi == nullptr) {
+        failNow("could not start a transfer");
+        return;
+    }
+    CURL* e = impl.easy;
+    const long seconds = timeout > 0 ? timeout : kDefaultTimeoutSeconds;
+    curl_easy_setopt(e, CURLOPT_URL, impl.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &impl);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, seconds);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &impl);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Tapcast/" TAPCAST_VERSION);
+    const std::string noProxy = NoProxyList();
+    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+    if (impl.post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(impl.body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, impl.body.c_str());
+        if (!impl.contentType.empty()) {
+            impl.headerList = curl_slist_append(impl.headerList, ("Content-Type: " + impl.contentType).c_str());
+        }
+    }
+    for (const auto& [name, value] : impl.headers) {
+        impl.headerList = curl_slist_append(impl.headerList, (name + ": " + value).c_str());
+    }
+    if (impl.headerList != nullptr) curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl.headerList);
+    if (curl_multi_add_handle(transfers.multi, e) != CURLM_OK) {
+        impl.Release();
+        failNow("could not queue the transfer");
+        return;
+    }
+    impl.multi = transfers.multi;
+    transfers.running.push_back(Running{self, &impl});
+}
+
+void WebRequest::AdvanceAll() {
+    Transfers& transfers = TheTransfers();
+    if (transfers.advancing) return;  // a completion callback that advances again would re-enter
+    transfers.advancing = true;
+    int stillRunning = 0;
+    if (!transfers.running.empty()) curl_multi_perform(transfers.multi, &stillRunning);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(transfers.multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Impl* impl = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &impl);
+        const CURLcode code = message->data.result;
+        if (impl == nullptr) {
+            curl_multi_remove_handle(transfers.multi, message->easy_handle);
+            continue;
+        }
+        Finish(*impl, code);
+        impl->Release();
+        const auto it = std::find_if(transfers.running.begin(), transfers.running.end(),
+                                     [impl](const Running& r) { return r.impl == impl; });
+        if (it != transfers.running.end()) {
+            if (it->request) transfers.finished.push_back(std::move(it->request));
+            transfers.running.erase(it);
+        }
+    }
+    // Callbacks run last, on this (the main) thread; they may start new requests.
+    std::vector<std::shared_ptr<WebRequest>> finished;
+    finished.swap(transfers.finished);
+    for (const auto& request : finished) {
+        if (request->completed) request->completed(*request);
+    }
+    transfers.advancing = false;
+}
+
+bool WebRequest::WaitForCompletion(double timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (true) {
+        AdvanceAll();
+        if (isDone()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        curl_multi_poll(TheTransfers().multi, nullptr, 0, 10, nullptr);
+    }
+}
+
+void WebRequest::Abort() {
+    Impl& impl = *impl_;
+    if (impl.done) return;
+    Transfers& transfers = TheTransfers();
+    impl.Release();
+    impl.sent = true;
+    impl.done = true;
+    impl.result = Result::ConnectionError;
+    impl.error = "Request aborted";
+    impl.text.clear();
+    // An aborted request gets no callback: its owner is usually going away.
+    // The engine's reference may be the last one: it is dropped only as this call returns.
+    std::shared_ptr<WebRequest> keep;
+    for (auto it = transfers.running.begin(); it != transfers.running.end(); ++it) {
+        if (it->impl == impl_.get()) {
+            keep = std::move(it->request);
+            transfers.running.erase(it);
+            break;
+        }
+    }
+}
+
+bool WebRequest::isDone() const { return impl_->done; }
+WebRequest::Result WebRequest::result() const { return impl_->result; }
+bool WebRequest::isNetworkError() const {
+    return impl_->result == Result::ConnectionError || impl_->result == Result::DataProcessingError;
+}
+bool WebRequest::isHttpError() const { return impl_->result == Result::ProtocolError; }
+long WebRequest::responseCode() const { return impl_->status; }
+const std::string& WebRequest::text() const { return impl_->text; }
+const std::string& WebRequest::error() const { return impl_->error; }
+const std::string& WebRequest::url() const { return impl_->url; }
+
+// ---- reachability ----
+
+namespace {
+std::atomic<int> reachabilityOverride{-1};
+}
+
+Reachability::NetworkReachability Reachability::internetReachability() {
+    const int forced = reachabilityOverride.load();
+    if (forced >= 0) return static_cast<NetworkReachability>(forced);
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool up = false;
+    for (const ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
+        if (a->ifa_addr == nullptr) continue;
+        const int family = a->ifa_addr->sa_family;
+        const bool running = (a->ifa_flags & IFF_UP) != 0 && (a->ifa_flags & IFF_RUNNING) != 0;
+        up = running && (a->ifa_flags & IFF_LOOPBACK) == 0 && (family == AF_INET || family == AF_INET6);
+    }
+    freeifaddrs(list);
+    // A desktop has no carrier network: any working interface counts as the local network.
+    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void Reachability::SetForTests(NetworkReachability value) { reachabilityOverride.store(static_cast<int>(value)); }
+void Reachability::ClearOverride() { reachabilityOverride.store(-1); }
 
 }  // namespace engine

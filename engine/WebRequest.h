@@ -36,11 +36,13 @@ public:
     const std::string& text() const;   // the body
     const std::string& error() const;  // empty on success
     const std::string& url() const;
+    // Stops the transfer: the request ends as a network error and its callback is not called.
     void Abort();
 
     static constexpr std::size_t kMaxBodyBytes = 8u * 1024u * 1024u;
 
     // Moves every running transfer forward without waiting; completes finished ones. The runtime calls it.
+    // Requests are main-thread objects: create, send and read them on the thread that advances them.
     static void AdvanceAll();
     // Blocks up to timeoutSeconds until this request is done (tests and tools only, never in a frame).
     bool WaitForCompletion(double timeoutSeconds);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "tapcast-app-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -30,7 +30,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
         return names;
     }
     std::string dir;
@@ -72,6 +73,36 @@ TEST_F(ApplicationTest, OpenURLHandsOnlyWebAndMailLinksToTheOpener) {
     EXPECT_EQ(Application::launchedURLs(), expectedLaunched);
 }
 
+// A stand-in opener on PATH records its arguments: the URL arrives as one argument, never through a shell.
+TEST_F(ApplicationTest, TheDesktopOpenerGetsTheURLAsOneArgumentUnlessSwitchedOff) {
+    const std::string record = dir + "/args";
+    const std::string script = dir + "/xdg-open";
+    ASSERT_TRUE(Files::WriteAtomic(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + record +
+                                               ".tmp\"\nmv \"" + record + ".tmp\" \"" + record + "\"\n"));
+    fs::permissions(script, fs::perms::owner_all);
+    ::setenv("PATH", (dir + ":" + std::getenv("PATH")).c_str(), 1);
+    ::unsetenv("TAPCAST_NO_OPEN_URL");
+    auto waitForRecord = [&] {
+        for (int i = 0; i < 300 && !Files::Exists(record); ++i) ::usleep(10000);
+        std::string text;
+        return Files::Read(record, text) ? text : std::string();
+    };
+
+    const std::string url = "https://tapcast.example/?q=$(touch${IFS}" + dir + "/pwned);x=`id`&y=1";
+    Application::SetURLLaunchEnabled(true);
+    Application::OpenURL("file:///etc/passwd");
+    Application::OpenURL(url);
+    EXPECT_EQ(waitForRecord(), "1\n" + url + "\n");
+    EXPECT_FALSE(Files::Exists(dir + "/pwned"));
+
+    fs::remove(record);
+    ::setenv("TAPCAST_NO_OPEN_URL", "1", 1);
+    Application::OpenURL("https://tapcast.example/again");
+    ::usleep(200000);
+    EXPECT_FALSE(Files::Exists(record));
+    EXPECT_EQ(Application::launchedURLs().size(), 2u);
+}
+
 TEST_F(ApplicationTest, DataPathComesFromTheCommandLineElseXdgElseHome) {
     ::setenv("XDG_DATA_HOME", (dir + "/xdg").c_str(), 1);
     ::setenv("HOME", (dir + "/home").c_str(), 1);
@@ -85,7 +116,7 @@ TEST_F(ApplicationTest, DataPathComesFromTheCommandLineElseXdgElseHome) {
 
     const std::string cli = dir + "/cli";
     const std::string arg = "--data-dir=" + cli;
-    const char* argv[] = {"tapcast", "--headless", "--data-dir", "/tmp/replaced-by-the-later-flag",
+    const char* argv[] = {"tapcast",   "--headless",   "--data-dir", "/tmp/replaced-by-the-later-flag",
                           arg.c_str(), "--assets-dir", "/opt/assets"};
     Application::ConfigureFromArguments(static_cast<int>(std::size(argv)), argv);
     EXPECT_EQ(Application::persistentDataPath(), cli);
@@ -99,8 +130,12 @@ TEST_F(ApplicationTest, SystemLanguageFollowsTheLocaleVariables) {
         const char* language;
     };
     const Case cases[] = {
-        {nullptr, "ru_RU.UTF-8", "Russian"}, {nullptr, "en_GB.UTF-8", "English"}, {nullptr, "pt_BR", "Portuguese"},
-        {"fr_FR.UTF-8", "ru_RU.UTF-8", "French"}, {nullptr, "C", "English"},      {nullptr, "xx_YY", "Unknown"},
+        {nullptr, "ru_RU.UTF-8", "Russian"},
+        {nullptr, "en_GB.UTF-8", "English"},
+        {nullptr, "pt_BR", "Portuguese"},
+        {"fr_FR.UTF-8", "ru_RU.UTF-8", "French"},
+        {nullptr, "C", "English"},
+        {nullptr, "xx_YY", "Unknown"},
         {nullptr, "", "English"},
     };
     ::unsetenv("LC_MESSAGES");
@@ -170,7 +205,8 @@ TEST_F(ApplicationTest, FailedFileOperationsReportAReason) {
     EXPECT_EQ(Files::Join("", "b"), "b");
 }
 
-// The disk fills up in the middle of a write (a file size limit in a child process): the old file stays whole.
+// The disk fills up in the middle of a write (a file size limit in a child process): the old file stays
+// whole.
 TEST_F(ApplicationTest, WriteAtomicThatFailsMidwayKeepsTheOldFile) {
     const std::string file = Files::Join(dir, "Data.json");
     ASSERT_TRUE(Files::WriteAtomic(file, "the last good save"));

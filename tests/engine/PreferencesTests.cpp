@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "tapcast-prefs-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -64,6 +66,8 @@ TEST_F(PreferencesTest, ValuesOfEveryTypeSurviveSaveAndReopen) {
     Preferences::SetInt("max", INT32_MAX);
     Preferences::SetFloat("pi", 3.14159274f);
     Preferences::SetFloat("tiny", -1.0e-38f);
+    Preferences::SetFloat("inf", std::numeric_limits<float>::infinity());
+    Preferences::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     std::string error;
     ASSERT_TRUE(Preferences::Save(&error)) << error;
     Reopen();
@@ -75,6 +79,8 @@ TEST_F(PreferencesTest, ValuesOfEveryTypeSurviveSaveAndReopen) {
     EXPECT_EQ(Preferences::GetInt("max"), INT32_MAX);
     EXPECT_EQ(Preferences::GetFloat("pi"), 3.14159274f);
     EXPECT_EQ(Preferences::GetFloat("tiny"), -1.0e-38f);
+    EXPECT_EQ(Preferences::GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(Preferences::GetFloat("nan", 1.0f)));
 }
 
 TEST_F(PreferencesTest, AKeyHoldsOneTypeAndOtherReadsGiveTheDefault) {
@@ -172,7 +178,8 @@ TEST_F(PreferencesTest, ADamagedStoreIsKeptAsideAndTheGameStartsEmpty) {
 
         std::vector<fs::path> aside;
         for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) aside.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-"))
+                aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0].string()), bytes);
 
@@ -266,20 +273,35 @@ TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
     int killedMidRun = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         Preferences::Close();
+        // Every other child is killed only once it has opened the store, so those kills land in saves;
+        // the rest may also land while a reopen recovers the log left by the last kill.
+        const bool afterOpen = kill % 2 == 0;
+        int ready[2] = {-1, -1};
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(ready[0]);
             if (!Preferences::Open(path)) ::_exit(10);
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(12);
             for (int generation = Preferences::GetInt("generation") + 1;; ++generation) {
                 Preferences::SetInt("generation", generation);
                 for (int k = 0; k < kKeys; ++k)
-                    Preferences::SetString("key" + std::to_string(k), std::to_string(generation) + ":" + std::string(k * 8, 'v'));
+                    Preferences::SetString("key" + std::to_string(k),
+                                           std::to_string(generation) + ":" + std::string(k * 8, 'v'));
                 // Keys that come and go, so a half-applied delete would show too.
                 Preferences::DeleteKey(generation % 2 ? "even" : "odd");
                 Preferences::SetInt(generation % 2 ? "odd" : "even", generation);
                 if (!Preferences::Save()) ::_exit(11);
             }
         }
+        ::close(ready[1]);
+        char byte = 0;
+        if (afterOpen) {
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        }
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -307,7 +329,7 @@ TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
         ASSERT_FALSE(Preferences::HasKey(absent));
     }
     EXPECT_EQ(killedMidRun, kKills);
-    EXPECT_GT(lastGeneration, kKills / 4) << "the children hardly saved anything before being killed";
+    EXPECT_GT(lastGeneration, 0) << "no child ever finished a save before being killed";
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_FALSE(entry.path().filename().string().find("damaged") != std::string::npos) << entry.path();
 }

@@ -1,0 +1,130 @@
+#include "data/BalanceTables.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/BalanceTableKinds.h"
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+
+namespace Data::BalanceTables {
+
+using Kestrova::Helpers::Utils::RemoteData;
+
+namespace {
+
+RemoteData::FetchBehaviour ParseFetch(const std::string& text) {
+    if (text == "Auto") return RemoteData::FetchBehaviour::Auto;
+    if (text == "AutoIfDevelopmentBuild") return RemoteData::FetchBehaviour::AutoIfDevelopmentBuild;
+    return RemoteData::FetchBehaviour::Manual;
+}
+
+
+std::unique_ptr<BalanceTable> LoadTable(const std::string& name, const std::string& kind, const std::string& rowsPath) {
+    std::unique_ptr<BalanceTable> table = MakeBalanceTable(kind);
+    if (!table) {
+        engine::Debug::LogError("BalanceTables: unknown kind " + kind + " of table " + name);
+        return nullptr;
+    }
+    table->name = name;
+    const std::optional<std::string> rows = engine::Resources::LoadText(rowsPath);
+    if (!rows) {
+        engine::Debug::LogError("BalanceTables: no rows for table " + name + " at " + rowsPath);
+        return nullptr;
+    }
+    table->OnData(*rows);
+    return table;
+}
+
+}  // namespace
+
+std::unique_ptr<BalanceTables> BalanceTables::FromJson(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        engine::Debug::LogError("BalanceTables: the registry asset does not parse");
+        return nullptr;
+    }
+    auto registry = std::make_unique<BalanceTables>();
+    registry->tablesUrl = json.value("tablesUrl", "");
+    registry->baseUrl = json.value("baseUrl", "");
+    const auto tables = json.find("tables");
+    if (tables == json.end() || !tables->is_array()) return registry;
+    for (const nlohmann::json& entry : *tables) {
+        if (!entry.is_object()) continue;
+        const std::string name = entry.value("name", "");
+        if (name.empty()) continue;
+        std::unique_ptr<BalanceTable> table =
+            LoadTable(name, entry.value("kind", ""), entry.value("rows", "Data/BalanceTables/Tables/" + name));
+        if (!table) continue;
+        table->fetchBehaviour = ParseFetch(entry.value("fetchBehaviour", "Manual"));
+        table->timeout = entry.value("timeout", 5);
+        table->dataUrl = entry.value("dataUrl", "");
+        if (table->dataUrl.empty() && !registry->baseUrl.empty()) table->dataUrl = registry->baseUrl + "/" + name + ".tsv";
+        registry->tables.push_back(std::move(table));
+    }
+    return registry;
+}
+
+std::unique_ptr<BalanceTables> BalanceTables::LoadAsset(const std::string& assetPath) {
+    const std::optional<std::string> text = engine::Resources::LoadText(assetPath);
+    if (!text) return nullptr;
+    return FromJson(*text);
+}
+
+void BalanceTables::Init() {
+    if (!loaded_) {
+        loaded_ = true;
+        for (const auto& table : tables) loadedTables.emplace(table->name, table.get());
+        if (!tablesUrl.empty()) {
+            for (const std::string& path : engine::Resources::ListFolder(tablesUrl)) {
+                const std::string file = path.substr(path.rfind('/') + 1);
+                const std::size_t dot = file.find('.');
+                if (dot == std::string::npos) continue;
+                const std::string tableName = file.substr(0, dot);
+                if (loadedTables.find(tableName) != loadedTables.end()) continue;  // the first one wins
+                std::unique_ptr<BalanceTable> table = LoadTable(tableName, file.substr(dot + 1), path);
+                if (!table) continue;
+                loadedTables.emplace(tableName, table.get());
+                extraTables_.push_back(std::move(table));
+            }
+        }
+    }
+    for (auto& [tableName, table] : loadedTables) table->Init();
+}
+
+std::string BalanceTables::CheckTableName(std::string_view name) const {
+    if (isAdditional) {
+        if (name == "Skills") return "AdditionalSkills";
+        if (name == "Equipments") return "AdditionalEquipments";
+        if (name == "Locations") return "AdditionalLocations";
+    }
+    return std::string(name);
+}
+
+BalanceTable* BalanceTables::operator[](std::string_view tableName) {
+    if (!loaded_) Init();
+    const std::string mapped = CheckTableName(tableName);
+    const auto it = loadedTables.find(mapped);
+    if (it != loadedTables.end()) return it->second;
+    auto missing = missingTables_.find(mapped);
+    if (missing == missingTables_.end()) {
+        engine::Debug::LogError("BalanceTables: table " + mapped + " is not registered");
+        auto empty = std::make_unique<BalanceTableBase>();
+        empty->name = mapped;
+        empty->IsReady = true;
+        missing = missingTables_.emplace(mapped, std::move(empty)).first;
+    }
+    return missing->second.get();
+}
+
+bool BalanceTables::IsReady() const {
+    if (loadedTables.empty()) return false;
+    for (const auto& [tableName, table] : loadedTables)
+        if (!table->IsReady) return false;
+    return true;
+}
+
+void BalanceTables::ForceFetch() {
+    for (const auto& table : tables) table->FetchData();
+}
+
+}  // namespace Data::BalanceTables
