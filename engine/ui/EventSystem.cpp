@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -57,7 +59,17 @@ void Send(const Ref<Component>& target, Call&& call) {
 
 EventSystem* EventSystem::current() { return Current(); }
 
-void EventSystem::OnEnable() { Current() = this; }
+void EventSystem::OnEnable() {
+    Current() = this;
+    // The pointer is read once per frame, right after input, before any Start or Update runs.
+    static const bool hooked = [] {
+        Runtime::AddSystem(FramePhase::AfterInput, [] {
+            if (EventSystem* es = Current(); es && es->isActiveAndEnabled()) es->ProcessInput();
+        });
+        return true;
+    }();
+    (void)hooked;
+}
 
 void EventSystem::OnDisable() {
     if (Current() == this) Current() = nullptr;
@@ -185,7 +197,13 @@ bool EventSystem::PressButton(std::string_view path) {
     return usable && clicked != nullptr && clicked == target;
 }
 
-void EventSystem::Update() {}
+void EventSystem::ProcessInput() {
+    const Vector3 p = Input::mousePosition();
+    const Vector2 position{p.x, p.y};
+    if (Input::GetMouseButtonDown(0)) PointerDown(position);
+    if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) PointerMove(position);
+    if (Input::GetMouseButtonUp(0)) PointerUp(position);
+}
 
 void EventTrigger::AddListener(EventTriggerType type, Listener listener) {
     listeners_.emplace_back(type, std::move(listener));

@@ -50,7 +50,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    // Reads this frame's pointer from engine::Input (the runtime calls it after input).
+    void ProcessInput();
 
     // Finds the object at a path from a root object of the loaded scenes; null when absent or inactive.
     static GameObject* FindByPath(std::string_view path);
