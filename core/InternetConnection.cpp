@@ -56,12 +56,18 @@ engine::Routine InternetConnection::CheckRoutine() {
 }
 
 engine::Routine InternetConnection::ProbeRoutine() {
+    // Kept at the routine's top scope: locals of a block that spans a suspension are not safe with
+    // every compiler we build with.
+    std::shared_ptr<engine::WebRequest> request;
     while (true) {
         if (engine::Reachability::internetReachability() != engine::Reachability::NetworkReachability::NotReachable) {
-            std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(probeUrl);
+            request = engine::WebRequest::Get(probeUrl);
             request->timeout = kProbeTimeoutSeconds;
             request->SendWebRequest();
-            co_await engine::WaitUntil([request] { return request->isDone(); });
+            // The predicate holds a plain pointer: a lambda that owns a shared_ptr inside a co_await
+            // expression is destroyed twice by GCC 12.
+            engine::WebRequest* pending = request.get();
+            co_await engine::WaitUntil([pending] { return pending->isDone(); });
             co_await engine::NextFrame();
             HasInternetConnection = !request->isNetworkError() && !request->isHttpError();
         } else {

@@ -100,8 +100,12 @@ void TimeSyncer::Evaluate(bool requestOk, const std::string& body) {
 }
 
 engine::Routine TimeSyncer::CheckRoutine() {
+    // Kept at the routine's top scope: locals of a block that spans a suspension are not safe with
+    // every compiler we build with.
+    std::shared_ptr<engine::WebRequest> request;
+    std::optional<std::string> url;
     while (true) {
-        const std::optional<std::string> url = TimestampUrl();
+        url = TimestampUrl();
         if (engine::Reachability::internetReachability() == engine::Reachability::NetworkReachability::NotReachable) {
             IsTimeSynced = false;
             IsDeviceUsingRealTime = false;
@@ -109,10 +113,13 @@ engine::Routine TimeSyncer::CheckRoutine() {
         } else if (!url) {
             Evaluate(false, "");
         } else {
-            std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(*url);
+            request = engine::WebRequest::Get(*url);
             request->timeout = kRequestTimeoutSeconds;
             request->SendWebRequest();
-            co_await engine::WaitUntil([request] { return request->isDone(); });
+            // The predicate holds a plain pointer: a lambda that owns a shared_ptr inside a co_await
+            // expression is destroyed twice by GCC 12.
+            engine::WebRequest* pending = request.get();
+            co_await engine::WaitUntil([pending] { return pending->isDone(); });
             co_await engine::NextFrame();
             Evaluate(!request->isNetworkError() && !request->isHttpError(), request->text());
         }

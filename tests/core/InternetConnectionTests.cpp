@@ -28,7 +28,8 @@ protected:
     }
     void TearDown() override {
         for (InternetConnection* c : engine::GameObject::FindObjectsOfType<InternetConnection>())
-            engine::DestroyImmediate(c->gameObject());
+            engine::Destroy(c->gameObject());
+        engine::Runtime::Step(0.02);
         FirebaseAnalytics::EventLogged.Clear();
         Reachability::ClearOverride();
     }
