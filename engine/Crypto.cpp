@@ -73,8 +73,10 @@ std::optional<Bytes> RunCipher(const EVP_CIPHER* cipher, bool encrypt, const Byt
     return out;
 }
 
-constexpr std::string_view kBase64Alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// A range test per character: a saved game is tens of kilobytes of Base64, read at every start.
+constexpr bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -194,7 +196,7 @@ std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
         if (c == '=') {
             if (i + 2 < text.size()) return std::nullopt;  // only the last two places may pad
             ++padding;
-        } else if (padding > 0 || kBase64Alphabet.find(c) == std::string_view::npos) {
+        } else if (padding > 0 || !IsBase64Char(c)) {
             return std::nullopt;
         }
     }

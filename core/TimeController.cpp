@@ -1,0 +1,6 @@
+#include "core/TimeController.h"
+
+TimeController& TimeController::Instance() {
+    static TimeController instance;
+    return instance;
+}

@@ -1,0 +1,97 @@
+#include "data/PlayerData.h"
+
+#include <exception>
+
+#include "core/TimeController.h"
+#include "data/SaveController.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
+engine::Event<> PlayerData::OnPlayerDataInitedEvent;
+std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> PlayerData::saveManager;
+PlayerSaveData::SaveData::SaveData* PlayerData::cashSaveData = nullptr;
+bool PlayerData::isInited = false;
+std::unique_ptr<PlayerSaveData::InfoDataWrapper> PlayerData::infoWrapper;
+std::unique_ptr<PlayerSaveData::StatisticDataWrapper> PlayerData::statisticWrapper;
+std::unique_ptr<PlayerSaveData::TimersDataWrapper> PlayerData::timersWrapper;
+std::unique_ptr<::PlayerSettingsWrapper> PlayerData::playerSettingsWrapper;
+
+namespace {
+
+void OpenReportScene(const std::string& reason) {
+    engine::Debug::LogError("PlayerData: the saved game could not be loaded: " + reason);
+    engine::Debug::LogWarning("PlayerData: ReportScene requested");
+}
+
+}  // namespace
+
+bool PlayerData::Load() {
+    try {
+        auto manager = std::make_unique<PlayerSaveData::SaveData::SaveManagerBase>();
+        std::string error;
+        if (!manager->LoadPlayerData(&error)) {
+            OpenReportScene(error);
+            return false;
+        }
+        const bool wasStored = SaveController::HasSaveGame(PlayerSaveData::SaveData::SaveManagerBase::SaveKey);
+        saveManager = std::move(manager);
+        cashSaveData = &saveManager->saveData;
+        const PlayerSaveData::SaveData::SaveData asLoaded = *cashSaveData;
+        InitWrappers();
+        CheckForMigrateData();
+        CheckForFirstSession();
+        // A start that changed nothing has nothing new to store; the regular saves stamp the clock.
+        if (!wasStored || !(*cashSaveData == asLoaded)) {
+            if (!Save()) engine::Debug::LogWarning("PlayerData: the save after loading failed; the next save retries");
+        }
+        isInited = true;
+        OnPlayerDataInitedEvent.Invoke();
+        return true;
+    } catch (const std::exception& e) {
+        OpenReportScene(e.what());
+        return false;
+    }
+}
+
+void PlayerData::InitWrappers() {
+    auto& d = *cashSaveData;
+    infoWrapper = std::make_unique<PlayerSaveData::InfoDataWrapper>(d.InfoData);
+    statisticWrapper = std::make_unique<PlayerSaveData::StatisticDataWrapper>(d.StatisticData);
+    timersWrapper = std::make_unique<PlayerSaveData::TimersDataWrapper>(d.TimersData);
+    playerSettingsWrapper = std::make_unique<::PlayerSettingsWrapper>(d.PlayerSettingsData);
+}
+
+// The copy from the older save files belongs here; until it exists the flag stays clear so it still runs once.
+void PlayerData::CheckForMigrateData() {}
+
+void PlayerData::CheckForFirstSession() {
+    if (cashSaveData->ProgressData.IsFirstSession) {
+        SetDefault(true);
+        infoWrapper->StartVersion(engine::Application::version());
+    }
+}
+
+bool PlayerData::Save() {
+    if (!saveManager) {
+        engine::Debug::LogError("PlayerData: Save before Load");
+        return false;
+    }
+    cashSaveData->LastSaveSynchronizedTime = TimeController::Instance().GetCurrentTime();
+    return saveManager->SavePlayerData();
+}
+
+void PlayerData::SetDefault(bool isClear) {
+    infoWrapper->SetDefault(isClear);
+    playerSettingsWrapper->SetDefaut(isClear);
+    timersWrapper->SetDefault(isClear);
+}
+
+void PlayerData::CheckNewUser19() {
+    if (infoWrapper && engine::Application::version() == "1.9") infoWrapper->IsNewUser19(true);
+}
+
+double PlayerData::SyncTimeOfLastSave() { return cashSaveData ? cashSaveData->LastSaveSynchronizedTime : -1; }
+double PlayerData::SyncTimeOfStartSession() { return cashSaveData ? cashSaveData->LastSaveStartSession : -1; }
+void PlayerData::SyncTimeOfStartSession(double value) {
+    if (cashSaveData) cashSaveData->LastSaveStartSession = value;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/InfoDataWrapper.h"
+#include "data/PlayerSettingsWrapper.h"
+#include "data/SaveData.h"
+#include "data/SaveManagerBase.h"
+#include "data/StatisticDataWrapper.h"
+#include "data/TimersDataWrapper.h"
+#include "engine/Event.h"
+
+// The static facade of the live save: loads the one record, holds its wrappers and saves it.
+class PlayerData {
+public:
+    static engine::Event<> OnPlayerDataInitedEvent;
+
+    // Loads the record and builds the wrappers. On a record that cannot be read (and no readable last good
+    // copy) logs the reason, asks for the report scene and returns false; nothing stored is overwritten.
+    static bool Load();
+    static bool Init() { return Load(); }
+    // Stamps the record with the server clock and writes it. False, logged, when storage failed; the next
+    // save writes everything again.
+    [[nodiscard]] static bool Save();
+    // Full reset (first play session, developer reset) when isClear, prestige reset otherwise.
+    static void SetDefault(bool isClear);
+    static void CheckNewUser19();
+
+    static bool IsInited() { return isInited; }
+    static double SyncTimeOfLastSave();
+    static double SyncTimeOfStartSession();
+    static void SyncTimeOfStartSession(double value);
+
+    // nullptr before Load.
+    static PlayerSaveData::InfoDataWrapper* InfoWrapper() { return infoWrapper.get(); }
+    static PlayerSaveData::StatisticDataWrapper* StatisticWrapper() { return statisticWrapper.get(); }
+    static PlayerSaveData::TimersDataWrapper* TimersWrapper() { return timersWrapper.get(); }
+    static ::PlayerSettingsWrapper* PlayerSettingsWrapper() { return playerSettingsWrapper.get(); }
+    static ::PlayerSettingsWrapper* PlayerSettingsWrapper_() { return playerSettingsWrapper.get(); }
+
+    // The record in memory (read-only view, for reports and tools).
+    static const PlayerSaveData::SaveData::SaveData& CashSaveData() { return *cashSaveData; }
+
+    static void InitWrappers();
+    static void CheckForMigrateData();
+    static void CheckForFirstSession();
+
+private:
+    static std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> saveManager;
+    static PlayerSaveData::SaveData::SaveData* cashSaveData;
+    static bool isInited;
+    static std::unique_ptr<PlayerSaveData::InfoDataWrapper> infoWrapper;
+    static std::unique_ptr<PlayerSaveData::StatisticDataWrapper> statisticWrapper;
+    static std::unique_ptr<PlayerSaveData::TimersDataWrapper> timersWrapper;
+    static std::unique_ptr<::PlayerSettingsWrapper> playerSettingsWrapper;
+};

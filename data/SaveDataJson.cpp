@@ -1,0 +1,542 @@
+#include "data/SaveDataJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+namespace PlayerSaveData::SaveData {
+
+namespace {
+
+// Reading needs no member order: every member is looked up by name.
+using Json = nlohmann::json;
+using namespace Data::ParameterClass;
+
+constexpr const char* kResourceTypeName = "BasePlayerResource";
+
+// ---- writing ----
+
+// Writes the text directly, member by member: a save runs every few seconds and a document tree of the
+// whole record would cost more than the cipher.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void Begin() { out_ += '{'; first_ = true; }
+    void End() { out_ += '}'; first_ = false; }
+    void BeginList(const char* name) {
+        Name(name);
+        out_ += '[';
+        first_ = true;
+    }
+    void EndList() { out_ += ']'; first_ = false; }
+    void Element() {
+        if (!first_) out_ += ',';
+        first_ = true;
+    }
+
+    void Name(const char* name) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
+
+    void Field(const char* name, bool v) { Name(name); out_ += v ? "true" : "false"; }
+    void Field(const char* name, int v) { Name(name); Number(v); }
+    void Field(const char* name, double v) { Name(name); Number(v); }
+    void Field(const char* name, float v) { Name(name); Number(v); }
+    void Field(const char* name, const std::string& v) { Name(name); String(v); }
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(const char* name, E v) {
+        Field(name, static_cast<int>(v));
+    }
+    template <class T>
+    void Field(const char* name, const std::vector<T>& list) {
+        Name(name);
+        out_ += '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i) out_ += ',';
+            Number(list[i]);
+        }
+        out_ += ']';
+    }
+
+    // Shortest text that reads back to the same value; non-finite values never reach a record.
+    template <class N>
+    void Number(N v) {
+        char buffer[32];
+        auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        out_.append(buffer, ec == std::errc() ? p : buffer);
+    }
+
+    void String(const std::string& v) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += '"';
+        for (const char ch : v) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == '"') out_ += "\\\"";
+            else if (c == '\\') out_ += "\\\\";
+            else if (c < 0x20) {
+                out_ += "\\u00";
+                out_ += kHex[c >> 4];
+                out_ += kHex[c & 15];
+            } else {
+                out_ += ch;
+            }
+        }
+        out_ += '"';
+    }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+template <class T, class F>
+void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) {
+    w.BeginList(name);
+    for (const auto& e : list) {
+        w.Element();
+        w.Begin();
+        each(e);
+        w.End();
+    }
+    w.EndList();
+}
+
+#define TAPCAST_STATISTIC_FIELDS(X)                                                                      \
+    X(SessionCount) X(BoosterWithProfitCount) X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) \
+    X(EqUpgradeCount) X(SkillUpgradeCount) X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount)    \
+    X(RateGameStartCount) X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount)             \
+    X(ChallengeCancelledCount) X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount)           \
+    X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount) X(LocationChangedCount)
+
+void Write(Writer& w, const InfoData& d) {
+    w.Begin();
+    w.Field("Sex", d.Sex);
+    w.Field("Skin", d.Skin);
+    w.Field("Nick", d.Nick);
+    w.Field("IsMigrated", d.IsMigrated);
+    w.Field("IsLanguageInited", d.IsLanguageInited);
+    w.Field("StartVersion", d.StartVersion);
+    w.Field("isNewUser19", d.isNewUser19);
+    w.End();
+}
+
+void Write(Writer& w, const StatisticData& d) {
+    w.Begin();
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_STATISTIC_FIELDS(X)
+#undef X
+    w.End();
+}
+
+void Write(Writer& w, const ProgressData& d) {
+    w.Begin();
+    w.Field("IsFirstSession", d.IsFirstSession);
+    w.Field("IsBannerUsed", d.IsBannerUsed);
+    w.Field("IsSelectCharacterActive", d.IsSelectCharacterActive);
+    w.Field("CurrentLevel", d.CurrentLevel);
+    w.Field("CurrentLevelProgress", d.CurrentLevelProgress);
+    w.Field("RankIndex", d.RankIndex);
+    w.Field("LocationIndex", d.LocationIndex);
+    w.Name("Equipments");
+    w.Begin();
+    WriteList(w, "EqipmentList", d.Equipments.EqipmentList, [&](const Eqipment& e) {
+        w.Field("type", e.type);
+        w.Field("level", e.level);
+    });
+    w.End();
+    w.Name("Visuals");
+    w.Begin();
+    WriteList(w, "VisualList", d.Visuals.VisualList, [&](const Visual& v) {
+        w.Field("type", v.type);
+        WriteList(w, "availableItemList", v.availableItemList, [&](const VisualItem& i) {
+            w.Field("id", i.id);
+            w.Field("isViewed", i.isViewed);
+        });
+        w.Field("activeItemId", v.activeItemId);
+        w.Field("level", v.level);
+    });
+    w.End();
+    w.Name("Improvements");
+    w.Begin();
+    WriteList(w, "ImprovementList", d.Improvements.ImprovementList,
+              [&](const Improvement& i) { w.Field("type", i.type); });
+    w.End();
+    w.Name("PrestigeProgressData");
+    w.Begin();
+    w.Field("PrestigeIndex", d.PrestigeProgressData.PrestigeIndex);
+    w.Field("PrestigeActivatedList", d.PrestigeProgressData.PrestigeActivatedList);
+    w.End();
+    w.Field("HairColorList", d.HairColorList);
+    w.Field("CurrentHairColor", d.CurrentHairColor);
+    w.Field("ViewersCount", d.ViewersCount);
+    w.Field("SubscribersCount", d.SubscribersCount);
+    w.Field("SponsorsCount", d.SponsorsCount);
+    w.Field("Friendliness", d.Friendliness);
+    w.Field("Charisma", d.Charisma);
+    w.Field("Aggression", d.Aggression);
+    w.Field("StreamBonusTimeCoef", d.StreamBonusTimeCoef);
+    w.Field("CurrentStreamTime", d.CurrentStreamTime);
+    w.Field("ActiveStreamCount", d.ActiveStreamCount);
+    w.Field("TapCount", d.TapCount);
+    w.Field("ActiveGameId", d.ActiveGameId);
+    w.Field("StreamsIncomePercTotal", d.StreamsIncomePercTotal);
+    w.Field("IsFinished", d.IsFinished);
+    w.Field("PositivePerfomanceCount", d.PositivePerfomanceCount);
+    w.Field("IsRateUsDeactivated", d.IsRateUsDeactivated);
+    w.Field("UsedLocationIndexes", d.UsedLocationIndexes);
+    w.Field("IsFirstInterstitialShown", d.IsFirstInterstitialShown);
+    w.Field("IsRateGameWasAvailable", d.IsRateGameWasAvailable);
+    w.Field("IsSlotMachineUsed", d.IsSlotMachineUsed);
+    w.Field("IsAnyNewVisualOpened", d.IsAnyNewVisualOpened);
+    w.Field("SavedVipPlayDay", d.SavedVipPlayDay);
+    w.Field("BlockFreeSpinTimeSec", d.BlockFreeSpinTimeSec);
+    w.Field("SlotMachineAdsDailyCapCount", d.SlotMachineAdsDailyCapCount);
+    w.End();
+}
+
+void Write(Writer& w, const ResourcesData& d) {
+    w.Begin();
+    // Each element carries its concrete record type, so a derived resource would read back as itself.
+    WriteList(w, "playerResources", d.playerResources, [&](const BasePlayerResource& r) {
+        w.Field("$type", std::string(kResourceTypeName));
+        w.Field("resourceType", r.resourceType);
+        w.Field("count", r.count);
+    });
+    w.End();
+}
+
+void Write(Writer& w, const TimersData& d) {
+    w.Begin();
+    WriteList(w, "Timers", d.Timers, [&](const TimerObject& t) {
+        w.Field("TypeTimer", t.TypeTimer);
+        w.Field("TimeStart", t.TimeStart);
+        w.Field("TimeEnd", t.TimeEnd);
+        w.Field("TimerProperties", t.TimerProperties);
+    });
+    w.Field("NewSaveTime", d.NewSaveTime);
+    w.End();
+}
+
+void Write(Writer& w, const PlayerSettingsData& d) {
+    w.Begin();
+    w.Field("NoAds", d.NoAds);
+    w.Field("NoAds2", d.NoAds2);
+    w.Field("IsInterstitialBlocked", d.IsInterstitialBlocked);
+    w.Field("IsFreeReward", d.IsFreeReward);
+    w.Field("HadPurchases", d.HadPurchases);
+    w.Field("isSubscriptionActive", d.isSubscriptionActive);
+    w.Field("MusicVolume", d.MusicVolume);
+    w.Field("SoundVolume", d.SoundVolume);
+    w.Field("Vibration", d.Vibration);
+    w.Field("Language", d.Language);
+    w.End();
+}
+
+// ---- reading ----
+
+// Reads members of one object; a member that is absent or null keeps the field's default.
+class Reader {
+public:
+    Reader(const Json& object, std::string path) : j_(object), path_(std::move(path)) {
+        if (!j_.is_object()) Fail(path_, "expected an object");
+    }
+
+    template <class T>
+    void Read(const char* name, T& field) const {
+        auto it = j_.find(name);
+        if (it == j_.end() || it->is_null()) return;
+        Value(*it, Member(name), field);
+    }
+
+    std::string Member(const char* name) const { return path_.empty() ? name : path_ + "." + name; }
+
+    [[noreturn]] static void Fail(const std::string& path, const std::string& what) {
+        throw std::runtime_error((path.empty() ? std::string("record") : path) + ": " + what);
+    }
+
+    static void Value(const Json& v, const std::string& path, bool& out) {
+        if (!v.is_boolean()) Fail(path, "expected true or false");
+        out = v.get<bool>();
+    }
+
+    static void Value(const Json& v, const std::string& path, std::string& out) {
+        if (!v.is_string()) Fail(path, "expected a string");
+        out = v.get<std::string>();
+    }
+
+    static void Value(const Json& v, const std::string& path, int& out) {
+        if (v.is_number_integer() && !v.is_number_unsigned()) {
+            const auto x = v.get<int64_t>();
+            if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+                Fail(path, "integer out of range");
+            out = static_cast<int>(x);
+            return;
+        }
+        if (v.is_number_unsigned()) {
+            const auto x = v.get<uint64_t>();
+            if (x > static_cast<uint64_t>(std::numeric_limits<int>::max())) Fail(path, "integer out of range");
+            out = static_cast<int>(x);
+            return;
+        }
+        if (v.is_number_float()) {
+            const double x = v.get<double>();
+            if (!std::isfinite(x) || x != std::trunc(x) || x < std::numeric_limits<int>::min() ||
+                x > std::numeric_limits<int>::max())
+                Fail(path, "expected a whole number in range");
+            out = static_cast<int>(x);
+            return;
+        }
+        Fail(path, "expected an integer");
+    }
+
+    static void Value(const Json& v, const std::string& path, double& out) {
+        if (!v.is_number()) Fail(path, "expected a number");
+        const double x = v.get<double>();
+        if (!std::isfinite(x)) Fail(path, "number out of range");
+        out = x;
+    }
+
+    static void Value(const Json& v, const std::string& path, float& out) {
+        double x = 0;
+        Value(v, path, x);
+        if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max())) Fail(path, "number out of range");
+        out = static_cast<float>(x);
+    }
+
+    template <class E>
+        requires std::is_enum_v<E>
+    static void Value(const Json& v, const std::string& path, E& out) {
+        int x = 0;
+        Value(v, path, x);
+        out = static_cast<E>(x);
+    }
+
+    template <class T>
+    static void Value(const Json& v, const std::string& path, std::vector<T>& out) {
+        if (!v.is_array()) Fail(path, "expected a list");
+        std::vector<T> list;
+        list.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            T element{};
+            Value(v[i], path + "[" + std::to_string(i) + "]", element);
+            list.push_back(std::move(element));
+        }
+        out = std::move(list);
+    }
+
+    // Records: each reads its own members.
+    template <class T>
+        requires std::is_class_v<T>
+    static void Value(const Json& v, const std::string& path, T& out) {
+        ReadRecord(Reader(v, path), out);
+    }
+
+private:
+    const Json& j_;
+    std::string path_;
+};
+
+void ReadRecord(const Reader& r, Eqipment& e) {
+    r.Read("type", e.type);
+    r.Read("level", e.level);
+}
+
+void ReadRecord(const Reader& r, Improvement& i) { r.Read("type", i.type); }
+
+void ReadRecord(const Reader& r, VisualItem& i) {
+    r.Read("id", i.id);
+    r.Read("isViewed", i.isViewed);
+}
+
+void ReadRecord(const Reader& r, Visual& v) {
+    r.Read("type", v.type);
+    r.Read("availableItemList", v.availableItemList);
+    r.Read("activeItemId", v.activeItemId);
+    r.Read("level", v.level);
+}
+
+void ReadRecord(const Reader& r, TimerObject& t) {
+    r.Read("TypeTimer", t.TypeTimer);
+    r.Read("TimeStart", t.TimeStart);
+    r.Read("TimeEnd", t.TimeEnd);
+    r.Read("TimerProperties", t.TimerProperties);
+}
+
+void ReadRecord(const Reader& r, InfoData& d) {
+    r.Read("Sex", d.Sex);
+    r.Read("Skin", d.Skin);
+    r.Read("Nick", d.Nick);
+    r.Read("IsMigrated", d.IsMigrated);
+    r.Read("IsLanguageInited", d.IsLanguageInited);
+    r.Read("StartVersion", d.StartVersion);
+    r.Read("isNewUser19", d.isNewUser19);
+}
+
+void ReadRecord(const Reader& r, StatisticData& d) {
+#define X(name) r.Read(#name, d.name);
+    TAPCAST_STATISTIC_FIELDS(X)
+#undef X
+}
+
+void ReadRecord(const Reader& r, EquipmentProgressData& d) { r.Read("EqipmentList", d.EqipmentList); }
+void ReadRecord(const Reader& r, VisualProgressData& d) { r.Read("VisualList", d.VisualList); }
+void ReadRecord(const Reader& r, ImprovementsProgressData& d) { r.Read("ImprovementList", d.ImprovementList); }
+
+void ReadRecord(const Reader& r, PrestigeProgressData& d) {
+    r.Read("PrestigeIndex", d.PrestigeIndex);
+    r.Read("PrestigeActivatedList", d.PrestigeActivatedList);
+}
+
+void ReadRecord(const Reader& r, ProgressData& d) {
+    r.Read("IsFirstSession", d.IsFirstSession);
+    r.Read("IsBannerUsed", d.IsBannerUsed);
+    r.Read("IsSelectCharacterActive", d.IsSelectCharacterActive);
+    r.Read("CurrentLevel", d.CurrentLevel);
+    r.Read("CurrentLevelProgress", d.CurrentLevelProgress);
+    r.Read("RankIndex", d.RankIndex);
+    r.Read("LocationIndex", d.LocationIndex);
+    r.Read("Equipments", d.Equipments);
+    r.Read("Visuals", d.Visuals);
+    r.Read("Improvements", d.Improvements);
+    r.Read("PrestigeProgressData", d.PrestigeProgressData);
+    r.Read("HairColorList", d.HairColorList);
+    r.Read("CurrentHairColor", d.CurrentHairColor);
+    r.Read("ViewersCount", d.ViewersCount);
+    r.Read("SubscribersCount", d.SubscribersCount);
+    r.Read("SponsorsCount", d.SponsorsCount);
+    r.Read("Friendliness", d.Friendliness);
+    r.Read("Charisma", d.Charisma);
+    r.Read("Aggression", d.Aggression);
+    r.Read("StreamBonusTimeCoef", d.StreamBonusTimeCoef);
+    r.Read("CurrentStreamTime", d.CurrentStreamTime);
+    r.Read("ActiveStreamCount", d.ActiveStreamCount);
+    r.Read("TapCount", d.TapCount);
+    r.Read("ActiveGameId", d.ActiveGameId);
+    r.Read("StreamsIncomePercTotal", d.StreamsIncomePercTotal);
+    r.Read("IsFinished", d.IsFinished);
+    r.Read("PositivePerfomanceCount", d.PositivePerfomanceCount);
+    r.Read("IsRateUsDeactivated", d.IsRateUsDeactivated);
+    r.Read("UsedLocationIndexes", d.UsedLocationIndexes);
+    r.Read("IsFirstInterstitialShown", d.IsFirstInterstitialShown);
+    r.Read("IsRateGameWasAvailable", d.IsRateGameWasAvailable);
+    r.Read("IsSlotMachineUsed", d.IsSlotMachineUsed);
+    r.Read("IsAnyNewVisualOpened", d.IsAnyNewVisualOpened);
+    r.Read("SavedVipPlayDay", d.SavedVipPlayDay);
+    r.Read("BlockFreeSpinTimeSec", d.BlockFreeSpinTimeSec);
+    r.Read("SlotMachineAdsDailyCapCount", d.SlotMachineAdsDailyCapCount);
+}
+
+void ReadRecord(const Reader& r, BasePlayerResource& res) {
+    std::string type = kResourceTypeName;
+    r.Read("$type", type);
+    if (type != kResourceTypeName) Reader::Fail(r.Member("$type"), "unknown resource record \"" + type + "\"");
+    r.Read("resourceType", res.resourceType);
+    r.Read("count", res.count);
+}
+
+void ReadRecord(const Reader& r, ResourcesData& d) { r.Read("playerResources", d.playerResources); }
+
+void ReadRecord(const Reader& r, TimersData& d) {
+    r.Read("Timers", d.Timers);
+    r.Read("NewSaveTime", d.NewSaveTime);
+}
+
+void ReadRecord(const Reader& r, PlayerSettingsData& d) {
+    r.Read("NoAds", d.NoAds);
+    r.Read("NoAds2", d.NoAds2);
+    r.Read("IsInterstitialBlocked", d.IsInterstitialBlocked);
+    r.Read("IsFreeReward", d.IsFreeReward);
+    r.Read("HadPurchases", d.HadPurchases);
+    r.Read("isSubscriptionActive", d.isSubscriptionActive);
+    r.Read("MusicVolume", d.MusicVolume);
+    r.Read("SoundVolume", d.SoundVolume);
+    r.Read("Vibration", d.Vibration);
+    r.Read("Language", d.Language);
+}
+
+void ReadRecord(const Reader& r, SaveData& d) {
+    r.Read("LastSaveSynchronizedTime", d.LastSaveSynchronizedTime);
+    r.Read("LastSaveStartSession", d.LastSaveStartSession);
+    r.Read("InfoData", d.InfoData);
+    r.Read("StatisticData", d.StatisticData);
+    r.Read("ProgressData", d.ProgressData);
+    r.Read("ResourcesData", d.ResourcesData);
+    r.Read("TimersData", d.TimersData);
+    r.Read("PlayerSettingsData", d.PlayerSettingsData);
+}
+
+// Nesting depth outside strings, so a hostile text is refused before the parser recurses into it.
+bool DepthWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') {
+            if (++depth > limit) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ToJsonText(const SaveData& d) {
+    std::string out;
+    out.reserve(4096 + 160 * d.TimersData.Timers.size() + 40 * d.ProgressData.Visuals.VisualList.size() * 24);
+    Writer w(out);
+    w.Begin();
+    w.Field("LastSaveSynchronizedTime", d.LastSaveSynchronizedTime);
+    w.Field("LastSaveStartSession", d.LastSaveStartSession);
+    w.Name("InfoData");
+    Write(w, d.InfoData);
+    w.Name("StatisticData");
+    Write(w, d.StatisticData);
+    w.Name("ProgressData");
+    Write(w, d.ProgressData);
+    w.Name("ResourcesData");
+    Write(w, d.ResourcesData);
+    w.Name("TimersData");
+    Write(w, d.TimersData);
+    w.Name("PlayerSettingsData");
+    Write(w, d.PlayerSettingsData);
+    w.End();
+    return out;
+}
+
+bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    if (!DepthWithin(text, MaxRecordDepth)) return fail("saved record nested deeper than allowed");
+    try {
+        const Json j = Json::parse(text);
+        SaveData read;
+        ReadRecord(Reader(j, ""), read);
+        record = std::move(read);
+        return true;
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+}  // namespace PlayerSaveData::SaveData

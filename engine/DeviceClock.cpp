@@ -1,0 +1,93 @@
+#include "engine/DeviceClock.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct ClockState {
+    std::mutex mutex;
+    bool pinned = false;
+    bool advanceWithFrames = false;
+    DeviceClock::TimePoint now{};
+};
+
+ClockState& C() {
+    static ClockState* state = new ClockState();
+    return *state;
+}
+
+}  // namespace
+
+DeviceClock::TimePoint DeviceClock::UtcNow() {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.pinned) return c.now;
+    return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::now());
+}
+
+DeviceClock::TimePoint DeviceClock::LocalNow() {
+    const TimePoint utc = UtcNow();
+    return utc + LocalOffsetAt(utc);
+}
+
+std::chrono::seconds DeviceClock::LocalOffsetAt(TimePoint utc) {
+    const auto secs = std::chrono::floor<std::chrono::seconds>(utc.time_since_epoch()).count();
+    const auto t = static_cast<std::time_t>(secs);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
+DeviceClock::TimePoint DeviceClock::LocalToUtc(TimePoint localWall) {
+    using std::chrono::hours;
+    // The offset in force is one of those half a day either side; keep the candidates that map back.
+    const TimePoint a = localWall - LocalOffsetAt(localWall - hours(12));
+    const TimePoint b = localWall - LocalOffsetAt(localWall + hours(12));
+    const bool aOk = a + LocalOffsetAt(a) == localWall;
+    const bool bOk = b + LocalOffsetAt(b) == localWall;
+    if (aOk && bOk) return a < b ? a : b;
+    if (aOk) return a;
+    if (bOk) return b;
+    return a;  // a wall time skipped by a forward change: read it with the offset before the change
+}
+
+void DeviceClock::SetForTests(TimePoint utcNow, bool advanceWithFrames) {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.pinned = true;
+    c.advanceWithFrames = advanceWithFrames;
+    c.now = utcNow;
+}
+
+void DeviceClock::AdvanceForTests(std::chrono::microseconds delta) {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.pinned) c.now += delta;
+}
+
+void DeviceClock::UseSystemClock() {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.pinned = false;
+    c.advanceWithFrames = false;
+}
+
+void DeviceClock::SetTimeZoneForTests(const std::string& zone) {
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+}
+
+void DeviceClock::OnFrame(double unscaledDelta) {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.pinned && c.advanceWithFrames) {
+        c.now += std::chrono::microseconds(std::llround(unscaledDelta * 1e6));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+namespace detail {
+// Shared with every Ref to an object; cleared when the object is destroyed.
+struct Life {
+    bool alive = true;
+};
+}  // namespace detail
+
+// Base of everything that lives in a scene: game objects and their components.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // A number unique to this object for the life of the process.
+    int GetInstanceID() const { return id_; }
+    const std::shared_ptr<detail::Life>& lifeToken() const { return life_; }
+
+private:
+    std::shared_ptr<detail::Life> life_;
+    int id_ = 0;
+};
+
+// Destroys the object (with its children) or the component at the end of the current frame
+// (OnDisable, then OnDestroy; its routines end). Null is ignored.
+void Destroy(GameObject* gameObject);
+void Destroy(Component* component);
+// Destroys at once; for tests and pools. Called during another destruction, it waits for that one to end.
+void DestroyImmediate(GameObject* gameObject);
+void DestroyImmediate(Component* component);
+// Keeps the object's whole tree (from its root) alive across scene loads.
+void DontDestroyOnLoad(GameObject* gameObject);
+
+}  // namespace engine

@@ -1,0 +1,346 @@
+#include "engine/ObjectStore.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Component.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+namespace {
+
+struct Store {
+    std::vector<std::unique_ptr<ObjectStore::SceneRecord>> scenes;  // loaded scenes, the active one last
+    ObjectStore::SceneRecord persistent;
+    int activeHandle = 0;
+    int nextHandle = 1;
+    std::vector<Component*> ordered;
+    bool dirty = true;
+    std::vector<Ref<GameObject>> destroyObjects;
+    std::vector<Ref<Component>> destroyComponents;
+    // Immediate destructions asked for while another one runs its callbacks.
+    std::vector<Ref<GameObject>> laterObjects;
+    std::vector<Ref<Component>> laterComponents;
+    int destroyDepth = 0;
+    bool startPending = false;
+
+    Store() {
+        persistent.handle = -1;
+        persistent.name = "DontDestroyOnLoad";
+        auto first = std::make_unique<ObjectStore::SceneRecord>();
+        first->handle = nextHandle++;
+        activeHandle = first->handle;
+        scenes.push_back(std::move(first));
+    }
+};
+
+// Never destroyed: objects may still be alive while the program exits.
+Store& S() {
+    static Store* store = new Store();
+    return *store;
+}
+
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (int i = 0; i < go->childCount(); ++i) CollectSubtree(go->GetChild(i), out);
+}
+
+void RunLaterDestructions() {
+    Store& s = S();
+    while (s.destroyDepth == 0 && (!s.laterObjects.empty() || !s.laterComponents.empty())) {
+        auto objects = std::exchange(s.laterObjects, {});
+        auto components = std::exchange(s.laterComponents, {});
+        for (auto& c : components) {
+            if (c) ObjectStore::DestroyNow(c.get());
+        }
+        for (auto& o : objects) {
+            if (o) ObjectStore::DestroyNow(o.get());
+        }
+    }
+}
+
+}  // namespace
+
+ObjectStore::SceneRecord& ObjectStore::ActiveScene() {
+    Store& s = S();
+    for (auto& rec : s.scenes) {
+        if (rec->handle == s.activeHandle) return *rec;
+    }
+    return *s.scenes.back();
+}
+
+ObjectStore::SceneRecord& ObjectStore::PersistentScene() { return S().persistent; }
+
+ObjectStore::SceneRecord* ObjectStore::FindScene(int handle) {
+    Store& s = S();
+    if (handle == s.persistent.handle) return &s.persistent;
+    for (auto& rec : s.scenes) {
+        if (rec->handle == handle) return rec.get();
+    }
+    return nullptr;
+}
+
+int ObjectStore::BeginScene(const std::string& name, int buildIndex) {
+    Store& s = S();
+    auto rec = std::make_unique<SceneRecord>();
+    rec->handle = s.nextHandle++;
+    rec->name = name;
+    rec->buildIndex = buildIndex;
+    s.activeHandle = rec->handle;
+    s.scenes.push_back(std::move(rec));
+    s.dirty = true;
+    return s.activeHandle;
+}
+
+void ObjectStore::DropScene(int handle) {
+    Store& s = S();
+    // Destroy root by root: callbacks may create or destroy other objects meanwhile.
+    for (int round = 0; round < 64; ++round) {
+        SceneRecord* rec = FindScene(handle);
+        if (!rec || rec->roots.empty()) break;
+        std::vector<Ref<GameObject>> roots;
+        for (auto& r : rec->roots) roots.emplace_back(r.get());
+        for (auto& r : roots) {
+            if (r) DestroyNow(r.get());
+        }
+    }
+    if (handle == s.persistent.handle || handle == s.activeHandle) return;
+    std::erase_if(s.scenes, [handle](const auto& r) { return r->handle == handle; });
+    s.dirty = true;
+}
+
+const std::vector<Component*>& ObjectStore::Ordered() {
+    Store& s = S();
+    if (!s.dirty) return s.ordered;
+    for (Component* c : s.ordered) {
+        if (c) c->orderIndex_ = -1;
+    }
+    s.ordered.clear();
+    auto add = [&s](auto& self, GameObject* go) -> void {
+        // The Transform (always first) takes no frame calls.
+        for (std::size_t i = 1; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
+            s.ordered.push_back(c);
+        }
+        for (auto& child : go->children_) self(self, child.get());
+    };
+    for (auto& rec : s.scenes) {
+        for (auto& root : rec->roots) add(add, root.get());
+    }
+    for (auto& root : s.persistent.roots) add(add, root.get());
+    s.dirty = false;
+    return s.ordered;
+}
+
+void ObjectStore::MarkDirty() { S().dirty = true; }
+
+void ObjectStore::ClearSlot(Component* component) {
+    Store& s = S();
+    if (component->orderIndex_ >= 0 && static_cast<std::size_t>(component->orderIndex_) < s.ordered.size() &&
+        s.ordered[component->orderIndex_] == component) {
+        s.ordered[component->orderIndex_] = nullptr;
+    }
+    component->orderIndex_ = -1;
+}
+
+std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go) {
+    if (go->parent_) return go->parent_->children_;
+    SceneRecord* rec = FindScene(go->sceneHandle_);
+    if (!rec) rec = &ActiveScene();
+    return rec->roots;
+}
+
+void ObjectStore::RefreshActivation(GameObject* go) {
+    std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> changed;
+    auto walk = [&changed](auto& self, GameObject* node) -> void {
+        const bool parentActive = node->parent_ ? node->parent_->activeInHierarchy_ : true;
+        const bool now = parentActive && node->activeSelf_;
+        if (now != node->activeInHierarchy_) {
+            node->activeInHierarchy_ = now;
+            for (auto& c : node->components_) changed.emplace_back(c.get(), c->lifeToken());
+        }
+        for (auto& child : node->children_) self(self, child.get());
+    };
+    walk(walk, go);
+    for (auto& [c, life] : changed) {
+        if (life->alive) Reconcile(c);
+    }
+}
+
+void ObjectStore::Reconcile(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (!go || c->destroying_ || go->destroying_) return;
+    const auto life = c->lifeToken();
+    if (go->activeInHierarchy_ && !c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!life->alive || c->destroying_) return;
+    }
+    const bool want = go->activeInHierarchy_ && c->enabled_ && c->awoken_;
+    if (want && !c->live_) {
+        c->live_ = true;
+        S().startPending = true;
+        c->OnEnable();
+        if (!life->alive) return;
+    } else if (!want && c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+        if (!life->alive) return;
+    }
+    if (!go->activeInHierarchy_) detail::StopRoutinesOf(c);
+}
+
+void ObjectStore::QueueDestroy(GameObject* go) {
+    if (!go || go->destroyQueued_ || go->destroying_) return;
+    go->destroyQueued_ = true;
+    S().destroyObjects.emplace_back(go);
+}
+
+void ObjectStore::QueueDestroy(Component* component) {
+    if (!component || component->destroyQueued_ || component->destroying_) return;
+    if (component->gameObject_ && component == component->gameObject_->transform_) {
+        Debug::LogError("Can't destroy the Transform of '" + component->name() + "'; destroy the object instead");
+        return;
+    }
+    component->destroyQueued_ = true;
+    S().destroyComponents.emplace_back(component);
+}
+
+void ObjectStore::DestroyNow(GameObject* go) {
+    Store& s = S();
+    if (!go || go->destroying_) return;
+    if (s.destroyDepth > 0) {
+        s.laterObjects.emplace_back(go);
+        return;
+    }
+    ++s.destroyDepth;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* node : subtree) node->destroying_ = true;
+    // Nothing below is freed until the end: destructions asked for meanwhile wait for this one.
+    std::vector<Component*> components;
+    for (GameObject* node : subtree) {
+        for (auto& c : node->components_) components.push_back(c.get());
+    }
+    for (Component* c : components) {
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+        detail::StopRoutinesOf(c);
+    }
+    for (Component* c : components) {
+        if (c->awoken_) c->OnDestroy();
+        detail::StopRoutinesOf(c);
+    }
+    auto& siblings = SiblingsOf(go);
+    std::unique_ptr<GameObject> holder;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == go) {
+            holder = std::move(*it);
+            siblings.erase(it);
+            break;
+        }
+    }
+    s.dirty = true;
+    holder.reset();
+    --s.destroyDepth;
+    RunLaterDestructions();
+}
+
+void ObjectStore::DestroyNow(Component* c) {
+    Store& s = S();
+    if (!c || c->destroying_) return;
+    GameObject* go = c->gameObject_;
+    if (go && c == go->transform_) {
+        Debug::LogError("Can't destroy the Transform of '" + go->name() + "'; destroy the object instead");
+        return;
+    }
+    if (s.destroyDepth > 0) {
+        s.laterComponents.emplace_back(c);
+        return;
+    }
+    ++s.destroyDepth;
+    c->destroying_ = true;
+    if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+    }
+    detail::StopRoutinesOf(c);
+    if (c->awoken_) c->OnDestroy();
+    detail::StopRoutinesOf(c);
+    if (go) {
+        std::unique_ptr<Component> holder;
+        for (auto it = go->components_.begin(); it != go->components_.end(); ++it) {
+            if (it->get() == c) {
+                holder = std::move(*it);
+                go->components_.erase(it);
+                break;
+            }
+        }
+        s.dirty = true;
+        holder.reset();
+    }
+    --s.destroyDepth;
+    RunLaterDestructions();
+}
+
+void ObjectStore::FlushDestroyQueue() {
+    Store& s = S();
+    // Destructions asked for by OnDestroy handlers run in the same pass; the bound stops a loop
+    // of objects that keep destroying and recreating each other.
+    for (int round = 0; round < 64 && (!s.destroyObjects.empty() || !s.destroyComponents.empty()); ++round) {
+        auto components = std::exchange(s.destroyComponents, {});
+        auto objects = std::exchange(s.destroyObjects, {});
+        for (auto& c : components) {
+            if (c) DestroyNow(c.get());
+        }
+        for (auto& o : objects) {
+            if (o) DestroyNow(o.get());
+        }
+    }
+}
+
+bool& ObjectStore::startPending() { return S().startPending; }
+
+// ---- Object.h ----
+
+Object::Object() : life_(std::make_shared<detail::Life>()) {
+    static int nextId = 1;
+    id_ = nextId++;
+}
+
+Object::~Object() { life_->alive = false; }
+
+void Destroy(GameObject* gameObject) { ObjectStore::QueueDestroy(gameObject); }
+void Destroy(Component* component) { ObjectStore::QueueDestroy(component); }
+void DestroyImmediate(GameObject* gameObject) { ObjectStore::DestroyNow(gameObject); }
+void DestroyImmediate(Component* component) { ObjectStore::DestroyNow(component); }
+
+void DontDestroyOnLoad(GameObject* gameObject) { ObjectStore::MakePersistent(gameObject); }
+
+void ObjectStore::MakePersistent(GameObject* gameObject) {
+    if (!gameObject || gameObject->isDestroyPending()) return;
+    GameObject* root = gameObject;
+    while (root->parent_) root = root->parent_;
+    Store& s = S();
+    if (root->sceneHandle_ == s.persistent.handle) return;
+    auto& siblings = SiblingsOf(root);
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == root) {
+            std::unique_ptr<GameObject> holder = std::move(*it);
+            siblings.erase(it);
+            root->sceneHandle_ = s.persistent.handle;
+            s.persistent.roots.push_back(std::move(holder));
+            break;
+        }
+    }
+    s.dirty = true;
+}
+
+}  // namespace engine

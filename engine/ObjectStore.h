@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+// Engine-internal: where root objects live, the hierarchy-ordered component list the frame loop
+// walks, activation bookkeeping and deferred destruction. Game code uses GameObject and Object.h.
+class ObjectStore {
+public:
+    struct SceneRecord {
+        int handle = 0;
+        std::string name;
+        int buildIndex = -1;
+        std::vector<std::unique_ptr<GameObject>> roots;
+    };
+
+    static SceneRecord& ActiveScene();
+    static SceneRecord& PersistentScene();
+    static SceneRecord* FindScene(int handle);
+    // Makes a new, empty scene the active one; returns its handle. The old one is kept until dropped.
+    static int BeginScene(const std::string& name, int buildIndex);
+    // Destroys the scene's objects at once and forgets it.
+    static void DropScene(int handle);
+
+    // Every component of the loaded scenes in hierarchy order (active scene, then the persistent
+    // one). Rebuilt at safe points after the hierarchy changed; destroyed components read as null.
+    static const std::vector<Component*>& Ordered();
+    static void MarkDirty();
+    // Called by a component's destructor so the list never holds it.
+    static void ClearSlot(Component* component);
+
+    // The list that owns this object: its parent's children or its scene's roots.
+    static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* go);
+
+    // Brings activeInHierarchy of go and below up to date and runs Awake/OnEnable/OnDisable.
+    static void RefreshActivation(GameObject* go);
+    // Runs the hooks the component's current state calls for.
+    static void Reconcile(Component* component);
+
+    static void QueueDestroy(GameObject* go);
+    static void QueueDestroy(Component* component);
+    static void DestroyNow(GameObject* go);
+    static void DestroyNow(Component* component);
+    // Moves the object's root into the scene kept across loads.
+    static void MakePersistent(GameObject* go);
+    // Carries out the destructions asked for with Destroy.
+    static void FlushDestroyQueue();
+
+    // Set when a component became enabled and may need Start.
+    static bool& startPending();
+};
+
+}  // namespace engine

@@ -1,0 +1,305 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace detail {
+
+struct RoutineState {
+    Routine root;
+    std::coroutine_handle<RoutinePromise> current;
+    Component* owner = nullptr;
+    std::shared_ptr<Life> ownerLife;
+    Wait wait;
+    bool running = false;
+    bool completed = false;  // reached its end
+    bool ended = false;      // frames destroyed, owner released
+    bool stopRequested = false;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::RoutineState;
+using detail::WaitKind;
+
+constexpr double kEpsilon = 1e-6;
+
+struct Scheduler {
+    std::vector<std::shared_ptr<RoutineState>> all;
+    int iterating = 0;
+};
+
+Scheduler& Sch() {
+    static Scheduler* s = new Scheduler();
+    return *s;
+}
+
+void End(RoutineState* s) {
+    if (s->ended) return;
+    s->ended = true;
+    if (s->owner && s->ownerLife && s->ownerLife->alive) RoutineScheduler::CountEnded(s->owner);
+    s->wait = {};
+    s->current = {};
+    // Destroying the frames runs the destructors of the routine's locals; they may start or stop
+    // other routines, which only appends to or marks the list.
+    Routine dying = std::move(s->root);
+}
+
+void StopState(RoutineState* s) {
+    if (s->ended) return;
+    if (s->running) {
+        s->stopRequested = true;
+        return;
+    }
+    End(s);
+}
+
+void Resume(RoutineState* s) {
+    if (s->ended || s->running || !s->current) return;
+    if (s->owner && !(s->ownerLife && s->ownerLife->alive)) {
+        End(s);
+        return;
+    }
+    s->wait = {};
+    s->running = true;
+    s->current.resume();
+    s->running = false;
+    if (s->completed || s->stopRequested) End(s);
+}
+
+bool OwnerInactive(const RoutineState* s) {
+    if (!s->owner) return false;
+    if (!s->ownerLife || !s->ownerLife->alive) return true;
+    GameObject* go = s->owner->gameObject();
+    return !go || !go->activeInHierarchy();
+}
+
+template <typename Ready>
+void ResumeWhere(Ready ready) {
+    Scheduler& sch = Sch();
+    ++sch.iterating;
+    const std::size_t n = sch.all.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineState* s = sch.all[i].get();
+        if (s->ended || s->running || s->wait.kind == WaitKind::None) continue;
+        if (OwnerInactive(s)) {
+            End(s);
+            continue;
+        }
+        bool go = false;
+        try {
+            go = ready(*s);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("A routine's wait condition failed: ") + e.what());
+            End(s);
+            continue;
+        }
+        if (go) Resume(s);
+    }
+    --sch.iterating;
+}
+
+}  // namespace
+
+// ---- Routine ----
+
+Routine::Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+bool Routine::await_ready() const noexcept { return !handle_ || handle_.done(); }
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
+    auto& child = handle_.promise();
+    child.parent = parent;
+    child.state = parent.promise().state;
+    if (child.state) child.state->current = handle_;
+    return handle_;
+}
+
+void Routine::await_resume() {
+    if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+}
+
+bool RoutineHandle::isRunning() const {
+    auto s = state_.lock();
+    return s && !s->ended && !s->completed;
+}
+
+namespace detail {
+
+std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
+    RoutinePromise& p = h.promise();
+    if (p.parent) {
+        if (p.state) p.state->current = p.parent;
+        return p.parent;
+    }
+    if (p.state) p.state->completed = true;
+    return std::noop_coroutine();
+}
+
+void RoutinePromise::unhandled_exception() {
+    if (parent) {
+        error = std::current_exception();
+        return;
+    }
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("A routine failed: ") + e.what());
+    } catch (...) {
+        Debug::LogError("A routine failed");
+    }
+}
+
+void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait) {
+    if (RoutineState* s = h.promise().state) s->wait = std::move(wait);
+}
+
+double ScaledNow() { return Time::time(); }
+double UnscaledNow() { return Time::unscaledTime(); }
+int64_t FrameNow() { return Time::frameCount(); }
+
+void StopRoutinesOf(Component* component) {
+    if (!component || !RoutineScheduler::HasRoutines(component)) return;
+    Scheduler& sch = Sch();
+    ++sch.iterating;
+    for (std::size_t i = 0; i < sch.all.size(); ++i) {
+        RoutineState* s = sch.all[i].get();
+        if (s->owner == component && !s->ended) StopState(s);
+    }
+    --sch.iterating;
+}
+
+}  // namespace detail
+
+// ---- RoutineScheduler ----
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    RoutineHandle handle;
+    if (!routine.handle_) return handle;
+    if (owner) {
+        GameObject* go = owner->gameObject();
+        if (!go || !go->activeInHierarchy() || go->isDestroyPending() || owner->destroying_) {
+            Debug::LogError("Routine couldn't be started because the game object '" + owner->name() +
+                            "' is inactive or being destroyed");
+            return handle;
+        }
+    }
+    auto s = std::make_shared<RoutineState>();
+    s->root = std::move(routine);
+    s->current = s->root.handle_;
+    s->current.promise().state = s.get();
+    s->owner = owner;
+    if (owner) {
+        s->ownerLife = owner->lifeToken();
+        CountStarted(owner);
+    }
+    Sch().all.push_back(s);
+    handle.state_ = s;
+    Resume(s.get());
+    return handle;
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle, const Component* owner) {
+    auto s = handle.state_.lock();
+    if (!s) return;
+    if (owner && s->owner != owner) {
+        Debug::LogWarning("StopRoutine: the routine belongs to another component; not stopped");
+        return;
+    }
+    StopState(s.get());
+}
+
+void RoutineScheduler::ResumeAfterFixedStep() {
+    ResumeWhere([](const RoutineState& s) { return s.wait.kind == WaitKind::FixedUpdate; });
+}
+
+void RoutineScheduler::ResumeAfterUpdate() {
+    const int64_t frame = Time::frameCount();
+    const double scaled = Time::time();
+    const double unscaled = Time::unscaledTime();
+    ResumeWhere([=](const RoutineState& s) {
+        const detail::Wait& w = s.wait;
+        if (w.frame >= frame) return false;
+        switch (w.kind) {
+            case WaitKind::NextFrame: return true;
+            case WaitKind::Seconds: return scaled + kEpsilon >= w.until;
+            case WaitKind::SecondsRealtime: return unscaled + kEpsilon >= w.until;
+            case WaitKind::Until: return !w.predicate || w.predicate();
+            case WaitKind::While: return !w.predicate || !w.predicate();
+            default: return false;
+        }
+    });
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumeWhere([](const RoutineState& s) { return s.wait.kind == WaitKind::EndOfFrame; });
+}
+
+void RoutineScheduler::Compact() {
+    Scheduler& sch = Sch();
+    if (sch.iterating > 0) return;
+    std::erase_if(sch.all, [](const auto& s) { return s->ended; });
+}
+
+void RoutineScheduler::CountStarted(Component* owner) { ++owner->routineCount_; }
+void RoutineScheduler::CountEnded(Component* owner) { owner->routineCount_ = std::max(0, owner->routineCount_ - 1); }
+bool RoutineScheduler::HasRoutines(const Component* owner) { return owner->routineCount_ > 0; }
+
+int RoutineScheduler::runningCount() {
+    int n = 0;
+    for (const auto& s : Sch().all) n += s->ended ? 0 : 1;
+    return n;
+}
+
+// ---- RoutineRunner ----
+
+namespace {
+
+class RoutineRunnerHost final : public Component {};
+
+Ref<RoutineRunnerHost>& Host() {
+    static Ref<RoutineRunnerHost> host;
+    return host;
+}
+
+}  // namespace
+
+RoutineHandle RoutineRunner::Run(Routine routine) {
+    Ref<RoutineRunnerHost>& host = Host();
+    if (!host || host->gameObject()->isDestroyPending()) {
+        GameObject* go = GameObject::Create("RoutineRunner");
+        DontDestroyOnLoad(go);
+        host = go->AddComponent<RoutineRunnerHost>();
+    }
+    return host->StartRoutine(std::move(routine));
+}
+
+void RoutineRunner::Stop(const RoutineHandle& handle) {
+    if (Host()) Host()->StopRoutine(handle);
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "data/SPlayerPrefs.h"
+#include "engine/Preferences.h"
+
+// A fresh preference store in a temporary data folder, and the log lines written during the test.
+class SaveTestEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("tapcast-save-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        engine::Application::SetPersistentDataPath(dataDir.string());
+        SPlayerPrefs::ReloadSettings();
+        OpenStore();
+        engine::Debug::MarkMainThread();
+        logToken = engine::Debug::AddHandler(
+            [this](std::string_view message, engine::LogType type) { log.emplace_back(type, std::string(message)); });
+    }
+
+    void TearDown() override {
+        engine::Debug::RemoveHandler(logToken);
+        engine::Preferences::Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    void OpenStore() {
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((dataDir / "prefs.sqlite").string(), &error)) << error;
+    }
+
+    bool Logged(engine::LogType type, std::string_view part) const {
+        for (const auto& [t, m] : log)
+            if (t == type && m.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    bool LoggedAnywhere(std::string_view part) const {
+        for (const auto& entry : log)
+            if (entry.second.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::filesystem::path dataDir;
+    std::vector<std::pair<engine::LogType, std::string>> log;
+    int logToken = 0;
+};
+
+#include "data/SaveData.h"
+
+// A record in which every field differs from its default and every list holds entries.
+inline PlayerSaveData::SaveData::SaveData FullyPopulatedRecord() {
+    using namespace Data;
+    using namespace Data::ParameterClass;
+    PlayerSaveData::SaveData::SaveData r;
+    r.LastSaveSynchronizedTime = 1766700000.25;
+    r.LastSaveStartSession = 1766690000.5;
+    r.InfoData = {SexType::Female, SkinType::tone_5, "Nika \"the\" Streamer", true, true, "1.9", true};
+    auto& s = r.StatisticData;
+    int n = 1;
+    for (int* c : {&s.SessionCount, &s.BoosterWithProfitCount, &s.BoosterWithRewardProfitCount, &s.ClickCount,
+                   &s.EqBuyCount, &s.EqUpgradeCount, &s.SkillUpgradeCount, &s.ImprovementCount, &s.VisualBuyCount,
+                   &s.VisualUpgradeCount, &s.RateGameStartCount, &s.RateGameWinCount, &s.QuestCompleteCount,
+                   &s.ChallengeCompleteCount, &s.ChallengeCancelledCount, &s.NewVisualCount, &s.VisualChangesCount,
+                   &s.CurrencyExchangeCount, &s.MaxLevel, &s.SlotMachineFreeSpinCount, &s.SlotMachineOpenSpinCount,
+                   &s.LocationChangedCount})
+        *c = n++ * 7;
+    auto& p = r.ProgressData;
+    p.IsFirstSession = false;
+    p.IsBannerUsed = true;
+    p.IsSelectCharacterActive = false;
+    p.CurrentLevel = 57;
+    p.CurrentLevelProgress = 123456789.125;
+    p.RankIndex = 4;
+    p.LocationIndex = 3;
+    p.Equipments.EqipmentList = {Eqipment(), Eqipment()};
+    p.Equipments.EqipmentList[0].type = EquipmentType::Monitor;
+    p.Equipments.EqipmentList[0].level = 12;
+    p.Equipments.EqipmentList[1].type = EquipmentType::Mouse;
+    p.Equipments.EqipmentList[1].level = 3;
+    Visual glass(VisualType::Glass, 9);
+    glass.availableItemList = {VisualItem(0), VisualItem(-1), VisualItem(150)};
+    glass.availableItemList[1].isViewed = true;
+    glass.activeItemId = 150;
+    Visual body(VisualType::Body, 2);
+    body.availableItemList = {VisualItem(200)};
+    p.Visuals.VisualList = {glass, body};
+    p.Improvements.ImprovementList = {Improvement(ImprovementsType::Lamp), Improvement(ImprovementsType::Poster)};
+    p.PrestigeProgressData.PrestigeIndex = 3;
+    p.PrestigeProgressData.PrestigeActivatedList = {1, 3, 2};
+    p.HairColorList = {0, 5, 2};
+    p.CurrentHairColor = 5;
+    p.ViewersCount = 9.5e15;
+    p.SubscribersCount = 0.1;
+    p.SponsorsCount = 42;
+    p.Friendliness = 1;
+    p.Charisma = 2;
+    p.Aggression = 3;
+    p.StreamBonusTimeCoef = 2;
+    p.CurrentStreamTime = 12.75f;
+    p.ActiveStreamCount = 8;
+    p.TapCount = 99;
+    p.ActiveGameId = 4;
+    p.StreamsIncomePercTotal = 0.35;
+    p.IsFinished = true;
+    p.PositivePerfomanceCount = 0;
+    p.IsRateUsDeactivated = true;
+    p.UsedLocationIndexes = {0, 2, 1};
+    p.IsFirstInterstitialShown = true;
+    p.IsRateGameWasAvailable = true;
+    p.IsSlotMachineUsed = true;
+    p.IsAnyNewVisualOpened = true;
+    p.SavedVipPlayDay = 6;
+    p.BlockFreeSpinTimeSec = 3600.5;
+    p.SlotMachineAdsDailyCapCount = 2;
+    r.ResourcesData.playerResources[0].count = 4.0e12;
+    r.ResourcesData.playerResources[1].count = 30;
+    r.ResourcesData.playerResources[2].count = 2;
+    TimerObject timer;
+    timer.TimeStart = 100.5;
+    timer.TimeEnd = 200.25;
+    timer.TimerProperties = {1, 2.5};
+    r.TimersData.Timers = {timer, TimerObject{}};
+    r.TimersData.NewSaveTime = 1766700000;
+    r.PlayerSettingsData = {true, true, true, true, true, true, 0.5f, 0.25f, true, TypeLanguage::korean};
+    return r;
+}

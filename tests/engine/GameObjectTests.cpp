@@ -1,0 +1,271 @@
+#include "engine/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// Writes "name:Hook" for every hook the engine calls.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag = "") : tag_(std::move(tag)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) { g_log.push_back((tag_.empty() ? name() : tag_) + ":" + hook); }
+    std::string tag_;
+};
+
+class Other : public Component {};
+
+class GameObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    static std::vector<std::string> Take() { return std::exchange(g_log, {}); }
+};
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(GameObjectTest, LifecycleRunsAwakeEnableStartThenFrameHooks) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Log{"A:Awake", "A:OnEnable"}));
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(Take(), (Log{"A:Start", "A:Update", "A:LateUpdate"}));
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(Take(), (Log{"A:Update", "A:LateUpdate"}));
+    Destroy(go);
+    EXPECT_TRUE(Take().empty()) << "Destroy waits for the end of the frame";
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(Take(), (Log{"A:Update", "A:LateUpdate", "A:OnDisable", "A:OnDestroy"}));
+}
+
+TEST_F(GameObjectTest, InactiveObjectWakesOnFirstActivationOnly) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", parent->transform());
+    parent->SetActive(false);
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    Runtime::Step(0.1);
+    EXPECT_TRUE(Take().empty()) << "no frame hooks while inactive";
+
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Log{"C:Awake", "C:OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (Log{"C:OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Log{"C:OnEnable"}));
+}
+
+TEST_F(GameObjectTest, DisabledComponentWakesButNeitherEnablesNorUpdates) {
+    GameObject* go = GameObject::Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    EXPECT_EQ(Take(), (Log{"A:Awake", "A:OnEnable", "A:OnDisable"}));
+    EXPECT_FALSE(r->isActiveAndEnabled());
+    Runtime::Step(0.1);
+    EXPECT_TRUE(Take().empty());
+    r->SetEnabled(true);
+    Runtime::Step(0.1);
+    EXPECT_EQ(Take(), (Log{"A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}));
+}
+
+TEST_F(GameObjectTest, FrameHooksFollowHierarchyOrder) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* a1 = GameObject::Create("a1", a->transform());
+    GameObject* a2 = GameObject::Create("a2", a->transform());
+    for (GameObject* go : {b, a2, a1, a}) go->AddComponent<Recorder>();
+    Runtime::Step(0.01);
+    Take();
+
+    auto updates = [] {
+        Log out;
+        for (auto& s : Take()) {
+            if (s.ends_with(":Update")) out.push_back(s.substr(0, s.find(':')));
+        }
+        return out;
+    };
+    Runtime::Step(0.01);
+    EXPECT_EQ(updates(), (Log{"a", "a1", "a2", "b"}));
+
+    a2->transform()->SetAsFirstSibling();
+    b->transform()->SetParent(a1->transform());
+    Runtime::Step(0.01);
+    EXPECT_EQ(updates(), (Log{"a", "a2", "a1", "b"}));
+}
+
+// A component that changes the world while the frame walks it.
+class Mutator : public Component {
+public:
+    std::function<void(Mutator&)> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate(*this);
+    }
+};
+
+TEST_F(GameObjectTest, ChangesDuringUpdateTakeEffectAtSafePoints) {
+    GameObject* host = GameObject::Create("host");
+    GameObject* victim = GameObject::Create("victim");
+    victim->AddComponent<Recorder>();
+    Ref<GameObject> added;
+    auto* m = host->AddComponent<Mutator>();
+    Runtime::Step(0.01);
+    Take();
+    m->onUpdate = [&](Mutator& self) {
+        self.onUpdate = nullptr;
+        Destroy(victim);
+        added = GameObject::Create("added");
+        added->AddComponent<Recorder>();
+    };
+    Runtime::Step(0.01);
+    // The new component woke at once but waits for the next frame to start and update.
+    EXPECT_EQ(Take(), (Log{"added:Awake", "added:OnEnable", "victim:Update", "victim:LateUpdate",
+                           "victim:OnDisable", "victim:OnDestroy"}));
+    Runtime::Step(0.01);
+    EXPECT_EQ(Take(), (Log{"added:Start", "added:Update", "added:LateUpdate"}));
+}
+
+TEST_F(GameObjectTest, DestroyImmediateDuringUpdateLeavesTheWalkIntact) {
+    GameObject* host = GameObject::Create("host");
+    GameObject* victim = GameObject::Create("victim");
+    victim->AddComponent<Recorder>();
+    host->AddComponent<Mutator>()->onUpdate = [&](Mutator& self) {
+        self.onUpdate = nullptr;
+        DestroyImmediate(victim);
+    };
+    Runtime::Step(0.01);
+    EXPECT_EQ(Take(), (Log{"victim:Awake", "victim:OnEnable", "victim:Start", "victim:OnDisable",
+                           "victim:OnDestroy"}));
+    Runtime::Step(0.01);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(GameObjectTest, RefReadsNullOnceItsTargetIsDestroyed) {
+    GameObject* go = GameObject::Create("A");
+    GameObject* child = GameObject::Create("B", go->transform());
+    Ref<GameObject> refGo = go;
+    Ref<Recorder> refRecorder = child->AddComponent<Recorder>();
+    Ref<Component> asBase = refRecorder;
+    Ref<Other> other = go->AddComponent<Other>();
+    EXPECT_TRUE(refGo && refRecorder && asBase && other);
+    EXPECT_TRUE(asBase == refRecorder);
+
+    DestroyImmediate(other.get());
+    EXPECT_FALSE(other);
+    EXPECT_TRUE(other == nullptr);
+    EXPECT_EQ(go->GetComponent<Other>(), nullptr);
+
+    Destroy(go);
+    EXPECT_TRUE(refGo) << "alive until the end of the frame";
+    EXPECT_TRUE(go->isDestroyPending());
+    Runtime::Step(0.01);
+    EXPECT_FALSE(refGo);
+    EXPECT_FALSE(refRecorder) << "children go with their parent";
+    EXPECT_FALSE(asBase);
+}
+
+TEST_F(GameObjectTest, ComponentQueriesWalkDepthFirstWithOrWithoutInactive) {
+    //  root
+    //   +- a (Recorder a)
+    //   |   +- a1 (inactive, Recorder a1)
+    //   +- b (Recorder b, Recorder b2)
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a", root->transform());
+    GameObject* a1 = GameObject::Create("a1", a->transform());
+    GameObject* b = GameObject::Create("b", root->transform());
+    a->AddComponent<Recorder>("a");
+    a1->AddComponent<Recorder>("a1");
+    b->AddComponent<Recorder>("b");
+    b->AddComponent<Recorder>("b2");
+    a1->SetActive(false);
+
+    auto names = [](const std::vector<Recorder*>& rs) {
+        Log out;
+        for (auto* r : rs) out.push_back(r->name());
+        return out;
+    };
+    EXPECT_EQ(names(root->GetComponentsInChildren<Recorder>()), (Log{"a", "b", "b"}));
+    EXPECT_EQ(names(root->GetComponentsInChildren<Recorder>(true)), (Log{"a", "a1", "b", "b"}));
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>()->gameObject(), a);
+    EXPECT_EQ(a1->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(a1->GetComponentInChildren<Recorder>(true)->gameObject(), a1);
+    EXPECT_EQ(b->GetComponents<Recorder>().size(), 2u);
+    EXPECT_EQ(b->GetComponent<Other>(), nullptr);
+    EXPECT_EQ(a1->GetComponentInParent<Recorder>(true)->gameObject(), a1);
+    EXPECT_EQ(a->GetComponentInParent<Recorder>()->gameObject(), a);
+    EXPECT_EQ(b->GetComponent<Transform>(), b->transform());
+
+    EXPECT_EQ(GameObject::FindObjectOfType<Recorder>()->gameObject(), a);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::FindObjectOfType<Recorder>()->gameObject(), b) << "active objects only";
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>().size(), 2u);
+    EXPECT_EQ(GameObject::FindObjectOfType<Other>(), nullptr);
+}
+
+// Destroys another object from its OnDestroy, at once.
+class ChainDestroyer : public Component {
+public:
+    Ref<GameObject> next;
+    void OnDestroy() override {
+        g_log.push_back(name() + ":OnDestroy");
+        if (next) DestroyImmediate(next.get());
+    }
+};
+
+TEST_F(GameObjectTest, DestroyImmediateInsideOnDestroyWaitsForTheOuterOne) {
+    GameObject* first = GameObject::Create("first");
+    GameObject* second = GameObject::Create("second");
+    GameObject* firstChild = GameObject::Create("firstChild", first->transform());
+    first->AddComponent<ChainDestroyer>()->next = second;
+    second->AddComponent<ChainDestroyer>()->next = first;  // points back at one being destroyed
+    firstChild->AddComponent<ChainDestroyer>()->next = first;
+    Ref<GameObject> a = first, b = second;
+    DestroyImmediate(first);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(Take(), (Log{"first:OnDestroy", "firstChild:OnDestroy", "second:OnDestroy"}));
+}
+
+TEST_F(GameObjectTest, TransformCannotBeDestroyedAlone) {
+    GameObject* go = GameObject::Create("A");
+    DestroyImmediate(go->transform());
+    Destroy(go->transform());
+    Runtime::Step(0.01);
+    ASSERT_NE(go->transform(), nullptr);
+    EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+}
+
+TEST_F(GameObjectTest, AddComponentByPointerAndChildren) {
+    GameObject* go = GameObject::Create("A");
+    Component* c = go->AddComponent(std::make_unique<Recorder>("typed-erased"));
+    EXPECT_EQ(go->GetComponent<Recorder>(), c);
+    EXPECT_EQ(go->GetAllComponents().size(), 2u);
+    EXPECT_EQ(go->AddComponent(nullptr), nullptr);
+    GameObject* child = GameObject::Create("C", go->transform());
+    EXPECT_EQ(go->childCount(), 1);
+    EXPECT_EQ(go->GetChild(0), child);
+    EXPECT_EQ(go->GetChild(5), nullptr);
+    EXPECT_EQ(child->parent(), go);
+}

@@ -1,0 +1,284 @@
+#include "engine/Routine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Host : public Component {};
+
+// Writes a line when destroyed, so a test sees a stopped routine's cleanup.
+struct Cleanup {
+    std::string text;
+    ~Cleanup() { g_log.push_back(text); }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        host = GameObject::Create("host")->AddComponent<Host>();
+    }
+    static void Frames(int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) Runtime::Step(dt);
+    }
+    Host* host = nullptr;
+};
+
+Routine Counter(std::string tag, int* count) {
+    Cleanup c{tag + ":cleanup"};
+    for (;;) {
+        ++*count;
+        co_await NextFrame();
+    }
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, FirstPartRunsInsideStartRoutineThenOncePerFrame) {
+    int count = 0;
+    RoutineHandle h = host->StartRoutine(Counter("c", &count));
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(h.isRunning());
+    Frames(3);
+    EXPECT_EQ(count, 4);
+    host->StopRoutine(h);
+    EXPECT_FALSE(h.isRunning());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c:cleanup"}));
+    Frames(2);
+    EXPECT_EQ(count, 4);
+}
+
+struct WaitCase {
+    const char* name;
+    std::function<Routine(int*)> make;
+    float timeScale;
+    int framesUntilDone;  // at 60 frames per second; -1 = never within 300 frames
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class RoutineWaitTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(RoutineWaitTest, ResumesAfterTheRightNumberOfFrames) {
+    const WaitCase& wc = GetParam();
+    Time::SetTimeScale(wc.timeScale);
+    int done = 0;
+    host->StartRoutine(wc.make(&done));
+    int frames = 0;
+    while (!done && frames < 300) {
+        Runtime::Step(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_EQ(done ? frames : -1, wc.framesUntilDone);
+}
+
+Routine WaitScaled(int* done) {
+    co_await WaitForSeconds(1.0);
+    *done = 1;
+}
+Routine WaitZero(int* done) {
+    co_await WaitForSeconds(0.0);
+    *done = 1;
+}
+Routine WaitRealtime(int* done) {
+    co_await WaitForSecondsRealtime(1.0);
+    *done = 1;
+}
+Routine WaitFixed(int* done) {
+    co_await WaitForFixedUpdate();
+    *done = 1;
+}
+Routine WaitEnd(int* done) {
+    co_await WaitForEndOfFrame();
+    *done = 1;
+}
+Routine WaitFrames(int* done) {
+    co_await NextFrame();
+    co_await NextFrame();
+    *done = 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
+                         ::testing::Values(WaitCase{"Scaled", WaitScaled, 1.0f, 60},
+                                           WaitCase{"ScaledHalfSpeed", WaitScaled, 0.5f, 120},
+                                           WaitCase{"ScaledTimeScaleZero", WaitScaled, 0.0f, -1},
+                                           WaitCase{"ZeroSecondsIsAFrame", WaitZero, 1.0f, 1},
+                                           WaitCase{"RealtimeIgnoresScale", WaitRealtime, 0.01f, 60},
+                                           WaitCase{"FixedStep", WaitFixed, 1.0f, 2},
+                                           WaitCase{"FixedStepTimeScaleZero", WaitFixed, 0.0f, -1},
+                                           WaitCase{"EndOfFrame", WaitEnd, 1.0f, 1},
+                                           WaitCase{"TwoFrames", WaitFrames, 1.0f, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutineTest, WaitUntilAndWhileCheckEachFrame) {
+    bool flag = false;
+    std::vector<std::string> seen;
+    auto r = [](bool* f, std::vector<std::string>* out) -> Routine {
+        co_await WaitUntil([f] { return *f; });
+        out->push_back("until");
+        co_await WaitWhile([f] { return *f; });
+        out->push_back("while");
+        co_await WaitUntil([] { return true; });  // already true: no wait
+        out->push_back("at once");
+    };
+    host->StartRoutine(r(&flag, &seen));
+    Frames(3);
+    EXPECT_TRUE(seen.empty());
+    flag = true;
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"until"}));
+    Frames(2);
+    flag = false;
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"until", "while", "at once"}));
+}
+
+Routine Inner(std::vector<std::string>* out, bool fail) {
+    Cleanup c{"inner:cleanup"};
+    out->push_back("inner:begin");
+    co_await NextFrame();
+    if (fail) throw std::runtime_error("inner broke");
+    out->push_back("inner:end");
+}
+
+Routine Outer(std::vector<std::string>* out, bool fail) {
+    Cleanup c{"outer:cleanup"};
+    out->push_back("outer:begin");
+    try {
+        co_await Inner(out, fail);
+    } catch (const std::exception& e) {
+        out->push_back(std::string("caught:") + e.what());
+    }
+    out->push_back("outer:end");
+    co_await NextFrame();
+    out->push_back("outer:last");
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
+    for (bool fail : {false, true}) {
+        std::vector<std::string> seen;
+        g_log.clear();
+        host->StartRoutine(Outer(&seen, fail));
+        EXPECT_EQ(seen, (std::vector<std::string>{"outer:begin", "inner:begin"}));
+        Frames(1);
+        const std::string middle = fail ? "caught:inner broke" : "inner:end";
+        EXPECT_EQ(seen, (std::vector<std::string>{"outer:begin", "inner:begin", middle, "outer:end"}));
+        EXPECT_EQ(g_log, (std::vector<std::string>{"inner:cleanup"}));
+        Frames(1);
+        EXPECT_EQ(seen.back(), "outer:last");
+        EXPECT_EQ(g_log, (std::vector<std::string>{"inner:cleanup", "outer:cleanup"}));
+    }
+}
+
+TEST_F(RoutineTest, StoppingWhileNestedDestroysBothFrames) {
+    std::vector<std::string> seen;
+    RoutineHandle h = host->StartRoutine(Outer(&seen, false));
+    host->StopRoutine(h);
+    EXPECT_EQ(g_log.size(), 2u);
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "inner:cleanup"), g_log.end());
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "outer:cleanup"), g_log.end());
+    Frames(2);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(RoutineTest, RoutinesEndWhenTheirObjectIsDeactivatedOrDestroyed) {
+    int a = 0, b = 0, c = 0;
+    GameObject* other = GameObject::Create("other");
+    Host* otherHost = other->AddComponent<Host>();
+    RoutineHandle ha = host->StartRoutine(Counter("a", &a));
+    RoutineHandle hb = otherHost->StartRoutine(Counter("b", &b));
+    Frames(1);
+    host->gameObject()->SetActive(false);
+    EXPECT_FALSE(ha.isRunning());
+    Destroy(other);
+    Frames(1);
+    EXPECT_FALSE(hb.isRunning());
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 3) << "runs until the end of the frame it is destroyed in";
+
+    // Disabling the component alone keeps its routines, as the game expects.
+    host->gameObject()->SetActive(true);
+    host->SetEnabled(false);
+    RoutineHandle hc = host->StartRoutine(Counter("c", &c));
+    Frames(2);
+    EXPECT_EQ(c, 3);
+    EXPECT_TRUE(hc.isRunning());
+    host->StopAllRoutines();
+    EXPECT_FALSE(hc.isRunning());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:cleanup", "b:cleanup", "c:cleanup"}));
+}
+
+TEST_F(RoutineTest, StartOnInactiveObjectIsRefused) {
+    int count = 0;
+    host->gameObject()->SetActive(false);
+    RoutineHandle h = host->StartRoutine(Counter("x", &count));
+    EXPECT_FALSE(h);
+    EXPECT_EQ(count, 0);
+}
+
+// Stops its own routines from inside the routine.
+Routine SelfStopping(Host* host, std::vector<std::string>* out) {
+    Cleanup c{"self:cleanup"};
+    out->push_back("before");
+    co_await NextFrame();
+    host->StopAllRoutines();
+    out->push_back("after stop");  // runs on until the next wait, then ends
+    co_await NextFrame();
+    out->push_back("never");
+}
+
+TEST_F(RoutineTest, RoutineCanStopItselfSafely) {
+    std::vector<std::string> seen;
+    host->StartRoutine(SelfStopping(host, &seen));
+    Frames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"before", "after stop"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"self:cleanup"}));
+}
+
+Routine Throwing() {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+}
+
+TEST_F(RoutineTest, AnUncaughtErrorEndsOnlyThatRoutine) {
+    int count = 0;
+    RoutineHandle bad = host->StartRoutine(Throwing());
+    RoutineHandle good = host->StartRoutine(Counter("g", &count));
+    Frames(2);
+    EXPECT_FALSE(bad.isRunning());
+    EXPECT_TRUE(good.isRunning());
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(RoutineTest, RunnerRoutinesSurviveSceneLoads) {
+    SceneManager::RegisterScene("One", [] { GameObject::Create("in one"); });
+    SceneManager::RegisterScene("Two", [] { GameObject::Create("in two"); });
+    SceneManager::LoadScene("One");
+    int persistent = 0, local = 0;
+    RoutineHandle hp = RoutineRunner::Run(Counter("p", &persistent));
+    auto* sceneHost = GameObject::Create("scene host")->AddComponent<Host>();
+    RoutineHandle hl = sceneHost->StartRoutine(Counter("l", &local));
+    SceneManager::LoadScene("Two");
+    EXPECT_TRUE(hp.isRunning());
+    EXPECT_FALSE(hl.isRunning());
+    Frames(2);
+    EXPECT_EQ(persistent, 3);
+    RoutineRunner::Stop(hp);
+    EXPECT_FALSE(hp.isRunning());
+}

@@ -1,0 +1,96 @@
+#include "engine/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+class FixedCounter : public Component {
+public:
+    int fixed = 0;
+    float fixedDelta = 0.0f;
+    void FixedUpdate() override {
+        ++fixed;
+        fixedDelta = Time::deltaTime();
+    }
+};
+
+}  // namespace
+
+TEST(TimeTest, FrameClockFollowsStepAndTimeScale) {
+    Runtime::Step(0.5);
+    EXPECT_EQ(Time::frameCount(), 1);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f);
+    Time::SetTimeScale(0.01f);
+    Runtime::Step(1.0);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.01f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f);
+    EXPECT_NEAR(Time::time(), 0.51, 1e-9);
+    EXPECT_NEAR(Time::unscaledTime(), 1.5, 1e-9);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 1.5, 1e-9);
+    EXPECT_EQ(Time::frameCount(), 2);
+
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Time::SetTimeScale(bad);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+    }
+    Runtime::Step(-3.0);  // a bad delta counts as no time
+    EXPECT_NEAR(Time::unscaledTime(), 1.5, 1e-9);
+}
+
+TEST(TimeTest, FixedStepsFitTheScaledTime) {
+    auto* c = GameObject::Create("f")->AddComponent<FixedCounter>();
+    Runtime::Step(0.0);  // Start
+    struct Case {
+        float scale;
+        double dt;
+        int frames;
+        int expectFixed;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0 / 60, 60, 50},   // one second: 50 steps of 0.02
+        {1.0f, 0.1, 1, 5},          // a long frame catches up
+        {0.5f, 0.02, 10, 5},        // half speed: half the steps
+        {0.0f, 1.0, 100, 0},        // stopped time: none, and no hang
+    };
+    for (const Case& k : cases) {
+        Time::SetTimeScale(k.scale);
+        const int before = c->fixed;
+        for (int i = 0; i < k.frames; ++i) Runtime::Step(k.dt);
+        EXPECT_EQ(c->fixed - before, k.expectFixed) << "scale " << k.scale << " dt " << k.dt;
+    }
+    EXPECT_FLOAT_EQ(c->fixedDelta, 0.02f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
+
+TEST(TimeTest, DeviceClockCanBePinnedAndFollowsTheZoneRules) {
+    using namespace std::chrono;
+    DeviceClock::SetTimeZoneForTests("Europe/Berlin");
+    // 2026-03-29 00:30 UTC is before the spring change (01:00 UTC), 02:00 UTC after it.
+    const DeviceClock::TimePoint before{sys_days{year{2026} / 3 / 29}.time_since_epoch() + minutes(30)};
+    const DeviceClock::TimePoint after = before + minutes(90);
+    EXPECT_EQ(DeviceClock::LocalOffsetAt(before), hours(1));
+    EXPECT_EQ(DeviceClock::LocalOffsetAt(after), hours(2));
+
+    DeviceClock::SetForTests(before);
+    EXPECT_EQ(DeviceClock::UtcNow(), before);
+    EXPECT_EQ(DeviceClock::LocalNow(), before + hours(1));
+    EXPECT_EQ(DeviceClock::LocalToUtc(before + hours(1)), before);
+    DeviceClock::AdvanceForTests(minutes(90));
+    EXPECT_EQ(DeviceClock::LocalNow(), after + hours(2));
+
+    DeviceClock::SetForTests(before, true);
+    Runtime::Step(1.5);
+    EXPECT_EQ(DeviceClock::UtcNow(), before + milliseconds(1500));
+
+    DeviceClock::UseSystemClock();
+    const auto now = time_point_cast<microseconds>(system_clock::now());
+    EXPECT_LT(abs(DeviceClock::UtcNow() - now), seconds(5));
+}
