@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -127,4 +128,16 @@ TEST(RuntimeTest, ApplicationMessagesReachActiveComponentsAndSavingFailuresAreLo
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("pause"), std::string::npos);
     EXPECT_NE(errors[1].find("quit"), std::string::npos);
+}
+
+TEST(RuntimeTest, ApplicationQuitIsDeliveredAfterTheFrame) {
+    GameObject::Create("probe")->AddComponent<Probe>();
+    Runtime::Step(0.01);
+    g_log.clear();
+    Application::Quit();
+    EXPECT_FALSE(Runtime::hasQuit());
+    Runtime::Step(0.01);
+    EXPECT_TRUE(Runtime::hasQuit());
+    ASSERT_FALSE(g_log.empty());
+    EXPECT_EQ(g_log.back(), "Quit");
 }

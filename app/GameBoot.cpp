@@ -1,0 +1,3 @@
+#include "app/GameBoot.h"
+
+void RegisterGameScenes() {}
