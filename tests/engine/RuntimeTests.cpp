@@ -141,3 +141,32 @@ TEST(RuntimeTest, ApplicationQuitIsDeliveredAfterTheFrame) {
     ASSERT_FALSE(g_log.empty());
     EXPECT_EQ(g_log.back(), "Quit");
 }
+
+// Calls the application messages from inside its Update, as a quit button does.
+class QuitButton : public Component {
+public:
+    void Update() override {
+        if (done) return;
+        done = true;
+        Runtime::Pause(true);
+        GameObject::Create("late")->AddComponent<Probe>();
+        Runtime::Quit();
+    }
+    bool done = true;
+};
+
+TEST(RuntimeTest, ApplicationMessagesFromInsideUpdateLeaveTheFrameIntact) {
+    auto* button = GameObject::Create("button")->AddComponent<QuitButton>();
+    GameObject::Create("probe")->AddComponent<Probe>();
+    Runtime::Step(0.01);
+    g_log.clear();
+    button->done = false;
+    Runtime::Step(0.01);
+    EXPECT_TRUE(Runtime::hasQuit());
+    const Log want{"Pause(true)", "Quit", "Update", "routine:NextFrame", "LateUpdate", "routine:EndOfFrame"};
+    Log got;
+    for (const auto& s : g_log) {
+        if (s != "Start" && s != "FixedUpdate" && s != "routine:Fixed") got.push_back(s);
+    }
+    EXPECT_EQ(got, want);
+}

@@ -166,3 +166,14 @@ TEST_F(SceneManagerTest, UnloadEndsTheOldScenesRoutines) {
     Runtime::Step(0.01);
     EXPECT_EQ(ticks, 1);
 }
+
+TEST_F(SceneManagerTest, LoadAskedForByASceneBuilderWaitsForThatBuild) {
+    SceneManager::RegisterScene("Redirect", [] {
+        GameObject* first = GameObject::Create("redirect");
+        SceneManager::LoadScene("Main");
+        first->AddComponent<Noter>();  // the builder still owns its objects here
+    });
+    SceneManager::LoadScene("Redirect");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Main");
+    EXPECT_EQ(Take(), (Log{"redirect:Awake", "redirect:OnDestroy", "main:Awake", "child:Awake"}));
+}
