@@ -149,3 +149,47 @@ TEST_F(AnimatorTest, DisabledOrDestroyedAnimatorsStopAdvancing) {
     Runtime::Step(0.25);
     Runtime::Step(0.25);  // nothing left to advance, nothing touched
 }
+
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Instantiate.h"
+#include "engine/Light.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ReflectRegistry.h"
+#include "engine/Renderer.h"
+#include "engine/Template.h"
+
+TEST_F(AnimatorTest, TemplatesNameThePresentationComponentsAndSetTheirFields) {
+    RegisterEngineComponents();
+    std::string error;
+    auto data = Templates::Parse(R"({
+      "name": "Stage",
+      "components": [
+        {"type": "Animator", "controllerName": "TestBlink", "updateMode": "UnscaledTime"},
+        {"type": "AudioSource", "volume": 0.5, "loop": true, "playOnAwake": false},
+        {"type": "ParticleSystem", "main": {"duration": 2, "loop": false, "startDelayMultiplier": 0.8},
+         "emission": {"rateOverTimeMultiplier": 3}},
+        {"type": "Light", "range": 4.5, "color": "#FF0000"},
+        {"type": "Camera", "fieldOfView": 52},
+        {"type": "Renderer", "materials": [{"name": "hair", "mainTexture": "hair_1", "color": [1, 0.5, 0, 1]}]}
+      ]
+    })", "templates/Stage.json", &error);
+    ASSERT_TRUE(data) << error;
+    GameObject* stage = Instantiate(*data, nullptr, &error);
+    ASSERT_TRUE(stage) << error;
+    auto* animator = stage->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_EQ(animator->updateMode, AnimatorUpdateMode::UnscaledTime);
+    EXPECT_TRUE(animator->HasParameter("isBlink"));  // loaded when it woke
+    EXPECT_FLOAT_EQ(stage->GetComponent<AudioSource>()->volume, 0.5f);
+    EXPECT_FLOAT_EQ(stage->GetComponent<ParticleSystem>()->main.startDelayMultiplier, 0.8f);
+    EXPECT_FALSE(stage->GetComponent<ParticleSystem>()->main.loop);
+    EXPECT_FLOAT_EQ(stage->GetComponent<Light>()->range, 4.5f);
+    EXPECT_FLOAT_EQ(stage->GetComponent<Camera>()->fieldOfView, 52.0f);
+    EXPECT_EQ(stage->GetComponent<Renderer>()->material().mainTexture, "hair_1");
+    EXPECT_FLOAT_EQ(stage->GetComponent<Renderer>()->material().color.g, 0.5f);
+
+    EXPECT_FALSE(Templates::Parse(R"({"name": "Bad", "components": [{"type": "Light", "range": "far"}]})",
+                                  "templates/Bad.json", &error));
+    EXPECT_NE(error.find("range"), std::string::npos) << error;
+}
