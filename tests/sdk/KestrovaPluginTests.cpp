@@ -92,12 +92,14 @@ struct StartUpCase {
     bool allows;
 };
 
-void PrintTo(const StartUpCase& c, std::ostream* os) { *os << c.name; }
+// Each player runs in a process of its own (the consent decision is taken once per process), so the cases
+// are separate tests sharing this body; the thread sanitizer job picks them up by name.
+class KestrovaPluginStartUp : public sdktest::SdkSceneFixture {
+protected:
+    void ConsentThenNativeAnalyticsSocialNextSceneAndAds(const StartUpCase& c);
+};
 
-class KestrovaPluginStartUp : public sdktest::SdkSceneFixture, public ::testing::WithParamInterface<StartUpCase> {};
-
-TEST_P(KestrovaPluginStartUp, ThreadConsentThenNativeAnalyticsSocialNextSceneAndAds) {
-    const StartUpCase& c = GetParam();
+void KestrovaPluginStartUp::ConsentThenNativeAnalyticsSocialNextSceneAndAds(const StartUpCase& c) {
     NativeSdk::SetSimCountry(c.sim);
     player = Player(c.allows);
     StartUpTimeline timeline;
@@ -139,12 +141,18 @@ TEST_P(KestrovaPluginStartUp, ThreadConsentThenNativeAnalyticsSocialNextSceneAnd
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, KestrovaPluginStartUp,
-                         ::testing::Values(StartUpCase{"ServiceFormConsents", "DE", true},
-                                           StartUpCase{"ServiceFormRefuses", "DE", false},
-                                           StartUpCase{"OwnDialogConsents", "US", true},
-                                           StartUpCase{"OwnDialogRefuses", "US", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(KestrovaPluginStartUp, ThreadServiceFormConsents) {
+    ConsentThenNativeAnalyticsSocialNextSceneAndAds({"ServiceFormConsents", "DE", true});
+}
+TEST_F(KestrovaPluginStartUp, ThreadServiceFormRefuses) {
+    ConsentThenNativeAnalyticsSocialNextSceneAndAds({"ServiceFormRefuses", "DE", false});
+}
+TEST_F(KestrovaPluginStartUp, ThreadOwnDialogConsents) {
+    ConsentThenNativeAnalyticsSocialNextSceneAndAds({"OwnDialogConsents", "US", true});
+}
+TEST_F(KestrovaPluginStartUp, ThreadOwnDialogRefuses) {
+    ConsentThenNativeAnalyticsSocialNextSceneAndAds({"OwnDialogRefuses", "US", false});
+}
 
 struct FailureCase {
     const char* name;
@@ -152,12 +160,12 @@ struct FailureCase {
     const char* logged;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+class KestrovaPluginFailures : public sdktest::SdkSceneFixture {
+protected:
+    void StartUpStillReachesTheNextScene(const FailureCase& c);
+};
 
-class KestrovaPluginFailures : public sdktest::SdkSceneFixture, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(KestrovaPluginFailures, ThreadStartUpStillReachesTheNextScene) {
-    const FailureCase& c = GetParam();
+void KestrovaPluginFailures::StartUpStillReachesTheNextScene(const FailureCase& c) {
     NativeSdk::SetSimCountry("US");
     c.arrange(*this);
     player = Player(true);
@@ -166,33 +174,39 @@ TEST_P(KestrovaPluginFailures, ThreadStartUpStillReachesTheNextScene) {
     EXPECT_TRUE(env.Logged(c.logged)) << c.name << ": expected the log to mention \"" << c.logged << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, KestrovaPluginFailures,
-    ::testing::Values(
-        FailureCase{"NativeLibraryMissing", [](auto&) { NativeSdk::SetFailing(true); }, "KS SDK Init failed"},
-        FailureCase{"ConsentServiceSilent",
-                    [](auto&) {
-                        ConsentService::SetBehaviour({ConsentService::Reply::Never, ConsentService::Reply::Never, 5});
-                    },
-                    "deciding without the consent service"},
-        FailureCase{"ConsentServiceError",
-                    [](auto&) {
-                        ConsentService::SetBehaviour({ConsentService::Reply::Error, ConsentService::Reply::Answer, 5});
-                    },
-                    "Consent service: Error making request"},
-        FailureCase{"CountryServerSilentAndNoLocale",
-                    [](sdktest::SdkSceneFixture& f) {
-                        NativeSdk::SetSimCountry("");
-                        NativeSdk::SetLocaleCountry("");
-                        Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
-                        settings.countryRequestTimeout = 1.0f;
-                        Kestrova::KestrovaSettings::Set(settings);
-                        f.realTimePacing = true;
-                        f.server.Route(
-                            "GET", "/iseu.php", {.status = 200, .body = "1,DE", .delaySeconds = 20});
-                    },
-                    "the country request failed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST_F(KestrovaPluginFailures, ThreadNativeLibraryMissing) {
+    StartUpStillReachesTheNextScene({"NativeLibraryMissing", [](auto&) { NativeSdk::SetFailing(true); },
+                                     "KS SDK Init failed"});
+}
+
+TEST_F(KestrovaPluginFailures, ThreadConsentServiceSilent) {
+    StartUpStillReachesTheNextScene(
+        {"ConsentServiceSilent",
+         [](auto&) { ConsentService::SetBehaviour({ConsentService::Reply::Never, ConsentService::Reply::Never, 5}); },
+         "deciding without the consent service"});
+}
+
+TEST_F(KestrovaPluginFailures, ThreadConsentServiceError) {
+    StartUpStillReachesTheNextScene(
+        {"ConsentServiceError",
+         [](auto&) { ConsentService::SetBehaviour({ConsentService::Reply::Error, ConsentService::Reply::Answer, 5}); },
+         "Consent service: Error making request"});
+}
+
+TEST_F(KestrovaPluginFailures, ThreadCountryServerSilentAndNoLocale) {
+    StartUpStillReachesTheNextScene({"CountryServerSilentAndNoLocale",
+                                     [](sdktest::SdkSceneFixture& f) {
+                                         NativeSdk::SetSimCountry("");
+                                         NativeSdk::SetLocaleCountry("");
+                                         Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
+                                         settings.countryRequestTimeout = 1.0f;
+                                         Kestrova::KestrovaSettings::Set(settings);
+                                         f.realTimePacing = true;
+                                         f.server.Route("GET", "/iseu.php",
+                                                        {.status = 200, .body = "1,DE", .delaySeconds = 20});
+                                     },
+                                     "the country request failed"});
+}
 
 TEST_F(KestrovaPluginTest, StoredDecisionOfTheNativeStoreIsKeptWithoutAnyPage) {
     // Outside the law, yet refused earlier: the refusal stands.
