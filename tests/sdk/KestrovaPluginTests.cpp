@@ -9,6 +9,7 @@
 
 #include "SdkSceneFixture.h"
 #include "engine/Preferences.h"
+#include "engine/ui/EventSystem.h"
 #include "sdk/Analytics/AnalyticsManager.h"
 #include "sdk/Analytics/FirebaseAnalytics.h"
 #include "sdk/GDPR/KestrovaConsentDialog.h"
@@ -55,23 +56,22 @@ private:
     std::map<std::string, double> times_;
 };
 
-// A player who answers whatever the SDK shows, a moment after it appears.
+// A player who answers whatever the SDK shows, tapping its buttons as a person would.
 std::function<void()> Player(bool allows) {
     return [allows] {
         if (ConsentService::IsFormShowing()) {
             ConsentService::AnswerForm(allows);
             return;
         }
+        engine::ui::EventSystem* input = engine::ui::EventSystem::current();
         KestrovaConsentDialog* dialog = engine::GameObject::FindObjectOfType<KestrovaConsentDialog>();
-        if (!dialog) return;
+        if (!dialog || !input) return;
         if (dialog->privacyDialog && dialog->privacyDialog->activeInHierarchy()) {
-            dialog->OnPolicyAccepted();
+            EXPECT_TRUE(input->PressButton("ConsentDialog/PrivacyDialog/Panel/AcceptButton"));
         } else if (dialog->personalizationDialog && dialog->personalizationDialog->activeInHierarchy()) {
-            if (allows) {
-                dialog->OnPersonalDataAllowed();
-            } else if (dialog->canBeDenied()) {
-                dialog->OnPersonalDataDenied();
-            }
+            // Deny is a tap on nothing until it has appeared.
+            input->PressButton(allows ? "ConsentDialog/PersonalizationDialog/Panel/AllowButton"
+                                      : "ConsentDialog/PersonalizationDialog/Panel/DenyButton");
         }
     };
 }
@@ -313,7 +313,7 @@ TEST_F(KestrovaPluginTest, ForgetRequestIsSentBeforeConsentIsAskedAgain) {
     dialog->OnPersonalDataAllowed();
     Kestrova::KestrovaDialog* box = Kestrova::KestrovaDialog::Instance();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->header, "Consent was changed");
-    EXPECT_EQ(box->text, "Please restart game to apply changes.");
-    EXPECT_EQ(box->button, "OK");
+    EXPECT_EQ(box->headerText(), "Consent was changed");
+    EXPECT_EQ(box->messageText(), "Please restart game to apply changes.");
+    EXPECT_EQ(box->buttonText(), "OK");
 }
