@@ -22,7 +22,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-extern "C" void OnStopSignal(int) { g_stop.store(true); }
+extern "C" void OnStopSignal(int) {
+    g_stop.store(true);
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -42,7 +44,8 @@ RunSummary RunHeadless(const Options& options) {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
 
@@ -51,7 +54,8 @@ RunSummary RunHeadless(const Options& options) {
 
     RunSummary summary;
     // Whole frames, so "--seconds 2" is exactly 120 frames.
-    const int64_t frameLimit = options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0)) : -1;
+    const int64_t frameLimit =
+        options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0)) : -1;
     while (!engine::Runtime::hasQuit() && !g_stop.load() && (frameLimit < 0 || summary.frames < frameLimit)) {
         engine::Runtime::Step(kFrame);
         ++summary.frames;
