@@ -1,3 +1,5 @@
 #include "app/GameBoot.h"
 
-void RegisterGameScenes() {}
+#include "sdk/Scripts/KestrovaSdkScene.h"
+
+void RegisterGameScenes() { Kestrova::RegisterSdkScene(); }

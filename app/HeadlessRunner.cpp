@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/ui/UiDump.h"
 
 namespace app {
 
@@ -54,12 +55,13 @@ RunSummary RunHeadless(const Options& options) {
 
     RunSummary summary;
     // Whole frames, so "--seconds 2" is exactly 120 frames.
-    const int64_t frameLimit =
-        options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0)) : -1;
+    const int64_t frameLimit = options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0))
+                                               : (options.dumpUi ? 1 : -1);
     while (!engine::Runtime::hasQuit() && !g_stop.load() && (frameLimit < 0 || summary.frames < frameLimit)) {
         engine::Runtime::Step(kFrame);
         ++summary.frames;
     }
+    if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     engine::Runtime::Quit();
 
     sigaction(SIGINT, &oldInt, nullptr);

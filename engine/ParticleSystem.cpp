@@ -87,27 +87,34 @@ bool ParticleSystem::isEmitting() const {
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_) return;
-    double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, main.simulationSpeed));
-    // Particles age by the whole step; the ones born in it are aged from their birth, simply by the step left.
+    const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, main.simulationSpeed));
     for (float& life : particles_) life -= static_cast<float>(step);
     std::erase_if(particles_, [](float life) { return life <= 0.0f; });
     if (!playing_) return;
+    double used = 0.0;  // of this step, spent waiting for the start delay
     if (delayLeft_ > 0.0) {
-        const double used = std::min(delayLeft_, step);
+        used = std::min(delayLeft_, step);
         delayLeft_ -= used;
-        step -= used;
         if (delayLeft_ > 0.0) return;
     }
+    const double rest = step - used;
     const double duration = std::max(0.0f, main.duration);
-    double emitting = step;
-    if (!main.loop) emitting = std::max(0.0, std::min(step, duration - cycleTime_));
-    cycleTime_ += step;
+    const double emitting = main.loop ? rest : std::max(0.0, std::min(rest, duration - cycleTime_));
+    cycleTime_ += rest;
     if (main.loop && duration > 0.0) cycleTime_ = std::fmod(cycleTime_, duration);
-    if (emission.enabled && emitting > 0.0) {
-        emitCarry_ += emitting * std::max(0.0f, emission.rateOverTimeMultiplier);
-        const double whole = std::floor(emitCarry_);
-        emitCarry_ -= whole;
-        Spawn(static_cast<int>(std::min(whole, 1.0e6)));
+    const double rate = std::max(0.0f, emission.rateOverTimeMultiplier);
+    if (emission.enabled && emitting > 0.0 && rate > 0.0) {
+        // Each particle is born when the emitted amount reaches a whole number, and has aged since.
+        const double total = emitCarry_ + emitting * rate;
+        const double births = std::min(std::floor(total), 1.0e6);
+        const double lifetime = std::max(0.0f, main.startLifetime);
+        for (double i = 1.0; i <= births; i += 1.0) {
+            if (static_cast<int>(particles_.size()) >= std::max(0, main.maxParticles)) break;
+            const double bornAt = used + (i - emitCarry_) / rate;
+            const double life = lifetime - (step - bornAt);
+            if (life > 0.0) particles_.push_back(static_cast<float>(life));
+        }
+        emitCarry_ = total - births;
     }
     if (!main.loop && cycleTime_ >= duration) {
         // A single cycle ends when its time is up; isStopped follows once the last particle is gone.

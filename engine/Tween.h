@@ -33,6 +33,10 @@ concept HasColorAccessors = requires(C& c, Color v) {
     c.SetColor(v);
 };
 template <typename C>
+concept HasAlphaField = requires(C& c) {
+    { c.alpha } -> std::convertible_to<float>;
+};
+template <typename C>
 concept HasFillField = requires(C& c) {
     { c.fillAmount } -> std::convertible_to<float>;
 };
@@ -171,6 +175,17 @@ public:
                            Color v = ReadColor(*r);
                            v.a = a;
                            WriteColor(*r, v);
+                       },
+                       toAlpha, duration),
+                    c);
+    }
+    // A group's alpha (a canvas group fading a whole panel).
+    template <typename C>
+        requires HasAlphaField<C> && (!HasColorField<C>) && (!HasColorAccessors<C>)
+    static Tween Fade(C& c, float toAlpha, float duration) {
+        return Link(To([r = Ref<C>(&c)] { return r ? static_cast<float>(r->alpha) : 0.0f; },
+                       [r = Ref<C>(&c)](float a) {
+                           if (r) r->alpha = a;
                        },
                        toAlpha, duration),
                     c);

@@ -86,7 +86,8 @@ void ScrollRect::Clamp() {
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (RectTransform* c = content.get()) dragStartContent_ = c->anchoredPosition();
-    dragStartPointer_ = eventData.position;
+    // From the press, so the content stays under the finger from the first pixel.
+    dragStartPointer_ = eventData.pressPosition;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {

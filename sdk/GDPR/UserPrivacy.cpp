@@ -49,9 +49,8 @@ int UserPrivacy::ExpectServiceAnswer() {
     const float wait = KestrovaSettings::Get().consentServiceTimeout;
     ToMainThread(wait, [this, request, wait] {
         if (!TakeServiceAnswer(request)) return;
-        engine::Debug::LogWarning("The consent service did not answer within " + std::to_string(static_cast<int>(wait)) +
-                                  " s; deciding without it");
-        TriggerError(FormError{-1, "the consent service did not answer"});
+        TriggerError(FormError{-1, "no answer within " + std::to_string(static_cast<int>(wait)) +
+                                       " s; deciding without the consent service"});
     });
     return request;
 }

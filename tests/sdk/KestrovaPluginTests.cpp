@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto&) {
                         ConsentService::SetBehaviour({ConsentService::Reply::Never, ConsentService::Reply::Never, 5});
                     },
-                    "The consent service did not answer"},
+                    "deciding without the consent service"},
         FailureCase{"ConsentServiceError",
                     [](auto&) {
                         ConsentService::SetBehaviour({ConsentService::Reply::Error, ConsentService::Reply::Answer, 5});
