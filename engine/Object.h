@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 
 namespace engine {
 
@@ -16,7 +18,7 @@ struct Life {
 
 // Base of everything that lives in a scene: game objects and their components.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -26,7 +28,18 @@ public:
     int GetInstanceID() const { return id_; }
     const std::shared_ptr<detail::Life>& lifeToken() const { return life_; }
 
-private:
+    // Objects come from the object store's size-class pools, so the components a frame walks sit
+    // close together in memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+
+  private:
     std::shared_ptr<detail::Life> life_;
     int id_ = 0;
 };

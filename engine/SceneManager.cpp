@@ -24,6 +24,7 @@ struct SceneState {
     std::deque<std::shared_ptr<AsyncOperation>> loads;
     std::vector<std::shared_ptr<AsyncOperation>> toComplete;
     std::optional<int> pendingLoad;
+    bool switching = false;
     Event<Scene> sceneLoaded;
 };
 
@@ -39,6 +40,7 @@ bool ValidIndex(int buildIndex) {
 // Replaces the active scene with a freshly built one.
 void Switch(int buildIndex) {
     SceneState& st = St();
+    st.switching = true;
     const int old = ObjectStore::ActiveScene().handle;
     const Registered& reg = st.scenes[static_cast<std::size_t>(buildIndex)];
     const std::string name = reg.name;
@@ -53,6 +55,9 @@ void Switch(int buildIndex) {
         Debug::LogError("Building scene '" + name + "' failed");
     }
     st.sceneLoaded.Invoke(SceneManager::SceneOfHandle(handle));
+    st.switching = false;
+    // A load asked for while this one was being built comes now, once the builder is done with its objects.
+    if (!Runtime::inFrame()) SceneManager::RunPendingLoad();
 }
 
 }  // namespace
@@ -82,7 +87,9 @@ void SceneManager::RegisterScene(const std::string& name, std::function<void()> 
     st.scenes.push_back({name, std::move(build)});
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(St().scenes.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(St().scenes.size());
+}
 
 int SceneManager::GetBuildIndexByName(const std::string& name) {
     const auto& scenes = St().scenes;
@@ -108,7 +115,7 @@ void SceneManager::LoadScene(int buildIndex) {
                         " scenes");
         return;
     }
-    if (Runtime::inFrame()) {
+    if (Runtime::inFrame() || St().switching) {
         St().pendingLoad = buildIndex;
         return;
     }
@@ -135,9 +142,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return SceneOfHandle(ObjectStore::ActiveScene().handle); }
+Scene SceneManager::GetActiveScene() {
+    return SceneOfHandle(ObjectStore::ActiveScene().handle);
+}
 
-Event<Scene>& SceneManager::sceneLoaded() { return St().sceneLoaded; }
+Event<Scene>& SceneManager::sceneLoaded() {
+    return St().sceneLoaded;
+}
 
 Scene SceneManager::SceneOfHandle(int handle) {
     Scene scene;

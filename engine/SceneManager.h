@@ -28,13 +28,13 @@ struct Scene {
 // allowSceneActivation is false; once allowed, the old scene goes, the new one is built, its
 // objects wake and start, and then completed is raised (isDone and progress 1 from then on).
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     Event<AsyncOperation&> completed;
 
-private:
+  private:
     friend class SceneManager;
     int buildIndex_ = -1;
     float progress_ = 0.0f;
@@ -45,7 +45,7 @@ private:
 // order of registration. A load replaces the active scene: its objects are destroyed (with their
 // routines), objects kept with DontDestroyOnLoad stay.
 class SceneManager {
-public:
+  public:
     // Registering a name again replaces its builder and keeps its build index.
     static void RegisterScene(const std::string& name, std::function<void()> build);
     static int sceneCountInBuildSettings();
@@ -53,7 +53,8 @@ public:
     static int GetBuildIndexByName(const std::string& name);
 
     // Loads at once when called outside a frame; during a frame (from a component) the load happens
-    // at the frame's end, after deferred destruction, so no caller is destroyed under its own feet.
+    // at the frame's end, after deferred destruction, so no caller is destroyed under its own feet;
+    // asked for while a scene is being built, it comes right after that build.
     // An unknown name or index is logged as an error and loads nothing.
     static void LoadScene(const std::string& name);
     static void LoadScene(int buildIndex);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -19,7 +20,7 @@ std::vector<std::string> g_log;
 
 // Notes every hook and keeps routines waiting at each kind of wait.
 class Probe : public Component {
-public:
+  public:
     void Start() override {
         g_log.push_back("Start");
         StartRoutine(EveryFrame());
@@ -27,15 +28,13 @@ public:
         StartRoutine(FixedSteps());
     }
     void FixedUpdate() override { g_log.push_back("FixedUpdate"); }
-    void Update() override {
-        g_log.push_back(Input::GetMouseButtonDown(0) ? "Update(pressed)" : "Update");
-    }
+    void Update() override { g_log.push_back(Input::GetMouseButtonDown(0) ? "Update(pressed)" : "Update"); }
     void LateUpdate() override { g_log.push_back("LateUpdate"); }
     void OnApplicationPause(bool p) override { g_log.push_back(p ? "Pause(true)" : "Pause(false)"); }
     void OnApplicationFocus(bool f) override { g_log.push_back(f ? "Focus(true)" : "Focus(false)"); }
     void OnApplicationQuit() override { g_log.push_back("Quit"); }
 
-private:
+  private:
     Routine EveryFrame() {
         for (;;) {
             co_await NextFrame();
@@ -73,8 +72,9 @@ TEST(RuntimeTest, FrameRunsItsPhasesInTheDocumentedOrder) {
     g_log.clear();
     Input::QueuePointerDown({10, 10});
     Runtime::Step(0.02);
-    EXPECT_EQ(g_log, (Log{"AfterInput", "FixedUpdate", "routine:Fixed", "Update(pressed)", "routine:NextFrame",
-                          "AfterUpdate", "LateUpdate", "Tweens", "routine:EndOfFrame", "EndOfFrame", "Render"}));
+    EXPECT_EQ(g_log,
+              (Log{"AfterInput", "FixedUpdate", "routine:Fixed", "Update(pressed)", "routine:NextFrame",
+                   "AfterUpdate", "LateUpdate", "Tweens", "routine:EndOfFrame", "EndOfFrame", "Render"}));
 }
 
 TEST(RuntimeTest, SystemsCanBeRemovedEvenFromInsideAFrame) {
@@ -127,4 +127,45 @@ TEST(RuntimeTest, ApplicationMessagesReachActiveComponentsAndSavingFailuresAreLo
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("pause"), std::string::npos);
     EXPECT_NE(errors[1].find("quit"), std::string::npos);
+}
+
+TEST(RuntimeTest, ApplicationQuitIsDeliveredAfterTheFrame) {
+    GameObject::Create("probe")->AddComponent<Probe>();
+    Runtime::Step(0.01);
+    g_log.clear();
+    Application::Quit();
+    EXPECT_FALSE(Runtime::hasQuit());
+    Runtime::Step(0.01);
+    EXPECT_TRUE(Runtime::hasQuit());
+    ASSERT_FALSE(g_log.empty());
+    EXPECT_EQ(g_log.back(), "Quit");
+}
+
+// Calls the application messages from inside its Update, as a quit button does.
+class QuitButton : public Component {
+  public:
+    void Update() override {
+        if (done) return;
+        done = true;
+        Runtime::Pause(true);
+        GameObject::Create("late")->AddComponent<Probe>();
+        Runtime::Quit();
+    }
+    bool done = true;
+};
+
+TEST(RuntimeTest, ApplicationMessagesFromInsideUpdateLeaveTheFrameIntact) {
+    auto* button = GameObject::Create("button")->AddComponent<QuitButton>();
+    GameObject::Create("probe")->AddComponent<Probe>();
+    Runtime::Step(0.01);
+    g_log.clear();
+    button->done = false;
+    Runtime::Step(0.01);
+    EXPECT_TRUE(Runtime::hasQuit());
+    const Log want{"Pause(true)", "Quit", "Update", "routine:NextFrame", "LateUpdate", "routine:EndOfFrame"};
+    Log got;
+    for (const auto& s : g_log) {
+        if (s != "Start" && s != "FixedUpdate" && s != "routine:Fixed") got.push_back(s);
+    }
+    EXPECT_EQ(got, want);
 }
