@@ -59,11 +59,13 @@ private:
 // A player who answers whatever the SDK shows, tapping its buttons as a person would.
 std::function<void()> Player(bool allows) {
     return [allows] {
-        if (ConsentService::IsFormShowing()) {
-            ConsentService::AnswerForm(allows);
+        engine::ui::EventSystem* input = engine::ui::EventSystem::current();
+        if (ConsentService::IsFormShowing() && input) {
+            // The service's form, as the desktop shows it.
+            input->PressButton(allows ? "ConsentForm/Shade/Panel/ConsentButton"
+                                      : "ConsentForm/Shade/Panel/DoNotConsentButton");
             return;
         }
-        engine::ui::EventSystem* input = engine::ui::EventSystem::current();
         KestrovaConsentDialog* dialog = engine::GameObject::FindObjectOfType<KestrovaConsentDialog>();
         if (!dialog || !input) return;
         if (dialog->privacyDialog && dialog->privacyDialog->activeInHierarchy()) {
