@@ -151,6 +151,9 @@ void KestrovaPluginStartUp::ConsentThenNativeAnalyticsSocialNextSceneAndAds(cons
     } else {
         EXPECT_EQ(StartedNetworks(), refused);
     }
+    // The remote configuration is fetched by the Firebase back end, which runs with consent only.
+    EXPECT_EQ(Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched, c.allows);
+    EXPECT_EQ(Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus, c.allows);
 }
 
 TEST_F(KestrovaPluginStartUp, ThreadServiceFormConsents) {
