@@ -6,6 +6,7 @@
 #include "data/SaveController.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/SceneManager.h"
 
 engine::Event<> PlayerData::OnPlayerDataInitedEvent;
 std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> PlayerData::saveManager;
@@ -13,6 +14,8 @@ PlayerSaveData::SaveData::SaveData* PlayerData::cashSaveData = nullptr;
 bool PlayerData::isInited = false;
 std::unique_ptr<PlayerSaveData::InfoDataWrapper> PlayerData::infoWrapper;
 std::unique_ptr<PlayerSaveData::StatisticDataWrapper> PlayerData::statisticWrapper;
+std::unique_ptr<PlayerSaveData::ProgressDataWrapper> PlayerData::progressWrapper;
+std::unique_ptr<PlayerSaveData::ResourcesDataWrapper> PlayerData::resourcesWrapper;
 std::unique_ptr<PlayerSaveData::TimersDataWrapper> PlayerData::timersWrapper;
 std::unique_ptr<::PlayerSettingsWrapper> PlayerData::playerSettingsWrapper;
 
@@ -20,7 +23,7 @@ namespace {
 
 void OpenReportScene(const std::string& reason) {
     engine::Debug::LogError("PlayerData: the saved game could not be loaded: " + reason);
-    engine::Debug::LogWarning("PlayerData: ReportScene requested");
+    engine::SceneManager::LoadScene("ReportScene");
 }
 
 }  // namespace
@@ -45,6 +48,9 @@ bool PlayerData::Load() {
             if (!Save()) engine::Debug::LogWarning("PlayerData: the save after loading failed; the next save retries");
         }
         isInited = true;
+        auto& economics = resourcesWrapper->Economics();
+        economics.SetBaseIncome(economics.GetBaseIncome());
+        economics.CalculateActiveIncome();
         OnPlayerDataInitedEvent.Invoke();
         return true;
     } catch (const std::exception& e) {
@@ -57,6 +63,8 @@ void PlayerData::InitWrappers() {
     auto& d = *cashSaveData;
     infoWrapper = std::make_unique<PlayerSaveData::InfoDataWrapper>(d.InfoData);
     statisticWrapper = std::make_unique<PlayerSaveData::StatisticDataWrapper>(d.StatisticData);
+    progressWrapper = std::make_unique<PlayerSaveData::ProgressDataWrapper>(d.ProgressData);
+    resourcesWrapper = std::make_unique<PlayerSaveData::ResourcesDataWrapper>(d.ResourcesData);
     timersWrapper = std::make_unique<PlayerSaveData::TimersDataWrapper>(d.TimersData);
     playerSettingsWrapper = std::make_unique<::PlayerSettingsWrapper>(d.PlayerSettingsData);
 }
@@ -68,6 +76,8 @@ void PlayerData::CheckForFirstSession() {
     if (cashSaveData->ProgressData.IsFirstSession) {
         SetDefault(true);
         infoWrapper->StartVersion(engine::Application::version());
+    } else {
+        progressWrapper->CheckDefaultContent();
     }
 }
 
@@ -83,6 +93,8 @@ bool PlayerData::Save() {
 void PlayerData::SetDefault(bool isClear) {
     infoWrapper->SetDefault(isClear);
     playerSettingsWrapper->SetDefaut(isClear);
+    progressWrapper->SetDefault(isClear);
+    resourcesWrapper->SetDefault(isClear);
     timersWrapper->SetDefault(isClear);
 }
 

@@ -72,6 +72,11 @@ public:
     // Shortest text that reads back to the same value; non-finite values never reach a record.
     template <class N>
     void Number(N v) {
+        if constexpr (std::is_floating_point_v<N>) {
+            // Text must stay JSON: a value that ran off to infinity is kept as the largest finite one.
+            if (std::isnan(v)) v = 0;
+            else if (std::isinf(v)) v = v > 0 ? std::numeric_limits<N>::max() : std::numeric_limits<N>::lowest();
+        }
         char buffer[32];
         auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
         out_.append(buffer, ec == std::errc() ? p : buffer);

@@ -137,3 +137,79 @@ inline PlayerSaveData::SaveData::SaveData FullyPopulatedRecord() {
     r.PlayerSettingsData = {true, true, true, true, true, true, 0.5f, 0.25f, true, TypeLanguage::korean};
     return r;
 }
+
+#include <initializer_list>
+#include <memory>
+
+#include "data/BalanceTableKinds.h"
+#include "data/BalanceTables.h"
+
+// One key's rows as a balance-table text: a header with the key, then one row per level from 1.
+inline std::string TableText(const std::string& key, const std::vector<std::vector<std::string>>& levels) {
+    const std::size_t width = levels.empty() ? 1 : levels.front().size();
+    std::string text = "\t" + key + std::string(width - 1, '\t') + "\n";
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        text += std::to_string(i + 1);
+        for (const auto& cell : levels[i]) text += "\t" + cell;
+        text += "\n";
+    }
+    return text;
+}
+
+struct TestTable {
+    std::string name;
+    std::string kind;
+    std::vector<std::vector<std::string>> levels;
+};
+
+// Replaces the balance-table registry by these tables (each keyed by its own name).
+inline void InstallTables(std::initializer_list<TestTable> tables) {
+    auto registry = std::make_unique<Data::BalanceTables::BalanceTables>();
+    for (const auto& t : tables) {
+        auto table = Data::BalanceTables::MakeBalanceTable(t.kind);
+        table->name = t.name;
+        table->OnData(TableText(t.name, t.levels));
+        registry->tables.push_back(std::move(table));
+    }
+    Data::BalanceTables::BalanceTables::SetInstance(std::move(registry));
+}
+
+#include "data/PlayerData.h"
+#include "data/SaveController.h"
+#include "data/SaveDataJson.h"
+
+// Small balance tables with round numbers, and the player's state loaded over them as at a first start.
+class PlayerStateTest : public SaveTestEnvironment {
+protected:
+    void SetUp() override {
+        SaveTestEnvironment::SetUp();
+        InstallStandardTables();
+        ASSERT_TRUE(PlayerData::Load());
+    }
+
+    static void InstallStandardTables(const std::string& improvementIncome = "1") {
+        std::vector<std::vector<std::string>> levelUp, prefs, equipments, skills, improvements, prestige;
+        for (int level = 1; level <= 40; ++level) levelUp.push_back({std::to_string(level * 100), std::to_string(level * 10)});
+        for (int type = 0; type < 8; ++type) prefs.push_back({std::to_string(100 * (type + 1)), "10"});
+        for (int level = 1; level <= 12; ++level)
+            equipments.push_back({std::to_string(level * 50), level == 1 ? "1" : "1.25", "0"});
+        for (int level = 1; level <= 20; ++level) skills.push_back({std::to_string(level * 1000), "1", "0"});
+        for (int type = 0; type < 35; ++type)
+            improvements.push_back({"1", "improvement", std::to_string(200 + type), improvementIncome});
+        prestige = {{"0", "1"}, {"20", "3"}, {"40", "5"}};
+        InstallTables({
+            {"LevelUp", "BalanceTableBase", levelUp},
+            {"EquipmentPrefs", "BalanceTableBase", prefs},
+            {"Equipments", "BalanceTableBase2", equipments},
+            {"Skills", "BalanceTableBase2", skills},
+            {"Improvements", "BalanceTableImprovements", improvements},
+            {"Locations", "BalanceTableImprovements", {{"0", "Garage", "0", "10"}, {"5", "Room", "0", "12.9"}}},
+            {"Prestige", "BalanceTableBase", prestige},
+            {"Rank", "BalanceTableRank", {{"0", "r0", "0", "0", "0"}, {"5", "r1", "0", "0", "0"}, {"15", "r2", "0", "0", "0"}}},
+        });
+    }
+
+    static PlayerSaveData::ProgressDataWrapper& Progress() { return *PlayerData::ProgressWrapper(); }
+    static PlayerSaveData::ResourcesDataWrapper& Resources() { return *PlayerData::ResourcesWrapper(); }
+    static PlayerSaveData::EconomicsWrapper& Economics() { return PlayerData::ResourcesWrapper()->Economics(); }
+};
