@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <chrono>
-#include <ctime>
 #include <limits>
 
 #include "engine/Debug.h"
+#include "engine/DeviceClock.h"
 #include "engine/Preferences.h"
 
 namespace {
@@ -14,11 +14,6 @@ constexpr uint64_t kTicksMask = (uint64_t{1} << 62) - 1;
 constexpr uint64_t kLocalBit = uint64_t{1} << 63;
 constexpr uint64_t kUtcBit = uint64_t{1} << 62;
 constexpr int64_t kTwo62 = int64_t{1} << 62;
-
-std::function<int64_t()>& TestClock() {
-    static std::function<int64_t()> clock;
-    return clock;
-}
 
 int SaturateToInt(int64_t value) {
     if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -49,18 +44,14 @@ MyTimer::DateTime MyTimer::DateTime::AddSeconds(double seconds) const {
 }
 
 int64_t MyTimer::UtcNowTicks() {
-    if (TestClock()) return TestClock()();
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return UnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
+    const auto now = engine::DeviceClock::UtcNow().time_since_epoch();
+    return UnixEpochTicks + std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
 }
 
-void MyTimer::SetUtcClockForTests(std::function<int64_t()> utcTicks) { TestClock() = std::move(utcTicks); }
-
 int64_t MyTimer::LocalOffsetTicksAtUtc(int64_t utcTicks) {
-    const std::time_t seconds = static_cast<std::time_t>(FloorDiv(utcTicks - UnixEpochTicks, TicksPerSecond));
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) return 0;
-    return static_cast<int64_t>(local.tm_gmtoff) * TicksPerSecond;
+    const auto micros = std::chrono::microseconds(FloorDiv(utcTicks - UnixEpochTicks, 10));
+    const engine::DeviceClock::TimePoint instant{micros};
+    return static_cast<int64_t>(engine::DeviceClock::LocalOffsetAt(instant).count()) * TicksPerSecond;
 }
 
 MyTimer::DateTime MyTimer::Now() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,9 +42,8 @@ public:
     // The device clock: local now and today's local midnight.
     static DateTime Now();
     static DateTime Today();
+    // The device clock (engine::DeviceClock) as ticks since 0001-01-01 UTC.
     static int64_t UtcNowTicks();
-    // Replaces the device's UTC clock (ticks since 0001-01-01); an empty function restores it.
-    static void SetUtcClockForTests(std::function<int64_t()> utcTicks);
 
     // The stored code of an instant, and the local wall-clock ticks a code reads back as.
     static int64_t Encode(DateTime dateTime);

@@ -31,9 +31,18 @@ void Component::SetEnabled(bool value) {
 
 bool Component::isActiveAndEnabled() const { return live_; }
 
-void Component::FixedUpdate() { hooks_ &= static_cast<uint8_t>(~kFixedUpdate); }
-void Component::Update() { hooks_ &= static_cast<uint8_t>(~kUpdate); }
-void Component::LateUpdate() { hooks_ &= static_cast<uint8_t>(~kLateUpdate); }
+void Component::FixedUpdate() {
+    hooks_ &= static_cast<uint8_t>(~kFixedUpdate);
+    ObjectStore::Sync(this);
+}
+void Component::Update() {
+    hooks_ &= static_cast<uint8_t>(~kUpdate);
+    ObjectStore::Sync(this);
+}
+void Component::LateUpdate() {
+    hooks_ &= static_cast<uint8_t>(~kLateUpdate);
+    ObjectStore::Sync(this);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) { return RoutineScheduler::Start(this, std::move(routine)); }
 

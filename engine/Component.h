@@ -84,6 +84,7 @@ private:
 
     GameObject* gameObject_ = nullptr;
     int32_t orderIndex_ = -1;  // slot in the runtime's hierarchy-ordered list, or -1
+    int32_t laneIndex_[3] = {-1, -1, -1};  // slots in the FixedUpdate, Update and LateUpdate lists
     int32_t routineCount_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

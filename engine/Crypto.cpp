@@ -44,8 +44,9 @@ const LegacyDes& Legacy() {
             d.cipher = EVP_CIPHER_fetch(d.context, "DES-CBC", nullptr);
         }
         if (d.cipher == nullptr) {
-            Debug::LogError("Crypto: single DES is unavailable: the OpenSSL legacy provider could not be loaded "
-                            "(is legacy.so installed in OpenSSL's modules folder?)");
+            Debug::LogError(
+                "Crypto: single DES is unavailable: the OpenSSL legacy provider could not be loaded "
+                "(is legacy.so installed in OpenSSL's modules folder?)");
         }
         return d;
     }();
@@ -63,7 +64,8 @@ std::optional<Bytes> RunCipher(const EVP_CIPHER* cipher, bool encrypt, const Byt
     Bytes out(input.size() + 16);
     int written = 0;
     int last = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) !=
+            1 ||
         EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         return std::nullopt;
     }
@@ -71,7 +73,6 @@ std::optional<Bytes> RunCipher(const EVP_CIPHER* cipher, bool encrypt, const Byt
     return out;
 }
 
-constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 // A range test per character: a saved game is tens of kilobytes of Base64, read at every start.
 constexpr bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
@@ -148,10 +149,18 @@ uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
 
 // ---- digests ----
 
-Bytes Crypto::Md5(std::string_view data) { return Digest(EVP_md5(), data); }
-Bytes Crypto::Sha256(std::string_view data) { return Digest(EVP_sha256(), data); }
-std::string Crypto::Md5Hex(std::string_view data) { return Encoding::ToHex(Md5(data)); }
-std::string Crypto::Sha256Hex(std::string_view data) { return Encoding::ToHex(Sha256(data)); }
+Bytes Crypto::Md5(std::string_view data) {
+    return Digest(EVP_md5(), data);
+}
+Bytes Crypto::Sha256(std::string_view data) {
+    return Digest(EVP_sha256(), data);
+}
+std::string Crypto::Md5Hex(std::string_view data) {
+    return Encoding::ToHex(Md5(data));
+}
+std::string Crypto::Sha256Hex(std::string_view data) {
+    return Encoding::ToHex(Sha256(data));
+}
 
 // ---- ciphers ----
 
@@ -202,8 +211,12 @@ std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
 
 // ---- encodings ----
 
-Bytes Encoding::ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
-std::string Encoding::FromBytes(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+Bytes Encoding::ToBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+std::string Encoding::FromBytes(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
     Bytes out;
@@ -229,7 +242,9 @@ std::optional<std::string> Encoding::Utf16LeToUtf8(const Bytes& utf16le) {
     std::string out;
     out.reserve(utf16le.size());
     const std::size_t units = utf16le.size() / 2;
-    const auto unit = [&](std::size_t k) { return static_cast<uint32_t>(utf16le[2 * k] | (utf16le[2 * k + 1] << 8)); };
+    const auto unit = [&](std::size_t k) {
+        return static_cast<uint32_t>(utf16le[2 * k] | (utf16le[2 * k + 1] << 8));
+    };
     for (std::size_t k = 0; k < units; ++k) {
         const uint32_t u = unit(k);
         if (u >= 0xD800 && u <= 0xDBFF) {
@@ -253,8 +268,8 @@ std::string Encoding::UrlEncode(std::string_view text) {
     out.reserve(text.size() * 3);
     for (const char c : text) {
         const auto b = static_cast<uint8_t>(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '_' ||
-            b == '.' || b == '~') {
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+            b == '_' || b == '.' || b == '~') {
             out += c;
         } else {
             out += '%';
@@ -283,7 +298,8 @@ std::string Encoding::UrlDecode(std::string_view text) {
 }
 
 std::string Encoding::NewGuid() {
-    // Ids come from the kernel's entropy, never from the seedable game source, so seeded runs cannot repeat them.
+    // Ids come from the kernel's entropy, never from the seedable game source, so seeded runs cannot repeat
+    // them.
     std::array<uint8_t, 16> raw{};
     std::size_t filled = 0;
     while (filled < raw.size()) {
@@ -298,8 +314,8 @@ std::string Encoding::NewGuid() {
     raw[6] = static_cast<uint8_t>((raw[6] & 0x0F) | 0x40);  // version 4
     raw[8] = static_cast<uint8_t>((raw[8] & 0x3F) | 0x80);  // RFC 4122 variant
     const std::string hex = ToHex(Bytes(raw.begin(), raw.end()));
-    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) + '-' +
-           hex.substr(20);
+    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) +
+           '-' + hex.substr(20);
 }
 
 std::string Encoding::ToHex(const Bytes& bytes) {

@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxPrecision = 99;       // "F99" at most: nothing on a screen needs more
-constexpr int kMaxIndex = 999999;       // argument indexes and alignment widths stay small numbers
+constexpr int kMaxPrecision = 99;  // "F99" at most: nothing on a screen needs more
+constexpr int kMaxIndex = 999999;  // argument indexes and alignment widths stay small numbers
 constexpr int kMaxWidth = 1000000;
 
 // A decimal value as significant digits: value = 0.digits x 10^point. Empty digits mean zero.
@@ -51,7 +51,8 @@ Decimal FromDouble(double value) {
 Decimal FromInteger(int64_t value) {
     Decimal d;
     d.negative = value < 0;
-    const uint64_t magnitude = d.negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t magnitude =
+        d.negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     if (magnitude == 0) return d;
     d.digits = std::to_string(magnitude);
     d.point = static_cast<int>(d.digits.size());
@@ -81,7 +82,8 @@ void RoundDigits(Decimal& d, int keep) {
 }
 
 char DigitAt(const Decimal& d, int index) {
-    return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(index)] : '0';
+    return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(index)]
+                                                                   : '0';
 }
 
 std::string IntegerDigits(const Decimal& d) {
@@ -90,7 +92,9 @@ std::string IntegerDigits(const Decimal& d) {
     return out;
 }
 
-char GroupSeparatorFor(char decimalSeparator) { return decimalSeparator == ',' ? '.' : ','; }
+char GroupSeparatorFor(char decimalSeparator) {
+    return decimalSeparator == ',' ? '.' : ',';
+}
 
 std::string Grouped(const std::string& digits, char group) {
     std::string out;
@@ -103,7 +107,9 @@ std::string Grouped(const std::string& digits, char group) {
 }
 
 // A rounded zero is written without a sign: a player never sees "-0".
-std::string Signed(const Decimal& d, std::string body) { return d.negative && !d.IsZero() ? "-" + body : body; }
+std::string Signed(const Decimal& d, std::string body) {
+    return d.negative && !d.IsZero() ? "-" + body : body;
+}
 
 std::string Fixed(Decimal d, int decimals, char separator, bool grouped) {
     RoundDigits(d, d.point + decimals);
@@ -134,7 +140,8 @@ std::string General(Decimal d, int precision, int limit, char separator, char ex
         if (power.size() < 2) out += '0';
         out += power;
     } else if (d.point <= 0) {
-        out = "0" + std::string(1, separator) + std::string(static_cast<std::size_t>(-d.point), '0') + d.digits;
+        out =
+            "0" + std::string(1, separator) + std::string(static_cast<std::size_t>(-d.point), '0') + d.digits;
     } else if (d.point >= length) {
         out = d.digits + std::string(static_cast<std::size_t>(d.point - length), '0');
     } else {
@@ -200,7 +207,8 @@ std::string Custom(Decimal d, std::string_view format, char separator) {
         bool counting = false;
         for (std::size_t i = 0; i < pointAt; ++i) {
             if (tokens[i].kind == Token::Zero) counting = true;
-            if (counting && (tokens[i].kind == Token::Zero || tokens[i].kind == Token::Hash)) ++minIntegerDigits;
+            if (counting && (tokens[i].kind == Token::Zero || tokens[i].kind == Token::Hash))
+                ++minIntegerDigits;
         }
     }
     bool grouping = false;
@@ -225,7 +233,8 @@ std::string Custom(Decimal d, std::string_view format, char separator) {
     }
     std::string fraction;
     for (int k = 0; k < fractionPlaceholders; ++k) fraction += DigitAt(d, d.point + k);
-    while (static_cast<int>(fraction.size()) > minFractionDigits && fraction.back() == '0') fraction.pop_back();
+    while (static_cast<int>(fraction.size()) > minFractionDigits && fraction.back() == '0')
+        fraction.pop_back();
 
     const char group = GroupSeparatorFor(separator);
     const int length = static_cast<int>(integer.size());
@@ -273,7 +282,8 @@ bool ReadNumber(std::string_view text, std::size_t& i, int limit, int& value) {
 }
 
 // Standard formats are a letter and an optional precision ("F2", "G", "N0", "D3").
-std::optional<std::string> FormatDecimal(const Decimal& d, bool isInteger, std::string_view format, char separator) {
+std::optional<std::string> FormatDecimal(const Decimal& d, bool isInteger, std::string_view format,
+                                         char separator) {
     if (format.empty()) return General(d, 0, isInteger ? 1000 : 15, separator, 'E');
     const char letter = format[0];
     const bool standard = ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) &&
@@ -294,7 +304,8 @@ std::optional<std::string> FormatDecimal(const Decimal& d, bool isInteger, std::
         case 'G':
         case 'g':
             return General(d, precision < 0 ? 0 : precision,
-                           precision > 0 ? precision : (isInteger ? 1000 : 15), separator, letter == 'G' ? 'E' : 'e');
+                           precision > 0 ? precision : (isInteger ? 1000 : 15), separator,
+                           letter == 'G' ? 'E' : 'e');
         case 'R':
         case 'r':
             return isInteger ? General(d, 0, 1000, separator, 'E') : General(d, 0, 15, separator, 'E');
@@ -323,7 +334,8 @@ void SkipBlanks(std::string_view text, std::size_t& i) {
 }
 
 std::optional<std::string> FormatArgument(const FormatArg& arg, std::string_view format, char separator) {
-    if (const auto* i = std::get_if<int64_t>(&arg)) return FormatDecimal(FromInteger(*i), true, format, separator);
+    if (const auto* i = std::get_if<int64_t>(&arg))
+        return FormatDecimal(FromInteger(*i), true, format, separator);
     if (const auto* d = std::get_if<double>(&arg)) return FormatNumber(*d, format, separator);
     return std::get<std::string>(arg);  // texts ignore the format, as they always have
 }
@@ -400,13 +412,14 @@ std::optional<std::string> FormatComposite(std::string_view format, const std::v
         }
         ++i;
         if (static_cast<std::size_t>(index) >= args.size()) {
-            Fail(&problem, "argument index " + std::to_string(index) + " past the " + std::to_string(args.size()) +
-                               " argument(s)");
+            Fail(&problem, "argument index " + std::to_string(index) + " past the " +
+                               std::to_string(args.size()) + " argument(s)");
             break;
         }
         const auto text = FormatArgument(args[static_cast<std::size_t>(index)], itemFormat, decimalSeparator);
         if (!text) {
-            Fail(&problem, "unknown format \"" + std::string(itemFormat) + "\" for argument " + std::to_string(index));
+            Fail(&problem,
+                 "unknown format \"" + std::string(itemFormat) + "\" for argument " + std::to_string(index));
             break;
         }
         const std::size_t pad = static_cast<std::size_t>(width) > text->size() ? width - text->size() : 0;

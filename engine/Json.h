@@ -20,15 +20,18 @@ namespace engine {
 // Objects keep their members in the order they were written, so saved files read like the records.
 using Json = nlohmann::ordered_json;
 
-// Parses text; nullopt (with *error) on malformed text, nesting deeper than maxDepth or a number out of range.
-// The nesting is checked before parsing, so a hostile document cannot exhaust the stack.
-[[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr, int maxDepth = 64);
+// Parses text; nullopt (with *error) on malformed text, nesting deeper than maxDepth or a number out of
+// range. The nesting is checked before parsing, so a hostile document cannot exhaust the stack.
+[[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr,
+                                            int maxDepth = 64);
 
 // A record member of the wrong type or out of range; what() names the member path ("Info.level: ...").
 class JsonError : public std::runtime_error {
-public:
+  public:
     JsonError(std::string path, const std::string& message)
-        : std::runtime_error(path.empty() ? message : path + ": " + message), path_(std::move(path)), message_(message) {}
+        : std::runtime_error(path.empty() ? message : path + ": " + message),
+          path_(std::move(path)),
+          message_(message) {}
     const std::string& path() const { return path_; }
     const std::string& message() const { return message_; }
     // The same error seen from the record that holds the member.
@@ -37,7 +40,7 @@ public:
         return JsonError(path_.empty() ? member : member + (index ? "" : ".") + path_, message_);
     }
 
-private:
+  private:
     std::string path_;
     std::string message_;
 };
@@ -59,7 +62,9 @@ struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
 template <typename V, typename H, typename E, typename A>
 struct IsStringMap<std::unordered_map<std::string, V, H, E, A>> : std::true_type {};
 
-[[noreturn]] inline void Fail(const std::string& path, const std::string& what) { throw JsonError(path, what); }
+[[noreturn]] inline void Fail(const std::string& path, const std::string& what) {
+    throw JsonError(path, what);
+}
 
 template <typename Integer, typename J>
 Integer ReadInteger(const J& j, const std::string& path) {
@@ -99,7 +104,8 @@ void Read(const J& j, T& out, const std::string& path) {
         if (j.is_null()) return;  // a NaN or infinity is written as null: keep the default
         if (!j.is_number()) Fail(path, std::string("expected a number, found ") + j.type_name());
         const double v = j.template get<double>();
-        if (std::is_same_v<V, float> && std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+        if (std::is_same_v<V, float> && std::isfinite(v) &&
+            std::fabs(v) > std::numeric_limits<float>::max()) {
             Fail(path, "number " + j.dump() + " out of range for a float");
         }
         out = static_cast<V>(v);
@@ -153,7 +159,8 @@ void ReadMember(const J& j, const char* name, T& out) {
 
 template <typename J>
 void RequireObject(const J& j, const char* record) {
-    if (!j.is_object()) Fail("", std::string("expected an object for ") + record + ", found " + j.type_name());
+    if (!j.is_object())
+        Fail("", std::string("expected an object for ") + record + ", found " + j.type_name());
 }
 
 }  // namespace json_detail
@@ -164,9 +171,13 @@ void RequireObject(const J& j, const char* record) {
 // name, in the order listed, for both engine::Json and nlohmann::json. Absent members keep their defaults;
 // a member of the wrong type or out of range throws engine::JsonError naming it. Enums are integers.
 #define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__)))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__)))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__)))
+// Each rescan emits one member, so four levels of four allow records of up to 256 members.
+#define ENGINE_JSON_EXPAND(...) \
+    ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...) \
+    ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...) \
+    ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
 #define ENGINE_JSON_FOR_EACH(macro, ...) \
     __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
@@ -178,16 +189,16 @@ void RequireObject(const J& j, const char* record) {
 #define ENGINE_JSON_READ_MEMBER(member) \
     ::engine::json_detail::ReadMember(engine_json_j, #member, engine_json_v.member);
 
-#define ENGINE_JSON_RECORD_FOR(JsonType, Type, ...)                                      \
-    inline void to_json(JsonType& engine_json_j, const Type& engine_json_v) {            \
-        engine_json_j = JsonType::object();                                               \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_WRITE_MEMBER, __VA_ARGS__)                        \
-    }                                                                                     \
-    inline void from_json(const JsonType& engine_json_j, Type& engine_json_v) {          \
-        ::engine::json_detail::RequireObject(engine_json_j, #Type);                       \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_READ_MEMBER, __VA_ARGS__)                         \
+#define ENGINE_JSON_RECORD_FOR(JsonType, Type, ...)                             \
+    inline void to_json(JsonType& engine_json_j, const Type& engine_json_v) {   \
+        engine_json_j = JsonType::object();                                     \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_WRITE_MEMBER, __VA_ARGS__)             \
+    }                                                                           \
+    inline void from_json(const JsonType& engine_json_j, Type& engine_json_v) { \
+        ::engine::json_detail::RequireObject(engine_json_j, #Type);             \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_READ_MEMBER, __VA_ARGS__)              \
     }
 
-#define ENGINE_JSON_RECORD(Type, ...)                                \
+#define ENGINE_JSON_RECORD(Type, ...)                                   \
     ENGINE_JSON_RECORD_FOR(::nlohmann::ordered_json, Type, __VA_ARGS__) \
     ENGINE_JSON_RECORD_FOR(::nlohmann::json, Type, __VA_ARGS__)

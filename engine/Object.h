@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 
 namespace engine {
 
@@ -25,6 +27,15 @@ public:
     // A number unique to this object for the life of the process.
     int GetInstanceID() const { return id_; }
     const std::shared_ptr<detail::Life>& lifeToken() const { return life_; }
+
+    // Objects come from the object store's size-class pools, so the components a frame walks sit
+    // close together in memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
 private:
     std::shared_ptr<detail::Life> life_;

@@ -1,6 +1,7 @@
 #include "engine/ObjectStore.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "engine/Component.h"
@@ -19,6 +20,8 @@ struct Store {
     int activeHandle = 0;
     int nextHandle = 1;
     std::vector<Component*> ordered;
+    ObjectStore::Lane lanes[3];
+    int walking = 0;
     bool dirty = true;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
@@ -113,19 +116,43 @@ void ObjectStore::DropScene(int handle) {
     s.dirty = true;
 }
 
+namespace {
+
+constexpr uint8_t kHookBit[3] = {1, 2, 4};  // Component's FixedUpdate, Update, LateUpdate bits
+
+uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, bool started, bool destroying) {
+    (void)c;
+    return live && started && !destroying && (hooks & kHookBit[hook]) ? 1 : 0;
+}
+
+}  // namespace
+
 const std::vector<Component*>& ObjectStore::Ordered() {
     Store& s = S();
-    if (!s.dirty) return s.ordered;
+    if (!s.dirty || s.walking > 0) return s.ordered;
     for (Component* c : s.ordered) {
-        if (c) c->orderIndex_ = -1;
+        if (!c) continue;
+        c->orderIndex_ = -1;
+        for (int32_t& li : c->laneIndex_) li = -1;
     }
     s.ordered.clear();
+    for (Lane& lane : s.lanes) {
+        lane.components.clear();
+        lane.runnable.clear();
+    }
     auto add = [&s](auto& self, GameObject* go) -> void {
         // The Transform (always first) takes no frame calls.
         for (std::size_t i = 1; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
             s.ordered.push_back(c);
+            for (int h = 0; h < 3; ++h) {
+                if (!(c->hooks_ & kHookBit[h])) continue;
+                Lane& lane = s.lanes[h];
+                c->laneIndex_[h] = static_cast<int32_t>(lane.components.size());
+                lane.components.push_back(c);
+                lane.runnable.push_back(RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
+            }
         }
         for (auto& child : go->children_) self(self, child.get());
     };
@@ -137,6 +164,25 @@ const std::vector<Component*>& ObjectStore::Ordered() {
     return s.ordered;
 }
 
+ObjectStore::Lane& ObjectStore::LaneFor(int hook) {
+    Ordered();
+    return S().lanes[hook];
+}
+
+void ObjectStore::Sync(Component* c) {
+    Store& s = S();
+    for (int h = 0; h < 3; ++h) {
+        const int32_t i = c->laneIndex_[h];
+        if (i < 0 || static_cast<std::size_t>(i) >= s.lanes[h].components.size() || s.lanes[h].components[i] != c) {
+            continue;
+        }
+        s.lanes[h].runnable[i] = RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_);
+    }
+}
+
+ObjectStore::WalkGuard::WalkGuard() { ++S().walking; }
+ObjectStore::WalkGuard::~WalkGuard() { --S().walking; }
+
 void ObjectStore::MarkDirty() { S().dirty = true; }
 
 void ObjectStore::ClearSlot(Component* component) {
@@ -146,6 +192,15 @@ void ObjectStore::ClearSlot(Component* component) {
         s.ordered[component->orderIndex_] = nullptr;
     }
     component->orderIndex_ = -1;
+    for (int h = 0; h < 3; ++h) {
+        const int32_t i = component->laneIndex_[h];
+        if (i >= 0 && static_cast<std::size_t>(i) < s.lanes[h].components.size() &&
+            s.lanes[h].components[i] == component) {
+            s.lanes[h].components[i] = nullptr;
+            s.lanes[h].runnable[i] = 0;
+        }
+        component->laneIndex_[h] = -1;
+    }
 }
 
 std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go) {
@@ -184,11 +239,13 @@ void ObjectStore::Reconcile(Component* c) {
     const bool want = go->activeInHierarchy_ && c->enabled_ && c->awoken_;
     if (want && !c->live_) {
         c->live_ = true;
+        Sync(c);
         S().startPending = true;
         c->OnEnable();
         if (!life->alive) return;
     } else if (!want && c->live_) {
         c->live_ = false;
+        Sync(c);
         c->OnDisable();
         if (!life->alive) return;
     }
@@ -230,6 +287,7 @@ void ObjectStore::DestroyNow(GameObject* go) {
     for (Component* c : components) {
         if (c->live_) {
             c->live_ = false;
+            Sync(c);
             c->OnDisable();
         }
         detail::StopRoutinesOf(c);
@@ -267,6 +325,7 @@ void ObjectStore::DestroyNow(Component* c) {
     }
     ++s.destroyDepth;
     c->destroying_ = true;
+    Sync(c);
     if (c->live_) {
         c->live_ = false;
         c->OnDisable();
@@ -309,6 +368,63 @@ void ObjectStore::FlushDestroyQueue() {
 bool& ObjectStore::startPending() { return S().startPending; }
 
 // ---- Object.h ----
+
+namespace {
+
+// Size classes of 16 bytes up to 1 KiB, carved from 64 KiB slabs; freed blocks are reused by size.
+struct Pools {
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kMax = 1024;
+    static constexpr std::size_t kSlab = 64 * 1024;
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    std::mutex mutex;
+    FreeBlock* free[kMax / kStep + 1] = {};
+    char* cursor[kMax / kStep + 1] = {};
+    std::size_t left[kMax / kStep + 1] = {};
+};
+
+Pools& ThePools() {
+    static Pools* pools = new Pools();
+    return *pools;
+}
+
+}  // namespace
+
+void* Object::operator new(std::size_t size) {
+    if (size == 0 || size > Pools::kMax) return ::operator new(size);
+    const std::size_t cls = (size + Pools::kStep - 1) / Pools::kStep;
+    const std::size_t bytes = cls * Pools::kStep;
+    Pools& p = ThePools();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (Pools::FreeBlock* b = p.free[cls]) {
+        p.free[cls] = b->next;
+        return b;
+    }
+    if (p.left[cls] < bytes) {
+        p.cursor[cls] = static_cast<char*>(::operator new(Pools::kSlab));
+        p.left[cls] = Pools::kSlab;
+    }
+    void* out = p.cursor[cls];
+    p.cursor[cls] += bytes;
+    p.left[cls] -= bytes;
+    return out;
+}
+
+void Object::operator delete(void* ptr, std::size_t size) noexcept {
+    if (!ptr) return;
+    if (size == 0 || size > Pools::kMax) {
+        ::operator delete(ptr);
+        return;
+    }
+    const std::size_t cls = (size + Pools::kStep - 1) / Pools::kStep;
+    Pools& p = ThePools();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    auto* b = static_cast<Pools::FreeBlock*>(ptr);
+    b->next = p.free[cls];
+    p.free[cls] = b;
+}
 
 Object::Object() : life_(std::make_shared<detail::Life>()) {
     static int nextId = 1;

@@ -32,6 +32,24 @@ public:
     // one). Rebuilt at safe points after the hierarchy changed; destroyed components read as null.
     static const std::vector<Component*>& Ordered();
     static void MarkDirty();
+
+    // The components with a FixedUpdate (0), Update (1) or LateUpdate (2) hook, in hierarchy order,
+    // beside one byte each telling whether the frame calls them now (started, enabled, active).
+    // Dense so that a frame walks bytes, not objects.
+    struct Lane {
+        std::vector<Component*> components;
+        std::vector<uint8_t> runnable;
+    };
+    static Lane& LaneFor(int hook);
+    // Brings the component's runnable bytes up to date after its state changed.
+    static void Sync(Component* component);
+    // While a walk is in progress the lists are not rebuilt (they stay valid; destroyed entries null).
+    struct WalkGuard {
+        WalkGuard();
+        ~WalkGuard();
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+    };
     // Called by a component's destructor so the list never holds it.
     static void ClearSlot(Component* component);
 

@@ -328,12 +328,12 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
-// Vectors: [x, y(, z(, w))] or {"x":…, "y":…}.
+// Vectors: [x, y(, z(, w))] or {"x":…, "y":…}; a 3-vector may leave out z.
 template <typename T>
 concept Vec2Like = requires(T t) {
     t.x;
     t.y;
-} && !requires(T t) { t.r; };
+} && std::is_floating_point_v<decltype(T::x)> && !requires(T t) { t.r; };
 template <typename T>
 concept Vec3Like = Vec2Like<T> && requires(T t) { t.z; };
 template <typename T>
@@ -359,7 +359,7 @@ struct Codec<T, std::enable_if_t<Vec2Like<T> && !std::is_enum_v<T>>> {
         float f[4] = {out.x, out.y, 0, 0};
         if constexpr (N >= 3) f[2] = out.z;
         if constexpr (N >= 4) f[3] = out.w;
-        if (!ReadFloats(v, f, N, N, names, error)) return false;
+        if (!ReadFloats(v, f, N, N == 3 ? 2 : N, names, error)) return false;
         out.x = f[0];
         out.y = f[1];
         if constexpr (N >= 3) out.z = f[2];

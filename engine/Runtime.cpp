@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
@@ -50,6 +51,10 @@ void RunSystems(FramePhase phase) {
     }
 }
 
+constexpr int kFixedLane = 0;
+constexpr int kUpdateLane = 1;
+constexpr int kLateLane = 2;
+
 bool Runnable(const Component* c) {
     // The list holds null for components destroyed since it was built.
     return c && c->isActiveAndEnabled();
@@ -65,10 +70,27 @@ void SavePreferences(const char* when) {
 // Snapshot of every awake component on an active object, for the application messages.
 std::vector<Ref<Component>> Runtime::AwakeComponents() {
     std::vector<Ref<Component>> out;
-    for (Component* c : ObjectStore::Ordered()) {
+    const auto& list = ObjectStore::Ordered();
+    ObjectStore::WalkGuard walk;
+    for (Component* c : list) {
         if (c && c->awoken_ && c->gameObject() && c->gameObject()->activeInHierarchy()) out.emplace_back(c);
     }
     return out;
+}
+
+void Runtime::RunLane(int hook) {
+    ObjectStore::Lane& lane = ObjectStore::LaneFor(hook);
+    ObjectStore::WalkGuard walk;
+    // The lists keep their size during the walk; a component destroyed meanwhile reads 0 / null.
+    for (std::size_t i = 0, n = lane.runnable.size(); i < n; ++i) {
+        if (!lane.runnable[i]) continue;
+        Component* c = lane.components[i];
+        switch (hook) {
+            case kFixedLane: c->FixedUpdate(); break;
+            case kUpdateLane: c->Update(); break;
+            default: c->LateUpdate(); break;
+        }
+    }
 }
 
 void Runtime::Step(double dt) {
@@ -92,10 +114,12 @@ void Runtime::Step(double dt) {
     if (ObjectStore::startPending()) {
         ObjectStore::startPending() = false;
         const auto& list = ObjectStore::Ordered();
+        ObjectStore::WalkGuard walk;
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
             Component* c = list[i];
             if (Runnable(c) && !c->started_) {
                 c->started_ = true;
+                ObjectStore::Sync(c);
                 c->Start();
             }
         }
@@ -104,32 +128,16 @@ void Runtime::Step(double dt) {
 
     while (Time::NextFixedStep()) {
         Time::SetInFixedStep(true);
-        const auto& list = ObjectStore::Ordered();
-        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-            Component* c = list[i];
-            if (Runnable(c) && c->started_ && (c->hooks_ & Component::kFixedUpdate)) c->FixedUpdate();
-        }
+        RunLane(kFixedLane);
         RoutineScheduler::ResumeAfterFixedStep();
         Time::SetInFixedStep(false);
     }
 
-    {
-        const auto& list = ObjectStore::Ordered();
-        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-            Component* c = list[i];
-            if (Runnable(c) && c->started_ && (c->hooks_ & Component::kUpdate)) c->Update();
-        }
-    }
+    RunLane(kUpdateLane);
     RoutineScheduler::ResumeAfterUpdate();
     RunSystems(FramePhase::AfterUpdate);
 
-    {
-        const auto& list = ObjectStore::Ordered();
-        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-            Component* c = list[i];
-            if (Runnable(c) && c->started_ && (c->hooks_ & Component::kLateUpdate)) c->LateUpdate();
-        }
-    }
+    RunLane(kLateLane);
     RunSystems(FramePhase::Tweens);
 
     WebRequest::AdvanceAll();
@@ -145,6 +153,9 @@ void Runtime::Step(double dt) {
     RoutineScheduler::Compact();
     std::erase_if(rs.systems, [](const auto& s) { return s->removed; });
     rs.inFrame = false;
+
+    // Application::Quit asks for the end; the game hears about it once the frame is over.
+    if (Application::quitRequested()) Quit();
 }
 
 void Runtime::Run(double seconds, double dt) {

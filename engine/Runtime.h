@@ -35,6 +35,7 @@ enum class FramePhase {
 //   12. routines waiting for the end of the frame, then EndOfFrame systems
 //   13. deferred destruction (Destroy), then a scene load asked for during the frame
 //   14. Render systems
+// After the frame, a quit asked for with Application::Quit is delivered (see Quit).
 // Objects and components added during a phase take part from the next phase that starts after
 // them; a component's first Update comes in the frame after the one it was added in.
 class Runtime {
@@ -54,7 +55,8 @@ public:
     // the preferences are saved (a failure is logged).
     static void Pause(bool paused);
     static void Focus(bool focused);
-    // Delivers OnApplicationQuit once, then saves the preferences.
+    // Delivers OnApplicationQuit once, then saves the preferences. The player and the headless
+    // runner stop once hasQuit() is true.
     static void Quit();
     static bool hasQuit();
 
@@ -63,6 +65,7 @@ public:
 
 private:
     static std::vector<Ref<Component>> AwakeComponents();
+    static void RunLane(int hook);
 };
 
 }  // namespace engine

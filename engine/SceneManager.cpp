@@ -24,6 +24,7 @@ struct SceneState {
     std::deque<std::shared_ptr<AsyncOperation>> loads;
     std::vector<std::shared_ptr<AsyncOperation>> toComplete;
     std::optional<int> pendingLoad;
+    bool switching = false;
     Event<Scene> sceneLoaded;
 };
 
@@ -39,6 +40,7 @@ bool ValidIndex(int buildIndex) {
 // Replaces the active scene with a freshly built one.
 void Switch(int buildIndex) {
     SceneState& st = St();
+    st.switching = true;
     const int old = ObjectStore::ActiveScene().handle;
     const Registered& reg = st.scenes[static_cast<std::size_t>(buildIndex)];
     const std::string name = reg.name;
@@ -53,6 +55,9 @@ void Switch(int buildIndex) {
         Debug::LogError("Building scene '" + name + "' failed");
     }
     st.sceneLoaded.Invoke(SceneManager::SceneOfHandle(handle));
+    st.switching = false;
+    // A load asked for while this one was being built comes now, once the builder is done with its objects.
+    if (!Runtime::inFrame()) SceneManager::RunPendingLoad();
 }
 
 }  // namespace
@@ -108,7 +113,7 @@ void SceneManager::LoadScene(int buildIndex) {
                         " scenes");
         return;
     }
-    if (Runtime::inFrame()) {
+    if (Runtime::inFrame() || St().switching) {
         St().pendingLoad = buildIndex;
         return;
     }

@@ -53,7 +53,8 @@ public:
     static int GetBuildIndexByName(const std::string& name);
 
     // Loads at once when called outside a frame; during a frame (from a component) the load happens
-    // at the frame's end, after deferred destruction, so no caller is destroyed under its own feet.
+    // at the frame's end, after deferred destruction, so no caller is destroyed under its own feet;
+    // asked for while a scene is being built, it comes right after that build.
     // An unknown name or index is logged as an error and loads nothing.
     static void LoadScene(const std::string& name);
     static void LoadScene(int buildIndex);

@@ -155,7 +155,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
     return request;
 }
 
-std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const std::map<std::string, std::string>& form) {
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url,
+                                             const std::map<std::string, std::string>& form) {
     std::string body;
     for (const auto& [name, value] : form) {
         if (!body.empty()) body += '&';
@@ -231,7 +232,8 @@ void WebRequest::SendWebRequest() {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(impl.body.size()));
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, impl.body.c_str());
         if (!impl.contentType.empty()) {
-            impl.headerList = curl_slist_append(impl.headerList, ("Content-Type: " + impl.contentType).c_str());
+            impl.headerList =
+                curl_slist_append(impl.headerList, ("Content-Type: " + impl.contentType).c_str());
         }
     }
     for (const auto& [name, value] : impl.headers) {
@@ -313,16 +315,30 @@ void WebRequest::Abort() {
     }
 }
 
-bool WebRequest::isDone() const { return impl_->done; }
-WebRequest::Result WebRequest::result() const { return impl_->result; }
+bool WebRequest::isDone() const {
+    return impl_->done;
+}
+WebRequest::Result WebRequest::result() const {
+    return impl_->result;
+}
 bool WebRequest::isNetworkError() const {
     return impl_->result == Result::ConnectionError || impl_->result == Result::DataProcessingError;
 }
-bool WebRequest::isHttpError() const { return impl_->result == Result::ProtocolError; }
-long WebRequest::responseCode() const { return impl_->status; }
-const std::string& WebRequest::text() const { return impl_->text; }
-const std::string& WebRequest::error() const { return impl_->error; }
-const std::string& WebRequest::url() const { return impl_->url; }
+bool WebRequest::isHttpError() const {
+    return impl_->result == Result::ProtocolError;
+}
+long WebRequest::responseCode() const {
+    return impl_->status;
+}
+const std::string& WebRequest::text() const {
+    return impl_->text;
+}
+const std::string& WebRequest::error() const {
+    return impl_->error;
+}
+const std::string& WebRequest::url() const {
+    return impl_->url;
+}
 
 // ---- reachability ----
 
@@ -347,7 +363,11 @@ Reachability::NetworkReachability Reachability::internetReachability() {
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-void Reachability::SetForTests(NetworkReachability value) { reachabilityOverride.store(static_cast<int>(value)); }
-void Reachability::ClearOverride() { reachabilityOverride.store(-1); }
+void Reachability::SetForTests(NetworkReachability value) {
+    reachabilityOverride.store(static_cast<int>(value));
+}
+void Reachability::ClearOverride() {
+    reachabilityOverride.store(-1);
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/DeviceClock.h"
 #include "engine/Preferences.h"
 
 namespace {
@@ -28,16 +29,15 @@ protected:
     void SetUp() override {
         SetZone("UTC0");
         engine::Preferences::DeleteAll();
-        now_ = UtcTicks(2026, 6, 10, 15, 0, 0);
-        MyTimer::SetUtcClockForTests([this] { return now_; });
+        SetNow(UtcTicks(2026, 6, 10, 15, 0, 0));
     }
-    void TearDown() override { MyTimer::SetUtcClockForTests({}); }
-    static void SetZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
+    void TearDown() override { engine::DeviceClock::UseSystemClock(); }
+    static void SetZone(const char* zone) { engine::DeviceClock::SetTimeZoneForTests(zone); }
+    static void SetNow(int64_t utcTicks) {
+        engine::DeviceClock::SetForTests(
+            engine::DeviceClock::TimePoint(std::chrono::microseconds((utcTicks - MyTimer::UnixEpochTicks) / 10)));
     }
-    void Advance(int64_t seconds) { now_ += seconds * kSecond; }
-    int64_t now_ = 0;
+    static void Advance(int64_t seconds) { engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds)); }
 };
 
 }  // namespace
@@ -92,7 +92,7 @@ TEST_F(MyTimerTest, SpansReadAsCountsAndClockText) {
 
 TEST_F(MyTimerTest, LocalStartsAreStoredNegativeAndMeasureWallClockAcrossDaylightSaving) {
     SetZone("CET-1CEST,M3.5.0,M10.5.0/3");
-    now_ = UtcTicks(2026, 3, 29, 0, 0, 0);  // 01:00 local, one hour before clocks go forward
+    SetNow(UtcTicks(2026, 3, 29, 0, 0, 0));  // 01:00 local, one hour before clocks go forward
     MyTimer::StartCustomeTimer("dst", false);
     EXPECT_EQ(engine::Preferences::GetString("dst").front(), '-');
     Advance(2 * 3600);  // 02:00 UTC is 04:00 local
@@ -115,8 +115,7 @@ TEST_F(MyTimerTest, AbsentOrForeignValuesReadAsZeroAndCanBeRestarted) {
 }
 
 TEST(MyTimerCode, CodesRoundTripForEveryKind) {
-    setenv("TZ", "UTC0", 1);
-    tzset();
+    engine::DeviceClock::SetTimeZoneForTests("UTC0");
     const int64_t ticks = 638000000000000000;
     EXPECT_EQ(MyTimer::Encode({ticks, MyTimer::DateTime::Kind::Unspecified}), ticks);
     EXPECT_EQ(MyTimer::DecodeToLocalTicks(MyTimer::Encode({ticks, MyTimer::DateTime::Kind::Utc})), ticks);

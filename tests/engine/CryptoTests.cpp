@@ -34,7 +34,8 @@ TEST(Crypto, Md5MatchesTheReferenceVectors) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
@@ -56,7 +57,8 @@ TEST(Crypto, DesCbcMatchesKnownCipherTextsAndRoundTrips) {
     ASSERT_TRUE(des.has_value());
     EXPECT_EQ(Encoding::ToHex(*des), "e5c7cdde872bf27c43e934008c389c0f683788499a7c05f662c16a27e4fcf277");
     EXPECT_EQ(Encoding::ToHex(*Crypto::DesCbcEncrypt({}, kDesKey, kIv)), "c21106448c1e13c5");
-    EXPECT_EQ(Encoding::ToHex(*Crypto::DesCbcEncrypt(Encoding::ToBytes("abc"), kDesKey, kIv)), "818ec43929ad3f5c");
+    EXPECT_EQ(Encoding::ToHex(*Crypto::DesCbcEncrypt(Encoding::ToBytes("abc"), kDesKey, kIv)),
+              "818ec43929ad3f5c");
     EXPECT_EQ(Crypto::DesCbcDecrypt(*des, kDesKey, kIv), Encoding::ToBytes(kPlain));
 
     const auto triple = Crypto::TripleDesCbcEncrypt(Encoding::ToBytes(kPlain), kTripleKey, kIv);
@@ -67,11 +69,12 @@ TEST(Crypto, DesCbcMatchesKnownCipherTextsAndRoundTrips) {
 
 TEST(Crypto, BadCipherInputGivesNulloptOrGarbageWithoutCrashing) {
     const Bytes cipher = *Crypto::DesCbcEncrypt(Encoding::ToBytes(kPlain), kDesKey, kIv);
-    EXPECT_FALSE(Crypto::DesCbcDecrypt(cipher, FromHex("0123"), kIv));                 // short key
-    EXPECT_FALSE(Crypto::DesCbcDecrypt(cipher, kDesKey, FromHex("00")));               // short IV
-    EXPECT_FALSE(Crypto::DesCbcEncrypt(cipher, kTripleKey, kIv));                      // 3DES key for DES
-    EXPECT_FALSE(Crypto::TripleDesCbcDecrypt(cipher, kDesKey, kIv));                   // DES key for 3DES
-    EXPECT_FALSE(Crypto::DesCbcDecrypt(Bytes(cipher.begin(), cipher.end() - 3), kDesKey, kIv));  // broken block
+    EXPECT_FALSE(Crypto::DesCbcDecrypt(cipher, FromHex("0123"), kIv));    // short key
+    EXPECT_FALSE(Crypto::DesCbcDecrypt(cipher, kDesKey, FromHex("00")));  // short IV
+    EXPECT_FALSE(Crypto::DesCbcEncrypt(cipher, kTripleKey, kIv));         // 3DES key for DES
+    EXPECT_FALSE(Crypto::TripleDesCbcDecrypt(cipher, kDesKey, kIv));      // DES key for 3DES
+    EXPECT_FALSE(
+        Crypto::DesCbcDecrypt(Bytes(cipher.begin(), cipher.end() - 3), kDesKey, kIv));  // broken block
     EXPECT_FALSE(Crypto::DesCbcDecrypt({}, kDesKey, kIv));
     Bytes badPadding = cipher;
     badPadding.back() ^= 0x55;
@@ -90,8 +93,13 @@ TEST(Crypto, BadCipherInputGivesNulloptOrGarbageWithoutCrashing) {
 
 TEST(Crypto, Base64MatchesTheReferenceVectorsAndRejectsBadText) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         EXPECT_EQ(Crypto::Base64Encode(Encoding::ToBytes(plain)), encoded);
@@ -100,7 +108,8 @@ TEST(Crypto, Base64MatchesTheReferenceVectorsAndRejectsBadText) {
     const Bytes binary = {0x00, 0xFF, 0xFE, 0x3E, 0x3F, 0x80};
     EXPECT_EQ(Crypto::Base64Decode(Crypto::Base64Encode(binary)), binary);
 
-    for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v!A==", "Zm=v", "=Zm9", "Zg==Zg==", "Zm9v Yg==", "Zm9\n"}) {
+    for (const char* bad :
+         {"Zg=", "Zg", "Z===", "Zm9v!A==", "Zm=v", "=Zm9", "Zg==Zg==", "Zm9v Yg==", "Zm9\n"}) {
         EXPECT_FALSE(Crypto::Base64Decode(bad)) << bad;
     }
 }
@@ -110,9 +119,9 @@ TEST(Encoding, Utf16LeRoundTripsAndRejectsBrokenText) {
     const Bytes utf16 = Encoding::Utf8ToUtf16Le(text);
     EXPECT_EQ(Encoding::ToHex(utf16), "4100e900ac203dd800de");
     EXPECT_EQ(Encoding::Utf16LeToUtf8(utf16), text);
-    EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("410000")));    // odd length
-    EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("3dd84100")));  // high surrogate without its pair
-    EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("00de")));      // lone low surrogate
+    EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("410000")));     // odd length
+    EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("3dd84100")));   // high surrogate without its pair
+    EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("00de")));       // lone low surrogate
     EXPECT_EQ(Encoding::Utf8ToUtf16Le("\xFF"), FromHex("fdff"));  // malformed UTF-8 reads as U+FFFD
 }
 

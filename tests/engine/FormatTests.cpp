@@ -138,9 +138,12 @@ TEST(Format, CompositeFillsItemsWithAlignmentAndEscapes) {
         const char* expected;
     } cases[] = {
         {"{0:00}:{1:00}:{2:00}", {int64_t{25}, int64_t{0}, int64_t{9}}, "25:00:09"},
-        {"{0:00}{1}{2:00}{3}{4:00}", {int64_t{1}, std::string("h"), int64_t{5}, std::string("m"), int64_t{7}},
+        {"{0:00}{1}{2:00}{3}{4:00}",
+         {int64_t{1}, std::string("h"), int64_t{5}, std::string("m"), int64_t{7}},
          "01h05m07"},
-        {"{0} {1} {2:G} {3}", {std::string("1.5a"), std::string("per"), 2.5, std::string("sec")}, "1.5a per 2.5 sec"},
+        {"{0} {1} {2:G} {3}",
+         {std::string("1.5a"), std::string("per"), 2.5, std::string("sec")},
+         "1.5a per 2.5 sec"},
         {"{0} = {1}", {std::string("Id"), int64_t{-3}}, "Id = -3"},
         {"{1}{0}{1}", {std::string("a"), std::string("b")}, "bab"},
         {"{0,5}|{0,-5}|{0,2}", {std::string("abc")}, "  abc|abc  |abc"},

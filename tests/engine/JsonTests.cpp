@@ -38,6 +38,84 @@ struct Save {
 };
 ENGINE_JSON_RECORD(Save, name, lastSaveTime, progress, quests, tags, counters, favourite)
 
+// A record as wide as the saved game's biggest ones.
+struct Wide {
+    int m0 = 0;
+    int m1 = 1;
+    int m2 = 2;
+    int m3 = 3;
+    int m4 = 4;
+    int m5 = 5;
+    int m6 = 6;
+    int m7 = 7;
+    int m8 = 8;
+    int m9 = 9;
+    int m10 = 10;
+    int m11 = 11;
+    int m12 = 12;
+    int m13 = 13;
+    int m14 = 14;
+    int m15 = 15;
+    int m16 = 16;
+    int m17 = 17;
+    int m18 = 18;
+    int m19 = 19;
+    int m20 = 20;
+    int m21 = 21;
+    int m22 = 22;
+    int m23 = 23;
+    int m24 = 24;
+    int m25 = 25;
+    int m26 = 26;
+    int m27 = 27;
+    int m28 = 28;
+    int m29 = 29;
+    int m30 = 30;
+    int m31 = 31;
+    int m32 = 32;
+    int m33 = 33;
+    int m34 = 34;
+    int m35 = 35;
+    int m36 = 36;
+    int m37 = 37;
+    int m38 = 38;
+    int m39 = 39;
+    int m40 = 40;
+    int m41 = 41;
+    int m42 = 42;
+    int m43 = 43;
+    int m44 = 44;
+    int m45 = 45;
+    int m46 = 46;
+    int m47 = 47;
+    int m48 = 48;
+    int m49 = 49;
+    int m50 = 50;
+    int m51 = 51;
+    int m52 = 52;
+    int m53 = 53;
+    int m54 = 54;
+    int m55 = 55;
+    int m56 = 56;
+    int m57 = 57;
+    int m58 = 58;
+    int m59 = 59;
+    int m60 = 60;
+    int m61 = 61;
+    int m62 = 62;
+    int m63 = 63;
+    int m64 = 64;
+    int m65 = 65;
+    int m66 = 66;
+    int m67 = 67;
+    int m68 = 68;
+    int m69 = 69;
+};
+ENGINE_JSON_RECORD(Wide, m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18,
+                   m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29, m30, m31, m32, m33, m34, m35, m36,
+                   m37, m38, m39, m40, m41, m42, m43, m44, m45, m46, m47, m48, m49, m50, m51, m52, m53, m54,
+                   m55, m56, m57, m58, m59, m60, m61, m62, m63, m64, m65, m66, m67, m68, m69)
+
 Save Sample() {
     Save s;
     s.name = "Zoë \"the streamer\"";
@@ -93,6 +171,16 @@ TEST(Json, RecordsRoundTripExactlyThroughText) {
     ExpectSame(nlohmann::json::parse(plain.dump()).get<Save>(), original);
 }
 
+TEST(Json, WideRecordsKeepEveryMember) {
+    Wide wide;
+    wide.m69 = -5;
+    const Json written = wide;
+    EXPECT_EQ(written.size(), 70u);
+    EXPECT_EQ(written.items().begin().key(), "m0");
+    EXPECT_EQ(written.back(), -5);
+    EXPECT_EQ(written.get<Wide>().m69, -5);
+}
+
 TEST(Json, MembersAreWrittenInDeclaredOrderWithEnumsAsIntegers) {
     Item item;
     item.id = 3;
@@ -102,8 +190,8 @@ TEST(Json, MembersAreWrittenInDeclaredOrderWithEnumsAsIntegers) {
     std::vector<std::string> keys;
     const Json written = save;
     for (const auto& [key, value] : written.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "lastSaveTime", "progress", "quests", "tags", "counters",
-                                              "favourite"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "lastSaveTime", "progress", "quests", "tags",
+                                              "counters", "favourite"}));
 }
 
 TEST(Json, AbsentMembersKeepDefaultsAndUnknownOnesAreIgnored) {
@@ -157,9 +245,10 @@ TEST(Json, HostileOrBrokenTextIsRejectedWithAnError) {
         for (int i = 0; i < 50000; ++i) s += "{\"a\":";
         return s + "1" + std::string(50000, '}');
     }();
-    for (const std::string& bad : {deep, deepObject, std::string(R"({"a":1e400})"), std::string(R"({"a":-1e400})"),
-                                   std::string(R"({"a":[1,2)"), std::string(R"({"a":"unterminated)"),
-                                   std::string(""), std::string("nul"), std::string("{\"a\":1,}")}) {
+    for (const std::string& bad :
+         {deep, deepObject, std::string(R"({"a":1e400})"), std::string(R"({"a":-1e400})"),
+          std::string(R"({"a":[1,2)"), std::string(R"({"a":"unterminated)"), std::string(""),
+          std::string("nul"), std::string("{\"a\":1,}")}) {
         std::string error;
         EXPECT_FALSE(ParseJson(bad, &error)) << bad.substr(0, 40);
         EXPECT_FALSE(error.empty()) << bad.substr(0, 40);

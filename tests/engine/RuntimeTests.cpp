@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -127,4 +128,45 @@ TEST(RuntimeTest, ApplicationMessagesReachActiveComponentsAndSavingFailuresAreLo
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("pause"), std::string::npos);
     EXPECT_NE(errors[1].find("quit"), std::string::npos);
+}
+
+TEST(RuntimeTest, ApplicationQuitIsDeliveredAfterTheFrame) {
+    GameObject::Create("probe")->AddComponent<Probe>();
+    Runtime::Step(0.01);
+    g_log.clear();
+    Application::Quit();
+    EXPECT_FALSE(Runtime::hasQuit());
+    Runtime::Step(0.01);
+    EXPECT_TRUE(Runtime::hasQuit());
+    ASSERT_FALSE(g_log.empty());
+    EXPECT_EQ(g_log.back(), "Quit");
+}
+
+// Calls the application messages from inside its Update, as a quit button does.
+class QuitButton : public Component {
+public:
+    void Update() override {
+        if (done) return;
+        done = true;
+        Runtime::Pause(true);
+        GameObject::Create("late")->AddComponent<Probe>();
+        Runtime::Quit();
+    }
+    bool done = true;
+};
+
+TEST(RuntimeTest, ApplicationMessagesFromInsideUpdateLeaveTheFrameIntact) {
+    auto* button = GameObject::Create("button")->AddComponent<QuitButton>();
+    GameObject::Create("probe")->AddComponent<Probe>();
+    Runtime::Step(0.01);
+    g_log.clear();
+    button->done = false;
+    Runtime::Step(0.01);
+    EXPECT_TRUE(Runtime::hasQuit());
+    const Log want{"Pause(true)", "Quit", "Update", "routine:NextFrame", "LateUpdate", "routine:EndOfFrame"};
+    Log got;
+    for (const auto& s : g_log) {
+        if (s != "Start" && s != "FixedUpdate" && s != "routine:Fixed") got.push_back(s);
+    }
+    EXPECT_EQ(got, want);
 }

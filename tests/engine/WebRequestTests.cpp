@@ -52,7 +52,7 @@ void SendAndWait(Sent& sent, double seconds = 10) {
 
 // A TLS server on 127.0.0.1 whose certificate is self-signed, so no trusted authority vouches for it.
 class SelfSignedServer {
-public:
+  public:
     SelfSignedServer() {
         key_ = EVP_RSA_gen(2048);
         cert_ = X509_new();
@@ -61,12 +61,14 @@ public:
         X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
         X509_set_pubkey(cert_, key_);
         X509_NAME* name = X509_get_subject_name(cert_);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert_, name);
         X509_sign(cert_, key_, EVP_sha256());
         server_ = std::make_unique<httplib::SSLServer>(cert_, key_);
-        server_->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+        server_->Get("/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("secret", "text/plain");
+        });
         port_ = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
         while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -80,7 +82,7 @@ public:
     }
     std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
 
-private:
+  private:
     EVP_PKEY* key_ = nullptr;
     X509* cert_ = nullptr;
     std::unique_ptr<httplib::SSLServer> server_;
@@ -119,7 +121,8 @@ TEST(WebRequest, OutcomesTellHttpErrorsFromNetworkErrors) {
     server.Route("GET", "/final", Answer(200, "arrived"));
     server.Route("GET", "/to-file", Redirect("file:///etc/hostname"));
     for (int i = 0; i < 7; ++i) {
-        server.Route("GET", "/loop" + std::to_string(i), Redirect(server.Url("/loop" + std::to_string(i + 1))));
+        server.Route("GET", "/loop" + std::to_string(i),
+                     Redirect(server.Url("/loop" + std::to_string(i + 1))));
     }
     server.Route("GET", "/loop7", Answer(200, "too far"));
     const struct {
@@ -178,7 +181,8 @@ TEST(WebRequest, BodiesOverTheCapAreRefused) {
     for (const char* path : {"/over", "/over-streamed"}) {
         Sent sent{WebRequest::Get(server.Url(path))};
         SendAndWait(sent);
-        EXPECT_EQ(sent.request->result(), Result::DataProcessingError) << path << ": " << sent.request->error();
+        EXPECT_EQ(sent.request->result(), Result::DataProcessingError)
+            << path << ": " << sent.request->error();
         EXPECT_TRUE(sent.request->isNetworkError()) << path;
         EXPECT_TRUE(sent.request->text().empty()) << path;
     }
@@ -187,8 +191,9 @@ TEST(WebRequest, BodiesOverTheCapAreRefused) {
 TEST(WebRequest, FormPostEncodesFieldsAndHeadersAreSent) {
     LocalHttpServer server;
     server.Route("POST", "/", Answer(200, "accepted"));
-    const std::map<std::string, std::string> form = {
-        {"event", R"({"name":"O'Neil & co","value":"a=b+c"})"}, {"hash", "ab12"}, {"name", "Zo\xC3\xAB \xE2\x82\xAC"}};
+    const std::map<std::string, std::string> form = {{"event", R"({"name":"O'Neil & co","value":"a=b+c"})"},
+                                                     {"hash", "ab12"},
+                                                     {"name", "Zo\xC3\xAB \xE2\x82\xAC"}};
     Sent sent{WebRequest::Post(server.Url("/"), form)};
     sent.request->SetRequestHeader("X-Game", "tapcast");
     sent.request->SetRequestHeader("X-Evil", "a\r\nX-Injected: 1");  // refused
@@ -222,8 +227,8 @@ TEST(WebRequest, HttpsPeersAreVerified) {
 }
 
 TEST(WebRequest, OnlyHttpAndHttpsUrlsAreAccepted) {
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "javascript:alert(1)",
-                            "not a url", "", "127.0.0.1:80/"}) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/",
+                            "javascript:alert(1)", "not a url", "", "127.0.0.1:80/"}) {
         auto request = WebRequest::Get(url);
         int callbacks = 0;
         request->completed = [&callbacks](WebRequest&) { ++callbacks; };

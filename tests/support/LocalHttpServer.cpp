@@ -58,21 +58,23 @@ struct LocalHttpServer::State {
         }
         if (response.delaySeconds > 0) {
             std::unique_lock lock(mutex);
-            stopping.wait_for(lock, std::chrono::duration<double>(response.delaySeconds), [this] { return stopped; });
+            stopping.wait_for(lock, std::chrono::duration<double>(response.delaySeconds),
+                              [this] { return stopped; });
             if (stopped) return;
         }
         out.status = response.status;
         for (const auto& [name, value] : response.headers) out.set_header(name, value);
         if (response.chunked) {
             auto body = std::make_shared<std::string>(response.body);
-            out.set_chunked_content_provider(response.contentType, [body](size_t offset, httplib::DataSink& sink) {
-                constexpr size_t kPiece = 64 * 1024;
-                if (offset >= body->size()) {
-                    sink.done();
-                    return true;
-                }
-                return sink.write(body->data() + offset, std::min(kPiece, body->size() - offset));
-            });
+            out.set_chunked_content_provider(
+                response.contentType, [body](size_t offset, httplib::DataSink& sink) {
+                    constexpr size_t kPiece = 64 * 1024;
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(body->data() + offset, std::min(kPiece, body->size() - offset));
+                });
         } else {
             out.set_content(response.body, response.contentType);
         }
@@ -118,7 +120,9 @@ void LocalHttpServer::Route(const std::string& method, const std::string& path, 
     Route(method, path, [fixed](const Request&) { return fixed; });
 }
 
-int LocalHttpServer::port() const { return state_->port; }
+int LocalHttpServer::port() const {
+    return state_->port;
+}
 
 std::string LocalHttpServer::Url(const std::string& pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(state_->port) + pathAndQuery;

@@ -17,13 +17,13 @@ namespace testsupport {
 //
 // Routes may be added or replaced at any time; an unknown path answers 404.
 class LocalHttpServer {
-public:
+  public:
     struct Request {
         std::string method;
-        std::string path;                           // without the query
+        std::string path;  // without the query
         std::string body;
-        std::map<std::string, std::string> params;  // query and form fields, decoded
-        std::map<std::string, std::string> headers; // names in lower case
+        std::map<std::string, std::string> params;          // query and form fields, decoded
+        std::map<std::string, std::string> headers;         // names in lower case
         std::string Header(const std::string& name) const;  // "" when absent; any case
     };
 
@@ -31,9 +31,9 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "text/plain";
-        double delaySeconds = 0;                     // wait before answering (cut short when the server stops)
+        double delaySeconds = 0;  // wait before answering (cut short when the server stops)
         std::map<std::string, std::string> headers = {};  // extra response headers ("Location" for redirects)
-        bool chunked = false;                        // send the body without a Content-Length
+        bool chunked = false;                             // send the body without a Content-Length
     };
 
     using Handler = std::function<Response(const Request&)>;
@@ -48,12 +48,12 @@ public:
 
     int port() const;
     std::string Url(const std::string& pathAndQuery = "/") const;  // "http://127.0.0.1:<port><path>"
-    std::vector<Request> Requests() const;                          // every request answered so far, in order
+    std::vector<Request> Requests() const;                         // every request answered so far, in order
 
     // A URL on 127.0.0.1 whose port refuses connections (held bound, never listening, for the process).
     static std::string RefusedUrl(const std::string& pathAndQuery = "/");
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,0 +1,97 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeed(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    out = static_cast<uint64_t>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: tapcast --headless [--seconds N] [--data-dir DIR] [--seed S]\n"
+           "  --headless      run the game without a window, as fast as the machine allows\n"
+           "  --seconds N     stop after N game seconds (60 frames each); default: until quit or Ctrl-C\n"
+           "  --data-dir DIR  keep saves and logs in DIR instead of the user's data folder\n"
+           "  --seed S        seed the game's random numbers for a repeatable run\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // "--name=value" and "--name value" are both accepted.
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            if (const auto eq = arg.find('='); eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+            }
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (name == "--headless" && !inlineValue) {
+            o.headless = true;
+        } else if ((name == "--help" || name == "-h") && !inlineValue) {
+            o.help = true;
+        } else if (name == "--seconds") {
+            double s = 0.0;
+            if (!value(v) || !ParseSeconds(v, s)) {
+                result.error = "--seconds needs a number of seconds >= 0";
+                return result;
+            }
+            o.seconds = s;
+        } else if (name == "--data-dir") {
+            if (!value(v) || v.empty()) {
+                result.error = "--data-dir needs a folder";
+                return result;
+            }
+            o.dataDir = v;
+        } else if (name == "--seed") {
+            uint64_t seed = 0;
+            if (!value(v) || !ParseSeed(v, seed)) {
+                result.error = "--seed needs a whole number >= 0";
+                return result;
+            }
+            o.seed = seed;
+        } else {
+            result.error = "unknown option: " + arg;
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace app

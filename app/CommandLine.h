@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for. Later options (status lines, taps, a window) are added here.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<double> seconds;  // game seconds to run; none = until quit or a signal
+    std::optional<std::string> dataDir;
+    std::optional<uint64_t> seed;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the line was understood
+    bool ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. Unknown options and bad values are errors.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// One headless frame with 1,000 updating components, against a plain loop of 1,000 virtual calls.
+// Goal: the frame costs at most 5x the plain loop.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Runtime.h"
+
+namespace {
+
+constexpr int kCount = 1000;
+
+class Ticker : public engine::Component {
+public:
+    int ticks = 0;
+    void Update() override { benchmark::DoNotOptimize(++ticks); }
+};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+
+struct PlainTicker : PlainBase {
+    int ticks = 0;
+    void Update() override { benchmark::DoNotOptimize(++ticks); }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    // Ten roots of a hundred children each, as a scene is laid out.
+    std::vector<engine::Ref<engine::GameObject>> roots;
+    for (int r = 0; r < kCount / 100; ++r) {
+        engine::GameObject* root = engine::GameObject::Create("root");
+        roots.emplace_back(root);
+        for (int i = 0; i < 100; ++i) engine::GameObject::Create("item", root->transform())->AddComponent<Ticker>();
+    }
+    engine::Runtime::Step(1.0 / 60);  // Start
+    for (auto _ : state) engine::Runtime::Step(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * kCount);
+    // The benchmark calls this function more than once: leave the scene as it was.
+    for (auto& root : roots) engine::DestroyImmediate(root.get());
+}
+BENCHMARK(BM_EngineFrame);
+
+// Real dynamic dispatch: keep the compiler from guessing the one implementation it can see.
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void CallAll(
+    const std::vector<std::unique_ptr<PlainBase>>& items) {
+    for (const auto& item : items) item->Update();
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<PlainTicker>());
+    for (auto _ : state) {
+        CallAll(items);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "engine/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+bool InInterval(double v, double from, double to, bool includeStart) {
+    return (includeStart ? v >= from : v > from) && v <= to;
+}
+
+}  // namespace
+
+void ForEachPassedEvent(const AnimationClip& clip, double from, double to, bool includeStart,
+                        const std::function<void(const AnimationEvent&)>& fire) {
+    if (clip.events.empty() || to < from) return;
+    const double length = clip.length;
+    if (!clip.loop || length <= 0.0) {
+        for (const AnimationEvent& e : clip.events) {
+            if (InInterval(e.time, from, to, includeStart)) fire(e);
+        }
+        return;
+    }
+    // Walk the loops the interval touches, in time order.
+    const double lastLoop = std::floor(to / length);
+    // A frame that spans thousands of loops of a tiny clip fires only the latest ones.
+    const double firstLoop = std::max(std::floor(from / length), lastLoop - 1000.0);
+    for (double loop = firstLoop; loop <= lastLoop; loop += 1.0) {
+        for (const AnimationEvent& e : clip.events) {
+            const double at = loop * length + e.time;
+            if (InInterval(at, from, to, includeStart)) fire(e);
+        }
+    }
+}
+
+bool AnimationEventReceiver::ReceiveAnimationEvent(const AnimationEvent& event) {
+    auto it = methods_.find(event.functionName);
+    if (it == methods_.end()) return false;
+    it->second(event.hasInt ? event.intParameter : 0);
+    return true;
+}
+
+bool AnimationEventReceiver::HasAnimationEvent(const std::string& functionName) const {
+    return methods_.contains(functionName);
+}
+
+void AnimationEventReceiver::RegisterAnimationEvent(const std::string& functionName,
+                                                    std::function<void()> method) {
+    methods_[functionName] = [m = std::move(method)](int) { m(); };
+}
+
+void AnimationEventReceiver::RegisterAnimationEvent(const std::string& functionName,
+                                                    std::function<void(int)> method) {
+    methods_[functionName] = std::move(method);
+}
+
+}  // namespace engine

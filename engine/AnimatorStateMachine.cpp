@@ -1,0 +1,306 @@
+#include "engine/AnimatorStateMachine.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/Debug.h"
+
+namespace engine {
+
+namespace {
+
+// Step boundaries that land on an exit time in float arithmetic still count as reaching it.
+constexpr double kEpsilon = 1e-6;
+// Transitions one layer may take in one step; a cycle of zero-length states cannot hang a frame.
+constexpr int kMaxTransitionsPerStep = 64;
+
+}  // namespace
+
+void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorController> controller) {
+    ++generation_;
+    controller_ = std::move(controller);
+    floats_.clear();
+    ints_.clear();
+    bools_.clear();
+    layers_.clear();
+    if (!controller_) return;
+    for (const AnimatorParameter& p : controller_->parameters) {
+        floats_.push_back(p.defaultFloat);
+        ints_.push_back(p.defaultInt);
+        bools_.push_back(p.defaultBool);
+    }
+    for (const AnimatorLayer& layer : controller_->layers) {
+        LayerRun run;
+        run.state = layer.defaultState;
+        run.weight = layer.defaultWeight;
+        layers_.push_back(run);
+    }
+}
+
+void AnimatorStateMachine::Warn(std::string_view name, const char* what) {
+    if (warned_.find(name) != warned_.end()) return;
+    warned_.emplace(name);
+    const std::string owner = controller_ ? controller_->name : std::string("(no controller)");
+    Debug::LogWarning("Animator " + owner + ": parameter '" + std::string(name) + "' " + what);
+}
+
+int AnimatorStateMachine::Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b) {
+    const int i = controller_ ? controller_->FindParameter(name) : -1;
+    if (i < 0) {
+        Warn(name, "does not exist");
+        return -1;
+    }
+    const AnimatorParameterType type = controller_->parameters[static_cast<std::size_t>(i)].type;
+    if (type != a && type != b) {
+        Warn(name, "has another type");
+        return -1;
+    }
+    return i;
+}
+
+void AnimatorStateMachine::SetFloat(std::string_view name, float value) {
+    const int i = Parameter(name, AnimatorParameterType::Float, AnimatorParameterType::Float);
+    if (i >= 0) floats_[static_cast<std::size_t>(i)] = value;
+}
+
+void AnimatorStateMachine::SetInteger(std::string_view name, int value) {
+    const int i = Parameter(name, AnimatorParameterType::Int, AnimatorParameterType::Int);
+    if (i >= 0) ints_[static_cast<std::size_t>(i)] = value;
+}
+
+void AnimatorStateMachine::SetBool(std::string_view name, bool value) {
+    const int i = Parameter(name, AnimatorParameterType::Bool, AnimatorParameterType::Bool);
+    if (i >= 0) bools_[static_cast<std::size_t>(i)] = value;
+}
+
+void AnimatorStateMachine::SetTrigger(std::string_view name) {
+    const int i = Parameter(name, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger);
+    if (i >= 0) bools_[static_cast<std::size_t>(i)] = true;
+}
+
+void AnimatorStateMachine::ResetTrigger(std::string_view name) {
+    const int i = Parameter(name, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger);
+    if (i >= 0) bools_[static_cast<std::size_t>(i)] = false;
+}
+
+float AnimatorStateMachine::GetFloat(std::string_view name) {
+    const int i = Parameter(name, AnimatorParameterType::Float, AnimatorParameterType::Float);
+    return i >= 0 ? floats_[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+int AnimatorStateMachine::GetInteger(std::string_view name) {
+    const int i = Parameter(name, AnimatorParameterType::Int, AnimatorParameterType::Int);
+    return i >= 0 ? ints_[static_cast<std::size_t>(i)] : 0;
+}
+
+bool AnimatorStateMachine::GetBool(std::string_view name) {
+    const int i = Parameter(name, AnimatorParameterType::Bool, AnimatorParameterType::Trigger);
+    return i >= 0 && bools_[static_cast<std::size_t>(i)];
+}
+
+bool AnimatorStateMachine::HasParameter(std::string_view name) const {
+    return controller_ && controller_->FindParameter(name) >= 0;
+}
+
+int AnimatorStateMachine::layerCount() const { return static_cast<int>(layers_.size()); }
+
+int AnimatorStateMachine::GetLayerIndex(std::string_view layerName) const {
+    if (!controller_) return -1;
+    for (std::size_t i = 0; i < controller_->layers.size(); ++i)
+        if (controller_->layers[i].name == layerName) return static_cast<int>(i);
+    return -1;
+}
+
+bool AnimatorStateMachine::ValidLayer(int layer) const {
+    return layer >= 0 && layer < static_cast<int>(layers_.size());
+}
+
+void AnimatorStateMachine::SetLayerWeight(int layer, float weight) {
+    if (!ValidLayer(layer)) {
+        Debug::LogWarning("Animator: no layer " + std::to_string(layer));
+        return;
+    }
+    layers_[static_cast<std::size_t>(layer)].weight = weight;
+}
+
+float AnimatorStateMachine::GetLayerWeight(int layer) const {
+    return ValidLayer(layer) ? layers_[static_cast<std::size_t>(layer)].weight : 0.0f;
+}
+
+AnimatorStateInfo AnimatorStateMachine::GetCurrentStateInfo(int layer) const {
+    AnimatorStateInfo info;
+    if (!ValidLayer(layer)) return info;
+    const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    const AnimatorState& state =
+        controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
+    info.name = state.name;
+    info.length = state.clip.length;
+    info.loop = state.clip.loop;
+    info.normalizedTime = state.clip.length > 0.0f ? static_cast<float>(run.time / state.clip.length) : 1.0f;
+    return info;
+}
+
+bool AnimatorStateMachine::IsInTransition(int layer) const {
+    return ValidLayer(layer) && layers_[static_cast<std::size_t>(layer)].leaving >= 0;
+}
+
+bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float normalizedTime) {
+    if (!ValidLayer(layer)) {
+        Debug::LogWarning("Animator: cannot play '" + std::string(stateName) + "', no layer " +
+                          std::to_string(layer));
+        return false;
+    }
+    const AnimatorLayer& data = controller_->layers[static_cast<std::size_t>(layer)];
+    int target = -1;
+    for (std::size_t i = 0; i < data.states.size(); ++i)
+        if (data.states[i].name == stateName) target = static_cast<int>(i);
+    if (target < 0) {
+        Debug::LogWarning("Animator " + controller_->name + ": no state '" + std::string(stateName) + "'");
+        return false;
+    }
+    FinishLeaving(layer);
+    LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    const unsigned generation = generation_;
+    if (!run.pendingEnter) OnStateLeft(layer, run.state);
+    if (generation != generation_) return true;
+    LayerRun& again = layers_[static_cast<std::size_t>(layer)];
+    again.state = target;
+    again.time = static_cast<double>(std::max(0.0f, normalizedTime)) * data.states[static_cast<std::size_t>(target)].clip.length;
+    again.justEntered = true;
+    again.pendingEnter = false;
+    OnStateEntered(layer, target);
+    return true;
+}
+
+bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        const auto i = static_cast<std::size_t>(c.parameter);
+        const AnimatorParameterType type = controller_->parameters[i].type;
+        const double value = type == AnimatorParameterType::Int ? static_cast<double>(ints_[i]) : floats_[i];
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If: ok = bools_[i]; break;
+            case AnimatorConditionMode::IfNot: ok = !bools_[i]; break;
+            case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
+            case AnimatorConditionMode::Less: ok = value < c.threshold; break;
+            case AnimatorConditionMode::Equals: ok = ints_[i] == static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::NotEqual: ok = ints_[i] != static_cast<int>(std::lround(c.threshold)); break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void AnimatorStateMachine::FinishLeaving(int layerIndex) {
+    LayerRun& run = layers_[static_cast<std::size_t>(layerIndex)];
+    if (run.leaving < 0) return;
+    const int left = run.leaving;
+    run.leaving = -1;
+    run.leaveRemaining = 0.0;
+    OnStateLeft(layerIndex, left);
+}
+
+void AnimatorStateMachine::AdvanceClip(LayerRun& run, const AnimatorState& state, double clipDelta) {
+    const double from = run.time;
+    const bool includeStart = run.justEntered;
+    run.time += clipDelta;
+    run.justEntered = false;
+    const double to = run.time;
+    ForEachPassedEvent(state.clip, from, to, includeStart, [this](const AnimationEvent& e) { OnClipEvent(e); });
+}
+
+void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& t) {
+    for (const AnimatorCondition& c : t.conditions) {
+        const auto i = static_cast<std::size_t>(c.parameter);
+        if (controller_->parameters[i].type == AnimatorParameterType::Trigger) bools_[i] = false;
+    }
+    const unsigned generation = generation_;
+    FinishLeaving(layerIndex);
+    if (generation != generation_) return;
+    LayerRun& run = layers_[static_cast<std::size_t>(layerIndex)];
+    const int old = run.state;
+    run.state = t.to;
+    run.time = 0.0;
+    run.justEntered = true;
+    if (t.duration > 0.0f) {
+        run.leaving = old;
+        run.leaveRemaining = t.duration;
+    } else {
+        OnStateLeft(layerIndex, old);
+        if (generation != generation_) return;
+    }
+    OnStateEntered(layerIndex, t.to);
+}
+
+void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, unsigned generation) {
+    const AnimatorLayer& layer = controller_->layers[static_cast<std::size_t>(layerIndex)];
+    auto run = [this, layerIndex]() -> LayerRun& { return layers_[static_cast<std::size_t>(layerIndex)]; };
+
+    if (run().pendingEnter) {
+        run().pendingEnter = false;
+        OnStateEntered(layerIndex, run().state);
+        if (generation != generation_) return;
+    }
+    if (run().leaving >= 0) {
+        run().leaveRemaining -= dt;
+        if (run().leaveRemaining <= kEpsilon) {
+            FinishLeaving(layerIndex);
+            if (generation != generation_) return;
+        }
+    }
+
+    double remaining = dt;
+    for (int taken = 0;; ++taken) {
+        const AnimatorState& state = layer.states[static_cast<std::size_t>(run().state)];
+        const double clipSpeed = state.speed;
+        const double clipDelta = remaining * clipSpeed;
+        const double length = state.clip.length;
+        const AnimatorTransition* best = nullptr;
+        double bestOffset = std::numeric_limits<double>::infinity();
+        if (taken < kMaxTransitionsPerStep) {
+            for (const AnimatorTransition& t : layer.transitions) {
+                if (t.from >= 0 && t.from != run().state) continue;
+                if (t.from < 0 && t.to == run().state && !t.canTransitionToSelf) continue;
+                if (!ConditionsHold(t)) continue;
+                double offset = 0.0;
+                if (t.hasExitTime) {
+                    const double now = run().time;
+                    double at = t.exitTime * length;
+                    if (state.clip.loop && t.exitTime < 1.0f && length > 0.0) {
+                        at = (std::floor(now / length) + t.exitTime) * length;
+                        if (at < now - kEpsilon) at += length;
+                    }
+                    offset = std::max(0.0, at - now);
+                    if (offset > clipDelta + kEpsilon) continue;
+                }
+                if (offset < bestOffset) {
+                    bestOffset = offset;
+                    best = &t;
+                }
+            }
+        }
+        if (!best) {
+            AdvanceClip(run(), state, clipDelta);
+            return;
+        }
+        const double clipUsed = std::min(bestOffset, clipDelta);
+        AdvanceClip(run(), state, clipUsed);
+        if (generation != generation_) return;
+        remaining = clipSpeed > 0.0 ? std::max(0.0, remaining - clipUsed / clipSpeed) : remaining;
+        Transition(layerIndex, *best);
+        if (generation != generation_) return;
+    }
+}
+
+void AnimatorStateMachine::Advance(float dt) {
+    if (!controller_) return;
+    const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
+    const unsigned generation = generation_;
+    for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+        AdvanceLayer(i, step, generation);
+        if (generation != generation_) return;
+    }
+}
+
+}  // namespace engine

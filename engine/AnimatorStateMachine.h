@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AnimatorController.h"
+
+namespace engine {
+
+// Where a layer's state stands.
+struct AnimatorStateInfo {
+    std::string name;
+    float length = 0.0f;          // clip seconds
+    float normalizedTime = 0.0f;  // loops counted: 2.5 is half-way through the third loop
+    bool loop = false;
+    [[nodiscard]] bool IsName(std::string_view stateName) const { return name == stateName; }
+};
+
+// Runs an AnimatorController over plain data: parameters, one state per layer, transitions, clip events.
+// Time advances only through Advance, exactly: a transition with an exit time happens at that instant
+// inside a step and the rest of the step is spent in the next state.
+class AnimatorStateMachine {
+public:
+    AnimatorStateMachine() = default;
+    virtual ~AnimatorStateMachine() = default;
+    AnimatorStateMachine(const AnimatorStateMachine&) = delete;
+    AnimatorStateMachine& operator=(const AnimatorStateMachine&) = delete;
+
+    // Starts the controller from its default states with default parameters (null: no controller).
+    // The default states are entered at the next Advance.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    [[nodiscard]] const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+
+    // Parameters by name. An unknown name or a wrong type logs a warning (once per name) and reads as 0/false.
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    void SetBool(std::string_view name, bool value);
+    void SetTrigger(std::string_view name);  // stays set until a transition uses it
+    void ResetTrigger(std::string_view name);
+    [[nodiscard]] float GetFloat(std::string_view name);
+    [[nodiscard]] int GetInteger(std::string_view name);
+    [[nodiscard]] bool GetBool(std::string_view name);
+    [[nodiscard]] bool HasParameter(std::string_view name) const;
+
+    [[nodiscard]] int layerCount() const;
+    [[nodiscard]] int GetLayerIndex(std::string_view layerName) const;  // -1 when absent
+    // Weights are kept for the renderer; headless every layer advances whatever its weight.
+    void SetLayerWeight(int layer, float weight);
+    [[nodiscard]] float GetLayerWeight(int layer) const;
+
+    [[nodiscard]] AnimatorStateInfo GetCurrentStateInfo(int layer) const;
+    // True while the state left by a transition with a duration is still being left.
+    [[nodiscard]] bool IsInTransition(int layer) const;
+    // Jumps to a state at once (leaving the current one); false for an unknown state or layer.
+    bool Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
+
+    // Advances every layer by dt seconds times `speed`.
+    void Advance(float dt);
+
+    float speed = 1.0f;
+
+protected:
+    // Told when a layer enters and leaves a state (indexes into controller()->layers[layer].states).
+    virtual void OnStateEntered(int /*layer*/, int /*state*/) {}
+    virtual void OnStateLeft(int /*layer*/, int /*state*/) {}
+    // A clip event whose time was passed.
+    virtual void OnClipEvent(const AnimationEvent& /*event*/) {}
+
+private:
+    struct LayerRun {
+        int state = 0;
+        double time = 0.0;  // clip seconds since the state was entered
+        bool justEntered = true;
+        bool pendingEnter = true;
+        float weight = 1.0f;
+        int leaving = -1;
+        double leaveRemaining = 0.0;
+    };
+
+    int Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b);
+    void Warn(std::string_view name, const char* what);
+    [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const;
+    void AdvanceLayer(int layerIndex, double dt, unsigned generation);
+    void AdvanceClip(LayerRun& run, const AnimatorState& state, double clipDelta);
+    void Transition(int layerIndex, const AnimatorTransition& t);
+    void FinishLeaving(int layerIndex);
+    [[nodiscard]] bool ValidLayer(int layer) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<float> floats_;
+    std::vector<int> ints_;
+    std::vector<bool> bools_;
+    std::vector<LayerRun> layers_;
+    std::set<std::string, std::less<>> warned_;
+    unsigned generation_ = 0;  // bumped when the controller changes, so a hook that swaps it stops the walk
+};
+
+}  // namespace engine

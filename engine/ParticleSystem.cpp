@@ -1,0 +1,151 @@
+#include "engine/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<ParticleSystem*>& Systems() {
+    static std::vector<ParticleSystem*> systems;
+    return systems;
+}
+
+void InstallSystem() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Runtime::AddSystem(FramePhase::AfterUpdate,
+                       [] { ParticleSystem::SimulateAll(Time::deltaTime(), Time::unscaledDeltaTime()); });
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() { InstallSystem(); }
+
+ParticleSystem::~ParticleSystem() { std::erase(Systems(), this); }
+
+template <typename F>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
+    if (!withChildren || !gameObject()) {
+        f(*this);
+        return;
+    }
+    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        if (p.paused_) {
+            p.paused_ = false;
+            return;
+        }
+        if (p.playing_) return;
+        p.playing_ = true;
+        p.delayLeft_ = std::max(0.0f, p.main.startDelayMultiplier);
+        p.cycleTime_ = 0.0;
+        p.emitCarry_ = 0.0;
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    ForSelfAndChildren(withChildren, [behavior](ParticleSystem& p) {
+        p.playing_ = false;
+        p.paused_ = false;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p.particles_.clear();
+    });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        if (p.playing_) p.paused_ = true;
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+}
+
+void ParticleSystem::Emit(int count) { Spawn(count); }
+
+void ParticleSystem::Spawn(int count) {
+    const int room = std::max(0, main.maxParticles) - static_cast<int>(particles_.size());
+    const int n = std::clamp(count, 0, room);
+    particles_.insert(particles_.end(), static_cast<std::size_t>(n), std::max(0.0f, main.startLifetime));
+}
+
+bool ParticleSystem::isEmitting() const {
+    return playing_ && !paused_ && delayLeft_ <= 0.0 && emission.enabled &&
+           (main.loop || cycleTime_ < main.duration);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (paused_) return;
+    const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, main.simulationSpeed));
+    for (float& life : particles_) life -= static_cast<float>(step);
+    std::erase_if(particles_, [](float life) { return life <= 0.0f; });
+    if (!playing_) return;
+    double used = 0.0;  // of this step, spent waiting for the start delay
+    if (delayLeft_ > 0.0) {
+        used = std::min(delayLeft_, step);
+        delayLeft_ -= used;
+        if (delayLeft_ > 0.0) return;
+    }
+    const double rest = step - used;
+    const double duration = std::max(0.0f, main.duration);
+    const double emitting = main.loop ? rest : std::max(0.0, std::min(rest, duration - cycleTime_));
+    cycleTime_ += rest;
+    if (main.loop && duration > 0.0) cycleTime_ = std::fmod(cycleTime_, duration);
+    const double rate = std::max(0.0f, emission.rateOverTimeMultiplier);
+    if (emission.enabled && emitting > 0.0 && rate > 0.0) {
+        // Each particle is born when the emitted amount reaches a whole number, and has aged since.
+        const double total = emitCarry_ + emitting * rate;
+        const double births = std::min(std::floor(total), 1.0e6);
+        const double lifetime = std::max(0.0f, main.startLifetime);
+        for (double i = 1.0; i <= births; i += 1.0) {
+            if (static_cast<int>(particles_.size()) >= std::max(0, main.maxParticles)) break;
+            const double bornAt = used + (i - emitCarry_) / rate;
+            const double life = lifetime - (step - bornAt);
+            if (life > 0.0) particles_.push_back(static_cast<float>(life));
+        }
+        emitCarry_ = total - births;
+    }
+    if (!main.loop && cycleTime_ >= duration) {
+        // A single cycle ends when its time is up; isStopped follows once the last particle is gone.
+        playing_ = false;
+        cycleTime_ = duration;
+    }
+}
+
+void ParticleSystem::SimulateAll(float deltaTime, float unscaledDeltaTime) {
+    if (Systems().empty()) return;
+    std::vector<Ref<ParticleSystem>> snapshot(Systems().begin(), Systems().end());
+    for (const Ref<ParticleSystem>& ref : snapshot) {
+        if (ParticleSystem* p = ref.get()) p->Simulate(p->main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
+    }
+}
+
+void ParticleSystem::OnEnable() {
+    if (!listed_) {
+        Systems().push_back(this);
+        listed_ = true;
+    }
+    if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    std::erase(Systems(), this);
+    listed_ = false;
+    // Hiding an emitter ends its show; it starts over when shown again.
+    playing_ = false;
+    paused_ = false;
+    particles_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+#include "engine/Template.h"
+
+#include <map>
+#include <set>
+
+#include "engine/Application.h"
+#include "engine/TemplatePose.h"
+
+namespace engine {
+
+namespace {
+
+struct Cache {
+    std::map<std::string, std::shared_ptr<const TemplateData>, std::less<>> loaded;
+    std::map<std::string, Templates::Builder, std::less<>> builders;
+    std::set<std::string, std::less<>> loading;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+std::string Where(const std::string& path) { return path.empty() ? "@" : "@" + path; }
+
+std::string ChildPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// Template names are resource paths: no absolute paths, no way out of the templates folder.
+bool SafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string_view::npos ||
+            part.find('\0') != std::string_view::npos)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+class Reader {
+public:
+    explicit Reader(const std::string& file) : file_(file) {}
+
+    bool Object(const Json& j, TemplateObject& out, const std::string& path, bool isRoot) {
+        if (!j.is_object()) return Fail(path, "expected an object, got " + std::string(reflect::KindName(j)));
+        for (const auto& [key, value] : j.items()) {
+            if (key == "name") {
+                if (!value.is_string()) return Fail(path, "name: expected a string");
+                out.name = value.get<std::string>();
+                out.hasName = true;
+                if (out.name.find('/') != std::string::npos) return Fail(path, "name: may not hold '/'");
+            } else if (key == "active") {
+                if (!value.is_boolean()) return Fail(path, "active: expected true or false");
+                out.active = value.get<bool>();
+                out.hasActive = true;
+            } else if (key == "rect" || key == "transform") {
+                if (!out.pose.is_null()) return Fail(path, key + ": give either rect or transform");
+                out.rect = key == "rect";
+                out.pose = value;
+                std::string error;
+                reflect::ReadContext ctx;
+                const bool ok = out.rect ? CheckRectPose(value, ctx, error) : CheckTransformPose(value, ctx, error);
+                if (!ok) return Fail(path, key + "." + error);
+            } else if (key == "components") {
+                if (!value.is_array()) return Fail(path, "components: expected an array");
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    if (!Component(value[i], out, path, i)) return false;
+                }
+            } else if (key == "children") {
+                if (!value.is_array()) return Fail(path, "children: expected an array");
+            } else if (key == "template") {
+                if (!value.is_string()) return Fail(path, "template: expected a string");
+                std::string error;
+                out.instanceOf = Templates::Load(value.get<std::string>(), &error);
+                if (!out.instanceOf) return Fail(path, "template: " + error);
+            } else {
+                return Fail(path, key + ": unknown member");
+            }
+        }
+        if (out.instanceOf) {
+            if (j.contains("components") || j.contains("children"))
+                return Fail(path, "template: an instance takes no components or children of its own");
+            if (!out.hasName) out.name = out.instanceOf->root.name;
+            if (!out.hasActive) out.active = out.instanceOf->root.active;
+            if (out.pose.is_null()) {
+                out.pose = out.instanceOf->root.pose;
+                out.rect = out.instanceOf->root.rect;
+            }
+        }
+        if (!out.hasName && !out.instanceOf) {
+            if (!isRoot) return Fail(path, "name: missing");
+        }
+        if (auto it = j.find("children"); it != j.end()) {
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const Json& child = (*it)[i];
+                TemplateObject item;
+                const std::string childName =
+                    child.is_object() && child.contains("name") && child["name"].is_string()
+                        ? child["name"].get<std::string>()
+                        : "[" + std::to_string(i) + "]";
+                if (!Object(child, item, ChildPath(path, childName), false)) return false;
+                // Objects under a UI rectangle are rectangles too unless they say otherwise.
+                if (out.rect && item.pose.is_null()) item.rect = true;
+                out.children.push_back(std::move(item));
+            }
+        }
+        return true;
+    }
+
+    bool Component(const Json& j, TemplateObject& out, const std::string& path, std::size_t index) {
+        const std::string at = "components[" + std::to_string(index) + "]";
+        if (!j.is_object()) return Fail(path, at + ": expected an object");
+        auto type = j.find("type");
+        if (type == j.end() || !type->is_string()) return Fail(path, at + ": type: missing");
+        const std::string typeName = type->get<std::string>();
+        TemplateComponent c;
+        c.type = reflect::ComponentRegistry::Find(typeName);
+        if (c.type == nullptr) return Fail(path, at + ": unknown component type \"" + typeName + "\"");
+        c.values = Json::object();
+        for (const auto& [key, value] : j.items()) {
+            if (key != "type") c.values[key] = value;
+        }
+        out.components.push_back(std::move(c));
+        return true;
+    }
+
+    // Checks every component's values once the whole tree is known, so references can be checked too.
+    bool Check(const TemplateObject& root, const TemplateObject& object, const std::string& path) {
+        if (object.instanceOf) return true;  // checked when it was loaded
+        for (const TemplateComponent& c : object.components) {
+            reflect::ReadContext ctx;
+            ctx.checkRef = [&root](std::string_view refPath, std::type_index wanted, std::string& error) {
+                return CheckReference(root, refPath, wanted, error);
+            };
+            std::string error;
+            if (!reflect::CheckObject(*c.type->fields, c.values, ctx, error))
+                return Fail(path, c.type->name + "." + error);
+        }
+        for (const TemplateObject& child : object.children) {
+            if (!Check(root, child, ChildPath(path, child.name))) return false;
+        }
+        return true;
+    }
+
+    static bool CheckReference(const TemplateObject& root, std::string_view refPath, std::type_index wanted,
+                               std::string& error) {
+        const TemplateObject* target = FindTemplateObject(root, refPath);
+        if (target == nullptr) {
+            error = "no object at @" + std::string(refPath);
+            return false;
+        }
+        if (PoseSatisfies(target->rect, wanted)) return true;
+        const TemplateObject* holder = target;
+        while (holder->instanceOf) holder = &holder->instanceOf->root;
+        for (const TemplateComponent& c : holder->components) {
+            if (c.type->fields->IsA(wanted)) return true;
+        }
+        error = "the object at @" + std::string(refPath) + " has no component of the wanted type";
+        return false;
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Fail(const std::string& path, const std::string& message) {
+        error_ = file_ + ": " + Where(path) + ": " + message;
+        return false;
+    }
+
+    std::string file_;
+    std::string error_;
+};
+
+}  // namespace
+
+const TemplateObject* FindTemplateObject(const TemplateObject& root, std::string_view path) {
+    if (!path.empty() && path.front() == '@') path.remove_prefix(1);
+    const TemplateObject* at = &root;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        while (at->instanceOf) at = &at->instanceOf->root;
+        const TemplateObject* next = nullptr;
+        for (const TemplateObject& child : at->children) {
+            if (child.name == part) {
+                next = &child;
+                break;
+            }
+        }
+        if (next == nullptr) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+
+std::shared_ptr<const TemplateData> Templates::Parse(std::string_view text, const std::string& file,
+                                                     std::string* error) {
+    std::string parseError;
+    const std::optional<Json> json = ParseJson(text, &parseError, 256);
+    if (!json) {
+        if (error) *error = file + ": " + parseError;
+        return nullptr;
+    }
+    return FromJson(*json, file, error);
+}
+
+std::shared_ptr<const TemplateData> Templates::FromJson(const Json& json, const std::string& file,
+                                                        std::string* error) {
+    auto data = std::make_shared<TemplateData>();
+    data->file = file;
+    Reader reader(file);
+    if (!reader.Object(json, data->root, "", true) || !reader.Check(data->root, data->root, "")) {
+        if (error) *error = reader.Error();
+        return nullptr;
+    }
+    return data;
+}
+
+std::shared_ptr<const TemplateData> Templates::Load(std::string_view name, std::string* error) {
+    Cache& cache = TheCache();
+    if (auto it = cache.loaded.find(name); it != cache.loaded.end()) return it->second;
+    const std::string key(name);
+    if (!SafeName(name)) {
+        if (error) *error = "template name \"" + key + "\" is not a resource path";
+        return nullptr;
+    }
+    if (cache.loading.contains(name)) {
+        if (error) *error = "template \"" + key + "\" includes itself";
+        return nullptr;
+    }
+    const std::string file = Files::Join(Files::Join(Application::assetsPath(), "templates"), key + ".json");
+    std::string text;
+    std::string readError;
+    if (!Files::Read(file, text, &readError)) {
+        if (error) *error = "template \"" + key + "\" not found (" + file + ")";
+        return nullptr;
+    }
+    cache.loading.insert(key);
+    auto data = Parse(text, file, error);
+    cache.loading.erase(key);
+    if (!data) return nullptr;
+    auto named = std::const_pointer_cast<TemplateData>(data);
+    named->name = key;
+    if (named->root.name.empty()) named->root.name = key.substr(key.rfind('/') + 1);
+    cache.loaded.emplace(key, data);
+    return data;
+}
+
+void Templates::ClearCache() { TheCache().loaded.clear(); }
+
+void Templates::RegisterBuilder(const std::string& name, Builder builder) {
+    TheCache().builders[name] = std::move(builder);
+}
+
+const Templates::Builder* Templates::FindBuilder(std::string_view name) {
+    auto& builders = TheCache().builders;
+    auto it = builders.find(name);
+    return it == builders.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/ReflectRegistry.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+struct TemplateData;
+
+// One component of a template object: its class and its editor values (the JSON members but "type").
+struct TemplateComponent {
+    const reflect::ComponentType* type = nullptr;
+    Json values;
+};
+
+// One object of a template. A member "template" makes it an instance of another template whose own
+// name, active flag and pose it may override.
+struct TemplateObject {
+    std::string name;
+    bool active = true;
+    bool hasName = false, hasActive = false;
+    // "rect" (a UI rectangle) or "transform" (a plain pose); null when neither is given.
+    bool rect = false;
+    Json pose;
+    std::vector<TemplateComponent> components;
+    std::vector<TemplateObject> children;
+    std::shared_ptr<const TemplateData> instanceOf;
+};
+
+struct TemplateData {
+    std::string name;
+    std::string file;
+    TemplateObject root;
+};
+
+// Editor templates as data under <assets>/templates/, read once and checked whole before use, so a broken
+// file fails with the file, the object and the field named instead of building half an object.
+//
+// File format: one object {"name", "active", "rect" | "transform", "components": [{"type": "Image", ...}],
+// "children": [...]} or {"template": "Other", ...overrides}. A field that refers to another object or
+// component of the same template holds its path below the root: "@" is the root, "@Panel/OkButton" a child.
+class Templates {
+public:
+    // The template of this name ("Popup", "GDPR/ConsentDialog"); nullptr with the reason in *error.
+    static std::shared_ptr<const TemplateData> Load(std::string_view name, std::string* error = nullptr);
+    // Reads a template from text; file names it in messages.
+    static std::shared_ptr<const TemplateData> Parse(std::string_view text, const std::string& file,
+                                                     std::string* error = nullptr);
+    static std::shared_ptr<const TemplateData> FromJson(const Json& json, const std::string& file,
+                                                        std::string* error = nullptr);
+    // Forgets every loaded template (tests that rewrite files, the editor's reload).
+    static void ClearCache();
+
+    // A C++ function that builds this template's object under parent, used where data does not fit.
+    using Builder = std::function<GameObject*(Transform* parent)>;
+    static void RegisterBuilder(const std::string& name, Builder builder);
+    static const Builder* FindBuilder(std::string_view name);
+};
+
+// Finds the object at a template path ("", "Panel", "Panel/OkButton") below root; nullptr if none.
+const TemplateObject* FindTemplateObject(const TemplateObject& root, std::string_view path);
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Reflect.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+// The root of a UI tree. A root canvas covers the screen: its rect is the screen size divided by the scale
+// factor, which fits the reference resolution (360 x 640) to the screen, blending between matching the
+// width (0) and the height (1). Canvas units are centred on the canvas's own position.
+class Canvas : public Component {
+public:
+    Vector2 referenceResolution{360.0f, 640.0f};
+    float matchWidthOrHeight = 0.5f;
+    // Root canvases with a higher order are drawn over (and hit before) the others.
+    int sortingOrder = 0;
+    TAPCAST_FIELDS(Canvas, engine::Component, referenceResolution, matchWidthOrHeight, sortingOrder)
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    bool isRootCanvas() const;
+    // The outermost canvas above (or this one).
+    Canvas* rootCanvas() const;
+    RectTransform* rectTransform() const;
+
+    // Sizes the canvas rect to the screen (root canvases only).
+    void Refresh();
+    // Converts between screen pixels and this canvas's local units.
+    Vector2 ScreenToCanvas(Vector2 screen) const;
+    Vector2 CanvasToScreen(Vector2 local) const;
+    // A world point (of an object on this canvas) on the screen, and back (z 0 in canvas space).
+    Vector2 WorldToScreen(Vector3 world) const;
+    Vector3 ScreenToWorld(Vector2 screen) const;
+
+    // Every enabled root canvas on an active object, front first.
+    static std::vector<Canvas*> RootCanvasesFrontToBack();
+    // Sizes every canvas and rebuilds every layout now, so positions read afterwards are final.
+    static void ForceUpdateCanvases();
+
+    // A root canvas makes sure taps reach it: it adds an EventSystem to the scene when there is none.
+    void Awake() override;
+};
+
+}  // namespace engine::ui

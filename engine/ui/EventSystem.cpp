@@ -1,0 +1,221 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+namespace {
+
+EventSystem*& Current() {
+    static EventSystem* current = nullptr;
+    return current;
+}
+
+bool Inside(const RectTransform& rt, const Canvas& canvas, Vector2 screen) {
+    const Vector3 local = rt.InverseTransformPoint(canvas.ScreenToWorld(screen));
+    return rt.rect().Contains({local.x, local.y});
+}
+
+// Whether every mask above lets the point through.
+bool InsideMasks(const GameObject& object, const Canvas& canvas, Vector2 screen) {
+    for (const GameObject* go = &object; go != nullptr; go = go->parent()) {
+        const Mask* mask = go->GetComponent<Mask>();
+        if (mask == nullptr || !mask->enabled()) continue;
+        const auto* rt = dynamic_cast<const RectTransform*>(go->transform());
+        if (rt && !Inside(*rt, canvas, screen)) return false;
+    }
+    return true;
+}
+
+// The first component on the object or above it that handles I, enabled and on an active object.
+template <typename I>
+Component* HandlerFor(GameObject* object) {
+    for (GameObject* go = object; go != nullptr; go = go->parent()) {
+        if (!go->activeInHierarchy()) continue;
+        for (Component* c : go->GetAllComponents()) {
+            if (dynamic_cast<I*>(c) != nullptr && c->isActiveAndEnabled()) return c;
+        }
+    }
+    return nullptr;
+}
+
+template <typename I, typename Call>
+void Send(const Ref<Component>& target, Call&& call) {
+    if (Component* c = target.get()) {
+        if (auto* handler = dynamic_cast<I*>(c); handler && c->isActiveAndEnabled()) call(*handler);
+    }
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current() { return Current(); }
+
+void EventSystem::OnEnable() {
+    Current() = this;
+    // The pointer is read once per frame, right after input, before any Start or Update runs.
+    static const bool hooked = [] {
+        Runtime::AddSystem(FramePhase::AfterInput, [] {
+            if (EventSystem* es = Current(); es && es->isActiveAndEnabled()) es->ProcessInput();
+        });
+        return true;
+    }();
+    (void)hooked;
+}
+
+void EventSystem::OnDisable() {
+    if (Current() == this) Current() = nullptr;
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
+    std::vector<Graphic*> hits;
+    for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
+        std::vector<Graphic*> graphics = canvas->GetComponentsInChildren<Graphic>(false);
+        // Children draw over their parents and later siblings over earlier ones: walk back to front reversed.
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+            Graphic* g = *it;
+            if (!g->enabled() || !g->raycastTarget) continue;
+            const RectTransform* rt = g->rectTransform();
+            if (rt == nullptr || !Inside(*rt, *canvas, screen)) continue;
+            if (!InsideMasks(*g->gameObject(), *canvas, screen)) continue;
+            if (!CanvasGroup::GroupBlocksRaycasts(*g->gameObject())) continue;
+            hits.push_back(g);
+        }
+    }
+    return hits;
+}
+
+Graphic* EventSystem::Raycast(Vector2 screen) {
+    const std::vector<Graphic*> hits = RaycastAll(screen);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+Rect EventSystem::ScreenRect(const RectTransform& rect) {
+    const Canvas* canvas = rect.gameObject()->GetComponentInParent<Canvas>(true);
+    Vector3 corners[4];
+    rect.GetWorldCorners(corners);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 p = canvas ? canvas->WorldToScreen(corners[i]) : Vector2{corners[i].x, corners[i].y};
+        if (i == 0 || p.x < minX) minX = p.x;
+        if (i == 0 || p.y < minY) minY = p.y;
+        if (i == 0 || p.x > maxX) maxX = p.x;
+        if (i == 0 || p.y > maxY) maxY = p.y;
+    }
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+void EventSystem::PointerDown(Vector2 screen) {
+    Canvas::ForceUpdateCanvases();
+    Graphic* hit = Raycast(screen);
+    GameObject* hitObject = hit ? hit->gameObject() : nullptr;
+    data_ = PointerEventData{};
+    data_.position = data_.pressPosition = screen;
+    data_.pointerEnter = hitObject;
+    pressed_ = true;
+    overUi_ = hitObject != nullptr;
+    pressHandler_ = HandlerFor<IPointerDownHandler>(hitObject);
+    clickHandler_ = HandlerFor<IPointerClickHandler>(hitObject);
+    dragHandler_ = HandlerFor<IDragHandler>(hitObject);
+    Component* pressed = pressHandler_ ? pressHandler_.get() : clickHandler_.get();
+    data_.pointerPress = pressed ? pressed->gameObject() : nullptr;
+    Send<IPointerDownHandler>(pressHandler_, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+}
+
+void EventSystem::PointerMove(Vector2 screen) {
+    if (!pressed_) return;
+    data_.delta = screen - data_.position;
+    data_.position = screen;
+    if (!dragHandler_) return;
+    if (!data_.dragging && Vector2::Distance(screen, data_.pressPosition) >= dragThreshold) {
+        data_.dragging = true;
+        Send<IBeginDragHandler>(dragHandler_, [this](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+    }
+    if (data_.dragging) Send<IDragHandler>(dragHandler_, [this](IDragHandler& h) { h.OnDrag(data_); });
+}
+
+void EventSystem::PointerUp(Vector2 screen) {
+    if (!pressed_) return;
+    if (!(screen == data_.position)) PointerMove(screen);
+    pressed_ = false;
+    overUi_ = false;
+    Send<IPointerUpHandler>(pressHandler_, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    if (data_.dragging) {
+        Send<IEndDragHandler>(dragHandler_, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    } else if (clickHandler_) {
+        // A click needs the release over the same handler that took the press.
+        Graphic* hit = Raycast(screen);
+        Component* releasedOver = HandlerFor<IPointerClickHandler>(hit ? hit->gameObject() : nullptr);
+        if (releasedOver != nullptr && releasedOver == clickHandler_.get()) {
+            data_.clickCount = 1;
+            lastClicked_ = releasedOver->gameObject();
+            Send<IPointerClickHandler>(clickHandler_, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+        }
+    }
+    pressHandler_.reset();
+    clickHandler_.reset();
+    dragHandler_.reset();
+}
+
+void EventSystem::Tap(Vector2 screen) {
+    PointerDown(screen);
+    PointerUp(screen);
+}
+
+GameObject* EventSystem::FindByPath(std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (Transform* t : GameObject::FindObjectsOfType<Transform>()) {
+        if (t->parent() != nullptr || t->gameObject()->name() != rootName) continue;
+        if (slash == std::string_view::npos) return t->gameObject();
+        Transform* found = t->Find(path.substr(slash + 1));
+        if (found && found->gameObject()->activeInHierarchy()) return found->gameObject();
+    }
+    return nullptr;
+}
+
+bool EventSystem::PressButton(std::string_view path) {
+    GameObject* target = FindByPath(path);
+    if (target == nullptr) return false;
+    auto* rt = dynamic_cast<RectTransform*>(target->transform());
+    if (rt == nullptr) return false;
+    Canvas::ForceUpdateCanvases();
+    // A disabled widget takes the tap but does nothing with it: that is not a press.
+    const auto* selectable = dynamic_cast<const Selectable*>(HandlerFor<IPointerClickHandler>(target));
+    const bool usable = selectable == nullptr || selectable->IsInteractable();
+    lastClicked_.reset();
+    Tap(ScreenRect(*rt).center());
+    GameObject* clicked = lastClicked_.get();
+    return usable && clicked != nullptr && clicked == target;
+}
+
+void EventSystem::ProcessInput() {
+    const Vector3 p = Input::mousePosition();
+    const Vector2 position{p.x, p.y};
+    if (Input::GetMouseButtonDown(0)) PointerDown(position);
+    if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) PointerMove(position);
+    if (Input::GetMouseButtonUp(0)) PointerUp(position);
+}
+
+void EventTrigger::AddListener(EventTriggerType type, Listener listener) {
+    listeners_.emplace_back(type, std::move(listener));
+}
+
+void EventTrigger::RemoveAllListeners() { listeners_.clear(); }
+
+void EventTrigger::Raise(EventTriggerType type, PointerEventData& eventData) {
+    const auto snapshot = listeners_;
+    for (const auto& [t, listener] : snapshot) {
+        if (t == type) listener(eventData);
+    }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,172 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/GameObject.h"
+
+namespace engine::ui {
+
+namespace {
+
+const LayoutElement* ElementOf(const RectTransform& child) {
+    const LayoutElement* e = child.gameObject()->GetComponent<LayoutElement>();
+    return e && e->enabled() ? e : nullptr;
+}
+
+// A child with a layout group and a size fitter asks for what its content asks.
+Vector2 NaturalPreferred(const RectTransform& child) {
+    const Rect r = child.rect();
+    if (const LayoutGroup* g = child.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled())
+        return g->PreferredSize();
+    return {r.width, r.height};
+}
+
+}  // namespace
+
+std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
+    std::vector<RectTransform*> out;
+    Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        auto* child = dynamic_cast<RectTransform*>(t->GetChild(i));
+        if (child == nullptr || !child->gameObject()->activeSelf()) continue;
+        if (const LayoutElement* e = ElementOf(*child); e && e->ignoreLayout) continue;
+        out.push_back(child);
+    }
+    return out;
+}
+
+void LayoutGroup::Place(RectTransform& child, const Slot& slot, const RectTransform&) {
+    child.SetAnchorMin({0.0f, 1.0f});
+    child.SetAnchorMax({0.0f, 1.0f});
+    child.SetSizeDelta({slot.width, slot.height});
+    const Vector2 pivot = child.pivot();
+    child.SetAnchoredPosition({slot.x + pivot.x * slot.width, -(slot.y + (1.0f - pivot.y) * slot.height)});
+}
+
+LinearLayout HorizontalOrVerticalLayoutGroup::Settings() const {
+    LinearLayout l;
+    l.vertical = vertical_;
+    l.padLeft = padding.left;
+    l.padRight = padding.right;
+    l.padTop = padding.top;
+    l.padBottom = padding.bottom;
+    l.spacing = spacing;
+    l.childAlignment = childAlignment;
+    l.controlWidth = childControlWidth;
+    l.controlHeight = childControlHeight;
+    l.forceExpandWidth = childForceExpandWidth;
+    l.forceExpandHeight = childForceExpandHeight;
+    l.reverse = reverseArrangement;
+    return l;
+}
+
+void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths, std::vector<AxisRequest>& heights,
+                                               std::vector<RectTransform*>& children) const {
+    children = LaidOutChildren();
+    for (RectTransform* child : children) {
+        const Rect r = child->rect();
+        const Vector2 natural = NaturalPreferred(*child);
+        AxisRequest w{r.width, natural.x, 0};
+        AxisRequest h{r.height, natural.y, 0};
+        if (const LayoutElement* e = ElementOf(*child)) {
+            if (e->preferredWidth >= 0) w.preferred = e->preferredWidth;
+            if (e->preferredHeight >= 0) h.preferred = e->preferredHeight;
+            if (e->flexibleWidth >= 0) w.flexible = e->flexibleWidth;
+            if (e->flexibleHeight >= 0) h.flexible = e->flexibleHeight;
+        }
+        widths.push_back(w);
+        heights.push_back(h);
+    }
+}
+
+void HorizontalOrVerticalLayoutGroup::SetLayout() {
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    if (self == nullptr) return;
+    std::vector<AxisRequest> widths, heights;
+    std::vector<RectTransform*> children;
+    Requests(widths, heights, children);
+    const Rect r = self->rect();
+    const std::vector<Slot> slots = PlaceLinear(Settings(), r.width, r.height, widths, heights);
+    for (std::size_t i = 0; i < children.size(); ++i) Place(*children[i], slots[i], *self);
+}
+
+Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
+    std::vector<AxisRequest> widths, heights;
+    std::vector<RectTransform*> children;
+    Requests(widths, heights, children);
+    LinearLayout l = Settings();
+    // The fitter asks what the children want, so count preferred sizes on both axes.
+    l.controlWidth = l.controlHeight = true;
+    float w = 0, h = 0;
+    PreferredLinear(l, widths, heights, w, h);
+    return {w, h};
+}
+
+GridLayout GridLayoutGroup::Settings() const {
+    GridLayout g;
+    g.padLeft = padding.left;
+    g.padRight = padding.right;
+    g.padTop = padding.top;
+    g.padBottom = padding.bottom;
+    g.cellWidth = cellSize.x;
+    g.cellHeight = cellSize.y;
+    g.spacingX = spacing.x;
+    g.spacingY = spacing.y;
+    g.childAlignment = childAlignment;
+    g.constraint = constraint;
+    g.constraintCount = constraintCount;
+    return g;
+}
+
+void GridLayoutGroup::SetLayout() {
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    if (self == nullptr) return;
+    const std::vector<RectTransform*> children = LaidOutChildren();
+    const Rect r = self->rect();
+    const std::vector<Slot> slots = PlaceGrid(Settings(), r.width, r.height, static_cast<int>(children.size()));
+    for (std::size_t i = 0; i < children.size(); ++i) Place(*children[i], slots[i], *self);
+}
+
+Vector2 GridLayoutGroup::PreferredSize() const {
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    const Rect r = self ? self->rect() : Rect{};
+    float w = 0, h = 0;
+    PreferredGrid(Settings(), r.width, r.height, static_cast<int>(LaidOutChildren().size()), w, h);
+    return {w, h};
+}
+
+void ContentSizeFitter::SetLayout() {
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    const LayoutGroup* group = GetComponent<LayoutGroup>();
+    if (self == nullptr || group == nullptr || !group->enabled()) return;
+    const Vector2 size = group->PreferredSize();
+    if (horizontalFit != FitMode::Unconstrained) self->SetSizeWithCurrentAnchors(0, size.x);
+    if (verticalFit != FitMode::Unconstrained) self->SetSizeWithCurrentAnchors(1, size.y);
+}
+
+namespace {
+
+void SizePass(RectTransform& rect) {
+    for (int i = 0; i < rect.childCount(); ++i) {
+        auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i));
+        if (child && child->gameObject()->activeSelf()) SizePass(*child);
+    }
+    if (LayoutGroup* g = rect.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
+    if (ContentSizeFitter* f = rect.gameObject()->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
+}
+
+void PlacePass(RectTransform& rect) {
+    if (LayoutGroup* g = rect.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
+    for (int i = 0; i < rect.childCount(); ++i) {
+        auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i));
+        if (child && child->gameObject()->activeSelf()) PlacePass(*child);
+    }
+}
+
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    if (rect == nullptr) return;
+    SizePass(*rect);
+    PlacePass(*rect);
+}
+
+}  // namespace engine::ui

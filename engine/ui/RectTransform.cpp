@@ -1,0 +1,72 @@
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+Rect RectTransform::parentRect() const {
+    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    return Rect{};
+}
+
+Rect RectTransform::rect() const {
+    const Rect pr = parentRect();
+    const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    return Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    const Rect pr = parentRect();
+    return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+            pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+}
+
+Vector3 RectTransform::localPosition() const {
+    const Vector2 ref = AnchorReference();
+    return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
+}
+
+void RectTransform::SetLocalPosition(Vector3 value) {
+    const Vector2 ref = AnchorReference();
+    anchoredPosition_ = {value.x - ref.x, value.y - ref.y};
+    z_ = value.z;
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return {anchoredPosition_.x + sizeDelta_.x * (1.0f - pivot_.x),
+            anchoredPosition_.y + sizeDelta_.y * (1.0f - pivot_.y)};
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    const Vector2 max = offsetMax();
+    sizeDelta_ = {max.x - v.x, max.y - v.y};
+    anchoredPosition_ = {v.x + sizeDelta_.x * pivot_.x, v.y + sizeDelta_.y * pivot_.y};
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    const Vector2 min = offsetMin();
+    sizeDelta_ = {v.x - min.x, v.y - min.y};
+    anchoredPosition_ = {min.x + sizeDelta_.x * pivot_.x, min.y + sizeDelta_.y * pivot_.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const Rect pr = parentRect();
+    if (axis == 0) {
+        sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+    } else {
+        sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    }
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    const Rect r = rect();
+    corners[0] = TransformPoint({r.xMin(), r.yMin(), 0.0f});
+    corners[1] = TransformPoint({r.xMin(), r.yMax(), 0.0f});
+    corners[2] = TransformPoint({r.xMax(), r.yMax(), 0.0f});
+    corners[3] = TransformPoint({r.xMax(), r.yMin(), 0.0f});
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Reflect.h"
+#include "engine/Transform.h"
+
+namespace engine::ui {
+
+// A UI rectangle placed in its parent's rectangle: anchors (fractions of the parent rect), a pivot
+// (fraction of its own rect), the anchored position (pivot relative to the anchor point) and the size
+// delta (size beyond the anchors' span). Units are canvas units (the 360 x 640 reference frame).
+class RectTransform : public Transform {
+public:
+    RectTransform() = default;
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    // Moving the pivot keeps the anchored position (so the rect moves), as the editor does when typed in.
+    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+
+    // Lower-left and upper-right corners relative to the anchors.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+
+    // The rectangle in local space, relative to the pivot.
+    Rect rect() const;
+    Vector2 size() const { return rect().size(); }
+    // Sets the size along one axis (0 = x, 1 = y), keeping the anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // The pivot in the parent's space: anchor point plus anchored position (z as set).
+    Vector3 localPosition() const override;
+    void SetLocalPosition(Vector3 value) override;
+
+    // The four world corners: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vector3 corners[4]) const;
+    // The parent's rect (a zero rect at the origin for an object without a rect parent).
+    Rect parentRect() const;
+
+private:
+    Vector2 AnchorReference() const;
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_{0.0f, 0.0f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    float z_ = 0.0f;
+};
+
+}  // namespace engine::ui

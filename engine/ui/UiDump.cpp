@@ -1,0 +1,96 @@
+#include "engine/ui/UiDump.h"
+
+#include <cstdio>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+namespace {
+
+std::string PathOf(const GameObject& go) {
+    std::string path = go.name();
+    for (const GameObject* p = go.parent(); p != nullptr; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+bool FadedOut(const GameObject& go) {
+    for (const CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+        if (g->enabled() && g->alpha <= 0.0f) return true;
+    }
+    return false;
+}
+
+void Collect(const GameObject& go, int depth, std::vector<UiDumpEntry>& out) {
+    if (!go.activeInHierarchy() || FadedOut(go)) return;
+    UiDumpEntry e;
+    e.depth = depth;
+    e.path = PathOf(go);
+    if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform())) e.screenRect = EventSystem::ScreenRect(*rt);
+    if (const Text* t = go.GetComponent<Text>(); t && t->enabled()) {
+        e.hasText = true;
+        e.text = t->plainText();
+    }
+    if (const Image* i = go.GetComponent<Image>(); i && i->enabled()) e.sprite = i->sprite;
+    if (const Selectable* s = go.GetComponent<Selectable>(); s && s->enabled()) {
+        e.selectable = true;
+        e.interactable = s->IsInteractable();
+    }
+    out.push_back(std::move(e));
+    for (int i = 0; i < go.childCount(); ++i) Collect(*go.GetChild(i), depth + 1, out);
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.6g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+std::vector<UiDumpEntry> CollectVisibleUi() {
+    Canvas::ForceUpdateCanvases();
+    std::vector<UiDumpEntry> out;
+    std::vector<Canvas*> canvases = Canvas::RootCanvasesFrontToBack();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) Collect(*(*it)->gameObject(), 0, out);
+    return out;
+}
+
+std::string DumpUi() {
+    std::string out;
+    for (const UiDumpEntry& e : CollectVisibleUi()) {
+        out += std::string(static_cast<std::size_t>(e.depth) * 2, ' ');
+        out += e.path + " [" + Number(e.screenRect.x) + "," + Number(e.screenRect.y) + " " +
+               Number(e.screenRect.width) + "x" + Number(e.screenRect.height) + "]";
+        if (e.hasText) out += " text=" + Quoted(e.text);
+        if (!e.sprite.empty()) out += " sprite=" + Quoted(e.sprite);
+        if (e.selectable) out += e.interactable ? " interactable" : " not-interactable";
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine::ui {
+
+// One visible object of the UI as a test or a person at a terminal sees it.
+struct UiDumpEntry {
+    int depth = 0;
+    std::string path;     // from its root object, "Canvas/Panel/OkButton"
+    Rect screenRect;      // pixels, origin lower left
+    bool hasText = false;
+    std::string text;     // as a player reads it (tags removed)
+    std::string sprite;   // the image's sprite, if any
+    bool selectable = false;
+    bool interactable = false;
+};
+
+// The visible widget tree: active objects of enabled root canvases, back canvas first, in hierarchy order;
+// a subtree under a CanvasGroup faded to alpha 0 is left out.
+std::vector<UiDumpEntry> CollectVisibleUi();
+// The same, one object per line, indented by depth:
+//   Canvas/Panel/OkButton [130,560 100x40] text="OK" sprite="btn_green" interactable
+std::string DumpUi();
+
+}  // namespace engine::ui

@@ -1,0 +1,57 @@
+#include "sdk/Scripts/PendingExecutions.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/Debug.h"
+
+namespace Kestrova {
+
+void PendingExecutions::Add(float delaySeconds, Callback callback) {
+    if (!callback) return;
+    try {
+        std::lock_guard<std::mutex> guard(lock_);
+        queued_.push_back(Entry{delaySeconds, std::move(callback)});
+    } catch (...) {
+        // Out of memory while queueing: the work is dropped, as a full queue would drop it.
+    }
+}
+
+std::size_t PendingExecutions::QueuedCount() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return queued_.size();
+}
+
+void PendingExecutions::Drain(double unscaledNow, int64_t frame) {
+    std::vector<Entry> taken;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        taken.swap(queued_);
+    }
+    // Entries run outside the lock, so a callback may queue more work without deadlocking.
+    for (Entry& e : taken) waiting_.push_back(Wait{unscaledNow, frame, e.delay, std::move(e.callback)});
+}
+
+void PendingExecutions::RunDue(double unscaledNow, int64_t frame) {
+    std::vector<Callback> due;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->frame < frame && unscaledNow - it->start >= static_cast<double>(it->delay)) {
+            due.push_back(std::move(it->callback));
+            it = waiting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Callback& cb : due) {
+        try {
+            cb();
+        } catch (const std::exception& e) {
+            engine::Debug::LogError(std::string("Delayed execution failed: ") + e.what());
+        } catch (...) {
+            engine::Debug::LogError("Delayed execution failed");
+        }
+    }
+}
+
+}  // namespace Kestrova

@@ -1,0 +1,148 @@
+#include "data/RemoteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Debug.h"
+#include "engine/Preferences.h"
+
+using RemoteConfig::RemoteConfig;
+using Config = RemoteConfig::RemoteConfig;
+
+namespace {
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Debug::MarkMainThread();
+        engine::Preferences::DeleteAll();
+        Config::ResetForTests();
+        token_ = engine::Debug::AddHandler([this](std::string_view m, engine::LogType t) {
+            if (t == engine::LogType::Error) errors_.emplace_back(m);
+        });
+    }
+    void TearDown() override { engine::Debug::RemoveHandler(token_); }
+    int token_ = 0;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+TEST_F(RemoteConfigTest, DefaultsHoldTheThirtySixKeysInTableOrder) {
+    const auto& defaults = Config::defaults();
+    ASSERT_EQ(defaults.size(), 36u);
+    EXPECT_EQ(defaults.front().first, "offline_bonus_mode");
+    EXPECT_EQ(defaults.back().first, "difficulty");
+    EXPECT_EQ(defaults[20].first, "spin_prices");
+}
+
+TEST_F(RemoteConfigTest, ReadsBeforeAnyFetchFallBackToTheDefaults) {
+    EXPECT_EQ(Config::GetValue("int_level_start"), 9);
+    EXPECT_EQ(engine::Preferences::GetInt("int_level_start", -7), 9);  // an integer default is cached
+    const auto interval = Config::GetValueObject("offer_min_interval");
+    ASSERT_TRUE(interval);
+    EXPECT_FLOAT_EQ(std::get<float>(*interval), 20.0f);
+    EXPECT_FALSE(engine::Preferences::HasKey("offer_min_interval"));  // a float default is not
+    const auto newLevel = Config::GetValueObject("int_new_level");
+    ASSERT_TRUE(newLevel);
+    EXPECT_EQ(std::get<int32_t>(*newLevel), 1);  // booleans read as integers
+    EXPECT_EQ(std::get<std::string>(*Config::GetValueObject("event_mode")), "");
+    EXPECT_FLOAT_EQ(Config::GetFloatValue("difficulty", 7.5f), 1.0f);
+    EXPECT_FLOAT_EQ(Config::GetFloatValue("show_banner", 7.5f), 7.5f);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(RemoteConfigTest, UnknownKeysReadAsMinusOneOrNothing) {
+    EXPECT_EQ(Config::GetValue("no_such_key"), -1);
+    EXPECT_FALSE(Config::GetValueObject("no_such_key"));
+    EXPECT_FLOAT_EQ(Config::GetFloatValue("no_such_key", 2.5f), 2.5f);
+    ASSERT_EQ(errors_.size(), 3u);
+    EXPECT_EQ(errors_[0], "RemoteConfig: Key not found!");
+    EXPECT_FALSE(engine::Preferences::HasKey("no_such_key"));
+}
+
+TEST_F(RemoteConfigTest, FloatsAreCachedAsThousandthsWithinTheIntegerRange) {
+    const struct {
+        double value;
+        int32_t stored;
+    } cases[] = {{1.2345, 1234}, {-0.0005, -1}, {0.5, 500}, {20.0, 20000}, {1e12, 2147483647},
+                 {-1e12, -2147483647 - 1}, {std::numeric_limits<double>::infinity(), 2147483647},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(Config::ToThousandths(c.value), c.stored) << c.value;
+    engine::Preferences::SetInt("difficulty", 1234);
+    EXPECT_FLOAT_EQ(Config::GetFloatValue("difficulty", 0), 1.234f);
+    engine::Preferences::SetInt("difficulty", -1);
+    EXPECT_FLOAT_EQ(Config::GetFloatValue("difficulty", 0), -0.001f);
+}
+
+TEST_F(RemoteConfigTest, RouletteSpinTypeIsNeverNegative) {
+    engine::Preferences::SetInt("roulette_spin_mode", -3);
+    EXPECT_EQ(Config::GetRouletteSpinType(), 0);
+    engine::Preferences::SetInt("roulette_spin_mode", 2);
+    EXPECT_EQ(Config::GetRouletteSpinType(), 2);
+}
+
+TEST_F(RemoteConfigTest, BuiltInJsonValuesParseIntoPrices) {
+    EXPECT_EQ(Config::GetSpinPrice("spin5"), -1);  // nothing parsed yet
+    Config::UpdateSpinPricesRoot();
+    Config::UpdateStorePrices();
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(Config::GetSpinPrice("spin1"), 10);
+    EXPECT_EQ(Config::GetSpinPrice("spin5"), 20);
+    EXPECT_EQ(Config::GetSpinPrice("spin10"), 30);
+    EXPECT_EQ(Config::GetSpinPrice("Spin5"), -1);
+    EXPECT_EQ(Config::GetItemPrice(1, 106, 40), 40);  // Hair 106 is not listed
+    EXPECT_EQ(Config::GetItemPrice(1, 105, 40), 15);
+    EXPECT_EQ(Config::GetItemPrice(9, 105, 40), 40);
+    EXPECT_EQ(Config::GetItems().size(), 50u);
+    ASSERT_EQ(Config::GetPacks().size(), 9u);
+    EXPECT_EQ(Config::GetPacks()[0].Type, "Deep");
+    EXPECT_EQ(Config::GetPacks()[0].Price, 120);
+    const auto offers = std::get<std::string>(*Config::GetValueObject("offers_params"));
+    EXPECT_NE(offers.find(R"("Name":"PackOfferOrlayne","OfferPriority":10)"), std::string::npos);
+    EXPECT_NE(offers.find(R"("Name":"SubQuestion","OfferPriority":3,"OfferMinInterval":300)"), std::string::npos);
+}
+
+TEST_F(RemoteConfigTest, PricesThatDoNotParseKeepThePreviousRecord) {
+    Config::UpdateSpinPricesRoot();
+    Config::UpdateStorePrices();
+    const char* badShop[] = {"", "{", "[1,2]", R"({"Items":[{"Id":"x"}]})", R"({"Items":7})",
+                             R"({"Items":[{"Id":99999999999}]})", R"({"Packs":[{"Type":5}]})"};
+    for (const char* text : badShop) {
+        errors_.clear();
+        engine::Preferences::SetString("clothes_shop_prices", text);
+        Config::UpdateStorePrices();
+        EXPECT_EQ(Config::GetItemPrice(1, 105, 40), 15) << text;
+        ASSERT_EQ(errors_.size(), 1u) << text;
+        EXPECT_EQ(errors_[0].rfind("RemoteConfig: UpdateStorePrices parse error: ", 0), 0u) << text;
+    }
+    const char* badSpins[] = {"", "{", R"({"SpinPrices":[{"spin1":"ten"}]})", R"({"SpinPrices":{}})", "[]"};
+    for (const char* text : badSpins) {
+        errors_.clear();
+        engine::Preferences::SetString("spin_prices", text);
+        Config::UpdateSpinPricesRoot();
+        EXPECT_EQ(Config::GetSpinPrice("spin5"), 20) << text;
+        EXPECT_EQ(errors_.size(), 1u) << text;
+    }
+    // Commas before closing brackets are accepted, but not inside strings.
+    EXPECT_TRUE(Config::ParseSpinPrices(R"({"SpinPrices":[{"spin1":1,},],})"));
+    EXPECT_FALSE(Config::ParseSpinPrices(R"({"SpinPrices":[{"spin1":"a,}"}]})"));
+    // An empty list parses, and then no spin price is known.
+    engine::Preferences::SetString("spin_prices", R"({"SpinPrices":[]})");
+    Config::UpdateSpinPricesRoot();
+    EXPECT_EQ(Config::GetSpinPrice("spin5"), -1);
+}
+
+TEST_F(RemoteConfigTest, PrintPrefsListsEveryKeyInOrder) {
+    std::vector<std::string> lines;
+    const int token = engine::Debug::AddHandler([&](std::string_view m, engine::LogType) { lines.emplace_back(m); });
+    Config::PrintPrefs();
+    engine::Debug::RemoveHandler(token);
+    ASSERT_EQ(lines.size(), 37u);
+    EXPECT_EQ(lines[0], "Print Prefs:");
+    EXPECT_EQ(lines[1], "offline_bonus_mode = 3");
+    EXPECT_EQ(lines[8], "int_new_donation = 1");
+    EXPECT_EQ(lines[36], "difficulty = 1");
+}

@@ -1,0 +1,275 @@
+#include "engine/AnimatorStateMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Debug.h"
+
+using engine::AnimatorController;
+using engine::AnimatorStateMachine;
+
+namespace {
+
+// A small figure: idle loops, a click plays once and returns, a boring pose is entered by a float and left by a
+// bool; an any-state trigger jumps to "Hit"; a second layer blinks on its own.
+constexpr const char* kFigure = R"({
+  "parameters": [
+    {"name": "Click", "type": "Trigger"},
+    {"name": "IsBoring", "type": "Bool"},
+    {"name": "activity", "type": "Float", "default": 0.5},
+    {"name": "imageIndex", "type": "Int"},
+    {"name": "Hit", "type": "Trigger"}
+  ],
+  "clips": [
+    {"name": "idle", "length": 1.0, "loop": true,
+     "events": [{"time": 0.5, "function": "keyb_click"}]},
+    {"name": "click", "length": 0.5,
+     "events": [{"time": 0.0, "function": "mouse_click"}, {"time": 0.25, "function": "MouseTake", "int": 2}]},
+    {"name": "blink", "length": 0.25, "loop": true}
+  ],
+  "layers": [
+    {"name": "Base", "default": "Idle",
+     "states": [
+       {"name": "Idle", "clip": "idle"},
+       {"name": "Click", "clip": "click"},
+       {"name": "Boring", "duration": 2.0, "loop": true},
+       {"name": "Image", "duration": 1.0},
+       {"name": "Hit", "duration": 0.5}
+     ],
+     "transitions": [
+       {"from": "Any", "to": "Hit", "conditions": [{"parameter": "Hit"}]},
+       {"from": "Idle", "to": "Click", "conditions": [{"parameter": "Click"}]},
+       {"from": "Click", "to": "Idle", "exitTime": 1.0},
+       {"from": "Idle", "to": "Boring", "conditions": [{"parameter": "activity", "mode": "Less", "threshold": 0.1}]},
+       {"from": "Boring", "to": "Idle", "conditions": [{"parameter": "IsBoring", "mode": "IfNot"}], "exitTime": 0.5},
+       {"from": "Idle", "to": "Image", "conditions": [{"parameter": "imageIndex", "mode": "Equals", "threshold": 3}]},
+       {"from": "Image", "to": "Idle", "exitTime": 1.0, "duration": 0.25},
+       {"from": "Hit", "to": "Idle", "exitTime": 1.0}
+     ]},
+    {"name": "Eyes", "weight": 0.5,
+     "states": [{"name": "Open", "duration": 1.5}, {"name": "Blink", "clip": "blink"}],
+     "transitions": [{"from": "Open", "to": "Blink", "exitTime": 1.0}]}
+  ]
+})";
+
+// Records what the machine tells its owner.
+class Recorder : public AnimatorStateMachine {
+public:
+    std::vector<std::string> log;
+
+protected:
+    void OnStateEntered(int layer, int state) override { log.push_back("enter " + Name(layer, state)); }
+    void OnStateLeft(int layer, int state) override { log.push_back("leave " + Name(layer, state)); }
+    void OnClipEvent(const engine::AnimationEvent& e) override {
+        log.push_back("event " + e.functionName + (e.hasInt ? "(" + std::to_string(e.intParameter) + ")" : ""));
+    }
+
+private:
+    std::string Name(int layer, int state) const {
+        return controller()->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].name;
+    }
+};
+
+std::shared_ptr<const AnimatorController> Figure() {
+    std::string error;
+    auto c = AnimatorController::Parse(kFigure, "animators/Figure", error);
+    EXPECT_TRUE(c) << error;
+    return c;
+}
+
+class AnimatorStateMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        machine.SetController(Figure());
+        machine.Advance(0.0f);  // enters the default states
+        machine.log.clear();
+    }
+    std::string State(int layer = 0) const { return machine.GetCurrentStateInfo(layer).name; }
+    Recorder machine;
+};
+
+}  // namespace
+
+TEST_F(AnimatorStateMachineTest, ExitTimeTransitionHappensExactlyAtTheClipEndAndKeepsTheRest) {
+    machine.SetTrigger("Click");
+    machine.Advance(0.25f);
+    EXPECT_EQ(State(), "Click");
+    EXPECT_FLOAT_EQ(machine.GetCurrentStateInfo(0).normalizedTime, 0.5f);
+    machine.Advance(0.5f);  // the click ends 0.25 s into this step; idle gets the other 0.25 s
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_FLOAT_EQ(machine.GetCurrentStateInfo(0).normalizedTime, 0.25f);
+    EXPECT_EQ(machine.log, (std::vector<std::string>{"leave Idle", "enter Click", "event mouse_click",
+                                                     "event MouseTake(2)", "leave Click", "enter Idle"}));
+}
+
+TEST_F(AnimatorStateMachineTest, TriggersAreConsumedByTheTransitionThatUsesThem) {
+    machine.SetTrigger("Click");
+    EXPECT_TRUE(machine.GetBool("Click"));
+    machine.Advance(0.5f);
+    EXPECT_FALSE(machine.GetBool("Click"));
+    machine.Advance(0.1f);
+    EXPECT_EQ(State(), "Idle");  // the click played once only
+    machine.SetTrigger("Click");
+    machine.ResetTrigger("Click");
+    machine.Advance(0.1f);
+    EXPECT_EQ(State(), "Idle");
+}
+
+TEST_F(AnimatorStateMachineTest, ConditionsOnEachParameterType) {
+    struct Case {
+        const char* name;
+        void (*set)(AnimatorStateMachine&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"float below threshold", [](AnimatorStateMachine& m) { m.SetFloat("activity", 0.05f); }, "Boring"},
+        {"float at threshold", [](AnimatorStateMachine& m) { m.SetFloat("activity", 0.1f); }, "Idle"},
+        {"int equal", [](AnimatorStateMachine& m) { m.SetInteger("imageIndex", 3); }, "Image"},
+        {"int not equal", [](AnimatorStateMachine& m) { m.SetInteger("imageIndex", 2); }, "Idle"},
+        {"any-state trigger", [](AnimatorStateMachine& m) { m.SetTrigger("Hit"); }, "Hit"},
+    };
+    for (const Case& c : cases) {
+        Recorder m;
+        m.SetController(Figure());
+        c.set(m);
+        m.Advance(0.1f);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, c.expected) << c.name;
+    }
+}
+
+TEST_F(AnimatorStateMachineTest, ExitTimeOnALoopingStateWaitsForThatPointOfALoop) {
+    machine.SetBool("IsBoring", true);
+    machine.SetFloat("activity", 0.0f);
+    machine.Advance(0.25f);
+    ASSERT_EQ(State(), "Boring");
+    machine.SetBool("IsBoring", false);
+    machine.Advance(0.5f);  // 0.75 s into a 2 s loop: the exit point is at 1 s
+    EXPECT_EQ(State(), "Boring");
+    machine.SetFloat("activity", 1.0f);
+    machine.Advance(0.75f);  // reaches 1 s after 0.25 s, then 0.5 s of idle
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_FLOAT_EQ(machine.GetCurrentStateInfo(0).normalizedTime, 0.5f);
+}
+
+TEST_F(AnimatorStateMachineTest, ATransitionWithADurationLeavesTheOldStateWhenItEnds) {
+    machine.SetInteger("imageIndex", 3);
+    machine.Advance(0.5f);
+    machine.SetInteger("imageIndex", 0);
+    machine.log.clear();
+    machine.Advance(0.5f);  // the image pose ends; its 0.25 s blend starts
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_TRUE(machine.IsInTransition(0));
+    EXPECT_EQ(machine.log, std::vector<std::string>{"enter Idle"});
+    machine.Advance(0.25f);
+    EXPECT_FALSE(machine.IsInTransition(0));
+    EXPECT_EQ(machine.log, (std::vector<std::string>{"enter Idle", "leave Image"}));
+}
+
+TEST_F(AnimatorStateMachineTest, LoopingClipEventsFireEveryLoopEvenWithinOneLongStep) {
+    machine.Advance(2.75f);  // events at 0.5, 1.5 and 2.5 s; the eyes layer blinks at 1.5 s
+    EXPECT_EQ(machine.log, (std::vector<std::string>{"event keyb_click", "event keyb_click", "event keyb_click",
+                                                     "leave Open", "enter Blink"}));
+    EXPECT_FLOAT_EQ(machine.GetCurrentStateInfo(0).normalizedTime, 2.75f);
+}
+
+TEST_F(AnimatorStateMachineTest, LayersAdvanceIndependentlyAndKeepTheirWeights) {
+    EXPECT_EQ(machine.layerCount(), 2);
+    EXPECT_EQ(machine.GetLayerIndex("Eyes"), 1);
+    EXPECT_EQ(machine.GetLayerIndex("Mouth"), -1);
+    EXPECT_FLOAT_EQ(machine.GetLayerWeight(0), 1.0f);
+    EXPECT_FLOAT_EQ(machine.GetLayerWeight(1), 0.5f);
+    machine.SetLayerWeight(1, 0.0f);
+    machine.Advance(1.5f);
+    EXPECT_EQ(State(1), "Blink");
+    EXPECT_EQ(State(0), "Idle");
+    EXPECT_FLOAT_EQ(machine.GetLayerWeight(1), 0.0f);
+    EXPECT_FLOAT_EQ(machine.GetLayerWeight(7), 0.0f);
+}
+
+TEST_F(AnimatorStateMachineTest, PlayJumpsAndSpeedScalesTime) {
+    machine.SetBool("IsBoring", true);
+    EXPECT_TRUE(machine.Play("Boring", 0, 0.25f));
+    EXPECT_EQ(machine.log, (std::vector<std::string>{"leave Idle", "enter Boring"}));
+    EXPECT_FLOAT_EQ(machine.GetCurrentStateInfo(0).normalizedTime, 0.25f);
+    EXPECT_FALSE(machine.Play("Dance"));
+    EXPECT_FALSE(machine.Play("Idle", 5));
+    machine.speed = 2.0f;
+    machine.Advance(0.5f);
+    EXPECT_FLOAT_EQ(machine.GetCurrentStateInfo(0).normalizedTime, 0.75f);
+}
+
+TEST_F(AnimatorStateMachineTest, UnknownOrMistypedParametersWarnOnceAndReadAsZero) {
+    std::vector<std::string> warnings;
+    engine::Debug::AddHandler([&](std::string_view m, engine::LogType t) {
+        if (t == engine::LogType::Warning) warnings.emplace_back(m);
+    });
+    machine.SetFloat("isCalm", 1.0f);
+    machine.SetFloat("isCalm", 2.0f);
+    EXPECT_FLOAT_EQ(machine.GetFloat("isCalm"), 0.0f);
+    EXPECT_FALSE(machine.GetBool("activity"));
+    EXPECT_EQ(machine.GetInteger("IsBoring"), 0);
+    EXPECT_FALSE(machine.HasParameter("isCalm"));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("'isCalm' does not exist"), std::string::npos);
+    EXPECT_NE(warnings[1].find("'activity' has another type"), std::string::npos);
+
+    AnimatorStateMachine empty;  // no controller at all
+    empty.SetBool("isCalm", true);
+    empty.Advance(1.0f);
+    EXPECT_EQ(empty.GetCurrentStateInfo(0).name, "");
+}
+
+TEST(AnimatorController, BrokenControllersNameTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"{", "animators/Bad"},
+        {R"({"layers": []})", "layers"},
+        {R"({"layers": [{"states": [{"name": "A", "clip": "nope"}]}]})", "layers[0].states[0].clip"},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "layers[0].states[1].name"},
+        {R"({"layers": [{"default": "B", "states": [{"name": "A"}]}]})", "layers[0].default"},
+        {R"({"layers": [{"states": [{"name": "A", "duration": "long"}]}]})", "layers[0].states[0].duration"},
+        {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Z", "exitTime": 1}]}]})",
+         "layers[0].transitions[0].to"},
+        {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]}]})",
+         "layers[0].transitions[0]"},
+        {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
+            "conditions": [{"parameter": "x"}]}]}]})", "layers[0].transitions[0].conditions[0].parameter"},
+        {R"({"parameters": [{"name": "f", "type": "Float"}], "layers": [{"states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "f", "mode": "If"}]}]}]})",
+         "layers[0].transitions[0].conditions[0].mode"},
+        {R"({"parameters": [{"name": "f", "type": "Colour"}], "layers": [{"states": [{"name": "A"}]}]})",
+         "parameters[0].type"},
+        {R"({"clips": [{"name": "c", "events": [{"time": 0.1, "function": "F", "int": 1.5}]}],
+            "layers": [{"states": [{"name": "A", "clip": "c"}]}]})", "clips[0].events[0].int"},
+        {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"emotion": 1}]}]}]})",
+         "layers[0].states[0].behaviours[0].type"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(AnimatorController::Parse(c.json, "animators/Bad", error), nullptr) << c.json;
+        EXPECT_NE(error.find("animators/Bad"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    }
+}
+
+TEST(AnimatorController, BehavioursKeepTheirFieldsAndEventsAreSorted) {
+    std::string error;
+    auto c = AnimatorController::Parse(R"({
+      "clips": [{"name": "c", "length": 2, "events": [{"time": 1.5, "function": "B"}, {"time": 0.5, "function": "A", "int": -4}]}],
+      "layers": [{"states": [{"name": "S", "clip": "c", "behaviours": [{"type": "TransitionBehaviour", "transitionType": 2}]}]}]
+    })", "animators/Ok", error);
+    ASSERT_TRUE(c) << error;
+    const auto& state = c->layers[0].states[0];
+    ASSERT_EQ(state.behaviours.size(), 1u);
+    EXPECT_EQ(state.behaviours[0].type, "TransitionBehaviour");
+    EXPECT_EQ(state.behaviours[0].fields.dump(), R"({"transitionType":2})");
+    ASSERT_EQ(state.clip.events.size(), 2u);
+    EXPECT_EQ(state.clip.events[0].functionName, "A");
+    EXPECT_EQ(state.clip.events[0].intParameter, -4);
+    EXPECT_FALSE(state.clip.events[1].hasInt);
+}

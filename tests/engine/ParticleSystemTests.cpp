@@ -1,0 +1,81 @@
+#include "engine/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+ParticleSystem* NewSystem(GameObject* parent = nullptr) {
+    GameObject* go = GameObject::Create("emoji", parent ? parent->transform() : nullptr);
+    go->SetActive(false);
+    auto* p = go->AddComponent<ParticleSystem>();
+    p->main.playOnAwake = false;
+    p->main.startLifetime = 1.0f;
+    p->emission.rateOverTimeMultiplier = 4.0f;
+    go->SetActive(true);
+    return p;
+}
+
+}  // namespace
+
+TEST(ParticleSystem, EmitsAtItsRateAfterTheStartDelayAndAgesParticles) {
+    ParticleSystem* p = NewSystem();
+    p->main.startDelayMultiplier = 0.5f;
+    p->Play();
+    EXPECT_TRUE(p->isPlaying());
+    Runtime::Step(0.25);
+    EXPECT_FALSE(p->isEmitting());
+    Runtime::Step(0.25);
+    EXPECT_EQ(p->particleCount(), 0);
+    Runtime::Step(0.5);  // born at 0.75 s and 1 s
+    EXPECT_EQ(p->particleCount(), 2);
+    Runtime::Step(1.0);  // those two have lived their second; four more were born
+    EXPECT_EQ(p->particleCount(), 4);
+    p->emission.rateOverTimeMultiplier = 20.0f;  // a tap makes the emoji gush
+    Runtime::Step(0.25);
+    EXPECT_EQ(p->particleCount(), 4 - 1 + 5);  // the oldest dies, five are born
+}
+
+TEST(ParticleSystem, StopLetsParticlesDieOrClearsThemAndEmitWorksWhileStopped) {
+    ParticleSystem* p = NewSystem();
+    p->Play();
+    Runtime::Step(1.0);
+    p->Stop();
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->isStopped());
+    Runtime::Step(0.5);  // born at 0.25, 0.5, 0.75 and 1 s: the two younger live on
+    EXPECT_EQ(p->particleCount(), 2);
+    Runtime::Step(0.5);
+    EXPECT_TRUE(p->isStopped());
+    p->Emit(3);
+    EXPECT_EQ(p->particleCount(), 3);
+    p->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_EQ(p->particleCount(), 0);
+    p->main.maxParticles = 5;
+    p->Emit(100);
+    EXPECT_EQ(p->particleCount(), 5);
+}
+
+TEST(ParticleSystem, ASingleCycleEndsAndChildrenFollowTheParent) {
+    ParticleSystem* parent = NewSystem();
+    parent->main.loop = false;
+    parent->main.duration = 1.0f;
+    ParticleSystem* child = NewSystem(parent->gameObject());
+    parent->Play();
+    EXPECT_TRUE(child->isPlaying());
+    Runtime::Step(1.5);
+    EXPECT_FALSE(parent->isPlaying());
+    EXPECT_EQ(parent->particleCount(), 2);  // of four born in its one second, those from 0.75 s and 1 s live
+    EXPECT_TRUE(child->isPlaying());
+    parent->Stop();
+    EXPECT_FALSE(child->isPlaying());
+    child->Play(false);
+    parent->gameObject()->SetActive(false);  // hiding the effect ends it
+    EXPECT_FALSE(child->isPlaying());
+    EXPECT_EQ(child->particleCount(), 0);
+}

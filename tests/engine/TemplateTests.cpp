@@ -1,0 +1,276 @@
+#include "engine/Template.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/ReflectComponent.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// A game-side component: fields of every kind the game uses, references, and methods data binds to.
+class Probe : public Component {
+public:
+    int count = 0;
+    std::string label;
+    Ref<ui::Button> button;
+    Ref<GameObject> target;
+    Ref<ui::Text> caption;
+    std::vector<int> calls;
+    bool fieldsSetBeforeAwake = false;
+
+    void Awake() override { fieldsSetBeforeAwake = count == 7 && button.get() != nullptr && caption.get() != nullptr; }
+    void Hit() { calls.push_back(-1); }
+    void HitWith(int v) { calls.push_back(v); }
+
+    TAPCAST_FIELDS(Probe, engine::Component, count, label, button, target, caption)
+    TAPCAST_METHODS(Probe, engine::Component, Hit, HitWith)
+};
+
+const char* kPopup = R"({
+  "name": "Popup",
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [
+    {"type": "Canvas"},
+    {"type": "Probe", "count": 7, "label": "hi", "button": "@Panel/OkButton", "target": "@Panel",
+     "caption": "@Panel/Title"}
+  ],
+  "children": [
+    {"name": "Panel", "rect": {"sizeDelta": [300, 200]},
+     "components": [{"type": "Image", "sprite": "panel_bg", "color": "#10203040"}],
+     "children": [
+       {"name": "Title", "components": [{"type": "Text", "text": "<b>Hello</b>", "fontSize": 20}]},
+       {"name": "OkButton", "rect": {"anchoredPosition": [0, -60], "sizeDelta": [120, 40]},
+        "components": [
+          {"type": "Image", "fillAmount": 0.5},
+          {"type": "Button", "interactable": true, "onClick": [
+            {"target": "@", "component": "Probe", "method": "HitWith", "argument": 5},
+            {"target": "@", "component": "Probe", "method": "Hit"}]}
+        ]},
+       {"name": "Hidden", "active": false, "transform": {"localPosition": [1, 2, 3]}}
+     ]}
+  ]
+})";
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tapcast-templates-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::filesystem::create_directories(dir_ + "/templates");
+        Application::SetAssetsPath(dir_);
+        RegisterEngineComponents();
+        reflect::ComponentRegistry::Register<Probe>();
+        Templates::ClearCache();
+        handler_ = Debug::AddHandler([this](std::string_view message, LogType type) {
+            if (type == LogType::Error) errors_.emplace_back(message);
+        });
+    }
+    void TearDown() override {
+        Debug::RemoveHandler(handler_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    void Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path file = dir_ + "/templates/" + name + ".json";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    static int RootCount() { return SceneManager::GetActiveScene().rootCount(); }
+
+    std::string dir_;
+    std::vector<std::string> errors_;
+    int handler_ = 0;
+};
+
+TEST_F(TemplateTest, InstantiateBuildsTheTreeWithValuesAndReferencesBeforeAnythingWakes) {
+    Write("Popup", kPopup);
+    GameObject* popup = Instantiate("Popup");
+    ASSERT_NE(popup, nullptr) << (errors_.empty() ? "" : errors_[0]);
+    EXPECT_EQ(popup->name(), "Popup");
+    EXPECT_TRUE(popup->activeInHierarchy());
+
+    auto* probe = popup->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(probe->fieldsSetBeforeAwake);
+    EXPECT_EQ(probe->label, "hi");
+    Transform* ok = popup->transform()->Find("Panel/OkButton");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(probe->button.get(), ok->gameObject()->GetComponent<ui::Button>());
+    EXPECT_EQ(probe->target.get(), popup->transform()->Find("Panel")->gameObject());
+    EXPECT_EQ(probe->caption->text, "<b>Hello</b>");
+    EXPECT_EQ(probe->caption->fontSize, 20);
+
+    auto* panelImage = popup->transform()->Find("Panel")->gameObject()->GetComponent<ui::Image>();
+    EXPECT_EQ(panelImage->sprite, "panel_bg");
+    EXPECT_FLOAT_EQ(panelImage->color.r, 0x10 / 255.0f);
+    EXPECT_FLOAT_EQ(panelImage->color.a, 0x40 / 255.0f);
+    EXPECT_FLOAT_EQ(ok->gameObject()->GetComponent<ui::Image>()->fillAmount, 0.5f);
+
+    auto* okRect = dynamic_cast<ui::RectTransform*>(ok);
+    ASSERT_NE(okRect, nullptr);
+    EXPECT_FLOAT_EQ(okRect->anchoredPosition().y, -60);
+    EXPECT_FLOAT_EQ(okRect->sizeDelta().x, 120);
+    // The title had no pose of its own: under a rectangle it is a rectangle with the defaults.
+    EXPECT_NE(dynamic_cast<ui::RectTransform*>(popup->transform()->Find("Panel/Title")), nullptr);
+
+    Transform* hidden = popup->transform()->Find("Panel/Hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->gameObject()->activeSelf());
+    EXPECT_EQ(dynamic_cast<ui::RectTransform*>(hidden), nullptr);
+    EXPECT_FLOAT_EQ(hidden->localPosition().z, 3);
+
+    ok->gameObject()->GetComponent<ui::Button>()->onClick.Invoke();
+    EXPECT_EQ(probe->calls, (std::vector<int>{5, -1}));
+}
+
+TEST_F(TemplateTest, InstantiateUnderAParentAndTwiceGivesSeparateCopies) {
+    Write("Popup", kPopup);
+    GameObject* holder = GameObject::Create<ui::RectTransform>("Holder");
+    GameObject* a = Instantiate("Popup", holder->transform());
+    GameObject* b = Instantiate("Popup", holder->transform());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(holder->childCount(), 2);
+    EXPECT_EQ(a->parent(), holder);
+    // Each copy's references point into that copy.
+    EXPECT_EQ(b->GetComponent<Probe>()->button->gameObject()->transform()->root(), holder->transform());
+    EXPECT_NE(a->GetComponent<Probe>()->button.get(), b->GetComponent<Probe>()->button.get());
+}
+
+TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
+    Write("Popup", kPopup);
+    Write("Ui/Screen", R"({"name": "Screen", "rect": {},
+        "children": [{"template": "Popup", "name": "First", "active": false, "rect": {"anchoredPosition": [5, 6]}},
+                     {"template": "Popup"}]})");
+    GameObject* screen = Instantiate("Ui/Screen");
+    ASSERT_NE(screen, nullptr) << (errors_.empty() ? "" : errors_[0]);
+    ASSERT_EQ(screen->childCount(), 2);
+    GameObject* first = screen->GetChild(0);
+    EXPECT_EQ(first->name(), "First");
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_FLOAT_EQ(dynamic_cast<ui::RectTransform*>(first->transform())->anchoredPosition().x, 5);
+    EXPECT_EQ(screen->GetChild(1)->name(), "Popup");
+    EXPECT_TRUE(screen->GetChild(1)->activeInHierarchy());
+    Probe* second = screen->GetChild(1)->GetComponent<Probe>();
+    EXPECT_EQ(second->button->gameObject()->transform()->parent()->parent(), screen->GetChild(1)->transform());
+}
+
+TEST_F(TemplateTest, ABuilderStandsInWhereDataDoesNotFit) {
+    Templates::RegisterBuilder("Coded", [](Transform* parent) {
+        GameObject* go = GameObject::Create("Coded", parent);
+        go->AddComponent<Probe>()->count = 3;
+        return go;
+    });
+    GameObject* go = Instantiate("Coded");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<Probe>()->count, 3);
+}
+
+TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheFieldAndBuildNothing) {
+    struct Case {
+        const char* text;
+        const char* wanted;
+    };
+    const Case cases[] = {
+        {R"({"name":"T","components":[{"type":"Nope"}]})", "@: components[0]: unknown component type \"Nope\""},
+        {R"({"name":"T","components":[{"type":"Probe","button":"@Missing"}]})", "@: Probe.button: no object at @Missing"},
+        {R"({"name":"T","components":[{"type":"Probe","button":"@A"}],"children":[{"name":"A"}]})",
+         "@: Probe.button: the object at @A has no component of the wanted type"},
+        {R"({"name":"T","components":[{"type":"Probe","button":"A"}]})", "@: Probe.button: expected a reference"},
+        {R"({"name":"T","children":[{"name":"A","components":[{"type":"Probe","count":"7"}]}]})",
+         "@A: Probe.count: expected a whole number"},
+        {R"({"name":"T","components":[{"type":"Probe","colour":1}]})", "@: Probe.colour: Probe has no such field"},
+        {R"({"name":"T","components":[{"type":"Button","onClick":[{"target":"@","component":"Probe","method":"Gone"}]}]})",
+         "@: Button.onClick: [0].method: Probe has no bindable method \"Gone\""},
+        {R"({"name":"T","components":[{"type":"Button","onClick":[{"target":"@","component":"Probe","method":"HitWith"}]}]})",
+         "@: Button.onClick: [0].argument: Probe.HitWith needs an argument"},
+        {R"({"name":"T","components":[{"type":"Button","onClick":[{"target":"@","component":"Probe","method":"Hit"}]}]})",
+         "@: Button.onClick: [0].target: the object at @ has no component of the wanted type"},
+        {R"({"name":"T","rect":{"pivot":[1]}})", "@: rect.pivot: expected 2 numbers"},
+        {R"({"name":"T","size":3})", "@: size: unknown member"},
+        {R"({"name":"T","children":[{"active":true}]})", "@[0]: name: missing"},
+        {R"({"name":"T","children":[{"template":"Loop"}]})", "includes itself"},
+        {R"({"name":"T","children":[{"template":"../../etc/passwd"}]})", "is not a resource path"},
+        {R"({"name":"T","children":[{"template":"Absent"}]})", "template \"Absent\" not found"},
+        {R"({"name":"T", "children": [)", "T.json: "},
+    };
+    for (const Case& c : cases) {
+        Write("T", c.text);
+        Write("Loop", R"({"name":"Loop","children":[{"template":"Loop"}]})");
+        Templates::ClearCache();
+        errors_.clear();
+        const int before = RootCount();
+        EXPECT_EQ(Instantiate("T"), nullptr) << c.text;
+        EXPECT_EQ(RootCount(), before) << c.text;
+        ASSERT_EQ(errors_.size(), 1u) << c.text;
+        EXPECT_NE(errors_[0].find("T.json"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(c.wanted), std::string::npos) << c.text << "\n gave: " << errors_[0];
+    }
+}
+
+// Every value of the fixture, replaced in turn by values of every wrong kind, gives an error or a
+// working object: never a crash, never half a tree left behind.
+TEST_F(TemplateTest, FuzzingEveryFieldGivesAnErrorOrADefault) {
+    const Json fixture = Json::parse(kPopup);
+    std::vector<Json::json_pointer> pointers;
+    std::function<void(const Json&, const Json::json_pointer&)> walk = [&](const Json& j, const Json::json_pointer& at) {
+        pointers.push_back(at);
+        if (j.is_object()) {
+            for (const auto& [key, value] : j.items()) walk(value, at / key);
+        } else if (j.is_array()) {
+            for (std::size_t i = 0; i < j.size(); ++i) walk(j[i], at / i);
+        }
+    };
+    walk(fixture, Json::json_pointer());
+    const Json corruptions[] = {nullptr, "x", "@Nope", "#ZZ", -1, 4294967296.0, 1e39, 0.5, true,
+                                Json::array(), Json::array({1, "a"}), Json::object(), Json::object({{"q", 1}})};
+    int failures = 0;
+    int successes = 0;
+    for (const auto& pointer : pointers) {
+        if (pointer.empty()) continue;
+        for (const Json& bad : corruptions) {
+            Json doc = fixture;
+            doc[pointer] = bad;
+            std::string error;
+            const int before = RootCount();
+            auto data = Templates::FromJson(doc, "Popup.json", &error);
+            GameObject* made = data ? Instantiate(*data, nullptr, &error) : nullptr;
+            if (made == nullptr) {
+                ++failures;
+                EXPECT_EQ(error.rfind("Popup.json", 0), 0u) << pointer.to_string() << " = " << bad.dump() << ": " << error;
+                EXPECT_EQ(RootCount(), before) << pointer.to_string();
+            } else {
+                ++successes;
+                DestroyImmediate(made);
+            }
+        }
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(successes, 0);
+    // Cut short at every point, the file is an error, not a crash.
+    const std::string text = kPopup;
+    for (std::size_t n = 0; n < text.size(); n += 7) {
+        std::string error;
+        EXPECT_EQ(Templates::Parse(text.substr(0, n), "Popup.json", &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

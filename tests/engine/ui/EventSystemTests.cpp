@@ -1,0 +1,188 @@
+#include "engine/ui/EventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+using namespace uitest;
+
+namespace {
+
+struct Counter {
+    int clicks = 0;
+};
+
+Button* MakeButton(const std::string& name, Transform* parent, Vector2 at, Vector2 size, Counter& counter) {
+    RectTransform* rt = MakeImage(name, parent, at, size);
+    auto* b = rt->gameObject()->AddComponent<Button>();
+    b->onClick.AddListener([&counter] { ++counter.clicks; });
+    return b;
+}
+
+// Records the pointer events its object receives.
+class PointerLog : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+public:
+    std::string log;
+    void OnPointerDown(PointerEventData&) override { log += "down "; }
+    void OnPointerUp(PointerEventData&) override { log += "up "; }
+    void OnPointerClick(PointerEventData&) override { log += "click "; }
+};
+
+TEST(EventSystem, AButtonBehindAGroupThatDoesNotBlockRaycastsGetsTheTap) {
+    Canvas* canvas = MakeCanvas();
+    Counter back;
+    MakeButton("Back", canvas->transform(), {0, 0}, {100, 100}, back);
+    RectTransform* overlay = MakeImage("Overlay", canvas->transform(), {0, 0}, {360, 640});
+    auto* group = overlay->gameObject()->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+
+    TapThroughInput({360, 640});
+    EXPECT_EQ(back.clicks, 1);
+
+    group->blocksRaycasts = true;
+    TapThroughInput({360, 640});
+    EXPECT_EQ(back.clicks, 1) << "a blocking overlay swallows the tap";
+}
+
+TEST(EventSystem, HitTestingUsesTheRectInScreenPixelsExactly) {
+    Canvas* canvas = MakeCanvas();
+    Counter c;
+    // Canvas units x 10..90, y 80..120; at scale 2 around the screen centre (360, 640): x 380..540, y 800..880.
+    Button* b = MakeButton("B", canvas->transform(), {50, 100}, {80, 40}, c);
+    const Rect r = EventSystem::ScreenRect(*dynamic_cast<RectTransform*>(b->transform()));
+    EXPECT_FLOAT_EQ(r.x, 380);
+    EXPECT_FLOAT_EQ(r.y, 800);
+    EXPECT_FLOAT_EQ(r.width, 160);
+    EXPECT_FLOAT_EQ(r.height, 80);
+    struct Point {
+        Vector2 at;
+        bool hit;
+    };
+    const Point points[] = {{{380, 800}, true},  {{539.9f, 879.9f}, true}, {{460, 840}, true},
+                            {{540, 840}, false}, {{379.9f, 840}, false},   {{460, 880}, false},
+                            {{460, 799.9f}, false}};
+    for (const Point& p : points) {
+        EXPECT_EQ(EventSystem::Raycast(p.at) != nullptr, p.hit) << p.at.x << "," << p.at.y;
+    }
+}
+
+TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
+    Canvas* back = MakeCanvas("BackCanvas", 0);
+    Canvas* front = MakeCanvas("FrontCanvas", 5);
+    Counter a, b, c, d;
+    Button* early = MakeButton("Early", back->transform(), {0, 0}, {100, 100}, a);
+    MakeButton("Late", back->transform(), {0, 0}, {100, 100}, b);
+    Button* onTop = MakeButton("OnTop", front->transform(), {0, 0}, {50, 50}, c);
+    const Vector2 centre{360, 640};
+
+    // The higher sorting order wins although its canvas came later in the hierarchy anyway.
+    EventSystem::current()->Tap(centre);
+    EXPECT_EQ(c.clicks, 1);
+    // Outside the small front button, the later sibling is in front of the earlier one.
+    EventSystem::current()->Tap({360 + 80, 640});
+    EXPECT_EQ(b.clicks, 1);
+    EXPECT_EQ(a.clicks, 0);
+
+    // A graphic that is no raycast target, an inactive object and a disabled canvas all let taps by.
+    onTop->GetComponent<Image>()->raycastTarget = false;
+    EventSystem::current()->Tap(centre);
+    EXPECT_EQ(b.clicks, 2);
+    back->transform()->Find("Late")->gameObject()->SetActive(false);
+    EventSystem::current()->Tap(centre);
+    EXPECT_EQ(a.clicks, 1);
+    back->SetEnabled(false);
+    EventSystem::current()->Tap(centre);
+    EXPECT_EQ(a.clicks, 1);
+
+    // A child of a mask is hit only inside the mask's rect.
+    Canvas* masked = MakeCanvas("Masked", 9);
+    RectTransform* viewport = MakeImage("Viewport", masked->transform(), {0, 0}, {40, 40});
+    viewport->gameObject()->AddComponent<Mask>();
+    viewport->GetComponent<Image>()->raycastTarget = false;
+    MakeButton("Inside", viewport, {0, 0}, {300, 300}, d);
+    EventSystem::current()->Tap(centre);
+    EXPECT_EQ(d.clicks, 1);
+    EventSystem::current()->Tap({360 + 100, 640});
+    EXPECT_EQ(d.clicks, 1);
+    (void)early;
+}
+
+TEST(EventSystem, ADisabledOrCoveredButtonIsNotPressedByPath) {
+    Canvas* canvas = MakeCanvas();
+    Counter ok, other;
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {0, 0}, {300, 300});
+    Button* button = MakeButton("OkButton", panel, {0, -60}, {120, 40}, ok);
+    EXPECT_TRUE(EventSystem::current()->PressButton("Canvas/Panel/OkButton"));
+    EXPECT_EQ(ok.clicks, 1);
+
+    button->interactable = false;
+    EXPECT_FALSE(EventSystem::current()->PressButton("Canvas/Panel/OkButton"));
+    button->interactable = true;
+    panel->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+    EXPECT_FALSE(EventSystem::current()->PressButton("Canvas/Panel/OkButton"));
+    EXPECT_EQ(ok.clicks, 1);
+    panel->GetComponent<CanvasGroup>()->interactable = true;
+
+    MakeButton("Popup", canvas->transform(), {0, 0}, {360, 640}, other);
+    EXPECT_FALSE(EventSystem::current()->PressButton("Canvas/Panel/OkButton"));
+    EXPECT_EQ(other.clicks, 1) << "the popup in front took the tap";
+    EXPECT_FALSE(EventSystem::current()->PressButton("Canvas/Panel/Nothing"));
+    EXPECT_EQ(ok.clicks, 1);
+}
+
+TEST(EventSystem, EventsGoToTheNearestHandlerAboveAndAClickNeedsTheReleaseOverIt) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* card = MakeRect("Card", canvas->transform(), {0, 0}, {200, 200});
+    auto* log = card->gameObject()->AddComponent<PointerLog>();
+    MakeImage("Picture", card, {0, 0}, {100, 100});
+    EventSystem* es = EventSystem::current();
+
+    es->Tap({360, 640});
+    EXPECT_EQ(log->log, "down up click ");
+    log->log.clear();
+    // Pressed on the card, released off it: up but no click.
+    es->PointerDown({360, 640});
+    es->PointerUp({700, 100});
+    EXPECT_EQ(log->log, "down up ");
+}
+
+TEST(EventSystem, DraggingAScrollRectMovesItsContentWithinBoundsAndClicksNothing) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* view = MakeImage("View", canvas->transform(), {0, 0}, {200, 300});
+    view->gameObject()->AddComponent<Mask>();
+    RectTransform* content = MakeRect("Content", view, {0, 0}, {200, 900});
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 900});
+    Counter c;
+    MakeButton("Row", content, {0, -50}, {200, 100}, c);
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+
+    // Up by 200 pixels = 100 canvas units.
+    EventSystem* es = EventSystem::current();
+    es->PointerDown({360, 640});
+    es->PointerMove({360, 700});
+    es->PointerMove({360, 840});
+    es->PointerUp({360, 840});
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 100);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f - 100.0f / 600.0f);
+    EXPECT_EQ(c.clicks, 0);
+
+    // Far past the end it stops at the bottom.
+    es->PointerDown({360, 640});
+    es->PointerMove({360, 3000});
+    es->PointerUp({360, 3000});
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 300);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/ui/UiTestScene.h"
+
+using namespace uitest;
+
+namespace {
+
+// Upper-left corner of a child in its parent's rect, measured from the parent's upper-left corner, y down.
+Vector2 TopLeft(const RectTransform& child) {
+    const auto* parent = dynamic_cast<const RectTransform*>(child.parent());
+    const Rect pr = parent->rect();
+    const Vector3 p = child.localPosition();
+    const Rect r = child.rect();
+    return {p.x + r.xMin() - pr.xMin(), pr.yMax() - (p.y + r.yMax())};
+}
+
+TEST(LayoutGroup, AVerticalGroupStacksItsActiveChildrenAndAFitterSizesIt) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* list = MakeRect("List", canvas->transform(), {0, 0}, {200, 50});
+    RectTransform* a = MakeRect("A", list, {0, 0}, {80, 30});
+    RectTransform* hidden = MakeRect("Hidden", list, {0, 0}, {80, 500});
+    RectTransform* b = MakeRect("B", list, {0, 0}, {120, 40});
+    RectTransform* free = MakeRect("Free", list, {7, 7}, {10, 10});
+    hidden->gameObject()->SetActive(false);
+    free->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+
+    auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->padding = RectOffset{10, 5, 8, 4};
+    group->spacing = 6;
+    group->childForceExpandWidth = group->childForceExpandHeight = false;
+    auto* fitter = list->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = FitMode::PreferredSize;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+
+    EXPECT_FLOAT_EQ(list->rect().height, 8 + 30 + 6 + 40 + 4);
+    EXPECT_FLOAT_EQ(TopLeft(*a).x, 10);
+    EXPECT_FLOAT_EQ(TopLeft(*a).y, 8);
+    EXPECT_FLOAT_EQ(TopLeft(*b).y, 44);
+    EXPECT_FLOAT_EQ(b->rect().width, 120);
+    EXPECT_FLOAT_EQ(free->anchoredPosition().x, 7) << "an ignored child stays where it was";
+
+    // Controlling widths with force-expand fills the padded width.
+    group->childControlWidth = true;
+    group->childForceExpandWidth = true;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(a->rect().width, 185);
+    EXPECT_FLOAT_EQ(b->rect().width, 185);
+
+    // The next frame lays out a newly shown child by itself.
+    hidden->gameObject()->SetActive(true);
+    Runtime::Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(TopLeft(*b).y, 8 + 30 + 6 + 500 + 6);
+}
+
+TEST(LayoutGroup, HorizontalGroupsAlignAndGridsWrap) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* row = MakeRect("Row", canvas->transform(), {0, 0}, {300, 100});
+    RectTransform* a = MakeRect("A", row, {0, 0}, {50, 20});
+    RectTransform* b = MakeRect("B", row, {0, 0}, {70, 40});
+    auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    h->spacing = 10;
+    h->childAlignment = TextAnchor::MiddleCenter;
+    h->childForceExpandWidth = h->childForceExpandHeight = false;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(row);
+    // Content 130 wide, centred in 300: starts at 85; heights centred in 100.
+    EXPECT_FLOAT_EQ(TopLeft(*a).x, 85);
+    EXPECT_FLOAT_EQ(TopLeft(*a).y, 40);
+    EXPECT_FLOAT_EQ(TopLeft(*b).x, 145);
+    EXPECT_FLOAT_EQ(TopLeft(*b).y, 30);
+
+    RectTransform* grid = MakeRect("Grid", canvas->transform(), {0, 0}, {230, 10});
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("Cell" + std::to_string(i), grid, {0, 0}, {1, 1}));
+    auto* g = grid->gameObject()->AddComponent<GridLayoutGroup>();
+    g->cellSize = {70, 50};
+    g->spacing = {10, 5};
+    g->padding.left = 5;
+    grid->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    // (225 + 10) / 80 rounds down to two columns, so five cells take three rows.
+    EXPECT_FLOAT_EQ(grid->rect().height, 3 * 50 + 2 * 5);
+    EXPECT_FLOAT_EQ(TopLeft(*cells[1]).x, 85);
+    EXPECT_FLOAT_EQ(TopLeft(*cells[4]).y, 110);
+    EXPECT_FLOAT_EQ(cells[3]->rect().width, 70);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SdkTestEnvironment.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "platform/ConsentService.h"
+#include "platform/NativeSdk.h"
+#include "platform/SocialClient.h"
+#include "sdk/Scripts/KestrovaSdkScene.h"
+#include "sdk/Scripts/KestrovaSettings.h"
+#include "support/LocalHttpServer.h"
+
+namespace sdktest {
+
+// The SDK scene as build index 0 and a marker "Loading" scene after it, the stand-ins of the phone
+// libraries answering, and the publisher's country server on 127.0.0.1.
+class SdkSceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.Route("GET", "/iseu.php", {.status = 200, .body = "1,DE"});
+        Kestrova::KestrovaSettings settings;
+        settings.apiServerUrl = server.Url("");
+        if (!settings.apiServerUrl.empty() && settings.apiServerUrl.back() == '/') settings.apiServerUrl.pop_back();
+        settings.countryRequestTimeout = 2.0f;
+        settings.consentServiceTimeout = 3.0f;
+        Kestrova::KestrovaSettings::Set(settings);
+        platform::ConsentService::SetBehaviour({platform::ConsentService::Reply::Answer,
+                                                platform::ConsentService::Reply::Answer, 5});
+        platform::SocialClient::SetReadyAfter(0.5);
+        Kestrova::RegisterSdkScene();
+        if (withLoadingScene) {
+            engine::SceneManager::RegisterScene("Loading", [] { engine::GameObject::Create("LoadingMarker"); });
+        }
+        sceneToken = engine::SceneManager::sceneLoaded().Add([this](engine::Scene scene) {
+            loadedScenes.push_back({scene.name, engine::Time::unscaledTime()});
+        });
+    }
+    void TearDown() override {
+        engine::SceneManager::sceneLoaded().Remove(sceneToken);
+        platform::ConsentService::Shutdown();
+    }
+
+public:
+    void StartSdkScene() { engine::SceneManager::LoadScene(0); }
+
+    // Steps 60 frames a second until done() holds or the seconds run out; the player acts each frame.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = engine::Time::unscaledTime() + seconds;
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double gameStart = engine::Time::unscaledTime();
+        while (!done() && engine::Time::unscaledTime() < end) {
+            engine::Runtime::Step(1.0 / 60.0);
+            if (player) player();
+            // Answers of the consent service come on its own threads; give them a moment.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (realTimePacing) {
+                // HTTP time-outs run on the wall clock: keep game time from running ahead of it.
+                std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(
+                                                              engine::Time::unscaledTime() - gameStart));
+            }
+        }
+        return done();
+    }
+
+    bool LoadedScene(const std::string& name) const {
+        for (const auto& s : loadedScenes) {
+            if (s.first == name) return true;
+        }
+        return false;
+    }
+
+    SdkTestEnvironment env;
+    testsupport::LocalHttpServer server;
+    bool withLoadingScene = true;
+    bool realTimePacing = false;
+    std::function<void()> player;
+    std::vector<std::pair<std::string, double>> loadedScenes;
+    engine::Event<engine::Scene>::Token sceneToken = 0;
+};
+
+}  // namespace sdktest
