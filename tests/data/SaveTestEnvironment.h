@@ -197,6 +197,12 @@ protected:
         for (int type = 0; type < 35; ++type)
             improvements.push_back({"1", "improvement", std::to_string(200 + type), improvementIncome});
         prestige = {{"0", "1"}, {"20", "3"}, {"40", "5"}};
+        // Game constants by row: 5 the guest-streamer event's length, 136 the prestige block, 139 the start
+        // hard currency.
+        std::vector<std::vector<std::string>> general(161, {"0", "0"});
+        general[5 - 1][1] = "120";
+        general[136 - 1][1] = "600";
+        general[139 - 1][1] = "15";
         InstallTables({
             {"LevelUp", "BalanceTableBase", levelUp},
             {"EquipmentPrefs", "BalanceTableBase", prefs},
@@ -205,6 +211,7 @@ protected:
             {"Improvements", "BalanceTableImprovements", improvements},
             {"Locations", "BalanceTableImprovements", {{"0", "Garage", "0", "10"}, {"5", "Room", "0", "12.9"}}},
             {"Prestige", "BalanceTableBase", prestige},
+            {"General", "BalanceTableBase", general},
             {"Rank", "BalanceTableRank", {{"0", "r0", "0", "0", "0"}, {"5", "r1", "0", "0", "0"}, {"15", "r2", "0", "0", "0"}}},
         });
     }
