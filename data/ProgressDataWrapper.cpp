@@ -30,7 +30,7 @@ double SaturatedSum(double a, double b) {
     return std::isfinite(sum) ? sum : std::numeric_limits<double>::max();
 }
 
-std::string RankText(int index) { return Kestrova::Localization::Localizator::Get("rank_" + std::to_string(index)); }
+std::string RankText(int index) { return Kestrova::Localization::Localizator::localized("rank_" + std::to_string(index)); }
 
 int RankLevel(int rankIndex) {
     auto* t = Table("Rank");

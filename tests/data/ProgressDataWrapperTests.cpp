@@ -10,6 +10,10 @@
 #include "SaveTestEnvironment.h"
 #include "data/Constants.h"
 #include "data/SlotMachineResultInfo.h"
+#include "core/TimeSyncer.h"
+#include "engine/DeviceClock.h"
+
+#include <chrono>
 
 using Data::AudienceType;
 using Data::PersonType;
@@ -213,4 +217,49 @@ TEST_F(ProgressDataWrapperTest, StreamEventTimeAddsTheSlotMachineReward) {
     Data::SlotMachineResultInfo::SetInstance(Data::SlotMachineResultInfo::FromJson(R"({"SlotMachineResultList":[]})"));
     EXPECT_FLOAT_EQ(Progress().GetStreamEventTime(), 10) << "no Stream result: no reward, no crash";
     EXPECT_TRUE(Logged(engine::LogType::Error, "Not found SlotMachineResult by Type"));
+}
+
+TEST_F(ProgressDataWrapperTest, FreeSpinLockFollowsTheTrustedClock) {
+    engine::DeviceClock::SetForTests(engine::DeviceClock::UtcNow());
+    auto& p = Progress();
+    TimeSyncer::IsDeviceUsingRealTime = false;
+    p.LockFreeSpin();
+    EXPECT_TRUE(p.IsFreeSpinAvailable()) << "an untrusted clock locks nothing";
+    EXPECT_FALSE(p.IsBlockFreeSpinTimeUp());
+
+    TimeSyncer::IsDeviceUsingRealTime = true;
+    p.LockFreeSpin();
+    EXPECT_FALSE(p.IsFreeSpinAvailable());
+    const double lock = PlayerData::CashSaveData().ProgressData.BlockFreeSpinTimeSec;
+    EXPECT_GT(lock, 0);
+    EXPECT_LE(lock, 90000);
+    EXPECT_TRUE(p.IsTimeLeftForFreeSpinPositive());
+    EXPECT_FALSE(p.IsBlockFreeSpinTimeUp());
+
+    p.MinimizeLockTime();
+    engine::DeviceClock::AdvanceForTests(std::chrono::seconds(14));
+    EXPECT_FALSE(p.IsBlockFreeSpinTimeUp());
+    engine::DeviceClock::AdvanceForTests(std::chrono::seconds(2));
+    EXPECT_TRUE(p.IsBlockFreeSpinTimeUp());
+    EXPECT_FALSE(p.IsTimeLeftForFreeSpinPositive());
+
+    p.UnlockFreeSpin();
+    EXPECT_TRUE(p.IsFreeSpinAvailable());
+    EXPECT_EQ(PlayerData::CashSaveData().ProgressData.BlockFreeSpinTimeSec, 0);
+    TimeSyncer::IsDeviceUsingRealTime = false;
+    engine::DeviceClock::UseSystemClock();
+}
+
+TEST_F(ProgressDataWrapperTest, VipDaysCountFromTodaysMidnight) {
+    engine::DeviceClock::SetForTests(engine::DeviceClock::UtcNow());
+    auto& p = Progress();
+    EXPECT_EQ(p.GetCurrentVipPlayDay(), 0);
+    p.StartVipPlayDayTimer();
+    EXPECT_TRUE(p.HasVipPlayDayTimer());
+    EXPECT_EQ(p.GetCurrentVipPlayDay(), 0);
+    engine::DeviceClock::AdvanceForTests(std::chrono::hours(49));
+    EXPECT_GE(p.GetCurrentVipPlayDay(), 2);
+    p.ClearVipPlayDayTimer();
+    EXPECT_EQ(p.GetCurrentVipPlayDay(), 0);
+    engine::DeviceClock::UseSystemClock();
 }

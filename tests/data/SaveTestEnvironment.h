@@ -180,7 +180,7 @@ inline void InstallTables(std::initializer_list<TestTable> tables) {
 
 // Small balance tables with round numbers, and the player's state loaded over them as at a first start.
 class PlayerStateTest : public SaveTestEnvironment {
-protected:
+public:
     void SetUp() override {
         SaveTestEnvironment::SetUp();
         InstallStandardTables();
@@ -216,6 +216,7 @@ protected:
         });
     }
 
+protected:
     static PlayerSaveData::ProgressDataWrapper& Progress() { return *PlayerData::ProgressWrapper(); }
     static PlayerSaveData::ResourcesDataWrapper& Resources() { return *PlayerData::ResourcesWrapper(); }
     static PlayerSaveData::EconomicsWrapper& Economics() { return PlayerData::ResourcesWrapper()->Economics(); }
