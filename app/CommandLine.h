@@ -14,6 +14,7 @@ struct Options {
     std::optional<double> seconds;  // game seconds to run; none = until quit or a signal
     std::optional<std::string> dataDir;
     std::optional<uint64_t> seed;
+    bool dumpUi = false;  // print the visible UI tree when the run ends
 };
 
 struct ParseResult {

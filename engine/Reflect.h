@@ -440,6 +440,7 @@ struct Codec<T, std::enable_if_t<Reflected<T> && !Vec2Like<T> && !ColorLike<T>>>
 // Declares the editor fields of Class (derived from Base) inside the class body.
 #define TAPCAST_FIELDS(Class, Base, ...)                                                                  \
 public:                                                                                                   \
+    using TapcastFieldsClass = Class;                                                                     \
     static const ::engine::reflect::TypeInfo& StaticTypeInfo() {                                         \
         static const ::engine::reflect::TypeInfo info = ::engine::reflect::MakeTypeInfo<Class, Base>(     \
             #Class, {TAPCAST_REFLECT_FOR_EACH(TAPCAST_REFLECT_FIELD, Class, __VA_ARGS__)});               \
@@ -449,6 +450,7 @@ public:                                                                         
 // Declares the methods data may bind events to (no argument, or one argument read from the data).
 #define TAPCAST_METHODS(Class, Base, ...)                                                                 \
 public:                                                                                                   \
+    using TapcastMethodsClass = Class;                                                                    \
     static const ::engine::reflect::MethodTable& StaticMethods() {                                       \
         static const ::engine::reflect::MethodTable table = ::engine::reflect::MakeMethodTable<Class, Base>( \
             {TAPCAST_REFLECT_FOR_EACH(TAPCAST_REFLECT_METHOD, Class, __VA_ARGS__)});                      \

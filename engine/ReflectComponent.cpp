@@ -118,7 +118,7 @@ bool ReadBoundCalls(const Json& v, ReadContext& ctx, std::string& error,
                 return false;
             }
             for (Component* c : go->GetAllComponents()) {
-                void* owner = call.type->self(c);
+                void* owner = call.type->methodOwner(c);
                 if (owner == nullptr) continue;
                 const MethodInfo* method = call.type->methods->Find(call.method, owner);
                 add(c, call.method, method->bind(owner, argument.get()));

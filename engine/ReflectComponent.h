@@ -119,11 +119,19 @@ struct Codec<BoundEvent<Args...>> {
 template <typename T>
 void ComponentRegistry::Register(std::string_view name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
+    static_assert(std::is_same_v<typename T::TapcastFieldsClass, T>, "declare TAPCAST_FIELDS in the class itself");
     ComponentType type;
     type.name = name.empty() ? std::string(T::StaticTypeInfo().name) : std::string(name);
     type.type = std::type_index(typeid(T));
     type.fields = &T::StaticTypeInfo();
-    if constexpr (HasMethods<T>) type.methods = &T::StaticMethods();
+    if constexpr (HasMethods<T>) {
+        using M = typename T::TapcastMethodsClass;
+        type.methods = &T::StaticMethods();
+        type.methodOwner = [](Component* c) -> void* {
+            T* t = dynamic_cast<T*>(c);
+            return t ? static_cast<void*>(static_cast<M*>(t)) : nullptr;
+        };
+    }
     if constexpr (std::is_base_of_v<Transform, T>) {
         // A transform comes with its object; data names it to set its fields.
         type.add = [](GameObject& go) -> Component* { return dynamic_cast<T*>(go.transform()); };

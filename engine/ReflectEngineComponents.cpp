@@ -1,5 +1,6 @@
 #include "engine/ReflectRegistry.h"
 
+#include "engine/AnimationComponents.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,6 +35,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ui::ContentSizeFitter>();
     ComponentRegistry::Register<ui::EventSystem>();
     ComponentRegistry::Register<ui::EventTrigger>();
+    RegisterPresentationComponents();
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     BoundEvent<std::string> onValueChanged;
     BoundEvent<std::string> onEndEdit;
     TAPCAST_FIELDS(InputField, Selectable, textComponent, placeholder, characterLimit, onValueChanged, onEndEdit, text)
+    TAPCAST_METHODS(InputField, engine::Component, SetText, DeactivateInputField)
 
     const std::string& GetText() const { return text; }
     // Cut to the character limit (whole UTF-8 characters); raises onValueChanged when it changes.

@@ -30,6 +30,7 @@ public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     TAPCAST_FIELDS(LayoutGroup, engine::Component, padding, childAlignment)
+    TAPCAST_METHODS(LayoutGroup, engine::Component, SetLayout)
 
     // Places the children now.
     virtual void SetLayout() = 0;

@@ -42,6 +42,7 @@ public:
     Ref<Graphic> graphic;
     BoundEvent<bool> onValueChanged;
     TAPCAST_FIELDS(Toggle, Selectable, isOn, graphic, onValueChanged)
+    TAPCAST_METHODS(Toggle, engine::Component, SetIsOn)
 
     // Sets the state; raises onValueChanged when it changes.
     void SetIsOn(bool value);

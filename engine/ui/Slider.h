@@ -28,6 +28,7 @@ public:
     BoundEvent<float> onValueChanged;
     TAPCAST_FIELDS(Slider, Selectable, minValue, maxValue, wholeNumbers, direction, fillRect, handleRect,
                    onValueChanged, value)
+    TAPCAST_METHODS(Slider, engine::Component, SetValue)
 
     float GetValue() const { return value; }
     // Clamped (and rounded for whole numbers); raises onValueChanged when it changes.
