@@ -250,10 +250,24 @@ void Write(Writer& w, const PlayerSettingsData& d) {
 
 // ---- reading ----
 
+// Where a value sits in the record, kept as a chain on the stack and spelled out only for an error, so
+// reading a large record builds no strings.
+struct Path {
+    const Path* parent = nullptr;
+    const char* name = nullptr;  // a member, or null for a list element
+    std::size_t index = 0;
+
+    std::string Text() const {
+        std::string prefix = parent ? parent->Text() : std::string();
+        if (!name) return prefix + "[" + std::to_string(index) + "]";
+        return prefix.empty() ? std::string(name) : prefix + "." + name;
+    }
+};
+
 // Reads members of one object; a member that is absent or null keeps the field's default.
 class Reader {
 public:
-    Reader(const Json& object, std::string path) : j_(object), path_(std::move(path)) {
+    Reader(const Json& object, const Path* path) : j_(object), path_(path) {
         if (!j_.is_object()) Fail(path_, "expected an object");
     }
 
@@ -261,26 +275,28 @@ public:
     void Read(const char* name, T& field) const {
         auto it = j_.find(name);
         if (it == j_.end() || it->is_null()) return;
-        Value(*it, Member(name), field);
+        const Path member{path_, name, 0};
+        Value(*it, &member, field);
     }
 
-    std::string Member(const char* name) const { return path_.empty() ? name : path_ + "." + name; }
+    const Path* Where() const { return path_; }
 
-    [[noreturn]] static void Fail(const std::string& path, const std::string& what) {
-        throw std::runtime_error((path.empty() ? std::string("record") : path) + ": " + what);
+    [[noreturn]] static void Fail(const Path* path, const std::string& what) {
+        const std::string where = path ? path->Text() : std::string();
+        throw std::runtime_error((where.empty() ? std::string("record") : where) + ": " + what);
     }
 
-    static void Value(const Json& v, const std::string& path, bool& out) {
+    static void Value(const Json& v, const Path* path, bool& out) {
         if (!v.is_boolean()) Fail(path, "expected true or false");
         out = v.get<bool>();
     }
 
-    static void Value(const Json& v, const std::string& path, std::string& out) {
+    static void Value(const Json& v, const Path* path, std::string& out) {
         if (!v.is_string()) Fail(path, "expected a string");
         out = v.get<std::string>();
     }
 
-    static void Value(const Json& v, const std::string& path, int& out) {
+    static void Value(const Json& v, const Path* path, int& out) {
         if (v.is_number_integer() && !v.is_number_unsigned()) {
             const auto x = v.get<int64_t>();
             if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
@@ -305,14 +321,14 @@ public:
         Fail(path, "expected an integer");
     }
 
-    static void Value(const Json& v, const std::string& path, double& out) {
+    static void Value(const Json& v, const Path* path, double& out) {
         if (!v.is_number()) Fail(path, "expected a number");
         const double x = v.get<double>();
         if (!std::isfinite(x)) Fail(path, "number out of range");
         out = x;
     }
 
-    static void Value(const Json& v, const std::string& path, float& out) {
+    static void Value(const Json& v, const Path* path, float& out) {
         double x = 0;
         Value(v, path, x);
         if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max())) Fail(path, "number out of range");
@@ -321,20 +337,21 @@ public:
 
     template <class E>
         requires std::is_enum_v<E>
-    static void Value(const Json& v, const std::string& path, E& out) {
+    static void Value(const Json& v, const Path* path, E& out) {
         int x = 0;
         Value(v, path, x);
         out = static_cast<E>(x);
     }
 
     template <class T>
-    static void Value(const Json& v, const std::string& path, std::vector<T>& out) {
+    static void Value(const Json& v, const Path* path, std::vector<T>& out) {
         if (!v.is_array()) Fail(path, "expected a list");
         std::vector<T> list;
         list.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
             T element{};
-            Value(v[i], path + "[" + std::to_string(i) + "]", element);
+            const Path at{path, nullptr, i};
+            Value(v[i], &at, element);
             list.push_back(std::move(element));
         }
         out = std::move(list);
@@ -343,13 +360,13 @@ public:
     // Records: each reads its own members.
     template <class T>
         requires std::is_class_v<T>
-    static void Value(const Json& v, const std::string& path, T& out) {
+    static void Value(const Json& v, const Path* path, T& out) {
         ReadRecord(Reader(v, path), out);
     }
 
 private:
     const Json& j_;
-    std::string path_;
+    const Path* path_;
 };
 
 void ReadRecord(const Reader& r, Eqipment& e) {
@@ -445,7 +462,10 @@ void ReadRecord(const Reader& r, ProgressData& d) {
 void ReadRecord(const Reader& r, BasePlayerResource& res) {
     std::string type = kResourceTypeName;
     r.Read("$type", type);
-    if (type != kResourceTypeName) Reader::Fail(r.Member("$type"), "unknown resource record \"" + type + "\"");
+    if (type != kResourceTypeName) {
+        const Path member{r.Where(), "$type", 0};
+        Reader::Fail(&member, "unknown resource record \"" + type + "\"");
+    }
     r.Read("resourceType", res.resourceType);
     r.Read("count", res.count);
 }
@@ -536,7 +556,7 @@ bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
     try {
         const Json j = Json::parse(text);
         SaveData read;
-        ReadRecord(Reader(j, ""), read);
+        ReadRecord(Reader(j, nullptr), read);
         record = std::move(read);
         return true;
     } catch (const std::exception& e) {
