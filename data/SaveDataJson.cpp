@@ -464,7 +464,7 @@ void ReadRecord(const Reader& r, BasePlayerResource& res) {
     r.Read("$type", type);
     if (type != kResourceTypeName) {
         const Path member{r.Where(), "$type", 0};
-        Reader::Fail(&member, "unknown resource record \"" + type + "\"");
+        Reader::Fail(&member, "unknown resource record type");
     }
     r.Read("resourceType", res.resourceType);
     r.Read("count", res.count);
@@ -559,6 +559,11 @@ bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
         ReadRecord(Reader(j, nullptr), read);
         record = std::move(read);
         return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the text it read; the deciphered save stays out of the log.
+        return fail("malformed text at byte " + std::to_string(e.byte) + " (parse error " + std::to_string(e.id) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        return fail("malformed text (error " + std::to_string(e.id) + ")");
     } catch (const std::exception& e) {
         return fail(e.what());
     }
