@@ -13,7 +13,8 @@ inline engine::Color ReadColor(const engine::Json& j, engine::Color fallback = {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return fallback;
     for (const auto& c : j)
         if (!c.is_number()) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+            j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
 // The catalogue's text parsed, or nothing (logged with the catalogue's name).

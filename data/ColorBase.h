@@ -11,11 +11,12 @@ namespace Data {
 
 // The interface palette read by the button widgets and the chat lines (assets/Catalogues/ColorBase.json).
 class ColorBase : public Kestrova::Helpers::Singletons::SingletonScriptableObject<ColorBase> {
-public:
+  public:
     static constexpr const char* TypeName = "ColorBase";
     static constexpr const char* FullTypeName = "Data.ColorBase";
 
-    engine::Color buttonActiveColor, buttonNotActiveColor, buttonActiveShadowColor, buttonNotActiveShadowColor;
+    engine::Color buttonActiveColor, buttonNotActiveColor, buttonActiveShadowColor,
+        buttonNotActiveShadowColor;
     engine::Color adsbuttonActiveColor, adsbuttonNotActiveColor, adsbuttonActiveShadowColor,
         adsbuttonNotActiveShadowColor;
     engine::Color buttonTextActiveColor, buttonTextNotActiveColor, badMessageColor, goodMessageColor;

@@ -17,18 +17,25 @@ double Read(std::string_view table, double (Data::BalanceTables::BalanceTable::*
     return t ? (t->*read)(table, level) : 0.0;
 }
 
-ProgressDataWrapper* Progress() { return ::PlayerData::ProgressWrapper(); }
+ProgressDataWrapper* Progress() {
+    return ::PlayerData::ProgressWrapper();
+}
 
 }  // namespace
 
-float EconomicsWrapper::BalanceMultiply() const { return RemoteConfig::RemoteConfig::GetFloatValue("difficulty", 1.0f); }
+float EconomicsWrapper::BalanceMultiply() const {
+    return RemoteConfig::RemoteConfig::GetFloatValue("difficulty", 1.0f);
+}
 
-int EconomicsWrapper::Multiply() const { return MyTimer::HasCustomeTimer("EventInProgressKey") ? 2 : 1; }
+int EconomicsWrapper::Multiply() const {
+    return MyTimer::HasCustomeTimer("EventInProgressKey") ? 2 : 1;
+}
 
 double EconomicsWrapper::GetBaseIncome() const {
     auto* progress = Progress();
     if (!progress) return 0;
-    return TruncSaturated(Read("Locations", &Data::BalanceTables::BalanceTable::GetValue2LNVV, progress->Location() + 1));
+    return TruncSaturated(
+        Read("Locations", &Data::BalanceTables::BalanceTable::GetValue2LNVV, progress->Location() + 1));
 }
 
 double EconomicsWrapper::GetEquipmentCPS() const {
@@ -51,7 +58,9 @@ double EconomicsWrapper::GetImprovementsCPS() const {
     double sum = 0;
     if (auto* progress = Progress())
         for (const auto& i : progress->Improvements().ImprovementList())
-            sum += Read("Improvements", &Data::BalanceTables::BalanceTable::GetValue2LNVV, static_cast<int>(i.type) + 1) - 1;
+            sum += Read("Improvements", &Data::BalanceTables::BalanceTable::GetValue2LNVV,
+                        static_cast<int>(i.type) + 1) -
+                   1;
     return sum;
 }
 
@@ -62,7 +71,9 @@ double EconomicsWrapper::GetStreamCPS() const {
 
 double EconomicsWrapper::GetCurrentPrestigeMultiply() const {
     auto* progress = Progress();
-    return progress ? Read("Prestige", &Data::BalanceTables::BalanceTable::GetValue, progress->PrestigeIndex()) : 0;
+    return progress
+               ? Read("Prestige", &Data::BalanceTables::BalanceTable::GetValue, progress->PrestigeIndex())
+               : 0;
 }
 
 double EconomicsWrapper::GetActiveMultiplyWithoutEvent() const {
@@ -92,7 +103,8 @@ void EconomicsWrapper::RecalculateIncome() {
 double EconomicsWrapper::GetNewLevelRewardAmount() const {
     auto* progress = Progress();
     if (!progress) return 0;
-    return Read("LevelUp", &Data::BalanceTables::BalanceTable::GetValue, progress->Level()) * GetExternalMultiply();
+    return Read("LevelUp", &Data::BalanceTables::BalanceTable::GetValue, progress->Level()) *
+           GetExternalMultiply();
 }
 
 }  // namespace PlayerSaveData

@@ -9,7 +9,7 @@ namespace PlayerSaveData {
 // The active income: soft currency paid every tick and every accepted tap. Stored, and recomputed only
 // when something it depends on changes. Sums stay in double and are never cut to 32 bits.
 class EconomicsWrapper {
-public:
+  public:
     double CurrentActiveIncome() const { return currentActiveIncome; }
     double SimpleActiveIncome() const { return simpleActiveIncome; }
     // The remote "difficulty", 1 when not set.
@@ -31,7 +31,7 @@ public:
     void RecalculateIncome();
     double GetNewLevelRewardAmount() const;
 
-private:
+  private:
     double baseIncome = 0;
     double currentActiveIncome = 0;
     double simpleActiveIncome = 0;

@@ -16,7 +16,9 @@ void Recalculate() {
     if (auto* resources = ::PlayerData::ResourcesWrapper()) resources->Economics().RecalculateIncome();
 }
 
-std::string TypeText(EquipmentType type) { return std::to_string(static_cast<int>(type)); }
+std::string TypeText(EquipmentType type) {
+    return std::to_string(static_cast<int>(type));
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ Eqipment* EquipmentsProgressWrapper::Find(EquipmentType type) {
 
 bool EquipmentsProgressWrapper::AddEquipment(const Eqipment& equipment) {
     if (Find(equipment.type)) {
-        engine::Debug::LogWarning("ProgressDataWrapper: equipment " + TypeText(equipment.type) + " is already owned");
+        engine::Debug::LogWarning("ProgressDataWrapper: equipment " + TypeText(equipment.type) +
+                                  " is already owned");
         return false;
     }
     equipmentProgressData->EqipmentList.push_back(equipment);
@@ -58,7 +61,9 @@ void EquipmentsProgressWrapper::IncEquipmentLevel(EquipmentType type) {
     Recalculate();
 }
 
-bool EquipmentsProgressWrapper::IsEquipmentBought(EquipmentType type) const { return Find(type) != nullptr; }
+bool EquipmentsProgressWrapper::IsEquipmentBought(EquipmentType type) const {
+    return Find(type) != nullptr;
+}
 
 int EquipmentsProgressWrapper::GetEquipmentLevel(EquipmentType type) const {
     const auto* e = Find(type);
@@ -107,6 +112,8 @@ bool EquipmentsProgressWrapper::CanBuyEquipment(EquipmentType type) const {
     return false;
 }
 
-void EquipmentsProgressWrapper::SetDefault(bool /*isClear*/) { equipmentProgressData->EqipmentList.clear(); }
+void EquipmentsProgressWrapper::SetDefault(bool /*isClear*/) {
+    equipmentProgressData->EqipmentList.clear();
+}
 
 }  // namespace PlayerSaveData

@@ -8,10 +8,13 @@ namespace PlayerSaveData {
 
 // The streaming equipment the player owns, at most one entry per type, in purchase order.
 class EquipmentsProgressWrapper {
-public:
-    explicit EquipmentsProgressWrapper(SaveData::EquipmentProgressData& data) : equipmentProgressData(&data) {}
+  public:
+    explicit EquipmentsProgressWrapper(SaveData::EquipmentProgressData& data)
+        : equipmentProgressData(&data) {}
 
-    std::vector<Data::ParameterClass::Eqipment>& EqipmentList() { return equipmentProgressData->EqipmentList; }
+    std::vector<Data::ParameterClass::Eqipment>& EqipmentList() {
+        return equipmentProgressData->EqipmentList;
+    }
     // Appends a record as it is (the older save's copy); no income recomputation. A type already owned is
     // refused with a warning, so an item is never held twice.
     bool AddEquipment(const Data::ParameterClass::Eqipment& equipment);
@@ -32,7 +35,7 @@ public:
     bool CanBuyEquipment(Data::EquipmentType type) const;
     void SetDefault(bool isClear);
 
-private:
+  private:
     const Data::ParameterClass::Eqipment* Find(Data::EquipmentType type) const;
     Data::ParameterClass::Eqipment* Find(Data::EquipmentType type);
 

@@ -24,7 +24,8 @@ std::unique_ptr<FemaleFaceSettings> FemaleFaceSettings::FromJson(const std::stri
             if (!e.is_object()) continue;
             struct FacePair pair;
             if (auto id = e.find("id"); id != e.end() && id->is_number_integer()) pair.id = id->get<int>();
-            if (auto tex = e.find("faceTexture"); tex != e.end() && tex->is_string()) pair.faceTexture = tex->get<std::string>();
+            if (auto tex = e.find("faceTexture"); tex != e.end() && tex->is_string())
+                pair.faceTexture = tex->get<std::string>();
             settings->FacePair.push_back(std::move(pair));
         }
     }

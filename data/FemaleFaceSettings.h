@@ -10,8 +10,9 @@
 namespace Data {
 
 // Face textures of the female streamer by item id (assets/Catalogues/FemaleFaceSettings.json).
-class FemaleFaceSettings : public Kestrova::Helpers::Singletons::SingletonScriptableObject<FemaleFaceSettings> {
-public:
+class FemaleFaceSettings
+    : public Kestrova::Helpers::Singletons::SingletonScriptableObject<FemaleFaceSettings> {
+  public:
     static constexpr const char* TypeName = "FemaleFaceSettings";
     static constexpr const char* FullTypeName = "Data.FemaleFaceSettings";
 

@@ -46,6 +46,8 @@ bool ImprovementsProgressWrapper::CanBuyImprovement(ImprovementsType type) const
     return !IsImprovementBought(type) && IsEnoughMoney(GetImprovementPrice(type));
 }
 
-void ImprovementsProgressWrapper::SetDefault(bool /*isClear*/) { improvementsProgressData->ImprovementList.clear(); }
+void ImprovementsProgressWrapper::SetDefault(bool /*isClear*/) {
+    improvementsProgressData->ImprovementList.clear();
+}
 
 }  // namespace PlayerSaveData

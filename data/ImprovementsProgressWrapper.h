@@ -9,14 +9,18 @@ namespace PlayerSaveData {
 
 // The room improvements the player owns, one entry per type, in purchase order.
 class ImprovementsProgressWrapper {
-public:
+  public:
     // Raised by a purchase, before the income is recomputed.
     engine::Event<Data::ImprovementsType> NewImprovementEvent;
 
-    explicit ImprovementsProgressWrapper(SaveData::ImprovementsProgressData& data) : improvementsProgressData(&data) {}
+    explicit ImprovementsProgressWrapper(SaveData::ImprovementsProgressData& data)
+        : improvementsProgressData(&data) {}
 
-    std::vector<Data::ParameterClass::Improvement>& ImprovementList() { return improvementsProgressData->ImprovementList; }
-    // Appends a record as it is (the older save's copy); no event, no recomputation; an owned type is refused.
+    std::vector<Data::ParameterClass::Improvement>& ImprovementList() {
+        return improvementsProgressData->ImprovementList;
+    }
+    // Appends a record as it is (the older save's copy); no event, no recomputation; an owned type is
+    // refused.
     bool AddImprovement(const Data::ParameterClass::Improvement& improvement);
     // Buys the type; false (warning) when it is already owned.
     bool AddImprovement(Data::ImprovementsType type);
@@ -26,7 +30,7 @@ public:
     bool CanBuyImprovement(Data::ImprovementsType type) const;
     void SetDefault(bool isClear);
 
-private:
+  private:
     SaveData::ImprovementsProgressData* improvementsProgressData;
 };
 

@@ -36,7 +36,8 @@ bool PlayerData::Load() {
             OpenReportScene(error);
             return false;
         }
-        const bool wasStored = SaveController::HasSaveGame(PlayerSaveData::SaveData::SaveManagerBase::SaveKey);
+        const bool wasStored =
+            SaveController::HasSaveGame(PlayerSaveData::SaveData::SaveManagerBase::SaveKey);
         saveManager = std::move(manager);
         cashSaveData = &saveManager->saveData;
         const PlayerSaveData::SaveData::SaveData asLoaded = *cashSaveData;
@@ -45,7 +46,8 @@ bool PlayerData::Load() {
         CheckForFirstSession();
         // A start that changed nothing has nothing new to store; the regular saves stamp the clock.
         if (!wasStored || !(*cashSaveData == asLoaded)) {
-            if (!Save()) engine::Debug::LogWarning("PlayerData: the save after loading failed; the next save retries");
+            if (!Save())
+                engine::Debug::LogWarning("PlayerData: the save after loading failed; the next save retries");
         }
         isInited = true;
         auto& economics = resourcesWrapper->Economics();
@@ -69,7 +71,8 @@ void PlayerData::InitWrappers() {
     playerSettingsWrapper = std::make_unique<::PlayerSettingsWrapper>(d.PlayerSettingsData);
 }
 
-// The copy from the older save files belongs here; until it exists the flag stays clear so it still runs once.
+// The copy from the older save files belongs here; until it exists the flag stays clear so it still runs
+// once.
 void PlayerData::CheckForMigrateData() {}
 
 void PlayerData::CheckForFirstSession() {
@@ -102,8 +105,12 @@ void PlayerData::CheckNewUser19() {
     if (infoWrapper && engine::Application::version() == "1.9") infoWrapper->IsNewUser19(true);
 }
 
-double PlayerData::SyncTimeOfLastSave() { return cashSaveData ? cashSaveData->LastSaveSynchronizedTime : -1; }
-double PlayerData::SyncTimeOfStartSession() { return cashSaveData ? cashSaveData->LastSaveStartSession : -1; }
+double PlayerData::SyncTimeOfLastSave() {
+    return cashSaveData ? cashSaveData->LastSaveSynchronizedTime : -1;
+}
+double PlayerData::SyncTimeOfStartSession() {
+    return cashSaveData ? cashSaveData->LastSaveStartSession : -1;
+}
 void PlayerData::SyncTimeOfStartSession(double value) {
     if (cashSaveData) cashSaveData->LastSaveStartSession = value;
 }

@@ -15,7 +15,7 @@
 
 // The static facade of the live save: loads the one record, holds its wrappers and saves it.
 class PlayerData {
-public:
+  public:
     static engine::Event<> OnPlayerDataInitedEvent;
 
     // Loads the record and builds the wrappers. On a record that cannot be read (and no readable last good
@@ -50,7 +50,7 @@ public:
     static void CheckForMigrateData();
     static void CheckForFirstSession();
 
-private:
+  private:
     static std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> saveManager;
     static PlayerSaveData::SaveData::SaveData* cashSaveData;
     static bool isInited;

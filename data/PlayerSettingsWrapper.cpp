@@ -71,13 +71,27 @@ void PlayerSettingsWrapper::InitLanguage() {
     using Data::TypeLanguage;
     // System-language numbers of the localization.
     switch (Kestrova::Localization::Localizator::Language()) {
-        case 8: playerSettingsData->Language = TypeLanguage::danish; break;
-        case 14: playerSettingsData->Language = TypeLanguage::french; break;
-        case 21: playerSettingsData->Language = TypeLanguage::italian; break;
-        case 23: playerSettingsData->Language = TypeLanguage::korean; break;
-        case 30: playerSettingsData->Language = TypeLanguage::russian; break;
-        case 34: playerSettingsData->Language = TypeLanguage::spanish; break;
-        default: playerSettingsData->Language = TypeLanguage::english; break;
+        case 8:
+            playerSettingsData->Language = TypeLanguage::danish;
+            break;
+        case 14:
+            playerSettingsData->Language = TypeLanguage::french;
+            break;
+        case 21:
+            playerSettingsData->Language = TypeLanguage::italian;
+            break;
+        case 23:
+            playerSettingsData->Language = TypeLanguage::korean;
+            break;
+        case 30:
+            playerSettingsData->Language = TypeLanguage::russian;
+            break;
+        case 34:
+            playerSettingsData->Language = TypeLanguage::spanish;
+            break;
+        default:
+            playerSettingsData->Language = TypeLanguage::english;
+            break;
     }
 }
 

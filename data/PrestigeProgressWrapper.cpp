@@ -32,7 +32,9 @@ int PrestigeProgressWrapper::currentLevel() const {
     return progress ? progress->Level() : 0;
 }
 
-double PrestigeProgressWrapper::nextPrestigeLevel() const { return Price(PrestigeIndex() + 1); }
+double PrestigeProgressWrapper::nextPrestigeLevel() const {
+    return Price(PrestigeIndex() + 1);
+}
 
 bool PrestigeProgressWrapper::IsNextAvailable() const {
     return nextPrestigeLevel() <= currentLevel() && !IsPrestigeBlockedByTimer();
@@ -40,7 +42,8 @@ bool PrestigeProgressWrapper::IsNextAvailable() const {
 
 bool PrestigeProgressWrapper::IsPrestigeBlockedByTimer() const {
     if (!MyTimer::HasCustomeTimer(kBlockTimer)) return false;
-    if (MyTimer::GetCustomeTimeInSeconds(kBlockTimer) < Data::Constants::PrestigeBlockingTimeSec()) return true;
+    if (MyTimer::GetCustomeTimeInSeconds(kBlockTimer) < Data::Constants::PrestigeBlockingTimeSec())
+        return true;
     MyTimer::StopCustomeTimer(kBlockTimer);
     return false;
 }
@@ -52,22 +55,30 @@ bool PrestigeProgressWrapper::IsPrestigeIncreaseAvailable() {
     return available;
 }
 
-void PrestigeProgressWrapper::Init() { isPrestigeAvailableOld = IsPrestigeIncreaseAvailable(); }
+void PrestigeProgressWrapper::Init() {
+    isPrestigeAvailableOld = IsPrestigeIncreaseAvailable();
+}
 
-bool PrestigeProgressWrapper::IsPrestigeAvailable(int index) const { return Price(index) <= currentLevel(); }
+bool PrestigeProgressWrapper::IsPrestigeAvailable(int index) const {
+    return Price(index) <= currentLevel();
+}
 
 bool PrestigeProgressWrapper::WasPrestigeActivated(int index) const {
     const auto& list = prestigeProgressData->PrestigeActivatedList;
     return std::find(list.begin(), list.end(), index) != list.end();
 }
 
-int PrestigeProgressWrapper::GetPrestigeLevel(int prestigeIndex) const { return ToInt(Price(prestigeIndex)); }
+int PrestigeProgressWrapper::GetPrestigeLevel(int prestigeIndex) const {
+    return ToInt(Price(prestigeIndex));
+}
 
 float PrestigeProgressWrapper::GetPrestigeMultiply(int prestigeIndex) const {
     return static_cast<float>(Value(prestigeIndex));
 }
 
-double PrestigeProgressWrapper::GetNextPrestigeMultiply() const { return Value(PrestigeIndex() + 1); }
+double PrestigeProgressWrapper::GetNextPrestigeMultiply() const {
+    return Value(PrestigeIndex() + 1);
+}
 
 void PrestigeProgressWrapper::AddPrestige(int index) {
     if (!WasPrestigeActivated(index)) prestigeProgressData->PrestigeActivatedList.push_back(index);
@@ -79,7 +90,9 @@ void PrestigeProgressWrapper::SetPrestige(int index) {
     OnPrestigeChangedEvent.Invoke(currentLevel());
 }
 
-void PrestigeProgressWrapper::StartPrestigeBlockTimer() { MyTimer::StartCustomeTimer(kBlockTimer, false); }
+void PrestigeProgressWrapper::StartPrestigeBlockTimer() {
+    MyTimer::StartCustomeTimer(kBlockTimer, false);
+}
 
 void PrestigeProgressWrapper::SetDefault(bool isClear) {
     if (!isClear || !prestigeProgressData->PrestigeActivatedList.empty()) return;

@@ -10,7 +10,7 @@ namespace PlayerSaveData {
 // The prestige state: the current index (from 1), the indexes reached, and when the next one opens.
 // The "Prestige" table gives the level each index requires (price) and its income multiplier (value).
 class PrestigeProgressWrapper {
-public:
+  public:
     // Raised by SetPrestige with the streamer's level, before a prestige reset clears it.
     engine::Event<int> OnPrestigeChangedEvent;
     // Raised when the next prestige becomes available, with the streamer's level.
@@ -19,7 +19,9 @@ public:
     explicit PrestigeProgressWrapper(SaveData::PrestigeProgressData& data) : prestigeProgressData(&data) {}
 
     int PrestigeIndex() const { return prestigeProgressData->PrestigeIndex; }
-    const std::vector<int>& PrestigeActivatedList() const { return prestigeProgressData->PrestigeActivatedList; }
+    const std::vector<int>& PrestigeActivatedList() const {
+        return prestigeProgressData->PrestigeActivatedList;
+    }
     int currentLevel() const;
     double nextPrestigeLevel() const;
     bool IsNextAvailable() const;
@@ -41,7 +43,7 @@ public:
     void StartPrestigeBlockTimer();
     void SetDefault(bool isClear);
 
-private:
+  private:
     SaveData::PrestigeProgressData* prestigeProgressData;
     bool isPrestigeAvailableOld = false;
 };

@@ -30,7 +30,9 @@ double SaturatedSum(double a, double b) {
     return std::isfinite(sum) ? sum : std::numeric_limits<double>::max();
 }
 
-std::string RankText(int index) { return Kestrova::Localization::Localizator::localized("rank_" + std::to_string(index)); }
+std::string RankText(int index) {
+    return Kestrova::Localization::Localizator::localized("rank_" + std::to_string(index));
+}
 
 int RankLevel(int rankIndex) {
     auto* t = Table("Rank");
@@ -56,9 +58,10 @@ ProgressDataWrapper::ProgressDataWrapper(SaveData::ProgressData& data)
 
 void ProgressDataWrapper::AddLevel(int count) {
     const int64_t level = static_cast<int64_t>(progressData->CurrentLevel) + count;
-    progressData->CurrentLevel = static_cast<int>(std::clamp<int64_t>(level, std::numeric_limits<int>::min(),
-                                                                        std::numeric_limits<int>::max()));
-    if (auto* statistics = ::PlayerData::StatisticWrapper()) statistics->RefreshMaxLevel(progressData->CurrentLevel);
+    progressData->CurrentLevel = static_cast<int>(
+        std::clamp<int64_t>(level, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (auto* statistics = ::PlayerData::StatisticWrapper())
+        statistics->RefreshMaxLevel(progressData->CurrentLevel);
 }
 
 void ProgressDataWrapper::LevelProgress(double value) {
@@ -109,10 +112,14 @@ void ProgressDataWrapper::ResetLevelProgress() {
 
 // ---- rank ----
 
-std::string ProgressDataWrapper::GetCurrentRankName() const { return RankText(progressData->RankIndex); }
+std::string ProgressDataWrapper::GetCurrentRankName() const {
+    return RankText(progressData->RankIndex);
+}
 
 // The rank at the lower end of the rank bar, which is the current one.
-std::string ProgressDataWrapper::GetPreviousRankName() const { return RankText(progressData->RankIndex); }
+std::string ProgressDataWrapper::GetPreviousRankName() const {
+    return RankText(progressData->RankIndex);
+}
 
 std::string ProgressDataWrapper::GetPreviousRankIndex() const {
     if (progressData->RankIndex == 0) return "0";
@@ -164,30 +171,40 @@ void ProgressDataWrapper::AddAudienceCount(AudienceType type, double amount, boo
     auto* settings = ::PlayerData::PlayerSettingsWrapper();
     double a = amount * (settings && settings->IsSubscriptionActive() ? 2 : 1);
     if (useMultiply) {
-        if (auto* resources = ::PlayerData::ResourcesWrapper()) a *= resources->Economics().GetExternalMultiply();
+        if (auto* resources = ::PlayerData::ResourcesWrapper())
+            a *= resources->Economics().GetExternalMultiply();
     }
     if (!std::isfinite(a) || a < 0) a = a < 0 ? 0 : std::numeric_limits<double>::max();
     switch (type) {
-        case AudienceType::Viewers: progressData->ViewersCount = SaturatedSum(progressData->ViewersCount, a); break;
+        case AudienceType::Viewers:
+            progressData->ViewersCount = SaturatedSum(progressData->ViewersCount, a);
+            break;
         case AudienceType::Subscribers:
             progressData->SubscribersCount = SaturatedSum(progressData->SubscribersCount, a);
             break;
-        case AudienceType::Sponsors: progressData->SponsorsCount = SaturatedSum(progressData->SponsorsCount, a); break;
+        case AudienceType::Sponsors:
+            progressData->SponsorsCount = SaturatedSum(progressData->SponsorsCount, a);
+            break;
     }
     AddAudienceCountEvent.Invoke(type);
 }
 
 double ProgressDataWrapper::GetAudienceCount(AudienceType type) const {
     switch (type) {
-        case AudienceType::Viewers: return progressData->ViewersCount;
-        case AudienceType::Subscribers: return progressData->SubscribersCount;
-        case AudienceType::Sponsors: return progressData->SponsorsCount;
+        case AudienceType::Viewers:
+            return progressData->ViewersCount;
+        case AudienceType::Subscribers:
+            return progressData->SubscribersCount;
+        case AudienceType::Sponsors:
+            return progressData->SponsorsCount;
     }
     engine::Debug::LogError("ProgressDataWrapper: AudienceType not found");
     return 0;
 }
 
-int64_t ProgressDataWrapper::GetRoundAudienceCount(AudienceType type) const { return ToLong(GetAudienceCount(type)); }
+int64_t ProgressDataWrapper::GetRoundAudienceCount(AudienceType type) const {
+    return ToLong(GetAudienceCount(type));
+}
 
 void ProgressDataWrapper::AddPersonCount(PersonType type, int amount) {
     if (amount < 0) {
@@ -195,17 +212,26 @@ void ProgressDataWrapper::AddPersonCount(PersonType type, int amount) {
         return;
     }
     switch (type) {
-        case PersonType::Friendliness: progressData->Friendliness = amount; break;
-        case PersonType::Charisma: progressData->Charisma = amount; break;
-        case PersonType::Aggression: progressData->Aggression = amount; break;
+        case PersonType::Friendliness:
+            progressData->Friendliness = amount;
+            break;
+        case PersonType::Charisma:
+            progressData->Charisma = amount;
+            break;
+        case PersonType::Aggression:
+            progressData->Aggression = amount;
+            break;
     }
 }
 
 int ProgressDataWrapper::GetPersonCount(PersonType type) const {
     switch (type) {
-        case PersonType::Friendliness: return progressData->Friendliness;
-        case PersonType::Charisma: return progressData->Charisma;
-        case PersonType::Aggression: return progressData->Aggression;
+        case PersonType::Friendliness:
+            return progressData->Friendliness;
+        case PersonType::Charisma:
+            return progressData->Charisma;
+        case PersonType::Aggression:
+            return progressData->Aggression;
     }
     engine::Debug::LogError("ProgressDataWrapper: PersonType not found");
     return 0;
@@ -238,9 +264,15 @@ void ProgressDataWrapper::IsAnyNewVisualOpened(bool v) {
 
 // ---- VIP day ----
 
-bool ProgressDataWrapper::HasVipPlayDayTimer() const { return MyTimer::HasCustomeTimer(kVipPlayDay); }
-void ProgressDataWrapper::StartVipPlayDayTimer() { MyTimer::StartCustomeTimer(kVipPlayDay, true); }
-void ProgressDataWrapper::ClearVipPlayDayTimer() { MyTimer::StopCustomeTimer(kVipPlayDay); }
+bool ProgressDataWrapper::HasVipPlayDayTimer() const {
+    return MyTimer::HasCustomeTimer(kVipPlayDay);
+}
+void ProgressDataWrapper::StartVipPlayDayTimer() {
+    MyTimer::StartCustomeTimer(kVipPlayDay, true);
+}
+void ProgressDataWrapper::ClearVipPlayDayTimer() {
+    MyTimer::StopCustomeTimer(kVipPlayDay);
+}
 int ProgressDataWrapper::GetCurrentVipPlayDay() const {
     return HasVipPlayDayTimer() ? MyTimer::GetCustomeTimeInDays(kVipPlayDay) : 0;
 }
@@ -253,7 +285,9 @@ void ProgressDataWrapper::LockFreeSpin() {
     progressData->BlockFreeSpinTimeSec = TimeSyncer::CalculateFreeSpinResetTime();
 }
 
-bool ProgressDataWrapper::IsFreeSpinAvailable() const { return !MyTimer::HasCustomeTimer(kBlockFreeSpin); }
+bool ProgressDataWrapper::IsFreeSpinAvailable() const {
+    return !MyTimer::HasCustomeTimer(kBlockFreeSpin);
+}
 
 bool ProgressDataWrapper::IsTimeLeftForFreeSpinPositive() const {
     return progressData->BlockFreeSpinTimeSec - MyTimer::GetCustomeTimeInSeconds(kBlockFreeSpin) >= 0;
@@ -285,7 +319,8 @@ void ProgressDataWrapper::MinimizeLockTime() {
 float ProgressDataWrapper::GetStreamEventTime() const {
     float reward = 0.0f;
     auto* results = Data::SlotMachineResultInfo::Instance();
-    if (const auto* stream = results ? results->GetResultIdByType(Data::SlotMachineRewardType::Stream) : nullptr)
+    if (const auto* stream =
+            results ? results->GetResultIdByType(Data::SlotMachineRewardType::Stream) : nullptr)
         reward = stream->RewardValue;
     return progressData->CurrentStreamTime + reward * Data::Constants::eventInProgressTime();
 }

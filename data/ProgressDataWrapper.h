@@ -16,7 +16,7 @@ namespace PlayerSaveData {
 // The only way to read and change the saved progress: level, rank, location, audience, hair colours,
 // flags, the VIP day, the free-spin lock, streams and the guest-streamer event; owns the item wrappers.
 class ProgressDataWrapper {
-public:
+  public:
     engine::Event<> OnLevelProgressChangedEvent;
     // Once, when the progress first reaches the target, with the level that can now be reached.
     engine::Event<int> NewLevelAvailableEvent;
@@ -153,7 +153,7 @@ public:
     void CheckDefaultContent() { visuals.CheckDefaultContent(); }
     void ClearData() {}
 
-private:
+  private:
     SaveData::ProgressData* progressData;
     EquipmentsProgressWrapper equipments;
     VisualProgressWrapper visuals;

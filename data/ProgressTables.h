@@ -41,7 +41,8 @@ inline int64_t ToLong(double value) {
 // largest finite value and not-a-number 0.
 inline double TruncSaturated(double value) {
     if (std::isnan(value)) return 0;
-    if (std::isinf(value)) return value > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
+    if (std::isinf(value))
+        return value > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
     return std::trunc(value);
 }
 

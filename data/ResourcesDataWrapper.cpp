@@ -15,8 +15,9 @@ namespace {
 
 bool ValidAmount(const char* operation, CurrencyType type, double count) {
     if (std::isfinite(count) && count >= 0) return true;
-    engine::Debug::LogError(std::string("DataWrapper: ") + operation + " refused an amount of " + std::to_string(count) +
-                            " for currency " + std::to_string(static_cast<int>(type)));
+    engine::Debug::LogError(std::string("DataWrapper: ") + operation + " refused an amount of " +
+                            std::to_string(count) + " for currency " +
+                            std::to_string(static_cast<int>(type)));
     return false;
 }
 
@@ -37,9 +38,12 @@ void ResourcesDataWrapper::CashResourcesVariables() {
     softIndex = hardIndex = spinIndex = -1;
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         const auto type = list[static_cast<std::size_t>(i)].resourceType;
-        if (type == CurrencyType::Soft && softIndex < 0) softIndex = i;
-        else if (type == CurrencyType::Hard && hardIndex < 0) hardIndex = i;
-        else if (type == CurrencyType::Spin && spinIndex < 0) spinIndex = i;
+        if (type == CurrencyType::Soft && softIndex < 0)
+            softIndex = i;
+        else if (type == CurrencyType::Hard && hardIndex < 0)
+            hardIndex = i;
+        else if (type == CurrencyType::Spin && spinIndex < 0)
+            spinIndex = i;
     }
     // Records from before the slot machine get their entry, and one spin to start with.
     if (spinIndex < 0) {
@@ -61,9 +65,15 @@ void ResourcesDataWrapper::CashResourcesVariables() {
 SaveData::BasePlayerResource* ResourcesDataWrapper::Entry(CurrencyType type) const {
     int index = -1;
     switch (type) {
-        case CurrencyType::Soft: index = softIndex; break;
-        case CurrencyType::Hard: index = hardIndex; break;
-        case CurrencyType::Spin: index = spinIndex; break;
+        case CurrencyType::Soft:
+            index = softIndex;
+            break;
+        case CurrencyType::Hard:
+            index = hardIndex;
+            break;
+        case CurrencyType::Spin:
+            index = spinIndex;
+            break;
     }
     if (index < 0 || index >= static_cast<int>(resourcesData->playerResources.size())) return nullptr;
     return &resourcesData->playerResources[static_cast<std::size_t>(index)];
@@ -90,12 +100,24 @@ bool ResourcesDataWrapper::IsEnoughCurrency(CurrencyType currencyType, double co
     return entry && count <= entry->Count();
 }
 
-double ResourcesDataWrapper::SoftCurrency() const { return Entry(CurrencyType::Soft)->Count(); }
-double ResourcesDataWrapper::HardCurrency() const { return Entry(CurrencyType::Hard)->Count(); }
-double ResourcesDataWrapper::SpinCurrency() const { return Entry(CurrencyType::Spin)->Count(); }
-void ResourcesDataWrapper::ClearSoftCurrency() { Entry(CurrencyType::Soft)->ClearCount(); }
-void ResourcesDataWrapper::ClearHardCurrency() { Entry(CurrencyType::Hard)->ClearCount(); }
-void ResourcesDataWrapper::ClearSpinCurrency() { Entry(CurrencyType::Spin)->ClearCount(); }
+double ResourcesDataWrapper::SoftCurrency() const {
+    return Entry(CurrencyType::Soft)->Count();
+}
+double ResourcesDataWrapper::HardCurrency() const {
+    return Entry(CurrencyType::Hard)->Count();
+}
+double ResourcesDataWrapper::SpinCurrency() const {
+    return Entry(CurrencyType::Spin)->Count();
+}
+void ResourcesDataWrapper::ClearSoftCurrency() {
+    Entry(CurrencyType::Soft)->ClearCount();
+}
+void ResourcesDataWrapper::ClearHardCurrency() {
+    Entry(CurrencyType::Hard)->ClearCount();
+}
+void ResourcesDataWrapper::ClearSpinCurrency() {
+    Entry(CurrencyType::Spin)->ClearCount();
+}
 
 void ResourcesDataWrapper::SetDefault(bool isClear) {
     ClearSoftCurrency();

@@ -9,7 +9,7 @@ namespace PlayerSaveData {
 // The three currencies of the save. Amounts must be finite and not negative: anything else is refused
 // with an error and changes nothing. Balances stop at the largest finite value.
 class ResourcesDataWrapper {
-public:
+  public:
     engine::Event<Data::CurrencyType, double> OnCurrencyAddedEvent;
     engine::Event<Data::CurrencyType, double> OnCurrencyRemovedEvent;
     engine::Event<> OnSoftCurrencyChangedEvent;
@@ -35,7 +35,7 @@ public:
 
     EconomicsWrapper& Economics() { return economics; }
 
-private:
+  private:
     SaveData::BasePlayerResource* Entry(Data::CurrencyType type) const;
 
     SaveData::ResourcesData* resourcesData;

@@ -24,17 +24,26 @@ constexpr const char* kResourceTypeName = "BasePlayerResource";
 // Writes the text directly, member by member: a save runs every few seconds and a document tree of the
 // whole record would cost more than the cipher.
 class Writer {
-public:
+  public:
     explicit Writer(std::string& out) : out_(out) {}
 
-    void Begin() { out_ += '{'; first_ = true; }
-    void End() { out_ += '}'; first_ = false; }
+    void Begin() {
+        out_ += '{';
+        first_ = true;
+    }
+    void End() {
+        out_ += '}';
+        first_ = false;
+    }
     void BeginList(const char* name) {
         Name(name);
         out_ += '[';
         first_ = true;
     }
-    void EndList() { out_ += ']'; first_ = false; }
+    void EndList() {
+        out_ += ']';
+        first_ = false;
+    }
     void Element() {
         if (!first_) out_ += ',';
         first_ = true;
@@ -48,16 +57,29 @@ public:
         out_ += "\":";
     }
 
-    void Field(const char* name, bool v) { Name(name); out_ += v ? "true" : "false"; }
-    void Field(const char* name, int v) { Name(name); Number(v); }
-    void Field(const char* name, double v) { Name(name); Number(v); }
-    void Field(const char* name, float v) { Name(name); Number(v); }
-    void Field(const char* name, const std::string& v) { Name(name); String(v); }
-    template <class E>
-        requires std::is_enum_v<E>
-    void Field(const char* name, E v) {
-        Field(name, static_cast<int>(v));
+    void Field(const char* name, bool v) {
+        Name(name);
+        out_ += v ? "true" : "false";
     }
+    void Field(const char* name, int v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, double v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, float v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, const std::string& v) {
+        Name(name);
+        String(v);
+    }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Field(const char* name, E v) { Field(name, static_cast<int>(v)); }
     template <class T>
     void Field(const char* name, const std::vector<T>& list) {
         Name(name);
@@ -74,8 +96,10 @@ public:
     void Number(N v) {
         if constexpr (std::is_floating_point_v<N>) {
             // Text must stay JSON: a value that ran off to infinity is kept as the largest finite one.
-            if (std::isnan(v)) v = 0;
-            else if (std::isinf(v)) v = v > 0 ? std::numeric_limits<N>::max() : std::numeric_limits<N>::lowest();
+            if (std::isnan(v))
+                v = 0;
+            else if (std::isinf(v))
+                v = v > 0 ? std::numeric_limits<N>::max() : std::numeric_limits<N>::lowest();
         }
         char buffer[32];
         auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -87,8 +111,10 @@ public:
         out_ += '"';
         for (const char ch : v) {
             const auto c = static_cast<unsigned char>(ch);
-            if (c == '"') out_ += "\\\"";
-            else if (c == '\\') out_ += "\\\\";
+            if (c == '"')
+                out_ += "\\\"";
+            else if (c == '\\')
+                out_ += "\\\\";
             else if (c < 0x20) {
                 out_ += "\\u00";
                 out_ += kHex[c >> 4];
@@ -100,7 +126,7 @@ public:
         out_ += '"';
     }
 
-private:
+  private:
     std::string& out_;
     bool first_ = true;
 };
@@ -117,12 +143,14 @@ void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) 
     w.EndList();
 }
 
-#define TAPCAST_STATISTIC_FIELDS(X)                                                                      \
-    X(SessionCount) X(BoosterWithProfitCount) X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) \
-    X(EqUpgradeCount) X(SkillUpgradeCount) X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount)    \
-    X(RateGameStartCount) X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount)             \
-    X(ChallengeCancelledCount) X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount)           \
-    X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount) X(LocationChangedCount)
+#define TAPCAST_STATISTIC_FIELDS(X)                                                                         \
+    X(SessionCount)                                                                                         \
+    X(BoosterWithProfitCount) X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) X(EqUpgradeCount) \
+        X(SkillUpgradeCount) X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount)                    \
+            X(RateGameStartCount) X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount)       \
+                X(ChallengeCancelledCount) X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount) \
+                    X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount)                     \
+                        X(LocationChangedCount)
 
 void Write(Writer& w, const InfoData& d) {
     w.Begin();
@@ -266,7 +294,7 @@ struct Path {
 
 // Reads members of one object; a member that is absent or null keeps the field's default.
 class Reader {
-public:
+  public:
     Reader(const Json& object, const Path* path) : j_(object), path_(path) {
         if (!j_.is_object()) Fail(path_, "expected an object");
     }
@@ -306,7 +334,8 @@ public:
         }
         if (v.is_number_unsigned()) {
             const auto x = v.get<uint64_t>();
-            if (x > static_cast<uint64_t>(std::numeric_limits<int>::max())) Fail(path, "integer out of range");
+            if (x > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+                Fail(path, "integer out of range");
             out = static_cast<int>(x);
             return;
         }
@@ -331,12 +360,13 @@ public:
     static void Value(const Json& v, const Path* path, float& out) {
         double x = 0;
         Value(v, path, x);
-        if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max())) Fail(path, "number out of range");
+        if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+            Fail(path, "number out of range");
         out = static_cast<float>(x);
     }
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static void Value(const Json& v, const Path* path, E& out) {
         int x = 0;
         Value(v, path, x);
@@ -359,12 +389,10 @@ public:
 
     // Records: each reads its own members.
     template <class T>
-        requires std::is_class_v<T>
-    static void Value(const Json& v, const Path* path, T& out) {
-        ReadRecord(Reader(v, path), out);
-    }
+    requires std::is_class_v<T>
+    static void Value(const Json& v, const Path* path, T& out) { ReadRecord(Reader(v, path), out); }
 
-private:
+  private:
     const Json& j_;
     const Path* path_;
 };
@@ -374,7 +402,9 @@ void ReadRecord(const Reader& r, Eqipment& e) {
     r.Read("level", e.level);
 }
 
-void ReadRecord(const Reader& r, Improvement& i) { r.Read("type", i.type); }
+void ReadRecord(const Reader& r, Improvement& i) {
+    r.Read("type", i.type);
+}
 
 void ReadRecord(const Reader& r, VisualItem& i) {
     r.Read("id", i.id);
@@ -411,9 +441,15 @@ void ReadRecord(const Reader& r, StatisticData& d) {
 #undef X
 }
 
-void ReadRecord(const Reader& r, EquipmentProgressData& d) { r.Read("EqipmentList", d.EqipmentList); }
-void ReadRecord(const Reader& r, VisualProgressData& d) { r.Read("VisualList", d.VisualList); }
-void ReadRecord(const Reader& r, ImprovementsProgressData& d) { r.Read("ImprovementList", d.ImprovementList); }
+void ReadRecord(const Reader& r, EquipmentProgressData& d) {
+    r.Read("EqipmentList", d.EqipmentList);
+}
+void ReadRecord(const Reader& r, VisualProgressData& d) {
+    r.Read("VisualList", d.VisualList);
+}
+void ReadRecord(const Reader& r, ImprovementsProgressData& d) {
+    r.Read("ImprovementList", d.ImprovementList);
+}
 
 void ReadRecord(const Reader& r, PrestigeProgressData& d) {
     r.Read("PrestigeIndex", d.PrestigeIndex);
@@ -470,7 +506,9 @@ void ReadRecord(const Reader& r, BasePlayerResource& res) {
     r.Read("count", res.count);
 }
 
-void ReadRecord(const Reader& r, ResourcesData& d) { r.Read("playerResources", d.playerResources); }
+void ReadRecord(const Reader& r, ResourcesData& d) {
+    r.Read("playerResources", d.playerResources);
+}
 
 void ReadRecord(const Reader& r, TimersData& d) {
     r.Read("Timers", d.Timers);
@@ -508,11 +546,14 @@ bool DepthWithin(std::string_view text, int limit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '{' || c == '[') {
             if (++depth > limit) return false;
         } else if (c == '}' || c == ']') {
@@ -561,7 +602,8 @@ bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
         return true;
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's own message quotes the text it read; the deciphered save stays out of the log.
-        return fail("malformed text at byte " + std::to_string(e.byte) + " (parse error " + std::to_string(e.id) + ")");
+        return fail("malformed text at byte " + std::to_string(e.byte) + " (parse error " +
+                    std::to_string(e.id) + ")");
     } catch (const nlohmann::json::exception& e) {
         return fail("malformed text (error " + std::to_string(e.id) + ")");
     } catch (const std::exception& e) {

@@ -50,7 +50,8 @@ std::unique_ptr<SlotMachineResultInfo> SlotMachineResultInfo::FromJson(const std
             info->SlotMachineResultList.push_back(std::move(r));
         }
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("SlotMachineResultInfo: the catalogue cannot be read: ") + e.what());
+        engine::Debug::LogError(std::string("SlotMachineResultInfo: the catalogue cannot be read: ") +
+                                e.what());
         return nullptr;
     }
     return info;

@@ -21,8 +21,9 @@ struct SlotMachineResult {
 };
 
 // The slot machine's outcomes, from assets/Catalogues/SlotMachineResultInfo.json.
-class SlotMachineResultInfo : public Kestrova::Helpers::Singletons::SingletonScriptableObject<SlotMachineResultInfo> {
-public:
+class SlotMachineResultInfo
+    : public Kestrova::Helpers::Singletons::SingletonScriptableObject<SlotMachineResultInfo> {
+  public:
     static constexpr const char* TypeName = "SlotMachineResultInfo";
     static constexpr const char* FullTypeName = "Data.SlotMachineResultInfo";
 

@@ -4,7 +4,8 @@
 
 namespace Data {
 
-const SlotMachineRewardTypes::SlotMachineRewardTypeInfo* SlotMachineRewardTypes::Find(SlotMachineRewardType type) const {
+const SlotMachineRewardTypes::SlotMachineRewardTypeInfo* SlotMachineRewardTypes::Find(
+    SlotMachineRewardType type) const {
     for (const auto& info : SlotMachineRewardTypeInfoList)
         if (info.Type == type) return &info;
     return nullptr;
@@ -21,7 +22,8 @@ std::optional<std::string> SlotMachineRewardTypes::GetLocalizationKey(SlotMachin
     return info ? std::optional<std::string>(info->localizationKey) : std::nullopt;
 }
 
-std::optional<std::string> SlotMachineRewardTypes::GetLocalizationHeaderKey(SlotMachineRewardType type) const {
+std::optional<std::string> SlotMachineRewardTypes::GetLocalizationHeaderKey(
+    SlotMachineRewardType type) const {
     const auto* info = Find(type);
     return info ? std::optional<std::string>(info->localizationHeaderKey) : std::nullopt;
 }

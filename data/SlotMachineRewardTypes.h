@@ -11,8 +11,9 @@
 namespace Data {
 
 // Icons and texts of the slot machine's reward kinds (assets/Catalogues/SlotMachineRewardTypes.json).
-class SlotMachineRewardTypes : public Kestrova::Helpers::Singletons::SingletonScriptableObject<SlotMachineRewardTypes> {
-public:
+class SlotMachineRewardTypes
+    : public Kestrova::Helpers::Singletons::SingletonScriptableObject<SlotMachineRewardTypes> {
+  public:
     static constexpr const char* TypeName = "SlotMachineRewardTypes";
     static constexpr const char* FullTypeName = "Data.SlotMachineRewardTypes";
 
@@ -32,7 +33,7 @@ public:
     static std::unique_ptr<SlotMachineRewardTypes> FromJson(const std::string& text);
     static std::unique_ptr<SlotMachineRewardTypes> LoadAsset(const std::string& assetPath);
 
-private:
+  private:
     const SlotMachineRewardTypeInfo* Find(SlotMachineRewardType type) const;
 };
 

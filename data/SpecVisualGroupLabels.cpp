@@ -4,7 +4,8 @@
 
 namespace Data {
 
-const struct SpecVisualGroupLabels::VisualLabelPair* SpecVisualGroupLabels::Find(SpecVisualGroupType type) const {
+const struct SpecVisualGroupLabels::VisualLabelPair* SpecVisualGroupLabels::Find(
+    SpecVisualGroupType type) const {
     for (const auto& pair : VisualLabelPair)
         if (pair.type == type) return &pair;
     return nullptr;
@@ -41,7 +42,8 @@ std::unique_ptr<SpecVisualGroupLabels> SpecVisualGroupLabels::FromJson(const std
                 pair.type = static_cast<SpecVisualGroupType>(t->get<int>());
             pair.labelSprite = text("labelSprite");
             pair.renderSprite = text("renderSprite");
-            if (auto c = e.find("color"); c != e.end()) pair.color = CatalogueJson::ReadColor(*c, engine::Color::white());
+            if (auto c = e.find("color"); c != e.end())
+                pair.color = CatalogueJson::ReadColor(*c, engine::Color::white());
             labels->VisualLabelPair.push_back(std::move(pair));
         }
     }

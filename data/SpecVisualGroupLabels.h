@@ -12,8 +12,9 @@
 namespace Data {
 
 // Label, render and colour of each special clothing pack (assets/Catalogues/SpecVisualGroupLabels.json).
-class SpecVisualGroupLabels : public Kestrova::Helpers::Singletons::SingletonScriptableObject<SpecVisualGroupLabels> {
-public:
+class SpecVisualGroupLabels
+    : public Kestrova::Helpers::Singletons::SingletonScriptableObject<SpecVisualGroupLabels> {
+  public:
     static constexpr const char* TypeName = "SpecVisualGroupLabels";
     static constexpr const char* FullTypeName = "Data.SpecVisualGroupLabels";
 
@@ -33,7 +34,7 @@ public:
     static std::unique_ptr<SpecVisualGroupLabels> FromJson(const std::string& text);
     static std::unique_ptr<SpecVisualGroupLabels> LoadAsset(const std::string& assetPath);
 
-private:
+  private:
     const struct VisualLabelPair* Find(SpecVisualGroupType type) const;
 };
 

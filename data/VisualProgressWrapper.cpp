@@ -38,8 +38,8 @@ bool VisualProgressWrapper::IsExcepted(VisualType type) {
 
 bool VisualProgressWrapper::AddVisual(const Visual& visual) {
     if (Find(visual.type)) {
-        engine::Debug::LogWarning("ProgressDataWrapper: clothing slot " + std::to_string(static_cast<int>(visual.type)) +
-                                  " is already present");
+        engine::Debug::LogWarning("ProgressDataWrapper: clothing slot " +
+                                  std::to_string(static_cast<int>(visual.type)) + " is already present");
         return false;
     }
     visualProgressData->VisualList.push_back(visual);
@@ -189,7 +189,8 @@ void VisualProgressWrapper::AddBonusItemInAvailableList() {
 
 void VisualProgressWrapper::AddBeginnerPackItemsInAvailableList() {
     for (auto& v : visualProgressData->VisualList)
-        if (v.type != VisualType::Face && !v.IsItemAvailable(BeginnerPackItemId)) v.AddItem(BeginnerPackItemId);
+        if (v.type != VisualType::Face && !v.IsItemAvailable(BeginnerPackItemId))
+            v.AddItem(BeginnerPackItemId);
 }
 
 void VisualProgressWrapper::SetDefault(bool isClear) {
@@ -207,13 +208,16 @@ void VisualProgressWrapper::SetDefault(bool isClear) {
     }
     for (auto& v : list) {
         auto& items = v.availableItemList;
-        items.erase(std::remove_if(items.begin(), items.end(), [](const auto& i) { return i.id >= 1 && i.id <= 99; }),
-                    items.end());
+        items.erase(
+            std::remove_if(items.begin(), items.end(), [](const auto& i) { return i.id >= 1 && i.id <= 99; }),
+            items.end());
         v.SetActiveItemId(0);
         v.level = 1;
         for (auto& item : items) {
-            if (item.id >= 1 && item.id <= 99) item.isViewed = false;
-            else if (item.id > 100) item.isViewed = true;
+            if (item.id >= 1 && item.id <= 99)
+                item.isViewed = false;
+            else if (item.id > 100)
+                item.isViewed = true;
         }
     }
 }

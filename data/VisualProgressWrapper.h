@@ -11,12 +11,13 @@ namespace PlayerSaveData {
 // Item ids: -1 no glasses, 0 the default item, 1-99 removed by a prestige, 200 the slot machine's bonus,
 // 201 the beginner pack; ids above 100 survive a prestige.
 class VisualProgressWrapper {
-public:
+  public:
     static constexpr int NoGlassItemId = -1;
     static constexpr int BonusItemId = 200;
     static constexpr int BeginnerPackItemId = 201;
     // Slots that never receive the bonus item.
-    static constexpr std::array<Data::VisualType, 2> exceptTypes{Data::VisualType::Face, Data::VisualType::Hair};
+    static constexpr std::array<Data::VisualType, 2> exceptTypes{Data::VisualType::Face,
+                                                                 Data::VisualType::Hair};
 
     explicit VisualProgressWrapper(SaveData::VisualProgressData& data) : visualProgressData(&data) {}
 
@@ -57,7 +58,7 @@ public:
     void AddBeginnerPackItemsInAvailableList();
     void SetDefault(bool isClear);
 
-private:
+  private:
     const Data::ParameterClass::Visual* Find(Data::VisualType type) const;
     Data::ParameterClass::Visual* Find(Data::VisualType type);
     static bool IsExcepted(Data::VisualType type);

@@ -15,7 +15,7 @@ TEST_F(EconomicsWrapperTest, IncomeIsTheTruncatedBaseTimesTheMultiplier) {
         const char* name;
         std::string improvementIncome;  // each owned improvement adds this minus 1
         int improvements;
-        int location;                   // base 10 at Garage, 12.9 at Room
+        int location;  // base 10 at Garage, 12.9 at Room
         double income;
     };
     const Case cases[] = {
@@ -62,7 +62,8 @@ TEST_F(EconomicsWrapperTest, IncomeGrowsPastThirtyTwoBitsWithoutWrapping) {
 TEST_F(EconomicsWrapperTest, LoadComputesIncomeBeforeAnnouncingTheData) {
     ASSERT_TRUE(PlayerData::Save());
     double seen = -1;
-    PlayerData::OnPlayerDataInitedEvent.Add([&] { seen = PlayerData::ResourcesWrapper()->Economics().CurrentActiveIncome(); });
+    PlayerData::OnPlayerDataInitedEvent.Add(
+        [&] { seen = PlayerData::ResourcesWrapper()->Economics().CurrentActiveIncome(); });
     ASSERT_TRUE(PlayerData::Load());
     EXPECT_EQ(seen, 10);
     EXPECT_EQ(Economics().GetNewLevelRewardAmount(), 10) << "LevelUp value at level 1";

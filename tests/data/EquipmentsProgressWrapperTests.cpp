@@ -64,7 +64,8 @@ TEST_F(EquipmentsProgressWrapperTest, OwnedItemsAreNeverDuplicated) {
 TEST_F(EquipmentsProgressWrapperTest, LevelsAndPricesOfOwnedAndMissingItems) {
     auto& equipments = Progress().Equipments();
     EXPECT_EQ(equipments.GetEquipmentLevel(EquipmentType::Monitor), -1);
-    EXPECT_EQ(equipments.GetEquipmentUpgradePrice(EquipmentType::Monitor), 0) << "read at level 0, which has no row";
+    EXPECT_EQ(equipments.GetEquipmentUpgradePrice(EquipmentType::Monitor), 0)
+        << "read at level 0, which has no row";
     EXPECT_EQ(equipments.GetEquipmentPrice(EquipmentType::Monitor), 700);
     EXPECT_EQ(equipments.GetEquipmentMaxLevel(EquipmentType::Monitor), 10);
     equipments.AddEquipment(EquipmentType::Monitor);

@@ -13,7 +13,7 @@
 #include "engine/SceneManager.h"
 
 class PlayerDataTest : public SaveTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         SaveTestEnvironment::SetUp();
         PlayerStateTest::InstallStandardTables();
@@ -34,7 +34,8 @@ TEST_F(PlayerDataTest, FirstStartAppliesTheFullDefaultsAndSavesThem) {
     const auto& progress = *PlayerData::ProgressWrapper();
     EXPECT_EQ(progress.Level(), 1);
     EXPECT_EQ(progress.PrestigeIndex(), 1);
-    EXPECT_EQ(PlayerData::CashSaveData().ProgressData.PrestigeProgressData.PrestigeActivatedList, std::vector<int>{1});
+    EXPECT_EQ(PlayerData::CashSaveData().ProgressData.PrestigeProgressData.PrestigeActivatedList,
+              std::vector<int>{1});
     EXPECT_EQ(PlayerData::CashSaveData().ProgressData.HairColorList, std::vector<int>{0});
     EXPECT_EQ(PlayerData::CashSaveData().ProgressData.Visuals.VisualList.size(), 8u);
     const auto& resources = *PlayerData::ResourcesWrapper();

@@ -33,7 +33,8 @@ TEST_F(PrestigeProgressWrapperTest, FirstSessionBlocksPrestigeUntilTheTimerRunsO
     ReachLevel(30);
     EXPECT_TRUE(prestige.IsPrestigeBlockedByTimer());
     EXPECT_FALSE(prestige.IsNextAvailable()) << "blocked even at a high level";
-    engine::DeviceClock::AdvanceForTests(std::chrono::seconds(Data::Constants::PrestigeBlockingTimeSec() + 1));
+    engine::DeviceClock::AdvanceForTests(
+        std::chrono::seconds(Data::Constants::PrestigeBlockingTimeSec() + 1));
     EXPECT_TRUE(prestige.IsNextAvailable());
     EXPECT_FALSE(MyTimer::HasCustomeTimer("BlockPrestige")) << "the first check after expiry stops the timer";
     engine::DeviceClock::UseSystemClock();

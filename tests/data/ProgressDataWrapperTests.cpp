@@ -22,16 +22,19 @@ using PlayerSaveData::ProgressDataWrapper;
 namespace {
 
 class ProgressDataWrapperTest : public PlayerStateTest {
-protected:
+  protected:
     // Records the wrapper's events as short texts, in the order raised.
     void Listen(ProgressDataWrapper& p) {
         p.OnLevelProgressChangedEvent.Add([this] { events.push_back("progress"); });
-        p.NewLevelAvailableEvent.Add([this](int level) { events.push_back("available " + std::to_string(level)); });
+        p.NewLevelAvailableEvent.Add(
+            [this](int level) { events.push_back("available " + std::to_string(level)); });
         p.NewLevelEvent.Add([this] { events.push_back("level"); });
-        p.AddAudienceCountEvent.Add([this](AudienceType t) { events.push_back("audience " + std::to_string(int(t))); });
+        p.AddAudienceCountEvent.Add(
+            [this](AudienceType t) { events.push_back("audience " + std::to_string(int(t))); });
         p.OnResetedEvent.Add([this] { events.push_back("reset"); });
         p.OnLocationChangedEvent.Add([this] { events.push_back("location"); });
-        p.Prestige().OnPrestigeChangedEvent.Add([this](int level) { events.push_back("prestige " + std::to_string(level)); });
+        p.Prestige().OnPrestigeChangedEvent.Add(
+            [this](int level) { events.push_back("prestige " + std::to_string(level)); });
     }
     std::vector<std::string> events;
 };
@@ -49,17 +52,56 @@ TEST_F(ProgressDataWrapperTest, LevelProgressEvents) {
         bool paused;
     };
     const std::vector<Case> cases = {
-        {"crossing the target", 190, [](auto& p) { p.AddLevelProgress(20); p.AddLevelProgress(5); },
-         {"progress", "available 2"}, 210, true},
-        {"below the target", 0, [](auto& p) { p.AddLevelProgress(50); p.AddLevelProgress(60); },
-         {"progress", "progress"}, 110, false},
-        {"zero, negative and not-a-number refused", 10,
-         [](auto& p) { p.AddLevelProgress(0); p.AddLevelProgress(-4); p.AddLevelProgress(std::nan("")); }, {}, 10, false},
-        {"restart already at the target", 250, [](auto& p) { p.AddLevelProgress(5); }, {"progress"}, 255, true},
-        {"level up keeps the pause", 190, [](auto& p) { p.AddLevelProgress(20); p.LevelUp(); p.AddLevelProgress(1); },
-         {"progress", "available 2", "progress", "level"}, 0, true},
-        {"writing the progress checks it", 0, [](auto& p) { p.LevelProgress(200); },
-         {"progress", "available 2"}, 200, true},
+        {"crossing the target",
+         190,
+         [](auto& p) {
+             p.AddLevelProgress(20);
+             p.AddLevelProgress(5);
+         },
+         {"progress", "available 2"},
+         210,
+         true},
+        {"below the target",
+         0,
+         [](auto& p) {
+             p.AddLevelProgress(50);
+             p.AddLevelProgress(60);
+         },
+         {"progress", "progress"},
+         110,
+         false},
+        {"zero, negative and not-a-number refused",
+         10,
+         [](auto& p) {
+             p.AddLevelProgress(0);
+             p.AddLevelProgress(-4);
+             p.AddLevelProgress(std::nan(""));
+         },
+         {},
+         10,
+         false},
+        {"restart already at the target",
+         250,
+         [](auto& p) { p.AddLevelProgress(5); },
+         {"progress"},
+         255,
+         true},
+        {"level up keeps the pause",
+         190,
+         [](auto& p) {
+             p.AddLevelProgress(20);
+             p.LevelUp();
+             p.AddLevelProgress(1);
+         },
+         {"progress", "available 2", "progress", "level"},
+         0,
+         true},
+        {"writing the progress checks it",
+         0,
+         [](auto& p) { p.LevelProgress(200); },
+         {"progress", "available 2"},
+         200,
+         true},
     };
     for (const auto& c : cases) {
         auto record = PlayerData::CashSaveData().ProgressData;
@@ -149,7 +191,8 @@ TEST_F(ProgressDataWrapperTest, RankTextsAndProgress) {
     };
     // Rank levels: rank 0 at 0, rank 1 at 5, rank 2 at 15; the table has three rows, so the last rank
     // still names a next one whose row is missing (level 0).
-    const Case cases[] = {{0, 7, 0.4f, "0", "5"}, {1, 12, 0.7f, "5", "15"}, {2, 20, 0.5f, "15", "0"}, {3, 40, 1.0f, "0", ""}};
+    const Case cases[] = {
+        {0, 7, 0.4f, "0", "5"}, {1, 12, 0.7f, "5", "15"}, {2, 20, 0.5f, "15", "0"}, {3, 40, 1.0f, "0", ""}};
     for (const auto& c : cases) {
         auto record = PlayerData::CashSaveData().ProgressData;
         record.RankIndex = c.rank;
@@ -214,7 +257,8 @@ TEST_F(ProgressDataWrapperTest, StreamEventTimeAddsTheSlotMachineReward) {
     Progress().CurrentStreamTime(10);
     // The shipped catalogue's Stream result rewards one event length.
     EXPECT_FLOAT_EQ(Progress().GetStreamEventTime(), 10 + Data::Constants::eventInProgressTime());
-    Data::SlotMachineResultInfo::SetInstance(Data::SlotMachineResultInfo::FromJson(R"({"SlotMachineResultList":[]})"));
+    Data::SlotMachineResultInfo::SetInstance(
+        Data::SlotMachineResultInfo::FromJson(R"({"SlotMachineResultList":[]})"));
     EXPECT_FLOAT_EQ(Progress().GetStreamEventTime(), 10) << "no Stream result: no reward, no crash";
     EXPECT_TRUE(Logged(engine::LogType::Error, "Not found SlotMachineResult by Type"));
 }

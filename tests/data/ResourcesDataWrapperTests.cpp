@@ -16,10 +16,12 @@ using PlayerSaveData::ResourcesDataWrapper;
 namespace {
 
 class ResourcesDataWrapperTest : public PlayerStateTest {
-protected:
+  protected:
     void Listen(ResourcesDataWrapper& r) {
-        r.OnCurrencyAddedEvent.Add([this](CurrencyType t, double n) { events.push_back("added " + Text(t, n)); });
-        r.OnCurrencyRemovedEvent.Add([this](CurrencyType t, double n) { events.push_back("removed " + Text(t, n)); });
+        r.OnCurrencyAddedEvent.Add(
+            [this](CurrencyType t, double n) { events.push_back("added " + Text(t, n)); });
+        r.OnCurrencyRemovedEvent.Add(
+            [this](CurrencyType t, double n) { events.push_back("removed " + Text(t, n)); });
         r.OnSoftCurrencyChangedEvent.Add([this] { events.push_back("soft"); });
     }
     static std::string Text(CurrencyType t, double n) {
@@ -60,7 +62,8 @@ TEST_F(ResourcesDataWrapperTest, ChangeEvents) {
         wrapper.ClearSpinCurrency();
         events.clear();
         Listen(wrapper);
-        const bool accepted = c.add ? wrapper.AddCurrency(c.type, c.amount) : wrapper.RemoveCurrency(c.type, c.amount);
+        const bool accepted =
+            c.add ? wrapper.AddCurrency(c.type, c.amount) : wrapper.RemoveCurrency(c.type, c.amount);
         EXPECT_EQ(accepted, c.accepted) << c.name;
         EXPECT_EQ(events, c.events) << c.name;
         EXPECT_EQ(wrapper.SoftCurrency(), c.soft) << c.name;

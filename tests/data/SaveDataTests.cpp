@@ -36,10 +36,12 @@ TEST(SaveData, FullyPopulatedRecordReadsBackUnchanged) {
 TEST(SaveData, MembersCarryTheSavedNamesInDeclaredOrder) {
     const auto j = nlohmann::ordered_json::parse(ToJsonText(FullyPopulatedRecord()));
     EXPECT_EQ(MemberNames(j),
-              (std::vector<std::string>{"LastSaveSynchronizedTime", "LastSaveStartSession", "InfoData", "StatisticData",
-                                        "ProgressData", "ResourcesData", "TimersData", "PlayerSettingsData"}));
-    EXPECT_EQ(MemberNames(j["InfoData"]), (std::vector<std::string>{"Sex", "Skin", "Nick", "IsMigrated",
-                                                                     "IsLanguageInited", "StartVersion", "isNewUser19"}));
+              (std::vector<std::string>{"LastSaveSynchronizedTime", "LastSaveStartSession", "InfoData",
+                                        "StatisticData", "ProgressData", "ResourcesData", "TimersData",
+                                        "PlayerSettingsData"}));
+    EXPECT_EQ(MemberNames(j["InfoData"]),
+              (std::vector<std::string>{"Sex", "Skin", "Nick", "IsMigrated", "IsLanguageInited",
+                                        "StartVersion", "isNewUser19"}));
     const auto progress = MemberNames(j["ProgressData"]);
     ASSERT_EQ(progress.size(), 36u);
     EXPECT_EQ(progress.front(), "IsFirstSession");
@@ -98,8 +100,10 @@ TEST(SaveData, HostileTextIsRefusedWithItsReasonAndChangesNothing) {
         {"not an object", "[1, 2, 3]", "expected an object"},
         {"empty", "", "malformed"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "nested deeper"},
-        {"huge integer", R"({"ProgressData":{"CurrentLevel":99999999999999999999}})", "ProgressData.CurrentLevel"},
-        {"integer past 32 bits", R"({"StatisticData":{"ClickCount":4294967296}})", "StatisticData.ClickCount"},
+        {"huge integer", R"({"ProgressData":{"CurrentLevel":99999999999999999999}})",
+         "ProgressData.CurrentLevel"},
+        {"integer past 32 bits", R"({"StatisticData":{"ClickCount":4294967296}})",
+         "StatisticData.ClickCount"},
         {"fraction in an integer", R"({"ProgressData":{"RankIndex":1.5}})", "ProgressData.RankIndex"},
         {"huge float", R"({"ProgressData":{"CurrentStreamTime":1e300}})", "ProgressData.CurrentStreamTime"},
         {"number beyond double", R"({"ProgressData":{"ViewersCount":1e400}})", "malformed"},
@@ -123,7 +127,8 @@ TEST(SaveData, HostileTextIsRefusedWithItsReasonAndChangesNothing) {
 TEST(SaveData, NewRecordHoldsSoftHardAndSpinAtZero) {
     const ResourcesData resources;
     ASSERT_EQ(resources.playerResources.size(), 3u);
-    const Data::CurrencyType order[] = {Data::CurrencyType::Soft, Data::CurrencyType::Hard, Data::CurrencyType::Spin};
+    const Data::CurrencyType order[] = {Data::CurrencyType::Soft, Data::CurrencyType::Hard,
+                                        Data::CurrencyType::Spin};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(resources.playerResources[i].ResourceType(), order[i]);
         EXPECT_EQ(resources.playerResources[i].Count(), 0);

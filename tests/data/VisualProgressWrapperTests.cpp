@@ -59,8 +59,8 @@ TEST_F(VisualProgressWrapperTest, BonusItemsGoToTheFirstSlotsThatLackThem) {
         order.push_back(visuals.GetNextVisualType());
         visuals.AddBonusItemInAvailableList();
     }
-    EXPECT_EQ(order, (std::vector<VisualType>{VisualType::Body, VisualType::Glass, VisualType::Neck, VisualType::Hands,
-                                              VisualType::Pants, VisualType::Shoes}));
+    EXPECT_EQ(order, (std::vector<VisualType>{VisualType::Body, VisualType::Glass, VisualType::Neck,
+                                              VisualType::Hands, VisualType::Pants, VisualType::Shoes}));
     EXPECT_FALSE(visuals.IsItemInAvailable(VisualType::Hair, VisualProgressWrapper::BonusItemId));
     EXPECT_EQ(visuals.GetNextVisualType(), VisualType::Body);
     EXPECT_TRUE(Logged(engine::LogType::Error, "VisualProgressWrapper error: NextVisualType not found"));
