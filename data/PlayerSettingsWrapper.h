@@ -40,13 +40,8 @@ class PlayerSettingsWrapper {
     // VIP on or off; raises ChangeSubscriptionState(value) when it changes.
     void SubscriptionEnable(bool value);
 
-    // The first read in the life of the save takes the language from the device.
-    Data::TypeLanguage Language();
+    Data::TypeLanguage Language() const { return playerSettingsData->Language; }
     void Language(Data::TypeLanguage v) { playerSettingsData->Language = v; }
-    // The device language when it is one of the game's, else English (Portuguese included).
-    void InitLanguage();
-    // Applies the saved language to the texts.
-    void SetLocalizatorLanguage();
 
     // The full reset clears the perks and sets volumes to 1 and vibration on; HadPurchases and the language
     // stay.
