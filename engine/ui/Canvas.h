@@ -44,6 +44,8 @@ public:
 
     // A root canvas makes sure taps reach it: it adds an EventSystem to the scene when there is none.
     void Awake() override;
+    // Follows the screen size each frame, before the layouts below it (children come later in the frame).
+    void LateUpdate() override { Refresh(); }
 };
 
 }  // namespace engine::ui

@@ -59,11 +59,13 @@ private:
 // A player who answers whatever the SDK shows, tapping its buttons as a person would.
 std::function<void()> Player(bool allows) {
     return [allows] {
-        if (ConsentService::IsFormShowing()) {
-            ConsentService::AnswerForm(allows);
+        engine::ui::EventSystem* input = engine::ui::EventSystem::current();
+        if (ConsentService::IsFormShowing() && input) {
+            // The service's form, as the desktop shows it.
+            input->PressButton(allows ? "ConsentForm/Shade/Panel/ConsentButton"
+                                      : "ConsentForm/Shade/Panel/DoNotConsentButton");
             return;
         }
-        engine::ui::EventSystem* input = engine::ui::EventSystem::current();
         KestrovaConsentDialog* dialog = engine::GameObject::FindObjectOfType<KestrovaConsentDialog>();
         if (!dialog || !input) return;
         if (dialog->privacyDialog && dialog->privacyDialog->activeInHierarchy()) {
@@ -132,6 +134,16 @@ void KestrovaPluginStartUp::ConsentThenNativeAnalyticsSocialNextSceneAndAds(cons
     EXPECT_TRUE(KestrovaLocator::UserPrivacyData().isEuUser());
     ASSERT_EQ(NativeSdk::InitCalls().size(), 1u);
     EXPECT_EQ(NativeSdk::InitCalls()[0].personalized, c.allows);
+    // A first decision taken in our own dialog is reported to the native SDK with the page variant and where
+    // the country came from; the service's form keeps its own record.
+    const auto events = NativeSdk::LoggedEvents();
+    const bool ownDialog = std::string(c.sim) == "US";
+    const auto sent = [&](const std::vector<std::string>& e) {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    };
+    EXPECT_EQ(sent({c.allows ? "enable_pers" : "disable_pers", "PersonalizationDialog", "sim"}), ownDialog);
+    EXPECT_EQ(sent({"show_pers", "PersonalizationDialog", "sim"}), ownDialog);
+
     const std::vector<AnalyticsNetwork> refused = {AnalyticsNetwork::Kestrova, AnalyticsNetwork::Vellitune,
                                                    AnalyticsNetwork::Adjust};
     if (c.allows) {
@@ -139,6 +151,9 @@ void KestrovaPluginStartUp::ConsentThenNativeAnalyticsSocialNextSceneAndAds(cons
     } else {
         EXPECT_EQ(StartedNetworks(), refused);
     }
+    // The remote configuration is fetched by the Firebase back end, which runs with consent only.
+    EXPECT_EQ(Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched, c.allows);
+    EXPECT_EQ(Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus, c.allows);
 }
 
 TEST_F(KestrovaPluginStartUp, ThreadServiceFormConsents) {
@@ -308,6 +323,20 @@ TEST_F(KestrovaPluginTest, AdsStayQuietUntilTheyAreInitialised) {
     RunUntil([&] { return sdk->IsAdsInited(); }, 6.0);
     EXPECT_TRUE(sdk->IsAdsInited());
     EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(KestrovaPluginTest, NativeIdsAndAKeptReferrerAfterTheStart) {
+    NativeSdk::SetConsentDecision(false, true);
+    Kestrova::IKestrova* sdk = nullptr;
+    StartSdkScene();
+    sdk = KestrovaLocator::getPlugin();
+    EXPECT_EQ(sdk->GetReferrer(), "") << "nothing before the native start";
+    ASSERT_TRUE(RunUntil([&] { return LoadedScene("Loading"); }, 10.0));
+    EXPECT_EQ(sdk->GetUserIds().rfind("uuid:", 0), 0u);
+    const std::string referrer = sdk->GetReferrer();
+    EXPECT_FALSE(referrer.empty());
+    EXPECT_EQ(sdk->GetReferrer(), referrer);
+    EXPECT_EQ(NativeSdk::ReferrerReads(), 1) << "a referrer once read is kept";
 }
 
 TEST_F(KestrovaPluginTest, ForgetRequestIsSentBeforeConsentIsAskedAgain) {
