@@ -8,13 +8,26 @@
 
 namespace engine::ui {
 
+// How a renderer shows the pressed and disabled looks; None turns the toolkit's own effect off.
+enum class Transition { None, ColorTint, SpriteSwap, Animation };
+
+}  // namespace engine::ui
+
+template <>
+struct engine::reflect::EnumNames<engine::ui::Transition> {
+    static constexpr std::string_view names[] = {"None", "ColorTint", "SpriteSwap", "Animation"};
+};
+
+namespace engine::ui {
+
 // The base of the widgets a player works: it knows whether it may be used.
 class Selectable : public Component {
 public:
     bool interactable = true;
     // The graphic a renderer tints for the pressed and disabled looks (optional).
     Ref<Graphic> targetGraphic;
-    TAPCAST_FIELDS(Selectable, engine::Component, interactable, targetGraphic)
+    Transition transition = Transition::ColorTint;
+    TAPCAST_FIELDS(Selectable, engine::Component, interactable, targetGraphic, transition)
 
     // interactable, enabled on an active object, and no CanvasGroup above forbids it.
     bool IsInteractable() const;

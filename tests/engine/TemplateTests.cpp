@@ -172,6 +172,21 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
     EXPECT_EQ(second->button->gameObject()->transform()->parent()->parent(), screen->GetChild(1)->transform());
 }
 
+TEST_F(TemplateTest, ACanvasOrWidgetWithoutAPoseStillGetsARectangle) {
+    Write("Bare", R"({"name": "Bare", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Free", "transform": {}}, {"name": "Group", "children": [{"name": "Leaf"}]}]})");
+    Write("Plain", R"({"name": "Plain", "children": [{"name": "Label", "components": [{"type": "Text"}]}]})");
+    GameObject* bare = Instantiate("Bare");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(dynamic_cast<ui::RectTransform*>(bare->transform()), nullptr);
+    EXPECT_EQ(dynamic_cast<ui::RectTransform*>(bare->transform()->Find("Free")), nullptr);
+    EXPECT_NE(dynamic_cast<ui::RectTransform*>(bare->transform()->Find("Group/Leaf")), nullptr);
+    GameObject* plain = Instantiate("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<ui::RectTransform*>(plain->transform()), nullptr);
+    EXPECT_NE(dynamic_cast<ui::RectTransform*>(plain->transform()->Find("Label")), nullptr);
+}
+
 TEST_F(TemplateTest, ABuilderStandsInWhereDataDoesNotFit) {
     Templates::RegisterBuilder("Coded", [](Transform* parent) {
         GameObject* go = GameObject::Create("Coded", parent);
