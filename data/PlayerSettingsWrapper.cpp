@@ -55,3 +55,4 @@ void PlayerSettingsWrapper::SetDefaut(bool isClear) {
     d.SoundVolume = 1;
     d.Vibration = true;
 }
+

@@ -5,12 +5,13 @@
 
 // The saved settings: the perks that packs grant, the ad switches they drive, volumes, vibration, language.
 class PlayerSettingsWrapper {
-public:
+  public:
     engine::Event<> NoAdsSuccess;
     engine::Event<> NoAds2Success;
     engine::Event<bool> ChangeSubscriptionState;
 
-    explicit PlayerSettingsWrapper(PlayerSaveData::SaveData::PlayerSettingsData& data) : playerSettingsData(&data) {}
+    explicit PlayerSettingsWrapper(PlayerSaveData::SaveData::PlayerSettingsData& data)
+        : playerSettingsData(&data) {}
 
     bool NoAds() const { return playerSettingsData->NoAds; }
     void NoAds(bool v) { playerSettingsData->NoAds = v; }
@@ -42,10 +43,11 @@ public:
     Data::TypeLanguage Language() const { return playerSettingsData->Language; }
     void Language(Data::TypeLanguage v) { playerSettingsData->Language = v; }
 
-    // The full reset clears the perks and sets volumes to 1 and vibration on; HadPurchases and the language stay.
+    // The full reset clears the perks and sets volumes to 1 and vibration on; HadPurchases and the language
+    // stay.
     void SetDefaut(bool isClear);
 
-private:
+  private:
     // The interstitial block and the free reward follow from whichever perks are on.
     void ApplyPerkSwitches();
 
