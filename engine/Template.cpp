@@ -24,7 +24,9 @@ Cache& TheCache() {
     return cache;
 }
 
-std::string Where(const std::string& path) { return path.empty() ? "@" : "@" + path; }
+std::string Where(const std::string& path) {
+    return path.empty() ? "@" : "@" + path;
+}
 
 std::string ChildPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -46,7 +48,7 @@ bool SafeName(std::string_view name) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(const std::string& file) : file_(file) {}
 
     // Objects under a UI rectangle are rectangles too unless they give a plain transform.
@@ -69,7 +71,8 @@ public:
                 out.pose = value;
                 std::string error;
                 reflect::ReadContext ctx;
-                const bool ok = out.rect ? CheckRectPose(value, ctx, error) : CheckTransformPose(value, ctx, error);
+                const bool ok =
+                    out.rect ? CheckRectPose(value, ctx, error) : CheckTransformPose(value, ctx, error);
                 if (!ok) return Fail(path, key + "." + error);
             } else if (key == "components") {
                 if (!value.is_array()) return Fail(path, "components: expected an array");
@@ -177,7 +180,7 @@ public:
 
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     bool Fail(const std::string& path, const std::string& message) {
         error_ = file_ + ": " + Where(path) + ": " + message;
         return false;
@@ -263,7 +266,9 @@ std::shared_ptr<const TemplateData> Templates::Load(std::string_view name, std::
     return data;
 }
 
-void Templates::ClearCache() { TheCache().loaded.clear(); }
+void Templates::ClearCache() {
+    TheCache().loaded.clear();
+}
 
 void Templates::RegisterBuilder(const std::string& name, Builder builder) {
     TheCache().builders[name] = std::move(builder);

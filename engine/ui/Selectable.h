@@ -22,7 +22,7 @@ namespace engine::ui {
 
 // The base of the widgets a player works: it knows whether it may be used.
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     // The graphic a renderer tints for the pressed and disabled looks (optional).
     Ref<Graphic> targetGraphic;
@@ -33,13 +33,16 @@ public:
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
 
-protected:
+  protected:
     bool pressed_ = false;
 };
 
 // A tap target; onClick runs its bound methods, then its code listeners.
-class Button : public Selectable, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
-public:
+class Button : public Selectable,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
+  public:
     BoundEvent<> onClick;
     TAPCAST_FIELDS(Button, Selectable, onClick)
 
@@ -50,7 +53,7 @@ public:
 
 // An on/off switch; its graphic (a check mark) shows only while on.
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     bool isOn = false;
     Ref<Graphic> graphic;
     BoundEvent<bool> onValueChanged;
@@ -63,7 +66,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void Awake() override;
 
-private:
+  private:
     void ShowGraphic();
 };
 
