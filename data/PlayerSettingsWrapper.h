@@ -40,8 +40,13 @@ class PlayerSettingsWrapper {
     // VIP on or off; raises ChangeSubscriptionState(value) when it changes.
     void SubscriptionEnable(bool value);
 
-    Data::TypeLanguage Language() const { return playerSettingsData->Language; }
+    // The first read in the life of the save takes the language from the device.
+    Data::TypeLanguage Language();
     void Language(Data::TypeLanguage v) { playerSettingsData->Language = v; }
+    // The device language when it is one of the game's, else English (Portuguese included).
+    void InitLanguage();
+    // Applies the saved language to the texts.
+    void SetLocalizatorLanguage();
 
     // The full reset clears the perks and sets volumes to 1 and vibration on; HadPurchases and the language
     // stay.

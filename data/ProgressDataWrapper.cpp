@@ -6,6 +6,7 @@
 
 #include "core/TimeSyncer.h"
 #include "data/Constants.h"
+#include "data/Localizator.h"
 #include "data/MyTimer.h"
 #include "data/PlayerData.h"
 #include "data/ProgressTables.h"
@@ -27,6 +28,10 @@ constexpr const char* kNewVisualOpened = "TimerSinceNewVisualOpened";
 double SaturatedSum(double a, double b) {
     const double sum = a + b;
     return std::isfinite(sum) ? sum : std::numeric_limits<double>::max();
+}
+
+std::string RankText(int index) {
+    return Kestrova::Localization::Localizator::localized("rank_" + std::to_string(index));
 }
 
 int RankLevel(int rankIndex) {
@@ -107,10 +112,24 @@ void ProgressDataWrapper::ResetLevelProgress() {
 
 // ---- rank ----
 
+std::string ProgressDataWrapper::GetCurrentRankName() const {
+    return RankText(progressData->RankIndex);
+}
+
+// The rank at the lower end of the rank bar, which is the current one.
+std::string ProgressDataWrapper::GetPreviousRankName() const {
+    return RankText(progressData->RankIndex);
+}
+
 std::string ProgressDataWrapper::GetPreviousRankIndex() const {
     if (progressData->RankIndex == 0) return "0";
     if (progressData->RankIndex < 0) return "";
     return std::to_string(RankLevel(progressData->RankIndex));
+}
+
+std::string ProgressDataWrapper::GetNextRankName() const {
+    if (RankMaxLevel() < progressData->RankIndex + 1) return "";
+    return RankText(progressData->RankIndex + 1);
 }
 
 std::string ProgressDataWrapper::GetNextRankIndex() const {

@@ -55,7 +55,10 @@ class ProgressDataWrapper {
     // ---- rank ----
     int Rank() const { return progressData->RankIndex; }
     void AddRank(int amount) { progressData->RankIndex += amount; }
+    std::string GetCurrentRankName() const;
+    std::string GetPreviousRankName() const;
     std::string GetPreviousRankIndex() const;
+    std::string GetNextRankName() const;
     std::string GetNextRankIndex() const;
     float GetNextRankProgress() const;
 

@@ -18,11 +18,12 @@
 //   class Image : public Graphic {
 //       ...
 //       TAPCAST_FIELDS(Image, Graphic, sprite, fillAmount, fillMethod)
-//       TAPCAST_METHODS(Image, Refresh)
+//       TAPCAST_METHODS(Image, Graphic, Refresh)
 //   };
 //
 // The base's fields are found through it when it declares its own; a base without declared fields
-// (engine::Component) ends the chain.
+// (engine::Component) ends the chain. Both macros leave the class in public access. A class with
+// Ref<T> or BoundEvent fields includes engine/ReflectComponent.h, which also registers classes by name.
 
 namespace engine {
 class GameObject;

@@ -116,3 +116,45 @@ TEST(PlayerSettingsWrapper, FullResetClearsPerksButKeepsPurchasesAndLanguage) {
     EXPECT_EQ(data.Language, Data::TypeLanguage::french);
 }
 
+namespace {
+
+class PlayerSettingsLanguageTest : public PlayerStateTest {};
+
+}  // namespace
+
+// Languages are numbered as the localization numbers system languages (Danish 8 ... Spanish 34).
+TEST_F(PlayerSettingsLanguageTest, DeviceLanguageChosenOnceAndAppliedToTheTexts) {
+    struct Case {
+        int device;
+        Data::TypeLanguage saved;
+        int applied;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {8, Data::TypeLanguage::danish, 8, "LocalizatorSetDanish"},
+        {14, Data::TypeLanguage::french, 14, "LocalizatorSetFrench"},
+        {21, Data::TypeLanguage::italian, 21, "LocalizatorSetItalian"},
+        {23, Data::TypeLanguage::korean, 23, "LocalizatorSetKorean"},
+        {30, Data::TypeLanguage::russian, 30, "LocalizatorSetRussian"},
+        {34, Data::TypeLanguage::spanish, 34, "LocalizatorSetSpanish"},
+        {28, Data::TypeLanguage::english, 10, "LocalizatorSetEnglish"},  // Portuguese devices read English
+        {22, Data::TypeLanguage::english, 10, "LocalizatorSetEnglish"},
+    };
+    auto& settings = *PlayerData::PlayerSettingsWrapper();
+    for (const auto& c : cases) {
+        PlayerData::InfoWrapper()->IsLanguageInited(false);
+        engine::Preferences::SetInt("localizatorForceLanguage", c.device);
+        EXPECT_EQ(settings.Language(), c.saved) << c.device;
+        EXPECT_TRUE(PlayerData::InfoWrapper()->IsLanguageInited());
+        engine::Preferences::SetInt("localizatorForceLanguage", 30);
+        EXPECT_EQ(settings.Language(), c.saved) << "later device changes do not change the saved language";
+        log.clear();
+        settings.SetLocalizatorLanguage();
+        EXPECT_EQ(engine::Preferences::GetInt("localizatorForceLanguage", -1), c.applied) << c.device;
+        EXPECT_TRUE(Logged(engine::LogType::Log, c.logged)) << c.device;
+    }
+    settings.Language(Data::TypeLanguage::portugese);
+    settings.SetLocalizatorLanguage();
+    EXPECT_EQ(engine::Preferences::GetInt("localizatorForceLanguage", -1), 10)
+        << "a saved Portuguese shows English";
+}

@@ -201,6 +201,7 @@ TEST_F(ProgressDataWrapperTest, RankTextsAndProgress) {
         EXPECT_FLOAT_EQ(p.GetNextRankProgress(), c.progress) << c.rank;
         EXPECT_EQ(p.GetPreviousRankIndex(), c.previousIndex) << c.rank;
         EXPECT_EQ(p.GetNextRankIndex(), c.nextIndex) << c.rank;
+        EXPECT_EQ(p.GetNextRankName().empty(), c.nextIndex.empty()) << c.rank;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/SaveDataJson.h"
 #include "SaveTestEnvironment.h"
+#include "engine/Random.h"
 
 using namespace PlayerSaveData::SaveData;
 
@@ -136,4 +137,36 @@ TEST(SaveData, NewRecordHoldsSoftHardAndSpinAtZero) {
     ResourcesData twoSoft;
     twoSoft.playerResources.push_back(BasePlayerResource(Data::CurrencyType::Soft));
     EXPECT_EQ(twoSoft.GetResourceDatas(Data::CurrencyType::Soft).size(), 2u);
+}
+
+TEST(SaveData, MutatedTextsNeverCrashTheReader) {
+    const std::string full = ToJsonText(FullyPopulatedRecord());
+    const std::string alphabet = "{}[]\",:0123456789.eE-+tfnul \\x";
+    engine::Random::Seed(20261226);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = full;
+        const int edits = 1 + engine::Random::Index(4);
+        for (int e = 0; e < edits; ++e) {
+            const auto at = static_cast<std::size_t>(engine::Random::Index(static_cast<int>(text.size())));
+            switch (engine::Random::Index(3)) {
+                case 0:
+                    text[at] =
+                        alphabet[static_cast<std::size_t>(engine::Random::Index(int(alphabet.size())))];
+                    break;
+                case 1:
+                    text.erase(at, 1);
+                    break;
+                default:
+                    text.resize(at);
+                    break;
+            }
+            if (text.empty()) break;
+        }
+        SaveData record;
+        std::string error;
+        if (!FromJsonText(text, record, &error)) {
+            EXPECT_FALSE(error.empty()) << text;
+            EXPECT_EQ(record, SaveData{});
+        }
+    }
 }

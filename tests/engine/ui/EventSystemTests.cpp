@@ -77,7 +77,7 @@ TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
     Canvas* back = MakeCanvas("BackCanvas", 0);
     Canvas* front = MakeCanvas("FrontCanvas", 5);
     Counter a, b, c, d;
-    Button* early = MakeButton("Early", back->transform(), {0, 0}, {100, 100}, a);
+    MakeButton("Early", back->transform(), {0, 0}, {100, 100}, a);
     MakeButton("Late", back->transform(), {0, 0}, {100, 100}, b);
     Button* onTop = MakeButton("OnTop", front->transform(), {0, 0}, {50, 50}, c);
     const Vector2 centre{360, 640};
@@ -111,7 +111,6 @@ TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
     EXPECT_EQ(d.clicks, 1);
     EventSystem::current()->Tap({360 + 100, 640});
     EXPECT_EQ(d.clicks, 1);
-    (void)early;
 }
 
 TEST(EventSystem, ADisabledOrCoveredButtonIsNotPressedByPath) {
