@@ -31,7 +31,7 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats]\n"
+    return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] [--dump-ui]\n"
            "       tapcast --screenshot FILE [--seconds N]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
            "                  (the default where no display is set)\n"
@@ -41,6 +41,7 @@ std::string Usage() {
            "  --seconds N     stop after N game seconds (60 frames each); default: until quit or Ctrl-C\n"
            "  --data-dir DIR  keep saves and logs in DIR instead of the user's data folder\n"
            "  --seed S        seed the game's random numbers for a repeatable run\n"
+           "  --dump-ui       print the visible UI tree when the run ends (one frame unless --seconds)\n"
            "  --test-scene N  (tests) start the built-in fixture scene N (still, busy) instead of the game\n";
 }
 
@@ -70,6 +71,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (name == "--headless" && !inlineValue) {
             o.headless = true;
+        } else if (name == "--dump-ui" && !inlineValue) {
+            o.dumpUi = true;
         } else if ((name == "--help" || name == "-h") && !inlineValue) {
             o.help = true;
         } else if (name == "--seconds") {

@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/ui/UiDump.h"
 
 namespace app {
 
@@ -22,7 +23,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-extern "C" void OnStopSignal(int) { g_stop.store(true); }
+extern "C" void OnStopSignal(int) {
+    g_stop.store(true);
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -42,7 +45,8 @@ RunSummary RunHeadless(const Options& options) {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
 
@@ -51,11 +55,13 @@ RunSummary RunHeadless(const Options& options) {
 
     RunSummary summary;
     // Whole frames, so "--seconds 2" is exactly 120 frames.
-    const int64_t frameLimit = options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0)) : -1;
+    const int64_t frameLimit = options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0))
+                                               : (options.dumpUi ? 1 : -1);
     while (!engine::Runtime::hasQuit() && !g_stop.load() && (frameLimit < 0 || summary.frames < frameLimit)) {
         engine::Runtime::Step(kFrame);
         ++summary.frames;
     }
+    if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     engine::Runtime::Quit();
 
     sigaction(SIGINT, &oldInt, nullptr);

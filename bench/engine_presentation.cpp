@@ -62,11 +62,23 @@ void BM_PresentationFrame(benchmark::State& state) {
         engine::Transform& t = *animated[static_cast<std::size_t>(i) % animated.size()];
         ui::Image& image = *images[static_cast<std::size_t>(i) % images.size()];
         switch (i % 5) {
-            case 0: Tweens::Scale(t, 1.1f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo); break;
-            case 1: Tweens::LocalMoveY(t, 30.0f, 0.8f).SetEase(engine::Ease::InOutCubic).SetLoops(-1, engine::LoopType::Yoyo); break;
-            case 2: Tweens::Fade(image, 0.2f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo); break;
-            case 3: Tweens::Fill(image, 0.0f, 2.0f).SetLoops(-1, engine::LoopType::Restart); break;
-            default: Tweens::PunchScale(t, {0.1f, 0.1f, 0.1f}, 0.5f, 5, 1.0f).SetLoops(-1); break;
+            case 0:
+                Tweens::Scale(t, 1.1f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            case 1:
+                Tweens::LocalMoveY(t, 30.0f, 0.8f)
+                    .SetEase(engine::Ease::InOutCubic)
+                    .SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            case 2:
+                Tweens::Fade(image, 0.2f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            case 3:
+                Tweens::Fill(image, 0.0f, 2.0f).SetLoops(-1, engine::LoopType::Restart);
+                break;
+            default:
+                Tweens::PunchScale(t, {0.1f, 0.1f, 0.1f}, 0.5f, 5, 1.0f).SetLoops(-1);
+                break;
         }
     }
     engine::Runtime::Step(1.0 / 60);  // Start

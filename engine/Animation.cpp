@@ -35,7 +35,8 @@ void LoadLibrary() {
         Debug::LogError("Animation clips broken: " + error);
         return;
     }
-    for (const AnimationClip& clip : *clips) Library().try_emplace(clip.name, std::make_shared<const AnimationClip>(clip));
+    for (const AnimationClip& clip : *clips)
+        Library().try_emplace(clip.name, std::make_shared<const AnimationClip>(clip));
 }
 
 std::vector<Animation*>& Live() {
@@ -64,9 +65,13 @@ void AnimationClips::Add(AnimationClip clip) {
     Library()[name] = std::make_shared<const AnimationClip>(std::move(clip));
 }
 
-Animation::Animation() { InstallSystem(); }
+Animation::Animation() {
+    InstallSystem();
+}
 
-Animation::~Animation() { std::erase(Live(), this); }
+Animation::~Animation() {
+    std::erase(Live(), this);
+}
 
 void Animation::AddClip(AnimationClip clip) {
     std::stable_sort(clip.events.begin(), clip.events.end(),
@@ -137,17 +142,21 @@ float Animation::Time(std::string_view clipName) const {
     const ClipRun* run = FindRun(clipName);
     if (!run || !run->playing) return 0.0f;
     const double length = run->clip.length;
-    return static_cast<float>(run->loop && length > 0.0 ? std::fmod(run->time, length) : std::min(run->time, length));
+    return static_cast<float>(run->loop && length > 0.0 ? std::fmod(run->time, length)
+                                                        : std::min(run->time, length));
 }
 
 void Animation::Fire(const AnimationEvent& event) {
     bool handled = false;
     if (GameObject* go = gameObject()) {
         for (Component* c : go->GetAllComponents()) {
-            if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c)) handled |= receiver->ReceiveAnimationEvent(event);
+            if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c))
+                handled |= receiver->ReceiveAnimationEvent(event);
         }
     }
-    if (!handled) Debug::LogWarning("Animation on '" + name() + "': no receiver for clip event '" + event.functionName + "'");
+    if (!handled)
+        Debug::LogWarning("Animation on '" + name() + "': no receiver for clip event '" + event.functionName +
+                          "'");
 }
 
 void Animation::Advance(float dt) {

@@ -22,7 +22,7 @@ struct reflect::EnumNames<WrapMode> {
 // The clips the classic player finds by name: assets/animators/Clips.json, a list of
 // {"name", "length", "loop", "events"} entries like a controller's "clips".
 class AnimationClips {
-public:
+  public:
     // The clip of that name, loading the list on first use; null when there is none.
     [[nodiscard]] static std::shared_ptr<const AnimationClip> Find(const std::string& name);
     // Adds or replaces a clip (code that builds clips, tests).
@@ -32,7 +32,7 @@ public:
 // A classic clip-list player: clips played by name, each on its own clock, looping or once. Headless it
 // keeps each clip's time exactly; clip events reach the object's AnimationEventReceivers.
 class Animation : public Component {
-public:
+  public:
     Animation();
     ~Animation() override;
 
@@ -63,7 +63,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct ClipRun {
         AnimationClip clip;
         bool playing = false;

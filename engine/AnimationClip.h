@@ -32,7 +32,7 @@ void ForEachPassedEvent(const AnimationClip& clip, double from, double to, bool 
 
 // Mix this into a component to receive clip events by method name; the animators of its object call it.
 class AnimationEventReceiver {
-public:
+  public:
     virtual ~AnimationEventReceiver() = default;
 
     // Calls the method registered under the event's name; false when there is none. An event with no int
@@ -40,11 +40,11 @@ public:
     bool ReceiveAnimationEvent(const AnimationEvent& event);
     [[nodiscard]] bool HasAnimationEvent(const std::string& functionName) const;
 
-protected:
+  protected:
     void RegisterAnimationEvent(const std::string& functionName, std::function<void()> method);
     void RegisterAnimationEvent(const std::string& functionName, std::function<void(int)> method);
 
-private:
+  private:
     std::unordered_map<std::string, std::function<void(int)>> methods_;
 };
 

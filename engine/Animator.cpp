@@ -28,18 +28,27 @@ void InstallSystem() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Runtime::AddSystem(FramePhase::AfterUpdate, [] { Animator::AdvanceAll(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    Runtime::AddSystem(FramePhase::AfterUpdate,
+                       [] { Animator::AdvanceAll(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 }  // namespace
 
-void StateBehaviour::Register(const std::string& type, Factory factory) { Factories()[type] = std::move(factory); }
+void StateBehaviour::Register(const std::string& type, Factory factory) {
+    Factories()[type] = std::move(factory);
+}
 
-bool StateBehaviour::IsRegistered(const std::string& type) { return Factories().contains(type); }
+bool StateBehaviour::IsRegistered(const std::string& type) {
+    return Factories().contains(type);
+}
 
-Animator::Animator() { InstallSystem(); }
+Animator::Animator() {
+    InstallSystem();
+}
 
-Animator::~Animator() { std::erase(Live(), this); }
+Animator::~Animator() {
+    std::erase(Live(), this);
+}
 
 bool Animator::SetController(const std::string& name) {
     auto controller = AnimatorController::Load(name);
@@ -73,7 +82,8 @@ void Animator::BuildBehaviours() {
                     Debug::LogError("Animator " + where + ": " + error);
                     continue;
                 }
-                behaviours_.push_back(Entry{static_cast<int>(li), static_cast<int>(si), std::move(behaviour)});
+                behaviours_.push_back(
+                    Entry{static_cast<int>(li), static_cast<int>(si), std::move(behaviour)});
             }
         }
     }
@@ -82,7 +92,8 @@ void Animator::BuildBehaviours() {
 AnimatorStateInfo Animator::InfoOf(int layer, int state) const {
     AnimatorStateInfo info;
     const auto& c = controller();
-    const AnimatorState& s = c->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& s =
+        c->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     info.name = s.name;
     info.length = s.clip.length;
     info.loop = s.clip.loop;
@@ -116,7 +127,8 @@ void Animator::OnClipEvent(const AnimationEvent& event) {
     bool handled = false;
     if (GameObject* go = gameObject()) {
         for (Component* c : go->GetAllComponents()) {
-            if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c)) handled |= receiver->ReceiveAnimationEvent(event);
+            if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c))
+                handled |= receiver->ReceiveAnimationEvent(event);
         }
     }
     if (!handled && warnedEvents_.insert(event.functionName).second) {

@@ -20,7 +20,7 @@ class Animator;
 // Code placed on states of a controller, told when its state is entered and left. Each animator gets its
 // own instances, made by the factory registered under the type name the controller data gives.
 class StateBehaviour {
-public:
+  public:
     virtual ~StateBehaviour() = default;
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
     virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
@@ -32,17 +32,20 @@ public:
     // Registers T under `type`: its declared editor fields (TAPCAST_FIELDS) are read from the data.
     template <typename T>
     static void Register(const std::string& type) {
-        Register(type, [](const nlohmann::ordered_json& fields, std::string& error) -> std::unique_ptr<StateBehaviour> {
-            auto behaviour = std::make_unique<T>();
-            if constexpr (reflect::Reflected<T>) {
-                reflect::ReadContext ctx;
-                if (!reflect::ReadObject(T::StaticTypeInfo(), behaviour.get(), fields, ctx, error)) return nullptr;
-            } else if (!fields.empty()) {
-                error = "takes no fields";
-                return nullptr;
-            }
-            return behaviour;
-        });
+        Register(
+            type,
+            [](const nlohmann::ordered_json& fields, std::string& error) -> std::unique_ptr<StateBehaviour> {
+                auto behaviour = std::make_unique<T>();
+                if constexpr (reflect::Reflected<T>) {
+                    reflect::ReadContext ctx;
+                    if (!reflect::ReadObject(T::StaticTypeInfo(), behaviour.get(), fields, ctx, error))
+                        return nullptr;
+                } else if (!fields.empty()) {
+                    error = "takes no fields";
+                    return nullptr;
+                }
+                return behaviour;
+            });
     }
     [[nodiscard]] static bool IsRegistered(const std::string& type);
 };
@@ -57,7 +60,7 @@ struct reflect::EnumNames<AnimatorUpdateMode> {
 // Runs an animator controller on a game object, advanced after Update each frame (scaled time unless
 // updateMode says otherwise). Clip events call methods by name on the object's AnimationEventReceivers.
 class Animator : public Component, public AnimatorStateMachine {
-public:
+  public:
     Animator();
     ~Animator() override;
 
@@ -87,12 +90,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     void OnStateEntered(int layer, int state) override;
     void OnStateLeft(int layer, int state) override;
     void OnClipEvent(const AnimationEvent& event) override;
 
-private:
+  private:
     struct Entry {
         int layer = 0;
         int state = 0;

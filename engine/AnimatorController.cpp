@@ -18,7 +18,7 @@ struct ParseError {
 
 // Reads one field with a type check; the path names the field in error messages.
 class Reader {
-public:
+  public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
@@ -64,11 +64,13 @@ public:
         return &*it;
     }
 
-private:
+  private:
     std::string source_;
 };
 
-std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string Index(const std::string& path, std::size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
 AnimationClip ParseClip(const Reader& r, const Json& j, const std::string& path) {
     r.Object(j, path);
@@ -126,7 +128,8 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
         case AnimatorConditionMode::Less:
             return type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
         case AnimatorConditionMode::Equals:
-        case AnimatorConditionMode::NotEqual: return type == AnimatorParameterType::Int;
+        case AnimatorConditionMode::NotEqual:
+            return type == AnimatorParameterType::Int;
     }
     return false;
 }
@@ -144,7 +147,8 @@ std::shared_ptr<AnimatorController> ParseController(const Json& root, const Read
             auto type = ParameterType(r.String(p, "type", path, true));
             if (!type) r.Fail(path + ".type", "expected Float, Int, Bool or Trigger");
             param.type = *type;
-            if (c->FindParameter(param.name) >= 0) r.Fail(path + ".name", "duplicate parameter '" + param.name + "'");
+            if (c->FindParameter(param.name) >= 0)
+                r.Fail(path + ".name", "duplicate parameter '" + param.name + "'");
             if (auto it = p.find("default"); it != p.end()) {
                 switch (param.type) {
                     case AnimatorParameterType::Float:
@@ -152,7 +156,8 @@ std::shared_ptr<AnimatorController> ParseController(const Json& root, const Read
                         break;
                     case AnimatorParameterType::Int:
                         if (!it->is_number_integer()) r.Fail(path + ".default", "expected an integer");
-                        param.defaultInt = static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), INT32_MIN, INT32_MAX));
+                        param.defaultInt =
+                            static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), INT32_MIN, INT32_MAX));
                         break;
                     case AnimatorParameterType::Bool:
                     case AnimatorParameterType::Trigger:
@@ -253,11 +258,14 @@ std::shared_ptr<AnimatorController> ParseController(const Json& root, const Read
                         AnimatorCondition cond;
                         const std::string paramName = r.String(cj, "parameter", cp, true);
                         cond.parameter = c->FindParameter(paramName);
-                        if (cond.parameter < 0) r.Fail(cp + ".parameter", "unknown parameter '" + paramName + "'");
+                        if (cond.parameter < 0)
+                            r.Fail(cp + ".parameter", "unknown parameter '" + paramName + "'");
                         auto mode = ConditionMode(r.String(cj, "mode", cp, false, "If"));
-                        if (!mode) r.Fail(cp + ".mode", "expected If, IfNot, Greater, Less, Equals or NotEqual");
+                        if (!mode)
+                            r.Fail(cp + ".mode", "expected If, IfNot, Greater, Less, Equals or NotEqual");
                         cond.mode = *mode;
-                        if (!ModeFits(cond.mode, c->parameters[static_cast<std::size_t>(cond.parameter)].type))
+                        if (!ModeFits(cond.mode,
+                                      c->parameters[static_cast<std::size_t>(cond.parameter)].type))
                             r.Fail(cp + ".mode", "does not fit the type of parameter '" + paramName + "'");
                         cond.threshold = r.Number(cj, "threshold", cp, 0.0f);
                         t.conditions.push_back(cond);
@@ -296,7 +304,8 @@ std::optional<std::vector<AnimationClip>> AnimatorController::ParseClips(std::st
         const Reader r(source);
         if (!root->is_array()) r.Fail("(root)", "expected a list of clips");
         std::vector<AnimationClip> clips;
-        for (std::size_t i = 0; i < root->size(); ++i) clips.push_back(ParseClip(r, (*root)[i], Index("", i)));
+        for (std::size_t i = 0; i < root->size(); ++i)
+            clips.push_back(ParseClip(r, (*root)[i], Index("", i)));
         return clips;
     } catch (const ParseError& e) {
         error = e.message;

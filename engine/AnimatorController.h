@@ -38,8 +38,8 @@ struct AnimatorTransition {
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalized
-    float duration = 0.0f;  // seconds the source is still being left after the switch
+    float exitTime = 1.0f;             // normalized
+    float duration = 0.0f;             // seconds the source is still being left after the switch
     bool canTransitionToSelf = false;  // for any-state transitions
 };
 
@@ -80,8 +80,8 @@ struct AnimatorController {
                                                                          std::string& error);
     // Parses a JSON list of clips (as a controller's "clips"); nullopt with `error` set when broken.
     [[nodiscard]] static std::optional<std::vector<AnimationClip>> ParseClips(std::string_view text,
-                                                                             const std::string& source,
-                                                                             std::string& error);
+                                                                              const std::string& source,
+                                                                              std::string& error);
     // The controller "animators/<name>" from the assets, parsed once and shared; null (with the error
     // logged) when missing or broken.
     [[nodiscard]] static std::shared_ptr<const AnimatorController> Load(const std::string& name);

@@ -103,7 +103,9 @@ bool AnimatorStateMachine::HasParameter(std::string_view name) const {
     return controller_ && controller_->FindParameter(name) >= 0;
 }
 
-int AnimatorStateMachine::layerCount() const { return static_cast<int>(layers_.size()); }
+int AnimatorStateMachine::layerCount() const {
+    return static_cast<int>(layers_.size());
+}
 
 int AnimatorStateMachine::GetLayerIndex(std::string_view layerName) const {
     if (!controller_) return -1;
@@ -166,7 +168,8 @@ bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
     if (generation != generation_) return true;
     LayerRun& again = layers_[static_cast<std::size_t>(layer)];
     again.state = target;
-    again.time = static_cast<double>(std::max(0.0f, normalizedTime)) * data.states[static_cast<std::size_t>(target)].clip.length;
+    again.time = static_cast<double>(std::max(0.0f, normalizedTime)) *
+                 data.states[static_cast<std::size_t>(target)].clip.length;
     again.justEntered = true;
     again.pendingEnter = false;
     OnStateEntered(layer, target);
@@ -180,12 +183,24 @@ bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
         const double value = type == AnimatorParameterType::Int ? static_cast<double>(ints_[i]) : floats_[i];
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = bools_[i]; break;
-            case AnimatorConditionMode::IfNot: ok = !bools_[i]; break;
-            case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = ints_[i] == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: ok = ints_[i] != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::If:
+                ok = bools_[i];
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !bools_[i];
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = ints_[i] == static_cast<int>(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = ints_[i] != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
@@ -207,7 +222,8 @@ void AnimatorStateMachine::AdvanceClip(LayerRun& run, const AnimatorState& state
     run.time += clipDelta;
     run.justEntered = false;
     const double to = run.time;
-    ForEachPassedEvent(state.clip, from, to, includeStart, [this](const AnimationEvent& e) { OnClipEvent(e); });
+    ForEachPassedEvent(state.clip, from, to, includeStart,
+                       [this](const AnimationEvent& e) { OnClipEvent(e); });
 }
 
 void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& t) {

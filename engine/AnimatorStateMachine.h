@@ -23,7 +23,7 @@ struct AnimatorStateInfo {
 // Time advances only through Advance, exactly: a transition with an exit time happens at that instant
 // inside a step and the rest of the step is spent in the next state.
 class AnimatorStateMachine {
-public:
+  public:
     AnimatorStateMachine() = default;
     virtual ~AnimatorStateMachine() = default;
     AnimatorStateMachine(const AnimatorStateMachine&) = delete;
@@ -34,7 +34,8 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     [[nodiscard]] const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
 
-    // Parameters by name. An unknown name or a wrong type logs a warning (once per name) and reads as 0/false.
+    // Parameters by name. An unknown name or a wrong type logs a warning (once per name) and reads as
+    // 0/false.
     void SetFloat(std::string_view name, float value);
     void SetInteger(std::string_view name, int value);
     void SetBool(std::string_view name, bool value);
@@ -62,14 +63,14 @@ public:
 
     float speed = 1.0f;
 
-protected:
+  protected:
     // Told when a layer enters and leaves a state (indexes into controller()->layers[layer].states).
     virtual void OnStateEntered(int /*layer*/, int /*state*/) {}
     virtual void OnStateLeft(int /*layer*/, int /*state*/) {}
     // A clip event whose time was passed.
     virtual void OnClipEvent(const AnimationEvent& /*event*/) {}
 
-private:
+  private:
     struct LayerRun {
         int state = 0;
         double time = 0.0;  // clip seconds since the state was entered

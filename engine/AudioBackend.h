@@ -21,7 +21,7 @@ struct AudioVoice {
 // Plays real sound for the desktop player. Headless there is none and the sources only keep time.
 // Voices are numbered by the engine; calls come on the main thread, once per change and once a frame.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void Play(uint64_t voice, const AudioClip& clip, const AudioVoice& params) = 0;
     virtual void Update(uint64_t voice, const AudioVoice& params) = 0;
@@ -30,7 +30,7 @@ public:
 };
 
 class Audio {
-public:
+  public:
     // Null (the default) plays nothing.
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
     [[nodiscard]] static AudioBackend* backend();

@@ -83,7 +83,8 @@ bool AudioClips::LoadListText(std::string_view text, const std::string& source) 
         clip.length = static_cast<float>(length->get<double>());
         if (file != e.end()) clip.file = file->get<std::string>();
         if (Find(clip.name)) {
-            Debug::LogWarning(where + ": a clip named '" + clip.name + "' exists already; the first one stays");
+            Debug::LogWarning(where + ": a clip named '" + clip.name +
+                              "' exists already; the first one stays");
             continue;
         }
         Add(std::move(clip));

@@ -16,7 +16,7 @@ struct AudioClip {
 // The clips known by name, from sound list assets under assets/sounds/: a JSON list of
 // {"name", "file", "length"} entries (or {"clips": [...]}).
 class AudioClips {
-public:
+  public:
     // Loads the list at a resource path ("sounds/SoundsList") and adds its clips; the first clip of a name
     // wins. Broken entries are logged with the file and index and skipped; false when the file is missing
     // or unreadable.

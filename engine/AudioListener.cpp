@@ -17,14 +17,21 @@ std::vector<AudioListener*>& Listeners() {
 float AudioListener::volume = 1.0f;
 bool AudioListener::pause = false;
 
-AudioListener::~AudioListener() { std::erase(Listeners(), this); }
-
-AudioListener* AudioListener::main() { return Listeners().empty() ? nullptr : Listeners().front(); }
-
-void AudioListener::OnEnable() {
-    if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end()) Listeners().push_back(this);
+AudioListener::~AudioListener() {
+    std::erase(Listeners(), this);
 }
 
-void AudioListener::OnDisable() { std::erase(Listeners(), this); }
+AudioListener* AudioListener::main() {
+    return Listeners().empty() ? nullptr : Listeners().front();
+}
+
+void AudioListener::OnEnable() {
+    if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end())
+        Listeners().push_back(this);
+}
+
+void AudioListener::OnDisable() {
+    std::erase(Listeners(), this);
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 
 // Where the player hears from: 3D sources are quieter the further they are from it.
 class AudioListener : public Component {
-public:
+  public:
     AudioListener() = default;
     ~AudioListener() override;
 

@@ -62,10 +62,16 @@ void InstallSystem() {
 
 }  // namespace
 
-void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) { Backend() = std::move(backend); }
-AudioBackend* Audio::backend() { return Backend().get(); }
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    Backend() = std::move(backend);
+}
+AudioBackend* Audio::backend() {
+    return Backend().get();
+}
 
-AudioSource::AudioSource() { InstallSystem(); }
+AudioSource::AudioSource() {
+    InstallSystem();
+}
 
 AudioSource::~AudioSource() {
     if (playing_) Finish();
@@ -74,7 +80,8 @@ AudioSource::~AudioSource() {
 
 bool AudioSource::SetClip(const std::string& name) {
     clip = AudioClips::Find(name);
-    if (!clip) Debug::LogWarning("AudioSource on '" + this->name() + "': no clip '" + name + "' in the sound lists");
+    if (!clip)
+        Debug::LogWarning("AudioSource on '" + this->name() + "': no clip '" + name + "' in the sound lists");
     return clip != nullptr;
 }
 
@@ -167,8 +174,10 @@ void AudioSource::PushToBackend(bool start) {
     params.spatial = spatialBlend > 0.0f;
     params.position = transform() ? transform()->position() : Vector3{};
     params.time = static_cast<float>(time_);
-    if (start) b->Play(voice_, *clip, params);
-    else b->Update(voice_, params);
+    if (start)
+        b->Play(voice_, *clip, params);
+    else
+        b->Update(voice_, params);
 }
 
 void AudioSource::Advance(float dt) {
@@ -206,7 +215,9 @@ void AudioSource::AdvanceAll(float unscaledDeltaTime) {
     }
 }
 
-const std::vector<AudioPlayRecord>& AudioSource::Log() { return TheLog().records; }
+const std::vector<AudioPlayRecord>& AudioSource::Log() {
+    return TheLog().records;
+}
 
 void AudioSource::ClearLog() {
     LogState& log = TheLog();

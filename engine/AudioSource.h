@@ -19,7 +19,7 @@ struct AudioPlayRecord {
     float pitch = 1.0f;
     bool loop = false;
     bool spatial = false;
-    double startedAt = 0.0;     // unscaled game time
+    double startedAt = 0.0;      // unscaled game time
     double playedSeconds = 0.0;  // real seconds it has played so far
     bool stopped = false;
 };
@@ -27,7 +27,7 @@ struct AudioPlayRecord {
 // Plays a clip, in 2D (spatialBlend 0) or positioned in 3D (spatialBlend 1). Sound runs on real time,
 // so the time scale does not change it. A clip that does not loop stops after length / pitch seconds.
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
     ~AudioSource() override;
 
@@ -71,7 +71,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Finish();
     void PushToBackend(bool start);
 

@@ -10,7 +10,7 @@ namespace engine {
 // bottom left; screen points are pixels of engine::Screen from the bottom left; z is the distance in
 // front of the camera.
 class Camera : public Component {
-public:
+  public:
     Camera() { hooks_ = 0; }
     ~Camera() override;
 
@@ -20,8 +20,8 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool isMainCamera = true;  // a candidate for Camera::main()
-    TAPCAST_FIELDS(Camera, Component, fieldOfView, orthographic, orthographicSize, nearClipPlane, farClipPlane,
-                   isMainCamera)
+    TAPCAST_FIELDS(Camera, Component, fieldOfView, orthographic, orthographicSize, nearClipPlane,
+                   farClipPlane, isMainCamera)
 
     // The first enabled main camera on an active object, in the order they were enabled; null when none.
     [[nodiscard]] static Camera* main();

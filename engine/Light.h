@@ -17,7 +17,7 @@ struct reflect::EnumNames<LightType> {
 
 // A light; headless it only keeps what the renderer will need.
 class Light : public Component {
-public:
+  public:
     Light() { hooks_ = 0; }
 
     LightType type = LightType::Point;

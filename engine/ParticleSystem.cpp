@@ -27,9 +27,13 @@ void InstallSystem() {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() { InstallSystem(); }
+ParticleSystem::ParticleSystem() {
+    InstallSystem();
+}
 
-ParticleSystem::~ParticleSystem() { std::erase(Systems(), this); }
+ParticleSystem::~ParticleSystem() {
+    std::erase(Systems(), this);
+}
 
 template <typename F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
@@ -72,7 +76,9 @@ void ParticleSystem::Clear(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
 }
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+    Spawn(count);
+}
 
 void ParticleSystem::Spawn(int count) {
     const int room = std::max(0, main.maxParticles) - static_cast<int>(particles_.size());
@@ -127,7 +133,8 @@ void ParticleSystem::SimulateAll(float deltaTime, float unscaledDeltaTime) {
     if (Systems().empty()) return;
     std::vector<Ref<ParticleSystem>> snapshot(Systems().begin(), Systems().end());
     for (const Ref<ParticleSystem>& ref : snapshot) {
-        if (ParticleSystem* p = ref.get()) p->Simulate(p->main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
+        if (ParticleSystem* p = ref.get())
+            p->Simulate(p->main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
     }
 }
 

@@ -13,7 +13,7 @@ enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 // A particle emitter, headless: it counts the particles alive and ages them exactly; the look is the
 // renderer's. Works the same on a UI object (emoji over the chat) as in the scene.
 class ParticleSystem : public Component {
-public:
+  public:
     struct MainModule {
         float duration = 5.0f;  // one emission cycle
         bool loop = true;
@@ -66,7 +66,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     template <typename F>
     void ForSelfAndChildren(bool withChildren, F&& f);
     void Spawn(int count);

@@ -11,7 +11,7 @@ namespace engine {
 // Draws its object's mesh with its materials; disabling it hides the mesh. Each renderer owns its
 // materials, so tinting one figure's hair leaves the others alone.
 class Renderer : public Component {
-public:
+  public:
     Renderer() { hooks_ = 0; }
 
     std::vector<Material> materials;

@@ -25,7 +25,8 @@ void Call(const std::function<void()>& fn) {
 float EasedProgress(const TweenCore& t, double local) {
     const double d = t.duration;
     const float progress = d > 0.0 ? static_cast<float>(std::clamp(local / d, 0.0, 1.0)) : 1.0f;
-    const Ease ease = t.ease == Ease::Unset ? (t.kind == TweenCore::Kind::Tweener ? kDefaultEase : Ease::Linear) : t.ease;
+    const Ease ease =
+        t.ease == Ease::Unset ? (t.kind == TweenCore::Kind::Tweener ? kDefaultEase : Ease::Linear) : t.ease;
     return Evaluate(ease, progress, t.overshoot, t.period);
 }
 
@@ -135,7 +136,9 @@ void Goto(TweenCore& t, double position) {
 
 // ---- handle ----
 
-TweenCore* Tween::Live() const { return core_ && !core_->Finished() ? core_.get() : nullptr; }
+TweenCore* Tween::Live() const {
+    return core_ && !core_->Finished() ? core_.get() : nullptr;
+}
 
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     if (TweenCore* t = Live()) {
@@ -232,8 +235,12 @@ void Tween::Play() {
     if (TweenCore* t = Live()) t->paused = false;
 }
 
-bool Tween::IsActive() const { return Live() != nullptr; }
-bool Tween::IsPlaying() const { return Live() != nullptr && !core_->paused; }
+bool Tween::IsActive() const {
+    return Live() != nullptr;
+}
+bool Tween::IsPlaying() const {
+    return Live() != nullptr && !core_->paused;
+}
 
 float Tween::Duration(bool includeLoops) const {
     if (!core_) return 0.0f;
@@ -241,8 +248,12 @@ float Tween::Duration(bool includeLoops) const {
     return core_->loops < 0 ? -1.0f : core_->duration * static_cast<float>(core_->loops);
 }
 
-float Tween::Elapsed() const { return core_ ? static_cast<float>(core_->position) : 0.0f; }
-int Tween::CompletedLoops() const { return core_ ? core_->completedLoops : 0; }
+float Tween::Elapsed() const {
+    return core_ ? static_cast<float>(core_->position) : 0.0f;
+}
+int Tween::CompletedLoops() const {
+    return core_ ? core_->completedLoops : 0;
+}
 
 // ---- sequences ----
 
@@ -260,7 +271,8 @@ void Adopt(TweenCore& seq, const Tween& tween, double at) {
     std::erase(list, child);
     seq.items.push_back(TweenCore::Item{at, child, {}, false});
     seq.lastAppendAt = at;
-    seq.duration = static_cast<float>(std::max(static_cast<double>(seq.duration), at + child->TimelineLength()));
+    seq.duration =
+        static_cast<float>(std::max(static_cast<double>(seq.duration), at + child->TimelineLength()));
 }
 
 }  // namespace
@@ -330,7 +342,8 @@ Tween Tweens::Custom(float duration, std::function<void()> start, std::function<
     return Tween(core);
 }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                 float duration) {
     struct State {
         float from = 0.0f;
         float change = 0.0f;

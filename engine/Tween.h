@@ -49,7 +49,7 @@ concept HasFillAccessors = requires(C& c, float v) {
 // A handle to a running tween, sequence or delayed call. The settings take effect when set before the
 // tween starts (after its delay); calls on a finished or killed tween do nothing.
 class Tween {
-public:
+  public:
     Tween() = default;
 
     Tween& SetEase(Ease ease, float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f);
@@ -63,11 +63,11 @@ public:
     // What Tweens::Kill(target) matches; `alive` false stops the tween silently (no callbacks).
     Tween& SetTarget(const void* target, std::function<bool()> alive = {});
 
-    Tween& OnStart(std::function<void()> fn);       // when it starts, after its delay
-    Tween& OnUpdate(std::function<void()> fn);      // after every step that changed its value
+    Tween& OnStart(std::function<void()> fn);         // when it starts, after its delay
+    Tween& OnUpdate(std::function<void()> fn);        // after every step that changed its value
     Tween& OnStepComplete(std::function<void()> fn);  // at the end of every loop
-    Tween& OnComplete(std::function<void()> fn);    // once, when the last loop ends
-    Tween& OnKill(std::function<void()> fn);        // when it is killed before completing
+    Tween& OnComplete(std::function<void()> fn);      // once, when the last loop ends
+    Tween& OnKill(std::function<void()> fn);          // when it is killed before completing
 
     // Stops it; with complete, it first jumps to its end value and calls OnComplete.
     void Kill(bool complete = false);
@@ -87,22 +87,22 @@ public:
     [[nodiscard]] const std::shared_ptr<TweenCore>& core() const { return core_; }
     explicit Tween(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
 
-protected:
+  protected:
     [[nodiscard]] TweenCore* Live() const;
 
-private:
+  private:
     std::shared_ptr<TweenCore> core_;
 };
 
 // Tweens, intervals and callbacks laid out on one timeline. A tween added to a sequence is played by it
 // (it no longer runs on its own); the sequence's ease (Linear unless set) bends the whole timeline.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<TweenCore> core) : Tween(std::move(core)) {}
 
-    Sequence& Append(const Tween& tween);                 // after everything so far
-    Sequence& Join(const Tween& tween);                   // at the start of the last appended item
+    Sequence& Append(const Tween& tween);                   // after everything so far
+    Sequence& Join(const Tween& tween);                     // at the start of the last appended item
     Sequence& Insert(float atSeconds, const Tween& tween);  // at a time
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
@@ -112,9 +112,10 @@ public:
 
 // The tween engine: creation of generic tweens, kills, and the per-frame step.
 class Tweens {
-public:
+  public:
     // Tweens a value read with getter and written with setter to endValue over duration seconds.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                    float duration);
     static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
                     float duration);
     static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
@@ -137,13 +138,17 @@ public:
     static Tween ScaleY(Transform& t, float to, float duration);
     static Tween ScaleZ(Transform& t, float to, float duration);
     static Tween Rotate(Transform& t, Vector3 toEuler, float duration, RotateMode mode = RotateMode::Fast);
-    static Tween LocalRotate(Transform& t, Vector3 toEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween LocalRotate(Transform& t, Vector3 toEuler, float duration,
+                             RotateMode mode = RotateMode::Fast);
 
     // A punch swings out by `punch` and back, `vibrato` swings per second (at least one), each smaller than
     // the last; elasticity 0..1 is how far it swings past the start the other way. It ends where it began.
-    static Tween PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-    static Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-    static Tween PunchRotation(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    static Tween PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+                               float elasticity = 1.0f);
+    static Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+                            float elasticity = 1.0f);
+    static Tween PunchRotation(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+                               float elasticity = 1.0f);
     // A shake jumps between `vibrato` random offsets per second within `strength` per axis: each leans the
     // opposite way of the last, turned by up to `randomness` degrees (0..180). With fadeOut the offsets
     // shrink to nothing. It ends where it began.
@@ -156,7 +161,7 @@ public:
 
     // ---- components with a colour or a fill (images, texts, materials' owners) ----
     template <typename C>
-        requires HasColorField<C> || HasColorAccessors<C>
+    requires HasColorField<C> || HasColorAccessors<C>
     static Tween ColorTo(C& c, Color to, float duration) {
         return Link(To([r = Ref<C>(&c)] { return r ? ReadColor(*r) : Color{}; },
                        [r = Ref<C>(&c)](Color v) {
@@ -167,7 +172,7 @@ public:
     }
     // Alpha only: the colour's other channels stay as they are at each step.
     template <typename C>
-        requires HasColorField<C> || HasColorAccessors<C>
+    requires HasColorField<C> || HasColorAccessors<C>
     static Tween Fade(C& c, float toAlpha, float duration) {
         return Link(To([r = Ref<C>(&c)] { return r ? ReadColor(*r).a : 0.0f; },
                        [r = Ref<C>(&c)](float a) {
@@ -181,8 +186,8 @@ public:
     }
     // A group's alpha (a canvas group fading a whole panel).
     template <typename C>
-        requires HasAlphaField<C> && (!HasColorField<C>) && (!HasColorAccessors<C>)
-    static Tween Fade(C& c, float toAlpha, float duration) {
+    requires HasAlphaField<C> &&(!HasColorField<C>)&&(!HasColorAccessors<C>)static Tween
+        Fade(C& c, float toAlpha, float duration) {
         return Link(To([r = Ref<C>(&c)] { return r ? static_cast<float>(r->alpha) : 0.0f; },
                        [r = Ref<C>(&c)](float a) {
                            if (r) r->alpha = a;
@@ -191,18 +196,22 @@ public:
                     c);
     }
     template <typename C>
-        requires HasFillField<C> || HasFillAccessors<C>
+    requires HasFillField<C> || HasFillAccessors<C>
     static Tween Fill(C& c, float to, float duration) {
         return Link(To(
                         [r = Ref<C>(&c)] {
                             if (!r) return 0.0f;
-                            if constexpr (HasFillField<C>) return static_cast<float>(r->fillAmount);
-                            else return static_cast<float>(r->fillAmount());
+                            if constexpr (HasFillField<C>)
+                                return static_cast<float>(r->fillAmount);
+                            else
+                                return static_cast<float>(r->fillAmount());
                         },
                         [r = Ref<C>(&c)](float v) {
                             if (!r) return;
-                            if constexpr (HasFillField<C>) r->fillAmount = v;
-                            else r->SetFillAmount(v);
+                            if constexpr (HasFillField<C>)
+                                r->fillAmount = v;
+                            else
+                                r->SetFillAmount(v);
                         },
                         to, duration),
                     c);
@@ -220,7 +229,8 @@ public:
     // its delay) to read the values it starts from. The building block of every shortcut.
     static Tween Custom(float duration, std::function<void()> start, std::function<void(float, int)> apply);
 
-    // Kills every tween with this target; with complete, each jumps to its end and completes. Returns how many.
+    // Kills every tween with this target; with complete, each jumps to its end and completes. Returns how
+    // many.
     static int Kill(const void* target, bool complete = false);
     static void KillAll(bool complete = false);
     [[nodiscard]] static bool IsTweening(const void* target);
@@ -232,16 +242,20 @@ public:
     // Hooks Update into the runtime's tween phase (done on first use).
     static void Install();
 
-private:
+  private:
     template <typename C>
     static Color ReadColor(C& c) {
-        if constexpr (HasColorField<C>) return c.color;
-        else return c.color();
+        if constexpr (HasColorField<C>)
+            return c.color;
+        else
+            return c.color();
     }
     template <typename C>
     static void WriteColor(C& c, Color v) {
-        if constexpr (HasColorField<C>) c.color = v;
-        else c.SetColor(v);
+        if constexpr (HasColorField<C>)
+            c.color = v;
+        else
+            c.SetColor(v);
     }
 };
 

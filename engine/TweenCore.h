@@ -29,8 +29,8 @@ struct TweenCore {
     const void* owner = nullptr;  // the target's game object, so killing by object finds it too
     std::function<bool()> alive;
 
-    std::function<void()> start;              // reads the start values
-    std::function<void(float, int)> apply;    // eased progress, loop index
+    std::function<void()> start;            // reads the start values
+    std::function<void(float, int)> apply;  // eased progress, loop index
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // Progress.

@@ -15,12 +15,24 @@ namespace engine {
 namespace {
 
 // Linear blending for the value types tweens move.
-Vector2 Blend(Vector2 a, Vector2 change, float k) { return a + change * k; }
-Vector3 Blend(Vector3 a, Vector3 change, float k) { return a + change * k; }
-Color Blend(Color a, Color change, float k) { return a + change * k; }
-Vector2 Change(Vector2 from, Vector2 to) { return to - from; }
-Vector3 Change(Vector3 from, Vector3 to) { return to - from; }
-Color Change(Color from, Color to) { return {to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a}; }
+Vector2 Blend(Vector2 a, Vector2 change, float k) {
+    return a + change * k;
+}
+Vector3 Blend(Vector3 a, Vector3 change, float k) {
+    return a + change * k;
+}
+Color Blend(Color a, Color change, float k) {
+    return a + change * k;
+}
+Vector2 Change(Vector2 from, Vector2 to) {
+    return to - from;
+}
+Vector3 Change(Vector3 from, Vector3 to) {
+    return to - from;
+}
+Color Change(Color from, Color to) {
+    return {to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a};
+}
 
 template <typename T>
 Tween ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
@@ -52,16 +64,36 @@ Tween OnTransform(Tween tween, Transform& t) {
 using Getter = Vector3 (*)(const Transform&);
 using Setter = void (*)(Transform&, Vector3);
 
-Vector3 GetPosition(const Transform& t) { return t.position(); }
-void SetPosition(Transform& t, Vector3 v) { t.SetPosition(v); }
-Vector3 GetLocalPosition(const Transform& t) { return t.localPosition(); }
-void SetLocalPosition(Transform& t, Vector3 v) { t.SetLocalPosition(v); }
-Vector3 GetScale(const Transform& t) { return t.localScale(); }
-void SetScale(Transform& t, Vector3 v) { t.SetLocalScale(v); }
-Vector3 GetEuler(const Transform& t) { return t.eulerAngles(); }
-void SetEuler(Transform& t, Vector3 v) { t.SetEulerAngles(v); }
-Vector3 GetLocalEuler(const Transform& t) { return t.localEulerAngles(); }
-void SetLocalEuler(Transform& t, Vector3 v) { t.SetLocalEulerAngles(v); }
+Vector3 GetPosition(const Transform& t) {
+    return t.position();
+}
+void SetPosition(Transform& t, Vector3 v) {
+    t.SetPosition(v);
+}
+Vector3 GetLocalPosition(const Transform& t) {
+    return t.localPosition();
+}
+void SetLocalPosition(Transform& t, Vector3 v) {
+    t.SetLocalPosition(v);
+}
+Vector3 GetScale(const Transform& t) {
+    return t.localScale();
+}
+void SetScale(Transform& t, Vector3 v) {
+    t.SetLocalScale(v);
+}
+Vector3 GetEuler(const Transform& t) {
+    return t.eulerAngles();
+}
+void SetEuler(Transform& t, Vector3 v) {
+    t.SetEulerAngles(v);
+}
+Vector3 GetLocalEuler(const Transform& t) {
+    return t.localEulerAngles();
+}
+void SetLocalEuler(Transform& t, Vector3 v) {
+    t.SetLocalEulerAngles(v);
+}
 
 Tween VectorTween(Transform& t, Getter get, Setter set, Vector3 to, float duration) {
     Ref<Transform> r(&t);
@@ -136,7 +168,8 @@ int Swings(int vibrato, float duration) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(std::max(0, vibrato)) * duration)));
 }
 
-Tween PunchTween(Transform& t, Getter get, Setter set, Vector3 punch, float duration, int vibrato, float elasticity) {
+Tween PunchTween(Transform& t, Getter get, Setter set, Vector3 punch, float duration, int vibrato,
+                 float elasticity) {
     auto from = std::make_shared<Vector3>();
     Ref<Transform> r(&t);
     const int lobes = Swings(vibrato, duration);
@@ -165,7 +198,8 @@ Tween ShakeTween(Transform& t, Getter get, Setter set, float duration, Vector3 s
             state->from = r ? get(*r) : Vector3{};
             state->points.assign(1, Vector3{});
             for (int i = 0; i < shakes; ++i) {
-                const float height = fadeOut ? static_cast<float>(shakes - i) / static_cast<float>(shakes) : 1.0f;
+                const float height =
+                    fadeOut ? static_cast<float>(shakes - i) / static_cast<float>(shakes) : 1.0f;
                 const float lean = (i % 2 == 0) ? 0.0f : 180.0f;
                 auto axis = [&](float s) {
                     const float angle = lean + Random::Range(-spread, spread);
@@ -203,14 +237,23 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> s
     return ValueTween<Vector3>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration) {
+Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
+                 float duration) {
     return ValueTween<Color>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tween Tweens::Move(Transform& t, Vector3 to, float d) { return VectorTween(t, GetPosition, SetPosition, to, d); }
-Tween Tweens::MoveX(Transform& t, float to, float d) { return AxisTween(t, GetPosition, SetPosition, 0, to, d); }
-Tween Tweens::MoveY(Transform& t, float to, float d) { return AxisTween(t, GetPosition, SetPosition, 1, to, d); }
-Tween Tweens::MoveZ(Transform& t, float to, float d) { return AxisTween(t, GetPosition, SetPosition, 2, to, d); }
+Tween Tweens::Move(Transform& t, Vector3 to, float d) {
+    return VectorTween(t, GetPosition, SetPosition, to, d);
+}
+Tween Tweens::MoveX(Transform& t, float to, float d) {
+    return AxisTween(t, GetPosition, SetPosition, 0, to, d);
+}
+Tween Tweens::MoveY(Transform& t, float to, float d) {
+    return AxisTween(t, GetPosition, SetPosition, 1, to, d);
+}
+Tween Tweens::MoveZ(Transform& t, float to, float d) {
+    return AxisTween(t, GetPosition, SetPosition, 2, to, d);
+}
 Tween Tweens::LocalMove(Transform& t, Vector3 to, float d) {
     return VectorTween(t, GetLocalPosition, SetLocalPosition, to, d);
 }
@@ -223,11 +266,21 @@ Tween Tweens::LocalMoveY(Transform& t, float to, float d) {
 Tween Tweens::LocalMoveZ(Transform& t, float to, float d) {
     return AxisTween(t, GetLocalPosition, SetLocalPosition, 2, to, d);
 }
-Tween Tweens::Scale(Transform& t, Vector3 to, float d) { return VectorTween(t, GetScale, SetScale, to, d); }
-Tween Tweens::Scale(Transform& t, float to, float d) { return VectorTween(t, GetScale, SetScale, {to, to, to}, d); }
-Tween Tweens::ScaleX(Transform& t, float to, float d) { return AxisTween(t, GetScale, SetScale, 0, to, d); }
-Tween Tweens::ScaleY(Transform& t, float to, float d) { return AxisTween(t, GetScale, SetScale, 1, to, d); }
-Tween Tweens::ScaleZ(Transform& t, float to, float d) { return AxisTween(t, GetScale, SetScale, 2, to, d); }
+Tween Tweens::Scale(Transform& t, Vector3 to, float d) {
+    return VectorTween(t, GetScale, SetScale, to, d);
+}
+Tween Tweens::Scale(Transform& t, float to, float d) {
+    return VectorTween(t, GetScale, SetScale, {to, to, to}, d);
+}
+Tween Tweens::ScaleX(Transform& t, float to, float d) {
+    return AxisTween(t, GetScale, SetScale, 0, to, d);
+}
+Tween Tweens::ScaleY(Transform& t, float to, float d) {
+    return AxisTween(t, GetScale, SetScale, 1, to, d);
+}
+Tween Tweens::ScaleZ(Transform& t, float to, float d) {
+    return AxisTween(t, GetScale, SetScale, 2, to, d);
+}
 Tween Tweens::Rotate(Transform& t, Vector3 to, float d, RotateMode mode) {
     return RotateTween(t, GetEuler, SetEuler, to, d, mode);
 }
@@ -245,13 +298,16 @@ Tween Tweens::PunchRotation(Transform& t, Vector3 punch, float d, int vibrato, f
     return PunchTween(t, GetLocalEuler, SetLocalEuler, punch, d, vibrato, elasticity);
 }
 
-Tween Tweens::ShakePosition(Transform& t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween Tweens::ShakePosition(Transform& t, float d, Vector3 strength, int vibrato, float randomness,
+                            bool fadeOut) {
     return ShakeTween(t, GetLocalPosition, SetLocalPosition, d, strength, vibrato, randomness, fadeOut);
 }
-Tween Tweens::ShakeScale(Transform& t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween Tweens::ShakeScale(Transform& t, float d, Vector3 strength, int vibrato, float randomness,
+                         bool fadeOut) {
     return ShakeTween(t, GetScale, SetScale, d, strength, vibrato, randomness, fadeOut);
 }
-Tween Tweens::ShakeRotation(Transform& t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween Tweens::ShakeRotation(Transform& t, float d, Vector3 strength, int vibrato, float randomness,
+                            bool fadeOut) {
     return ShakeTween(t, GetLocalEuler, SetLocalEuler, d, strength, vibrato, randomness, fadeOut);
 }
 

@@ -28,9 +28,13 @@ void InstallSystem() {
 
 }  // namespace
 
-VideoPlayer::VideoPlayer() { InstallSystem(); }
+VideoPlayer::VideoPlayer() {
+    InstallSystem();
+}
 
-VideoPlayer::~VideoPlayer() { std::erase(Players(), this); }
+VideoPlayer::~VideoPlayer() {
+    std::erase(Players(), this);
+}
 
 void VideoPlayer::SetClip(std::shared_ptr<const VideoClip> clip) {
     clip_ = std::move(clip);

@@ -19,7 +19,7 @@ struct VideoClip {
 // step, then prepareCompleted is raised); Play before that plays as soon as it is prepared. Headless it
 // keeps the playback time exactly, on scaled game time times playbackSpeed.
 class VideoPlayer : public Component {
-public:
+  public:
     VideoPlayer();
     ~VideoPlayer() override;
 
@@ -51,7 +51,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::shared_ptr<const VideoClip> clip_;
     bool preparing_ = false;
     bool prepared_ = false;

@@ -24,6 +24,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/ui/UiDump.h"
 
 namespace app::desktop {
 
@@ -157,6 +158,7 @@ DesktopSummary RunScreenshot(const Options& options) {
         summary.error = "couldn't write " + *options.screenshot + ": " + IMG_GetError();
     }
     SDL_FreeSurface(surface);
+    if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     engine::Runtime::Quit();
     record.Fill(summary);
     summary.run.gameSeconds = static_cast<double>(summary.run.frames) * kFrame;
@@ -259,6 +261,7 @@ DesktopSummary RunWindow(const Options& options) {
         }
         engine::Runtime::RemoveSystem(token);
         summary.run.gameSeconds = played;
+        if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     }
     engine::Runtime::Quit();
     if (hasAudio) engine::Audio::SetBackend(nullptr);

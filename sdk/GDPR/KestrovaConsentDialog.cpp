@@ -5,6 +5,8 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "sdk/GDPR/ConsentDialogTemplates.h"
 #include "engine/Preferences.h"
 #include "sdk/GDPR/CountryDetector.h"
 #include "sdk/GDPR/DelayShow.h"
@@ -13,25 +15,12 @@
 
 namespace Kestrova {
 
-engine::GameObject* KestrovaConsentDialog::CreateFromTemplate() {
-    engine::GameObject* root = engine::GameObject::Create("ConsentDialog");
-    auto* dialog = root->AddComponent<KestrovaConsentDialog>();
-    engine::GameObject* privacy = engine::GameObject::Create("PrivacyDialog", root->transform());
-    engine::GameObject* personalization = engine::GameObject::Create("PersonalizationDialog", root->transform());
-    engine::GameObject* deny = engine::GameObject::Create("DenyButton", personalization->transform());
-    auto* delay = personalization->AddComponent<DelayShow>();
-    delay->delayShown.push_back(deny);
-    delay->Delay = 2.0f;
-    dialog->privacyDialog = privacy;
-    dialog->personalizationDialog = personalization;
-    return root;
-}
-
 KestrovaConsentDialog* KestrovaConsentDialog::Instance() {
     if (KestrovaConsentDialog* live = instance_.get()) return live;
     KestrovaConsentDialog* found = engine::GameObject::FindObjectOfType<KestrovaConsentDialog>();
     if (!found) {
-        if (engine::GameObject* go = CreateFromTemplate()) found = go->GetComponent<KestrovaConsentDialog>();
+        RegisterConsentDialogTemplates();
+        if (engine::GameObject* go = engine::Instantiate(kTemplateName)) found = go->GetComponent<KestrovaConsentDialog>();
     }
     if (!found) return nullptr;
     instance_ = found;

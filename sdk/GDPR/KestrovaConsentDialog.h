@@ -61,7 +61,6 @@ private:
     void ShowDialog();
     void OnPersonalizationAsked();
     void CloseDialog(bool save);
-    static engine::GameObject* CreateFromTemplate();
 
     KestrovaConsentDialogData answers_;
     CompleteCallback onComplete_;

@@ -2,29 +2,31 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/ui/Text.h"
+#include "sdk/GDPR/ConsentDialogTemplates.h"
 
 namespace Kestrova {
 
-engine::GameObject* KestrovaDialog::CreateFromTemplate() {
-    engine::GameObject* root = engine::GameObject::Create("KestrovaDialog");
-    root->AddComponent<KestrovaDialog>();
-    return root;
-}
+std::string KestrovaDialog::headerText() const { return header ? header->GetText() : std::string(); }
+std::string KestrovaDialog::messageText() const { return text ? text->GetText() : std::string(); }
+std::string KestrovaDialog::buttonText() const { return button ? button->GetText() : std::string(); }
 
 KestrovaDialog* KestrovaDialog::Instance() {
     if (KestrovaDialog* live = instance_.get()) return live;
     KestrovaDialog* found = engine::GameObject::FindObjectOfType<KestrovaDialog>();
     if (!found) {
-        if (engine::GameObject* go = CreateFromTemplate()) found = go->GetComponent<KestrovaDialog>();
+        RegisterConsentDialogTemplates();
+        if (engine::GameObject* go = engine::Instantiate(kTemplateName)) found = go->GetComponent<KestrovaDialog>();
     }
     instance_ = found;
     return found;
 }
 
 void KestrovaDialog::Show(const std::string& title, const std::string& message, const std::string& buttonText) {
-    header = title;
-    text = message;
-    button = buttonText;
+    if (header) header->SetText(title);
+    if (text) text->SetText(message);
+    if (button) button->SetText(buttonText);
     engine::Debug::Log("KestrovaDialog: " + title + " / " + message);
     gameObject()->SetActive(true);
 }

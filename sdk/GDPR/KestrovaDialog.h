@@ -5,6 +5,10 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+namespace engine::ui {
+class Text;
+}
+
 namespace Kestrova {
 
 // The SDK's one-button message box. It lives in the current scene only.
@@ -12,9 +16,11 @@ class KestrovaDialog : public engine::Component {
 public:
     KestrovaDialog() { hooks_ = 0; }
 
-    std::string header;
-    std::string text;
-    std::string button;
+    static constexpr const char* kTemplateName = "GDPR/KestrovaDialog";
+
+    engine::Ref<engine::ui::Text> header;
+    engine::Ref<engine::ui::Text> text;
+    engine::Ref<engine::ui::Text> button;
 
     // The registered box, else one in the scene, else a new one.
     static KestrovaDialog* Instance();
@@ -25,8 +31,12 @@ public:
 
     void OnDestroy() override;
 
+    // The texts shown (empty for a missing text component).
+    [[nodiscard]] std::string headerText() const;
+    [[nodiscard]] std::string messageText() const;
+    [[nodiscard]] std::string buttonText() const;
+
 private:
-    static engine::GameObject* CreateFromTemplate();
     static inline engine::Ref<KestrovaDialog> instance_;
 };
 

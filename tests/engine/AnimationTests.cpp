@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class Monitor : public Component, public AnimationEventReceiver {
-public:
+  public:
     int landed = 0;
     Monitor() {
         RegisterAnimationEvent("Landed", [this] { ++landed; });

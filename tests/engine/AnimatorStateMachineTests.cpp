@@ -12,8 +12,8 @@ using engine::AnimatorStateMachine;
 
 namespace {
 
-// A small figure: idle loops, a click plays once and returns, a boring pose is entered by a float and left by a
-// bool; an any-state trigger jumps to "Hit"; a second layer blinks on its own.
+// A small figure: idle loops, a click plays once and returns, a boring pose is entered by a float and left by
+// a bool; an any-state trigger jumps to "Hit"; a second layer blinks on its own.
 constexpr const char* kFigure = R"({
   "parameters": [
     {"name": "Click", "type": "Trigger"},
@@ -56,19 +56,23 @@ constexpr const char* kFigure = R"({
 
 // Records what the machine tells its owner.
 class Recorder : public AnimatorStateMachine {
-public:
+  public:
     std::vector<std::string> log;
 
-protected:
+  protected:
     void OnStateEntered(int layer, int state) override { log.push_back("enter " + Name(layer, state)); }
     void OnStateLeft(int layer, int state) override { log.push_back("leave " + Name(layer, state)); }
     void OnClipEvent(const engine::AnimationEvent& e) override {
-        log.push_back("event " + e.functionName + (e.hasInt ? "(" + std::to_string(e.intParameter) + ")" : ""));
+        log.push_back("event " + e.functionName +
+                      (e.hasInt ? "(" + std::to_string(e.intParameter) + ")" : ""));
     }
 
-private:
+  private:
     std::string Name(int layer, int state) const {
-        return controller()->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].name;
+        return controller()
+            ->layers[static_cast<std::size_t>(layer)]
+            .states[static_cast<std::size_t>(state)]
+            .name;
     }
 };
 
@@ -80,7 +84,7 @@ std::shared_ptr<const AnimatorController> Figure() {
 }
 
 class AnimatorStateMachineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         machine.SetController(Figure());
         machine.Advance(0.0f);  // enters the default states
@@ -169,8 +173,8 @@ TEST_F(AnimatorStateMachineTest, ATransitionWithADurationLeavesTheOldStateWhenIt
 
 TEST_F(AnimatorStateMachineTest, LoopingClipEventsFireEveryLoopEvenWithinOneLongStep) {
     machine.Advance(2.75f);  // events at 0.5, 1.5 and 2.5 s; the eyes layer blinks at 1.5 s
-    EXPECT_EQ(machine.log, (std::vector<std::string>{"event keyb_click", "event keyb_click", "event keyb_click",
-                                                     "leave Open", "enter Blink"}));
+    EXPECT_EQ(machine.log, (std::vector<std::string>{"event keyb_click", "event keyb_click",
+                                                     "event keyb_click", "leave Open", "enter Blink"}));
     EXPECT_FLOAT_EQ(machine.GetCurrentStateInfo(0).normalizedTime, 2.75f);
 }
 
@@ -238,14 +242,16 @@ TEST(AnimatorController, BrokenControllersNameTheFileAndTheField) {
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]}]})",
          "layers[0].transitions[0]"},
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
-            "conditions": [{"parameter": "x"}]}]}]})", "layers[0].transitions[0].conditions[0].parameter"},
+            "conditions": [{"parameter": "x"}]}]}]})",
+         "layers[0].transitions[0].conditions[0].parameter"},
         {R"({"parameters": [{"name": "f", "type": "Float"}], "layers": [{"states": [{"name": "A"}],
             "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "f", "mode": "If"}]}]}]})",
          "layers[0].transitions[0].conditions[0].mode"},
         {R"({"parameters": [{"name": "f", "type": "Colour"}], "layers": [{"states": [{"name": "A"}]}]})",
          "parameters[0].type"},
         {R"({"clips": [{"name": "c", "events": [{"time": 0.1, "function": "F", "int": 1.5}]}],
-            "layers": [{"states": [{"name": "A", "clip": "c"}]}]})", "clips[0].events[0].int"},
+            "layers": [{"states": [{"name": "A", "clip": "c"}]}]})",
+         "clips[0].events[0].int"},
         {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"emotion": 1}]}]}]})",
          "layers[0].states[0].behaviours[0].type"},
     };
@@ -262,7 +268,8 @@ TEST(AnimatorController, BehavioursKeepTheirFieldsAndEventsAreSorted) {
     auto c = AnimatorController::Parse(R"({
       "clips": [{"name": "c", "length": 2, "events": [{"time": 1.5, "function": "B"}, {"time": 0.5, "function": "A", "int": -4}]}],
       "layers": [{"states": [{"name": "S", "clip": "c", "behaviours": [{"type": "TransitionBehaviour", "transitionType": 2}]}]}]
-    })", "animators/Ok", error);
+    })",
+                                       "animators/Ok", error);
     ASSERT_TRUE(c) << error;
     const auto& state = c->layers[0].states[0];
     ASSERT_EQ(state.behaviours.size(), 1u);
@@ -272,4 +279,18 @@ TEST(AnimatorController, BehavioursKeepTheirFieldsAndEventsAreSorted) {
     EXPECT_EQ(state.clip.events[0].functionName, "A");
     EXPECT_EQ(state.clip.events[0].intParameter, -4);
     EXPECT_FALSE(state.clip.events[1].hasInt);
+}
+
+TEST(AnimatorController, ACycleOfZeroLengthStatesCannotHangAStep) {
+    std::string error;
+    auto c = AnimatorController::Parse(R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
+      "transitions": [{"from": "A", "to": "B", "exitTime": 1}, {"from": "B", "to": "A", "exitTime": 1}]}]})",
+                                       "animators/Cycle", error);
+    ASSERT_TRUE(c) << error;
+    Recorder m;
+    m.SetController(c);
+    m.Advance(1.0f);  // returns: the layer stops switching after a bounded number of transitions
+    m.Advance(1.0f);
+    EXPECT_FALSE(m.log.empty());
+    EXPECT_LT(m.log.size(), 400u);
 }

@@ -22,17 +22,18 @@ std::vector<std::string>& Log() {
 
 // Reports blinks on entering, with an editor-set emotion, as the face parts' behaviour does.
 class TestEmotionBehaviour : public StateBehaviour {
-public:
+  public:
     int emotion = 0;
     void OnStateEnter(Animator&, const AnimatorStateInfo& s, int layer) override {
-        Log().push_back("enter " + s.name + " emotion " + std::to_string(emotion) + " layer " + std::to_string(layer));
+        Log().push_back("enter " + s.name + " emotion " + std::to_string(emotion) + " layer " +
+                        std::to_string(layer));
     }
     TAPCAST_FIELDS(TestEmotionBehaviour, reflect::NoBase, emotion)
 };
 
 // Reports leaving its state, as the dressing-room transition behaviour does.
 class TestLeaveBehaviour : public StateBehaviour {
-public:
+  public:
     void OnStateExit(Animator& a, const AnimatorStateInfo& s, int) override {
         Log().push_back("leave " + s.name + " on " + a.gameObject()->name());
     }
@@ -40,15 +41,16 @@ public:
 
 // The figure's component that clip events call by name.
 class Figure : public Component, public AnimationEventReceiver {
-public:
+  public:
     Figure() {
-        RegisterAnimationEvent("SetTalking", [](int v) { Log().push_back("SetTalking(" + std::to_string(v) + ")"); });
+        RegisterAnimationEvent("SetTalking",
+                               [](int v) { Log().push_back("SetTalking(" + std::to_string(v) + ")"); });
         RegisterAnimationEvent("mouse_click", [] { Log().push_back("mouse_click()"); });
     }
 };
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StateBehaviour::Register<TestEmotionBehaviour>("TestEmotionBehaviour");
         StateBehaviour::Register<TestLeaveBehaviour>("TestLeaveBehaviour");
@@ -73,7 +75,8 @@ TEST_F(AnimatorTest, StatesAdvanceWithGameTimeAndTellBehavioursAndReceivers) {
     animator->SetBool("isBlink", false);
     Runtime::Step(0.1);  // the 0.2 s blink ends exactly here
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Calm");
-    EXPECT_EQ(Log(), (std::vector<std::string>{"enter Blink emotion 1 layer 0", "SetTalking(0)", "leave Blink on Eyes"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"enter Blink emotion 1 layer 0", "SetTalking(0)",
+                                               "leave Blink on Eyes"}));
 }
 
 TEST_F(AnimatorTest, ScaledTimeByDefaultAndUnscaledWhenAsked) {
@@ -107,7 +110,8 @@ TEST_F(AnimatorTest, AControllerNamedInDataLoadsOnWakeAndBadOnesAreLoggedNotFata
     broken->SetTrigger("isBlink");  // no controller: a warning, nothing else
     Runtime::Step(0.1);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("animators/TestBroken: layers[0].states[0].clip"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("animators/TestBroken: layers[0].states[0].clip"), std::string::npos)
+        << errors[0];
     EXPECT_NE(errors[1].find("animators/NoSuchController"), std::string::npos) << errors[1];
 }
 
@@ -119,7 +123,8 @@ TEST_F(AnimatorTest, UnregisteredBehavioursAndUnhandledEventsAreReportedOnce) {
       "clips": [{"name": "c", "length": 1, "loop": true, "events": [{"time": 0.5, "function": "Nobody"}]}],
       "layers": [{"states": [{"name": "S", "clip": "c", "behaviours": [{"type": "Unknown"},
                                                                        {"type": "TestEmotionBehaviour", "emotion": "x"}]}]}]
-    })", "animators/Inline", error);
+    })",
+                                                "animators/Inline", error);
     ASSERT_TRUE(controller) << error;
     GameObject* go = GameObject::Create("lonely");
     auto* animator = go->AddComponent<Animator>();
@@ -127,10 +132,12 @@ TEST_F(AnimatorTest, UnregisteredBehavioursAndUnhandledEventsAreReportedOnce) {
     EXPECT_TRUE(animator->GetBehaviours<StateBehaviour>().empty());
     Runtime::Step(2.0);  // two loops, two events, one warning
     int noReceiver = 0;
-    for (const std::string& m : messages) noReceiver += m.find("no receiver for clip event 'Nobody'") != std::string::npos;
+    for (const std::string& m : messages)
+        noReceiver += m.find("no receiver for clip event 'Nobody'") != std::string::npos;
     EXPECT_EQ(noReceiver, 1);
     EXPECT_GE(messages.size(), 3u);
-    EXPECT_NE(messages[0].find("'Unknown' is not a registered behaviour type"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("'Unknown' is not a registered behaviour type"), std::string::npos)
+        << messages[0];
     EXPECT_NE(messages[1].find("emotion"), std::string::npos) << messages[1];
 }
 
@@ -173,7 +180,8 @@ TEST_F(AnimatorTest, TemplatesNameThePresentationComponentsAndSetTheirFields) {
         {"type": "Camera", "fieldOfView": 52},
         {"type": "Renderer", "materials": [{"name": "hair", "mainTexture": "hair_1", "color": [1, 0.5, 0, 1]}]}
       ]
-    })", "templates/Stage.json", &error);
+    })",
+                                 "templates/Stage.json", &error);
     ASSERT_TRUE(data) << error;
     GameObject* stage = Instantiate(*data, nullptr, &error);
     ASSERT_TRUE(stage) << error;

@@ -19,7 +19,7 @@ namespace {
 
 // Records what the sound device is asked, as the desktop backend would receive it.
 class RecordingBackend : public AudioBackend {
-public:
+  public:
     std::vector<std::string>* calls;
     explicit RecordingBackend(std::vector<std::string>* c) : calls(c) {}
     void Play(uint64_t, const AudioClip& clip, const AudioVoice& v) override {
@@ -38,7 +38,7 @@ AudioSource* NewSource(const char* clip) {
 }
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(AudioClips::LoadList("sounds/TestSounds")); }
 };
 
@@ -92,7 +92,8 @@ TEST_F(AudioSourceTest, TheSoundListKeepsTheFirstOfANameAndSkipsBrokenEntries) {
         {"name": "Negative", "length": -1},
         7,
         {"name": "Fresh", "length": 1.5}
-    ]})", "sounds/Extra"));
+    ]})",
+                                         "sounds/Extra"));
     EXPECT_FLOAT_EQ(AudioClips::Find("TestButton")->length, 0.25f);
     EXPECT_EQ(AudioClips::Find("NoLength"), nullptr);
     EXPECT_EQ(AudioClips::Find("Negative"), nullptr);

@@ -34,7 +34,8 @@ TEST(Camera, PerspectiveProjectionToViewportAndScreenAndBack) {
     EXPECT_NEAR(vp.x * 360.0f - 180.0f, 90.0f, 1e-3f);
     EXPECT_NEAR(vp.y * 640.0f - 320.0f, 160.0f, 1e-3f);
     ExpectNear(cam->ScreenToWorldPoint({180.0f, 160.0f, 10.0f}), {0.0f, -5.0f, 0.0f});
-    ExpectNear(cam->WorldToViewportPoint({0.0f, 0.0f, -10.0f}), {0.5f, 0.5f, 0.0f});  // on the camera: no crash
+    ExpectNear(cam->WorldToViewportPoint({0.0f, 0.0f, -10.0f}),
+               {0.5f, 0.5f, 0.0f});  // on the camera: no crash
 }
 
 TEST(Camera, RotationAndOrthographicSizeShapeTheView) {

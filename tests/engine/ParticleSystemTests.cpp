@@ -79,3 +79,15 @@ TEST(ParticleSystem, ASingleCycleEndsAndChildrenFollowTheParent) {
     EXPECT_FALSE(child->isPlaying());
     EXPECT_EQ(child->particleCount(), 0);
 }
+
+#include "engine/ui/RectTransform.h"
+
+TEST(ParticleSystem, WorksTheSameOnAUiObject) {
+    GameObject* chat = GameObject::Create<ui::RectTransform>("ChatCanvas");
+    auto* emoji = chat->AddComponent<ParticleSystem>();
+    emoji->main.startLifetime = 2.0f;
+    emoji->emission.rateOverTimeMultiplier = 2.0f;
+    ASSERT_TRUE(emoji->isPlaying());  // plays on awake by default
+    Runtime::Step(1.0);
+    EXPECT_EQ(emoji->particleCount(), 2);
+}

@@ -107,7 +107,8 @@ TEST(Tween, EndlessYoyoKeepsGoingUntilKilled) {
 TEST(Tween, KillCompletingEndsAnEndlessLoopAtItsLoopEnd) {
     Value s;
     int completes = 0;
-    Tween t = s.To(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completes; });
+    Tween t =
+        s.To(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completes; });
     Step(1.25f);  // a quarter into the backward loop
     t.Kill(true);
     EXPECT_FLOAT_EQ(s.v, 0.0f);
@@ -171,6 +172,19 @@ TEST(Tween, ATweenWhoseTargetDiesStopsSilently) {
     EXPECT_EQ(callbacks, 1);
 }
 
+TEST(Tween, AZeroDurationTweenJumpsToItsEndOnItsFirstStep) {
+    Value x;
+    int completes = 0;
+    x.To(4.0f, 0.0f).OnComplete([&] { ++completes; });
+    Tween endless = x.To(4.0f, 0.0f).SetLoops(-1);
+    Step(0.0f);
+    EXPECT_FLOAT_EQ(x.v, 4.0f);
+    EXPECT_EQ(completes, 1);
+    Step(0.1f, 3);  // an endless tween of no length keeps its end value and does not spin
+    endless.Kill(true);
+    EXPECT_FALSE(endless.IsActive());
+}
+
 TEST(Tween, RelativeEndIsAnOffsetFromTheStart) {
     Value fill;
     fill.v = 0.25f;
@@ -183,7 +197,8 @@ TEST(Tween, DelayedCallsRunOnceAndCanBeCancelled) {
     std::vector<std::string> calls;
     Tweens::DelayedCall(0.5f, [&] { calls.push_back("chat"); });
     Tween cancelled = Tweens::DelayedCall(0.5f, [&] { calls.push_back("cancelled"); });
-    Tweens::DelayedCall(3.0f, [&] { calls.push_back("realtime"); }, true);
+    Tweens::DelayedCall(
+        3.0f, [&] { calls.push_back("realtime"); }, true);
     Tweens::Update(0.25f, 0.25f);
     cancelled.Kill();
     EXPECT_TRUE(calls.empty());
@@ -311,12 +326,14 @@ namespace {
 
 // A component with a colour and a fill, as an image has.
 class Tinted : public engine::Component {
-public:
+  public:
     engine::Color color = engine::Color::white();
     float fillAmount = 0.0f;
 };
 
-engine::Transform* NewObject(const char* name = "obj") { return engine::GameObject::Create(name)->transform(); }
+engine::Transform* NewObject(const char* name = "obj") {
+    return engine::GameObject::Create(name)->transform();
+}
 
 }  // namespace
 
@@ -471,7 +488,8 @@ TEST(TweenOnComponent, ColourFadeAndFillOnAComponentWithThoseFields) {
 
 TEST(TweenOnComponent, SizeAndVectorsThroughGetterAndSetter) {
     engine::Vector2 size{328.0f, 112.0f};
-    Tweens::To([&] { return size; }, [&](engine::Vector2 v) { size = v; }, engine::Vector2{328.0f, 180.0f}, 1.0f)
+    Tweens::To([&] { return size; }, [&](engine::Vector2 v) { size = v; }, engine::Vector2{328.0f, 180.0f},
+               1.0f)
         .SetEase(Ease::Linear);
     Tweens::Update(0.5f, 0.5f);
     EXPECT_EQ(size, (engine::Vector2{328.0f, 146.0f}));

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -34,6 +39,23 @@ TEST(UiDump, ListsTheVisibleTreeWithRectsTextsSpritesAndState) {
     EXPECT_EQ(entries[3].path, "Canvas/Panel/OkButton");
     EXPECT_TRUE(entries[3].selectable);
     EXPECT_FALSE(entries[3].interactable);
+}
+
+TEST(UiDump, TheHeadlessGamePrintsItWhenAsked) {
+    char pattern[] = "/tmp/tapcast-dump-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string command =
+        std::string(TAPCAST_BINARY) + " --headless --dump-ui --data-dir " + pattern + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    const int status = pclose(pipe);
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(status, 0);
+    // One frame, the tree (whatever the first scene shows), then the summary line.
+    EXPECT_NE(out.find("tapcast: 1 frames"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "core/TimeSyncer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <memory>
+
+#include "data/Keys.h"
+#include "data/MyTimer.h"
+#include "engine/DeviceClock.h"
+#include "engine/Object.h"
+#include "engine/WebRequest.h"
+
+bool TimeSyncer::HasInternetConnectionNow() {
+    return engine::Reachability::internetReachability() !=
+               engine::Reachability::NetworkReachability::NotReachable &&
+           HasInternetConnection;
+}
+
+int64_t TimeSyncer::deviceTimeSec() {
+    return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch()).count();
+}
+
+void TimeSyncer::InitFirstSessionTimer() {
+    if (!MyTimer::HasCustomeTimer(Keys::TimerSinceFirstSessionStart))
+        MyTimer::StartCustomeTimer(Keys::TimerSinceFirstSessionStart, false);
+}
+
+double TimeSyncer::CalculateFreeSpinResetTime() {
+    using namespace std::chrono;
+    const auto utcNow = engine::DeviceClock::UtcNow();
+    const auto localNow = engine::DeviceClock::LocalNow();
+    const auto wallMicros = localNow.time_since_epoch().count();
+    constexpr int64_t kDayMicros = int64_t{86400} * 1000000;
+    int64_t today = wallMicros / kDayMicros;
+    if (wallMicros % kDayMicros < 0) --today;
+    const engine::DeviceClock::TimePoint nextMidnightWall{microseconds((today + 1) * kDayMicros)};
+    const auto nextMidnight = engine::DeviceClock::LocalToUtc(nextMidnightWall);
+    const double seconds = duration<double>(nextMidnight - utcNow).count();
+    // A day with a daylight-saving change can be an hour longer; the lock never waits over a day.
+    return std::clamp(seconds, 1e-6, 86400.0);
+}
+
+std::optional<std::string> TimeSyncer::TimestampUrl() {
+    std::string host = apiHost;
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    const std::size_t scheme = host.find("://");
+    if (scheme == std::string::npos) return "https://" + host + "/timestamp.php";
+    std::string lower = host.substr(0, scheme);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != "https" && lower != "http") return std::nullopt;
+    return host + "/timestamp.php";
+}
+
+std::optional<int64_t> TimeSyncer::ParseAnswer(std::string_view body) {
+    while (!body.empty() && std::isspace(static_cast<unsigned char>(body.front()))) body.remove_prefix(1);
+    while (!body.empty() && std::isspace(static_cast<unsigned char>(body.back()))) body.remove_suffix(1);
+    if (body.empty() || body.size() > 20) return std::nullopt;
+    int64_t value = 0;
+    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (ec != std::errc{} || ptr != body.data() + body.size()) return std::nullopt;
+    if (value < kEarliestAnswer || value > kLatestAnswer) return std::nullopt;
+    return value;
+}
+
+bool TimeSyncer::IsClockTrue(int64_t serverTime, int64_t deviceTime) const {
+    const int64_t difference = deviceTime - serverTime;
+    return difference >= -smoothSec && difference <= smoothSec;
+}
+
+void TimeSyncer::Start() {
+    HasInternetConnection = false;
+    IsDeviceUsingRealTime = false;
+    IsTimeSynced = false;
+    StartRoutine(CheckRoutine());
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void TimeSyncer::Evaluate(bool requestOk, const std::string& body) {
+    if (!requestOk) {
+        IsDeviceUsingRealTime = false;
+        IsTimeSynced = false;
+        HasInternetConnection = false;
+        return;
+    }
+    const std::optional<int64_t> answer = ParseAnswer(body);
+    if (!answer) {
+        IsDeviceUsingRealTime = false;
+        IsTimeSynced = false;
+        HasInternetConnection = false;
+        return;
+    }
+    const bool real = IsClockTrue(*answer, deviceTimeSec());
+    IsDeviceUsingRealTime = real;
+    OnChangeTimeSyncState.Invoke(real);
+    IsTimeSynced = real;
+    InitFirstSessionTimer();
+    HasInternetConnection = true;
+}
+
+engine::Routine TimeSyncer::CheckRoutine() {
+    // Kept at the routine's top scope: locals of a block that spans a suspension are not safe with
+    // every compiler we build with.
+    std::shared_ptr<engine::WebRequest> request;
+    std::optional<std::string> url;
+    while (true) {
+        url = TimestampUrl();
+        if (engine::Reachability::internetReachability() == engine::Reachability::NetworkReachability::NotReachable) {
+            IsTimeSynced = false;
+            IsDeviceUsingRealTime = false;
+            HasInternetConnection = false;
+        } else if (!url) {
+            Evaluate(false, "");
+        } else {
+            request = engine::WebRequest::Get(*url);
+            request->timeout = kRequestTimeoutSeconds;
+            request->SendWebRequest();
+            // The predicate holds a plain pointer: a lambda that owns a shared_ptr inside a co_await
+            // expression is destroyed twice by GCC 12.
+            engine::WebRequest* pending = request.get();
+            co_await engine::WaitUntil([pending] { return pending->isDone(); });
+            co_await engine::NextFrame();
+            Evaluate(!request->isNetworkError() && !request->isHttpError(), request->text());
+        }
+        if (IsTimeSynced) OnSynchronized.Invoke();
+        OnSynchronizeResultEvent.Invoke(IsDeviceUsingRealTime);
+        co_await engine::WaitForSeconds(1.0);
+    }
+}
+
+void TimeSyncer::ResetForTests() {
+    OnSynchronized.Clear();
+    OnSynchronizeResultEvent.Clear();
+    OnChangeTimeSyncState.Clear();
+    IsTimeSynced = false;
+    IsDeviceUsingRealTime = false;
+    HasInternetConnection = false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+
+// Once a second asks the publisher's time server for the current time and tells whether the device's
+// clock agrees with it, so that features a wrong clock could abuse (free spin, daily rewards) stay
+// locked while it does not. Lives for the whole process.
+class TimeSyncer : public engine::Component {
+public:
+    static inline engine::Event<> OnSynchronized;
+    static inline engine::Event<bool> OnSynchronizeResultEvent;
+    static inline engine::Event<bool> OnChangeTimeSyncState;
+    static inline bool IsTimeSynced = false;
+    static inline bool IsDeviceUsingRealTime = false;
+    static inline bool HasInternetConnection = false;
+
+    // The publisher's API host (a setting); the check asks "<host>/timestamp.php". A host written
+    // without a scheme is reached over https.
+    static inline std::string apiHost = "api.kestrova.com";
+    static constexpr int kRequestTimeoutSeconds = 5;
+    // Answers outside these bounds (2020-01-01 .. 2100-01-01) are not a current time.
+    static constexpr int64_t kEarliestAnswer = 1577836800;
+    static constexpr int64_t kLatestAnswer = 4102444800;
+
+    int smoothSec = 10;
+
+    static bool IsTimeSyncAndReal() { return IsDeviceUsingRealTime; }
+    // Some reachability and a usable answer at the last check.
+    static bool HasInternetConnectionNow();
+    // Whole seconds from 1970-01-01 to the device's UTC time.
+    static int64_t deviceTimeSec();
+    static void InitFirstSessionTimer();
+    // Seconds from now to the next local midnight, in (0, 86400].
+    static double CalculateFreeSpinResetTime();
+    // The address asked, or nullopt for a host with a scheme other than http(s).
+    static std::optional<std::string> TimestampUrl();
+    // A decimal Unix time within the bounds, blanks around it allowed; nullopt for anything else.
+    static std::optional<int64_t> ParseAnswer(std::string_view body);
+    // Whether a device time d agrees with the server's a: within smoothSec either side.
+    bool IsClockTrue(int64_t serverTime, int64_t deviceTime) const;
+
+    void Start() override;
+    static void ResetForTests();
+
+private:
+    engine::Routine CheckRoutine();
+    void Evaluate(bool requestOk, const std::string& body);
+};
