@@ -14,9 +14,9 @@ struct RunSummary {
 };
 
 // Runs the engine's frame loop at 60 frames per game second as fast as the machine allows: applies
-// the data folder and seed, opens the preference store there, registers the game's scenes, loads build index 0 if there is one, runs
-// until the given seconds have passed, the game quits, or SIGINT/SIGTERM arrives, and quits cleanly
-// (OnApplicationQuit, preferences saved).
+// the data folder and seed, opens the preference store there, registers the game's scenes, loads build index
+// 0 if there is one, runs until the given seconds have passed, the game quits, or SIGINT/SIGTERM arrives, and
+// quits cleanly (OnApplicationQuit, preferences saved).
 RunSummary RunHeadless(const Options& options);
 // "tapcast: 120 frames, 2.000 game seconds, 0.004 wall seconds"
 std::string FormatSummary(const RunSummary& summary);

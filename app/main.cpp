@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parsed.options.headless) {
-        std::fprintf(stderr, "tapcast: this build runs headless only; pass --headless\n%s", app::Usage().c_str());
+        std::fprintf(stderr, "tapcast: this build runs headless only; pass --headless\n%s",
+                     app::Usage().c_str());
         return 2;
     }
     const app::RunSummary summary = app::RunHeadless(parsed.options);

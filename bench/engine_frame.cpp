@@ -14,7 +14,7 @@ namespace {
 constexpr int kCount = 1000;
 
 class Ticker : public engine::Component {
-public:
+  public:
     int ticks = 0;
     void Update() override { benchmark::DoNotOptimize(++ticks); }
 };
@@ -35,7 +35,8 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int r = 0; r < kCount / 100; ++r) {
         engine::GameObject* root = engine::GameObject::Create("root");
         roots.emplace_back(root);
-        for (int i = 0; i < 100; ++i) engine::GameObject::Create("item", root->transform())->AddComponent<Ticker>();
+        for (int i = 0; i < 100; ++i)
+            engine::GameObject::Create("item", root->transform())->AddComponent<Ticker>();
     }
     engine::Runtime::Step(1.0 / 60);  // Start
     for (auto _ : state) engine::Runtime::Step(1.0 / 60);

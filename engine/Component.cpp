@@ -19,9 +19,13 @@ Component::~Component() {
     ObjectStore::ClearSlot(this);
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
-const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : kNoName; }
+const std::string& Component::name() const {
+    return gameObject_ ? gameObject_->name() : kNoName;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -29,7 +33,9 @@ void Component::SetEnabled(bool value) {
     if (gameObject_) ObjectStore::Reconcile(this);
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+    return live_;
+}
 
 void Component::FixedUpdate() {
     hooks_ &= static_cast<uint8_t>(~kFixedUpdate);
@@ -44,10 +50,16 @@ void Component::LateUpdate() {
     ObjectStore::Sync(this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return RoutineScheduler::Start(this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return RoutineScheduler::Start(this, std::move(routine));
+}
 
-void Component::StopRoutine(const RoutineHandle& handle) { RoutineScheduler::Stop(handle, this); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    RoutineScheduler::Stop(handle, this);
+}
 
-void Component::StopAllRoutines() { detail::StopRoutinesOf(this); }
+void Component::StopAllRoutines() {
+    detail::StopRoutinesOf(this);
+}
 
 }  // namespace engine

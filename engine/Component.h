@@ -25,7 +25,7 @@ class ObjectStore;
 // Don't call the base FixedUpdate/Update/LateUpdate from an override: the base versions tell the
 // runtime that this component has no such hook, and it stops calling it.
 class Component : public Object {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -71,19 +71,19 @@ public:
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}
 
-protected:
+  protected:
     // Components that never take per-frame calls (transforms) clear these at construction.
     enum HookBits : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
 
-private:
+  private:
     friend class GameObject;
     friend class ObjectStore;
     friend class Runtime;
     friend class RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
-    int32_t orderIndex_ = -1;  // slot in the runtime's hierarchy-ordered list, or -1
+    int32_t orderIndex_ = -1;              // slot in the runtime's hierarchy-ordered list, or -1
     int32_t laneIndex_[3] = {-1, -1, -1};  // slots in the FixedUpdate, Update and LateUpdate lists
     int32_t routineCount_ = 0;
     bool enabled_ = true;

@@ -8,7 +8,7 @@ namespace engine {
 // The device's wall clock: the current instant (UTC) and the local zone's offset, daylight saving
 // included, from the C library's zone data. Tests can pin the instant and pick the zone.
 class DeviceClock {
-public:
+  public:
     using Clock = std::chrono::system_clock;
     using TimePoint = std::chrono::time_point<Clock, std::chrono::microseconds>;
 

@@ -28,7 +28,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
     if (parent && parent->gameObject()) {
         GameObject* p = parent->gameObject();
         if (p->destroying_) {
-            Debug::LogWarning("Creating '" + go->name_ + "' under '" + p->name_ + "', which is being destroyed");
+            Debug::LogWarning("Creating '" + go->name_ + "' under '" + p->name_ +
+                              "', which is being destroyed");
         }
         go->parent_ = p;
         p->children_.push_back(std::move(owned));

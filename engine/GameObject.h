@@ -20,7 +20,7 @@ struct Scene;
 // hierarchy). Root objects belong to a scene. Hierarchy walks go depth first, parents before
 // children, siblings in order.
 class GameObject final : public Object {
-public:
+  public:
     // A new object under parent (a root of the active scene when null), with a plain Transform or,
     // e.g. Create<RectTransform>, with a subclass of it. The object is active.
     template <typename TTransform = Transform>
@@ -135,7 +135,7 @@ public:
     GameObject* GetChild(int index) const;
     GameObject* parent() const { return parent_; }
 
-private:
+  private:
     friend class Transform;
     friend class ObjectStore;
 

@@ -46,7 +46,8 @@ void Queue(QueuedEvent e) {
 
 Touch* FindTouch(InputState& in, int finger) {
     for (Touch& t : in.touches) {
-        if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+        if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
     }
     return nullptr;
 }
@@ -58,11 +59,21 @@ std::size_t KeyIndex(KeyCode key) {
 
 }  // namespace
 
-void Input::QueuePointerDown(Vector2 p, int finger) { Queue({QueuedEvent::Kind::Down, p, finger, KeyCode::None}); }
-void Input::QueuePointerMove(Vector2 p, int finger) { Queue({QueuedEvent::Kind::Move, p, finger, KeyCode::None}); }
-void Input::QueuePointerUp(Vector2 p, int finger) { Queue({QueuedEvent::Kind::Up, p, finger, KeyCode::None}); }
-void Input::QueueKeyDown(KeyCode key) { Queue({QueuedEvent::Kind::KeyDown, {}, 0, key}); }
-void Input::QueueKeyUp(KeyCode key) { Queue({QueuedEvent::Kind::KeyUp, {}, 0, key}); }
+void Input::QueuePointerDown(Vector2 p, int finger) {
+    Queue({QueuedEvent::Kind::Down, p, finger, KeyCode::None});
+}
+void Input::QueuePointerMove(Vector2 p, int finger) {
+    Queue({QueuedEvent::Kind::Move, p, finger, KeyCode::None});
+}
+void Input::QueuePointerUp(Vector2 p, int finger) {
+    Queue({QueuedEvent::Kind::Up, p, finger, KeyCode::None});
+}
+void Input::QueueKeyDown(KeyCode key) {
+    Queue({QueuedEvent::Kind::KeyDown, {}, 0, key});
+}
+void Input::QueueKeyUp(KeyCode key) {
+    Queue({QueuedEvent::Kind::KeyUp, {}, 0, key});
+}
 
 void Input::BeginFrame() {
     InputState& in = In();
@@ -159,12 +170,24 @@ void Input::Reset() {
     in.up.fill(false);
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && In().primaryDown; }
-bool Input::GetMouseButton(int button) { return button == 0 && In().primaryFinger >= 0; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && In().primaryUp; }
-Vector3 Input::mousePosition() { return Vector3(In().lastPosition); }
-int Input::touchCount() { return static_cast<int>(In().touches.size()); }
-const std::vector<Touch>& Input::touches() { return In().touches; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && In().primaryDown;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && In().primaryFinger >= 0;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && In().primaryUp;
+}
+Vector3 Input::mousePosition() {
+    return Vector3(In().lastPosition);
+}
+int Input::touchCount() {
+    return static_cast<int>(In().touches.size());
+}
+const std::vector<Touch>& Input::touches() {
+    return In().touches;
+}
 
 Touch Input::GetTouch(int index) {
     const auto& touches = In().touches;
@@ -176,8 +199,14 @@ Touch Input::GetTouch(int index) {
     return touches[static_cast<std::size_t>(index)];
 }
 
-bool Input::GetKeyDown(KeyCode key) { return In().down[KeyIndex(key)] && key != KeyCode::None; }
-bool Input::GetKey(KeyCode key) { return In().held[KeyIndex(key)] && key != KeyCode::None; }
-bool Input::GetKeyUp(KeyCode key) { return In().up[KeyIndex(key)] && key != KeyCode::None; }
+bool Input::GetKeyDown(KeyCode key) {
+    return In().down[KeyIndex(key)] && key != KeyCode::None;
+}
+bool Input::GetKey(KeyCode key) {
+    return In().held[KeyIndex(key)] && key != KeyCode::None;
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return In().up[KeyIndex(key)] && key != KeyCode::None;
+}
 
 }  // namespace engine

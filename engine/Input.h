@@ -19,9 +19,54 @@ enum class KeyCode {
     DownArrow,
     LeftArrow,
     RightArrow,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -38,7 +83,7 @@ struct Touch {
 // tests through exactly the same calls) and become the frame's state in the runtime's input phase.
 // A mouse is finger 0: a mouse press counts as one touch. The primary pointer is the oldest touch.
 class Input {
-public:
+  public:
     // ---- feeding (any thread) ----
     static void QueuePointerDown(Vector2 screenPosition, int fingerId = 0);
     static void QueuePointerMove(Vector2 screenPosition, int fingerId = 0);

@@ -23,9 +23,15 @@ float NormalizeDegrees(float deg) {
 }  // namespace
 
 // Rounds half to even, as the game's number code expects.
-int Mathf::RoundToInt(float f) { return SaturateToInt(std::nearbyint(static_cast<double>(f))); }
-int Mathf::FloorToInt(float f) { return SaturateToInt(std::floor(static_cast<double>(f))); }
-int Mathf::CeilToInt(float f) { return SaturateToInt(std::ceil(static_cast<double>(f))); }
+int Mathf::RoundToInt(float f) {
+    return SaturateToInt(std::nearbyint(static_cast<double>(f)));
+}
+int Mathf::FloorToInt(float f) {
+    return SaturateToInt(std::floor(static_cast<double>(f)));
+}
+int Mathf::CeilToInt(float f) {
+    return SaturateToInt(std::ceil(static_cast<double>(f)));
+}
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     const Vector3 delta = target - current;

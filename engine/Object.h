@@ -18,7 +18,7 @@ struct Life {
 
 // Base of everything that lives in a scene: game objects and their components.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -32,12 +32,14 @@ public:
     // close together in memory.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
-    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
         ::operator delete(p, size, align);
     }
 
-private:
+  private:
     std::shared_ptr<detail::Life> life_;
     int id_ = 0;
 };

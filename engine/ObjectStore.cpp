@@ -76,7 +76,9 @@ ObjectStore::SceneRecord& ObjectStore::ActiveScene() {
     return *s.scenes.back();
 }
 
-ObjectStore::SceneRecord& ObjectStore::PersistentScene() { return S().persistent; }
+ObjectStore::SceneRecord& ObjectStore::PersistentScene() {
+    return S().persistent;
+}
 
 ObjectStore::SceneRecord* ObjectStore::FindScene(int handle) {
     Store& s = S();
@@ -173,17 +175,24 @@ void ObjectStore::Sync(Component* c) {
     Store& s = S();
     for (int h = 0; h < 3; ++h) {
         const int32_t i = c->laneIndex_[h];
-        if (i < 0 || static_cast<std::size_t>(i) >= s.lanes[h].components.size() || s.lanes[h].components[i] != c) {
+        if (i < 0 || static_cast<std::size_t>(i) >= s.lanes[h].components.size() ||
+            s.lanes[h].components[i] != c) {
             continue;
         }
         s.lanes[h].runnable[i] = RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_);
     }
 }
 
-ObjectStore::WalkGuard::WalkGuard() { ++S().walking; }
-ObjectStore::WalkGuard::~WalkGuard() { --S().walking; }
+ObjectStore::WalkGuard::WalkGuard() {
+    ++S().walking;
+}
+ObjectStore::WalkGuard::~WalkGuard() {
+    --S().walking;
+}
 
-void ObjectStore::MarkDirty() { S().dirty = true; }
+void ObjectStore::MarkDirty() {
+    S().dirty = true;
+}
 
 void ObjectStore::ClearSlot(Component* component) {
     Store& s = S();
@@ -261,7 +270,8 @@ void ObjectStore::QueueDestroy(GameObject* go) {
 void ObjectStore::QueueDestroy(Component* component) {
     if (!component || component->destroyQueued_ || component->destroying_) return;
     if (component->gameObject_ && component == component->gameObject_->transform_) {
-        Debug::LogError("Can't destroy the Transform of '" + component->name() + "'; destroy the object instead");
+        Debug::LogError("Can't destroy the Transform of '" + component->name() +
+                        "'; destroy the object instead");
         return;
     }
     component->destroyQueued_ = true;
@@ -365,7 +375,9 @@ void ObjectStore::FlushDestroyQueue() {
     }
 }
 
-bool& ObjectStore::startPending() { return S().startPending; }
+bool& ObjectStore::startPending() {
+    return S().startPending;
+}
 
 // ---- Object.h ----
 
@@ -431,14 +443,26 @@ Object::Object() : life_(std::make_shared<detail::Life>()) {
     id_ = nextId++;
 }
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+}
 
-void Destroy(GameObject* gameObject) { ObjectStore::QueueDestroy(gameObject); }
-void Destroy(Component* component) { ObjectStore::QueueDestroy(component); }
-void DestroyImmediate(GameObject* gameObject) { ObjectStore::DestroyNow(gameObject); }
-void DestroyImmediate(Component* component) { ObjectStore::DestroyNow(component); }
+void Destroy(GameObject* gameObject) {
+    ObjectStore::QueueDestroy(gameObject);
+}
+void Destroy(Component* component) {
+    ObjectStore::QueueDestroy(component);
+}
+void DestroyImmediate(GameObject* gameObject) {
+    ObjectStore::DestroyNow(gameObject);
+}
+void DestroyImmediate(Component* component) {
+    ObjectStore::DestroyNow(component);
+}
 
-void DontDestroyOnLoad(GameObject* gameObject) { ObjectStore::MakePersistent(gameObject); }
+void DontDestroyOnLoad(GameObject* gameObject) {
+    ObjectStore::MakePersistent(gameObject);
+}
 
 void ObjectStore::MakePersistent(GameObject* gameObject) {
     if (!gameObject || gameObject->isDestroyPending()) return;

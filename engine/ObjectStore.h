@@ -12,7 +12,7 @@ class Component;
 // Engine-internal: where root objects live, the hierarchy-ordered component list the frame loop
 // walks, activation bookkeeping and deferred destruction. Game code uses GameObject and Object.h.
 class ObjectStore {
-public:
+  public:
     struct SceneRecord {
         int handle = 0;
         std::string name;

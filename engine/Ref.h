@@ -12,15 +12,16 @@ namespace engine {
 // Use it for every reference kept across frames; never keep the raw pointer.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: a null reference reads naturally as Ref<T> r = nullptr
     Ref(T* target)          // NOLINT: assigning a pointer is the common case
         : ptr_(target), life_(target ? static_cast<const Object*>(target)->lifeToken() : nullptr) {}
     template <typename U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other)  // NOLINT: a reference to a derived type converts like the pointer would
-        : ptr_(other.get()), life_(other.get() ? static_cast<const Object*>(other.get())->lifeToken() : nullptr) {}
+    requires std::convertible_to<U*, T*> Ref(
+        const Ref<U>& other)  // NOLINT: a reference to a derived type converts like the pointer would
+        : ptr_(other.get()),
+          life_(other.get() ? static_cast<const Object*>(other.get())->lifeToken() : nullptr) {}
 
     // The target, or null once it is destroyed.
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
@@ -42,7 +43,7 @@ public:
     bool operator==(const T* other) const { return get() == other; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<detail::Life> life_;
 };

@@ -23,14 +23,17 @@ struct ComponentType {
     const MethodTable* methods = nullptr;
     // Adds a new component of this class to the object; returns it.
     std::function<Component*(GameObject&)> add;
-    // The component seen as its own class (the pointer its field table reads through).
+    // The component seen as its own class (the pointer its field table reads through); null when the
+    // component is of another class.
     std::function<void*(Component*)> self;
+    // The component seen as the class whose method table `methods` is (it may be a base).
+    std::function<void*(Component*)> methodOwner;
 };
 
 // Component classes by name. Registration is explicit (RegisterEngineComponents, and the game's own
 // registration function), so it survives static-library linking where self-registering globals would not.
 class ComponentRegistry {
-public:
+  public:
     // Adds or replaces the class of this name.
     static void Add(ComponentType type);
     static const ComponentType* Find(std::string_view name);

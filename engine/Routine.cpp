@@ -129,7 +129,9 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-bool Routine::await_ready() const noexcept { return !handle_ || handle_.done(); }
+bool Routine::await_ready() const noexcept {
+    return !handle_ || handle_.done();
+}
 
 std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     auto& child = handle_.promise();
@@ -150,7 +152,8 @@ bool RoutineHandle::isRunning() const {
 
 namespace detail {
 
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
+std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
+    std::coroutine_handle<RoutinePromise> h) noexcept {
     RoutinePromise& p = h.promise();
     if (p.parent) {
         if (p.state) p.state->current = p.parent;
@@ -178,9 +181,15 @@ void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait) {
     if (RoutineState* s = h.promise().state) s->wait = std::move(wait);
 }
 
-double ScaledNow() { return Time::time(); }
-double UnscaledNow() { return Time::unscaledTime(); }
-int64_t FrameNow() { return Time::frameCount(); }
+double ScaledNow() {
+    return Time::time();
+}
+double UnscaledNow() {
+    return Time::unscaledTime();
+}
+int64_t FrameNow() {
+    return Time::frameCount();
+}
 
 void StopRoutinesOf(Component* component) {
     if (!component || !RoutineScheduler::HasRoutines(component)) return;
@@ -245,12 +254,18 @@ void RoutineScheduler::ResumeAfterUpdate() {
         const detail::Wait& w = s.wait;
         if (w.frame >= frame) return false;
         switch (w.kind) {
-            case WaitKind::NextFrame: return true;
-            case WaitKind::Seconds: return scaled + kEpsilon >= w.until;
-            case WaitKind::SecondsRealtime: return unscaled + kEpsilon >= w.until;
-            case WaitKind::Until: return !w.predicate || w.predicate();
-            case WaitKind::While: return !w.predicate || !w.predicate();
-            default: return false;
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::Seconds:
+                return scaled + kEpsilon >= w.until;
+            case WaitKind::SecondsRealtime:
+                return unscaled + kEpsilon >= w.until;
+            case WaitKind::Until:
+                return !w.predicate || w.predicate();
+            case WaitKind::While:
+                return !w.predicate || !w.predicate();
+            default:
+                return false;
         }
     });
 }
@@ -265,9 +280,15 @@ void RoutineScheduler::Compact() {
     std::erase_if(sch.all, [](const auto& s) { return s->ended; });
 }
 
-void RoutineScheduler::CountStarted(Component* owner) { ++owner->routineCount_; }
-void RoutineScheduler::CountEnded(Component* owner) { owner->routineCount_ = std::max(0, owner->routineCount_ - 1); }
-bool RoutineScheduler::HasRoutines(const Component* owner) { return owner->routineCount_ > 0; }
+void RoutineScheduler::CountStarted(Component* owner) {
+    ++owner->routineCount_;
+}
+void RoutineScheduler::CountEnded(Component* owner) {
+    owner->routineCount_ = std::max(0, owner->routineCount_ - 1);
+}
+bool RoutineScheduler::HasRoutines(const Component* owner) {
+    return owner->routineCount_ > 0;
+}
 
 int RoutineScheduler::runningCount() {
     int n = 0;

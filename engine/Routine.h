@@ -21,7 +21,7 @@ struct RoutinePromise;
 // another Routine (which then runs to its end before this one goes on; its errors come through).
 // A stopped routine is destroyed where it waits, so the destructors of its locals run.
 class [[nodiscard]] Routine {
-public:
+  public:
     using promise_type = detail::RoutinePromise;
 
     Routine() = default;
@@ -39,7 +39,7 @@ public:
     std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume();
 
-private:
+  private:
     friend struct detail::RoutineState;
     friend class RoutineScheduler;
     std::coroutine_handle<promise_type> handle_;
@@ -47,13 +47,13 @@ private:
 
 // Names a started routine; empty when the routine could not start. It may outlive the routine.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     // Still waiting to go on (not finished, not stopped).
     bool isRunning() const;
     explicit operator bool() const { return !state_.expired(); }
 
-private:
+  private:
     friend class RoutineScheduler;
     friend class Component;
     std::weak_ptr<detail::RoutineState> state_;
@@ -61,7 +61,16 @@ private:
 
 namespace detail {
 
-enum class WaitKind : uint8_t { None, Seconds, SecondsRealtime, NextFrame, FixedUpdate, EndOfFrame, Until, While };
+enum class WaitKind : uint8_t {
+    None,
+    Seconds,
+    SecondsRealtime,
+    NextFrame,
+    FixedUpdate,
+    EndOfFrame,
+    Until,
+    While
+};
 
 struct Wait {
     WaitKind kind = WaitKind::None;
@@ -75,7 +84,9 @@ struct RoutinePromise {
     std::coroutine_handle<RoutinePromise> parent;
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine{std::coroutine_handle<RoutinePromise>::from_promise(*this)}; }
+    Routine get_return_object() {
+        return Routine{std::coroutine_handle<RoutinePromise>::from_promise(*this)};
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
@@ -103,7 +114,8 @@ struct WaitForSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
-        detail::SetWait(h, {detail::WaitKind::Seconds, detail::ScaledNow() + seconds, detail::FrameNow(), {}});
+        detail::SetWait(h,
+                        {detail::WaitKind::Seconds, detail::ScaledNow() + seconds, detail::FrameNow(), {}});
     }
     void await_resume() const noexcept {}
 };
@@ -114,8 +126,8 @@ struct WaitForSecondsRealtime {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
-        detail::SetWait(h,
-                        {detail::WaitKind::SecondsRealtime, detail::UnscaledNow() + seconds, detail::FrameNow(), {}});
+        detail::SetWait(
+            h, {detail::WaitKind::SecondsRealtime, detail::UnscaledNow() + seconds, detail::FrameNow(), {}});
     }
     void await_resume() const noexcept {}
 };
@@ -171,7 +183,7 @@ struct WaitWhile {
 
 // Engine-internal: keeps the started routines and resumes them in the frame's phases.
 class RoutineScheduler {
-public:
+  public:
     static RoutineHandle Start(Component* owner, Routine routine);
     static void Stop(const RoutineHandle& handle, const Component* owner);
     static void ResumeAfterFixedStep();
@@ -189,7 +201,7 @@ public:
 
 // Runs routines that belong to no scene object, on a hidden object kept across scene loads.
 class RoutineRunner {
-public:
+  public:
     static RoutineHandle Run(Routine routine);
     static void Stop(const RoutineHandle& handle);
 };

@@ -35,6 +35,7 @@ struct RuntimeState {
     Runtime::SystemToken nextToken = 1;
     bool inFrame = false;
     bool quit = false;
+    bool mainThreadMarked = false;
 };
 
 RuntimeState& R() {
@@ -62,7 +63,8 @@ bool Runnable(const Component* c) {
 
 void SavePreferences(const char* when) {
     std::string error;
-    if (!Preferences::Save(&error)) Debug::LogError(std::string("Saving preferences on ") + when + " failed: " + error);
+    if (!Preferences::Save(&error))
+        Debug::LogError(std::string("Saving preferences on ") + when + " failed: " + error);
 }
 
 }  // namespace
@@ -86,9 +88,15 @@ void Runtime::RunLane(int hook) {
         if (!lane.runnable[i]) continue;
         Component* c = lane.components[i];
         switch (hook) {
-            case kFixedLane: c->FixedUpdate(); break;
-            case kUpdateLane: c->Update(); break;
-            default: c->LateUpdate(); break;
+            case kFixedLane:
+                c->FixedUpdate();
+                break;
+            case kUpdateLane:
+                c->Update();
+                break;
+            default:
+                c->LateUpdate();
+                break;
         }
     }
 }
@@ -101,6 +109,11 @@ void Runtime::Step(double dt) {
     }
     if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
     rs.inFrame = true;
+    if (!rs.mainThreadMarked) {
+        // The thread that runs frames is the main thread, whoever logged first.
+        Debug::MarkMainThread();
+        rs.mainThreadMarked = true;
+    }
 
     Time::BeginFrame(dt);
     DeviceClock::OnFrame(dt);
@@ -201,8 +214,12 @@ void Runtime::Quit() {
     SavePreferences("quit");
 }
 
-bool Runtime::hasQuit() { return R().quit; }
+bool Runtime::hasQuit() {
+    return R().quit;
+}
 
-bool Runtime::inFrame() { return R().inFrame; }
+bool Runtime::inFrame() {
+    return R().inFrame;
+}
 
 }  // namespace engine

@@ -39,7 +39,7 @@ enum class FramePhase {
 // Objects and components added during a phase take part from the next phase that starts after
 // them; a component's first Update comes in the frame after the one it was added in.
 class Runtime {
-public:
+  public:
     using SystemToken = uint64_t;
 
     // Runs exactly one frame; dt is the real (unscaled) frame time in seconds. Negative or
@@ -63,7 +63,7 @@ public:
     // Inside Step (any phase).
     static bool inFrame();
 
-private:
+  private:
     static std::vector<Ref<Component>> AwakeComponents();
     static void RunLane(int hook);
 };

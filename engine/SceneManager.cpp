@@ -87,7 +87,9 @@ void SceneManager::RegisterScene(const std::string& name, std::function<void()> 
     st.scenes.push_back({name, std::move(build)});
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(St().scenes.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(St().scenes.size());
+}
 
 int SceneManager::GetBuildIndexByName(const std::string& name) {
     const auto& scenes = St().scenes;
@@ -140,9 +142,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return SceneOfHandle(ObjectStore::ActiveScene().handle); }
+Scene SceneManager::GetActiveScene() {
+    return SceneOfHandle(ObjectStore::ActiveScene().handle);
+}
 
-Event<Scene>& SceneManager::sceneLoaded() { return St().sceneLoaded; }
+Event<Scene>& SceneManager::sceneLoaded() {
+    return St().sceneLoaded;
+}
 
 Scene SceneManager::SceneOfHandle(int handle) {
     Scene scene;

@@ -28,13 +28,13 @@ struct Scene {
 // allowSceneActivation is false; once allowed, the old scene goes, the new one is built, its
 // objects wake and start, and then completed is raised (isDone and progress 1 from then on).
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     Event<AsyncOperation&> completed;
 
-private:
+  private:
     friend class SceneManager;
     int buildIndex_ = -1;
     float progress_ = 0.0f;
@@ -45,7 +45,7 @@ private:
 // order of registration. A load replaces the active scene: its objects are destroyed (with their
 // routines), objects kept with DontDestroyOnLoad stay.
 class SceneManager {
-public:
+  public:
     // Registering a name again replaces its builder and keeps its build index.
     static void RegisterScene(const std::string& name, std::function<void()> build);
     static int sceneCountInBuildSettings();

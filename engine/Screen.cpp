@@ -11,8 +11,12 @@ int g_width = 360;
 int g_height = 640;
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
 
 void Screen::SetResolution(int width, int height) {
     if (width < 1 || height < 1) {

@@ -4,7 +4,7 @@ namespace engine {
 
 // The screen (or window) size in pixels; 360 x 640 unless the player or a test sets it.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     // Sizes below 1 pixel are refused with an error.

@@ -30,14 +30,30 @@ constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
-float Time::deltaTime() { return T().inFixed ? kFixedDeltaTime : T().deltaTime; }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-double Time::time() { return T().inFixed ? T().fixedTime : T().time; }
-double Time::unscaledTime() { return T().unscaledTime; }
-double Time::realtimeSinceStartup() { return T().unscaledTime; }
-double Time::fixedTime() { return T().fixedTime; }
-float Time::timeScale() { return T().timeScale; }
-int64_t Time::frameCount() { return T().frameCount; }
+float Time::deltaTime() {
+    return T().inFixed ? kFixedDeltaTime : T().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return T().unscaledDeltaTime;
+}
+double Time::time() {
+    return T().inFixed ? T().fixedTime : T().time;
+}
+double Time::unscaledTime() {
+    return T().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return T().unscaledTime;
+}
+double Time::fixedTime() {
+    return T().fixedTime;
+}
+float Time::timeScale() {
+    return T().timeScale;
+}
+int64_t Time::frameCount() {
+    return T().frameCount;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.0f) {
@@ -64,6 +80,8 @@ bool Time::NextFixedStep() {
     return true;
 }
 
-void Time::SetInFixedStep(bool inFixed) { T().inFixed = inFixed; }
+void Time::SetInFixedStep(bool inFixed) {
+    T().inFixed = inFixed;
+}
 
 }  // namespace engine

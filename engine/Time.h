@@ -7,7 +7,7 @@ namespace engine {
 // The frame clock. Scaled values follow timeScale (ads drop it to 0.01); unscaled ones do not.
 // The runtime advances it once per frame; headless runs advance it exactly by Step's delta.
 class Time {
-public:
+  public:
     // Seconds of this frame, scaled; during FixedUpdate it reads fixedDeltaTime.
     static float deltaTime();
     static float unscaledDeltaTime();
@@ -27,7 +27,7 @@ public:
 
     static constexpr float kFixedDeltaTime = 0.02f;
 
-private:
+  private:
     friend class Runtime;
     static void BeginFrame(double unscaledDelta);
     static bool NextFixedStep();

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+float SafeDiv(float a, float b) {
+    return b != 0.0f ? a / b : 0.0f;
+}
 
 Vector3 InverseScale(Vector3 v, Vector3 scale) {
     return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
@@ -19,7 +21,9 @@ Vector3 InverseScale(Vector3 v, Vector3 scale) {
 
 }  // namespace
 
-Transform::Transform() { hooks_ = 0; }
+Transform::Transform() {
+    hooks_ = 0;
+}
 
 Transform::~Transform() = default;
 
@@ -160,7 +164,9 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
-int Transform::childCount() const { return gameObject() ? gameObject()->childCount() : 0; }
+int Transform::childCount() const {
+    return gameObject() ? gameObject()->childCount() : 0;
+}
 
 Transform* Transform::GetChild(int index) const {
     GameObject* child = gameObject() ? gameObject()->GetChild(index) : nullptr;

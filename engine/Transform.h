@@ -13,7 +13,7 @@ enum class Space { Self, World };
 // hierarchy. Subclass it for other kinds of placement (the UI's rectangles); the object is created
 // with the subclass in place of the plain Transform.
 class Transform : public Component {
-public:
+  public:
     Transform();
     ~Transform() override;
 
@@ -76,11 +76,11 @@ public:
     // Number of ancestors.
     int depth() const;
 
-protected:
+  protected:
     // Called after the object moved to another parent.
     virtual void OnTransformParentChanged() {}
 
-private:
+  private:
     friend class ObjectStore;
 
     Vector3 localPosition_{};

@@ -6,6 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "platform/NativeSdk.h"
 
 namespace platform {
@@ -59,6 +66,8 @@ struct State {
     bool formShowing = false;
     ConsentService::ErrorCallback onDismissed;
     std::function<void()> formShownHandler;
+    bool desktopDialog = false;
+    engine::Ref<engine::GameObject> dialog;  // main thread only
 };
 
 State& S() {
@@ -71,7 +80,56 @@ Deliverer& D() {
     return deliverer;
 }
 
+engine::GameObject* Box(const std::string& name, engine::Transform* parent, engine::Vector2 min, engine::Vector2 max) {
+    engine::GameObject* go = engine::GameObject::Create<engine::ui::RectTransform>(name, parent);
+    auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
+    rect->SetAnchorMin(min);
+    rect->SetAnchorMax(max);
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+    return go;
+}
+
+void Label(engine::GameObject* go, const std::string& text, int size, engine::Color color) {
+    auto* t = go->AddComponent<engine::ui::Text>();
+    t->SetText(text);
+    t->fontSize = size;
+    t->alignment = engine::ui::TextAnchor::MiddleCenter;
+    t->color = color;
+    t->raycastTarget = false;
+}
+
+// The service's own form as the desktop shows it.
+engine::GameObject* BuildDesktopForm() {
+    engine::GameObject* root = engine::GameObject::Create<engine::ui::RectTransform>("ConsentForm");
+    root->AddComponent<engine::ui::Canvas>()->sortingOrder = 1100;
+    engine::GameObject* shade = Box("Shade", root->transform(), {0, 0}, {1, 1});
+    shade->AddComponent<engine::ui::Image>()->color = engine::Color{0, 0, 0, 0.6f};
+    engine::GameObject* panel = Box("Panel", shade->transform(), {0.05f, 0.25f}, {0.95f, 0.75f});
+    panel->AddComponent<engine::ui::Image>()->color = engine::Color::white();
+    const engine::Color ink{0.1f, 0.1f, 0.12f, 1.0f};
+    Label(Box("Title", panel->transform(), {0.05f, 0.78f}, {0.95f, 0.96f}), "Your privacy choices", 20, ink);
+    Label(Box("Text", panel->transform(), {0.05f, 0.4f}, {0.95f, 0.78f}),
+          "This game and its partners would like to use data about your device to show you personalised ads "
+          "and measure how ads perform.",
+          14, ink);
+    const auto button = [&](const char* name, const char* text, engine::Vector2 min, engine::Vector2 max, bool allow) {
+        engine::GameObject* go = Box(name, panel->transform(), min, max);
+        go->AddComponent<engine::ui::Image>()->color = engine::Color{0.2f, 0.45f, 0.9f, 1.0f};
+        go->AddComponent<engine::ui::Button>()->onClick.AddListener([allow] { ConsentService::AnswerForm(allow); });
+        Label(Box("Text", go->transform(), {0, 0}, {1, 1}), text, 15, engine::Color::white());
+    };
+    button("ConsentButton", "Consent", {0.08f, 0.06f}, {0.48f, 0.26f}, true);
+    button("DoNotConsentButton", "Do not consent", {0.52f, 0.06f}, {0.92f, 0.26f}, false);
+    return root;
+}
+
 }  // namespace
+
+void ConsentService::UseDesktopDialog(bool on) {
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().desktopDialog = on;
+}
 
 void ConsentService::RequestConsentInfoUpdate(bool /*tagForUnderAgeOfConsent*/, ErrorCallback onUpdated) {
     State& s = S();
@@ -136,12 +194,15 @@ void ConsentService::LoadConsentForm(LoadCallback onLoaded) {
 
 void ConsentService::ConsentForm::Show(ErrorCallback onDismissed) {
     std::function<void()> shown;
+    bool desktop = false;
     {
         std::lock_guard<std::mutex> guard(S().lock);
         S().formShowing = true;
         S().onDismissed = std::move(onDismissed);
         shown = S().formShownHandler;
+        desktop = S().desktopDialog;
     }
+    if (desktop && !S().dialog) S().dialog = BuildDesktopForm();
     if (shown) shown();
 }
 
@@ -162,6 +223,8 @@ void ConsentService::AnswerForm(bool allowPersonalized) {
         S().onDismissed = nullptr;
         delay = S().behaviour.delayMilliseconds;
     }
+    if (engine::GameObject* dialog = S().dialog.get()) engine::Destroy(dialog);
+    S().dialog.reset();
     NativeSdk::SetConsentDecision(true, allowPersonalized);
     if (cb) D().Post(delay, [cb = std::move(cb)] { cb(std::nullopt); });
 }

@@ -46,6 +46,9 @@ public:
     static void AnswerForm(bool allowPersonalized);
     // Called, on the thread that shows it, whenever a form is put on screen.
     static void SetFormShownHandler(std::function<void()> handler);
+    // With this on, a shown form appears as a dialog with "Consent" and "Do not consent" buttons ("ConsentForm",
+    // built on the showing thread, which must then be the main thread). Off by default, for tests.
+    static void UseDesktopDialog(bool on);
     // Ends the service's threads: callbacks not yet delivered are dropped. Also run at exit.
     static void Shutdown();
 };

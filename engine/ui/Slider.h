@@ -18,7 +18,7 @@ namespace engine::ui {
 
 // A value between minValue and maxValue shown by a fill rect and a handle; dragging or tapping sets it.
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
@@ -28,6 +28,7 @@ public:
     BoundEvent<float> onValueChanged;
     TAPCAST_FIELDS(Slider, Selectable, minValue, maxValue, wholeNumbers, direction, fillRect, handleRect,
                    onValueChanged, value)
+    TAPCAST_METHODS(Slider, engine::Component, SetValue)
 
     float GetValue() const { return value; }
     // Clamped (and rounded for whole numbers); raises onValueChanged when it changes.
@@ -41,7 +42,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void Awake() override;
 
-private:
+  private:
     float Clean(float v) const;
     void UpdateVisuals();
     void SetFromScreen(Vector2 screen);

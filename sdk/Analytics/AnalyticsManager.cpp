@@ -18,6 +18,10 @@ void AnalyticsManager::SetValues(bool allowPersonalized) {
         if (!allowPersonalized && !withoutConsent) continue;
         startedNetworks_.push_back(network);
         engine::Debug::Log("Init analytic: " + std::string(ToString(network)));
+        if (network == AnalyticsNetwork::Firebase) {
+            firebase_ = std::make_unique<FirebaseAnalytics>();
+            firebase_->Init(allowPersonalized, false);
+        }
     }
 }
 

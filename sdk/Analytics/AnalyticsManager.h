@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "sdk/Analytics/FirebaseAnalytics.h"
 #include "sdk/Scripts/IKestrova.h"
 
 namespace Kestrova::Analytics {
@@ -34,6 +36,7 @@ private:
     bool started_ = false;
     bool allowPersonalized_ = false;
     std::vector<AnalyticsNetwork> startedNetworks_;
+    std::unique_ptr<FirebaseAnalytics> firebase_;
 };
 
 }  // namespace Kestrova::Analytics

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
 #include "sdk/GDPR/ConsentDialogTemplates.h"
 #include "sdk/Scripts/KestrovaPlugin.h"
@@ -11,6 +12,7 @@ namespace Kestrova {
 
 void RegisterSdkScene() {
     platform::NativeSdk::Register();
+    platform::ConsentService::UseDesktopDialog(true);
     RegisterConsentDialogTemplates();
     engine::SceneManager::RegisterScene(kSdkSceneName, [] {
         // The consent pages take taps through the scene's event system.

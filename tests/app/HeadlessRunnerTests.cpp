@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +37,7 @@ Result RunTapcast(const std::string& args) {
 }
 
 class HeadlessRunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("tapcast-runner-" + std::to_string(getpid()));
         fs::create_directories(dir);

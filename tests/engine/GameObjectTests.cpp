@@ -17,7 +17,7 @@ std::vector<std::string> g_log;
 
 // Writes "name:Hook" for every hook the engine calls.
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string tag = "") : tag_(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -27,7 +27,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* hook) { g_log.push_back((tag_.empty() ? name() : tag_) + ":" + hook); }
     std::string tag_;
 };
@@ -35,7 +35,7 @@ private:
 class Other : public Component {};
 
 class GameObjectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_log.clear(); }
     static std::vector<std::string> Take() { return std::exchange(g_log, {}); }
 };
@@ -118,7 +118,7 @@ TEST_F(GameObjectTest, FrameHooksFollowHierarchyOrder) {
 
 // A component that changes the world while the frame walks it.
 class Mutator : public Component {
-public:
+  public:
     std::function<void(Mutator&)> onUpdate;
     void Update() override {
         if (onUpdate) onUpdate(*this);
@@ -226,7 +226,7 @@ TEST_F(GameObjectTest, ComponentQueriesWalkDepthFirstWithOrWithoutInactive) {
 
 // Destroys another object from its OnDestroy, at once.
 class ChainDestroyer : public Component {
-public:
+  public:
     Ref<GameObject> next;
     void OnDestroy() override {
         g_log.push_back(name() + ":OnDestroy");

@@ -15,7 +15,8 @@ struct PointerState {
 };
 
 PointerState Read() {
-    return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::touchCount()};
+    return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+            Input::touchCount()};
 }
 
 void ExpectState(PointerState want, const char* when) {

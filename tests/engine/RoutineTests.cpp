@@ -29,7 +29,7 @@ struct Cleanup {
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_log.clear();
         host = GameObject::Create("host")->AddComponent<Host>();
@@ -71,7 +71,9 @@ struct WaitCase {
     int framesUntilDone;  // at 60 frames per second; -1 = never within 300 frames
 };
 
-void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineWaitTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 

@@ -20,7 +20,7 @@ std::vector<std::string> g_log;
 
 // Notes every hook and keeps routines waiting at each kind of wait.
 class Probe : public Component {
-public:
+  public:
     void Start() override {
         g_log.push_back("Start");
         StartRoutine(EveryFrame());
@@ -28,15 +28,13 @@ public:
         StartRoutine(FixedSteps());
     }
     void FixedUpdate() override { g_log.push_back("FixedUpdate"); }
-    void Update() override {
-        g_log.push_back(Input::GetMouseButtonDown(0) ? "Update(pressed)" : "Update");
-    }
+    void Update() override { g_log.push_back(Input::GetMouseButtonDown(0) ? "Update(pressed)" : "Update"); }
     void LateUpdate() override { g_log.push_back("LateUpdate"); }
     void OnApplicationPause(bool p) override { g_log.push_back(p ? "Pause(true)" : "Pause(false)"); }
     void OnApplicationFocus(bool f) override { g_log.push_back(f ? "Focus(true)" : "Focus(false)"); }
     void OnApplicationQuit() override { g_log.push_back("Quit"); }
 
-private:
+  private:
     Routine EveryFrame() {
         for (;;) {
             co_await NextFrame();
@@ -74,8 +72,9 @@ TEST(RuntimeTest, FrameRunsItsPhasesInTheDocumentedOrder) {
     g_log.clear();
     Input::QueuePointerDown({10, 10});
     Runtime::Step(0.02);
-    EXPECT_EQ(g_log, (Log{"AfterInput", "FixedUpdate", "routine:Fixed", "Update(pressed)", "routine:NextFrame",
-                          "AfterUpdate", "LateUpdate", "Tweens", "routine:EndOfFrame", "EndOfFrame", "Render"}));
+    EXPECT_EQ(g_log,
+              (Log{"AfterInput", "FixedUpdate", "routine:Fixed", "Update(pressed)", "routine:NextFrame",
+                   "AfterUpdate", "LateUpdate", "Tweens", "routine:EndOfFrame", "EndOfFrame", "Render"}));
 }
 
 TEST(RuntimeTest, SystemsCanBeRemovedEvenFromInsideAFrame) {
@@ -144,7 +143,7 @@ TEST(RuntimeTest, ApplicationQuitIsDeliveredAfterTheFrame) {
 
 // Calls the application messages from inside its Update, as a quit button does.
 class QuitButton : public Component {
-public:
+  public:
     void Update() override {
         if (done) return;
         done = true;

@@ -17,7 +17,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Noter : public Component {
-public:
+  public:
     void Awake() override { g_log.push_back(name() + ":Awake"); }
     void Start() override { g_log.push_back(name() + ":Start"); }
     void OnDestroy() override { g_log.push_back(name() + ":OnDestroy"); }
@@ -25,7 +25,7 @@ public:
 
 // Asks for a scene load from its Update, as game controllers do.
 class Loader : public Component {
-public:
+  public:
     std::string target;
     void Update() override {
         if (!target.empty()) SceneManager::LoadScene(std::exchange(target, ""));
@@ -33,7 +33,7 @@ public:
 };
 
 class SceneManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_log.clear();
         SceneManager::RegisterScene("Boot", [] { GameObject::Create("boot")->AddComponent<Noter>(); });

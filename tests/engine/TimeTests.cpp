@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class FixedCounter : public Component {
-public:
+  public:
     int fixed = 0;
     float fixedDelta = 0.0f;
     void FixedUpdate() override {
@@ -37,7 +37,8 @@ TEST(TimeTest, FrameClockFollowsStepAndTimeScale) {
     EXPECT_NEAR(Time::realtimeSinceStartup(), 1.5, 1e-9);
     EXPECT_EQ(Time::frameCount(), 2);
 
-    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         Time::SetTimeScale(bad);
         EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
     }
@@ -55,10 +56,10 @@ TEST(TimeTest, FixedStepsFitTheScaledTime) {
         int expectFixed;
     };
     const Case cases[] = {
-        {1.0f, 1.0 / 60, 60, 50},   // one second: 50 steps of 0.02
-        {1.0f, 0.1, 1, 5},          // a long frame catches up
-        {0.5f, 0.02, 10, 5},        // half speed: half the steps
-        {0.0f, 1.0, 100, 0},        // stopped time: none, and no hang
+        {1.0f, 1.0 / 60, 60, 50},  // one second: 50 steps of 0.02
+        {1.0f, 0.1, 1, 5},         // a long frame catches up
+        {0.5f, 0.02, 10, 5},       // half speed: half the steps
+        {0.0f, 1.0, 100, 0},       // stopped time: none, and no hang
     };
     for (const Case& k : cases) {
         Time::SetTimeScale(k.scale);
@@ -72,12 +73,32 @@ TEST(TimeTest, FixedStepsFitTheScaledTime) {
 
 TEST(TimeTest, DeviceClockCanBePinnedAndFollowsTheZoneRules) {
     using namespace std::chrono;
-    DeviceClock::SetTimeZoneForTests("Europe/Berlin");
+    // Central European rules written out, so the test needs no zone files.
+    DeviceClock::SetTimeZoneForTests("CET-1CEST,M3.5.0,M10.5.0/3");
     // 2026-03-29 00:30 UTC is before the spring change (01:00 UTC), 02:00 UTC after it.
     const DeviceClock::TimePoint before{sys_days{year{2026} / 3 / 29}.time_since_epoch() + minutes(30)};
     const DeviceClock::TimePoint after = before + minutes(90);
     EXPECT_EQ(DeviceClock::LocalOffsetAt(before), hours(1));
     EXPECT_EQ(DeviceClock::LocalOffsetAt(after), hours(2));
+
+    // Local wall times around the changes: a repeated hour reads as its first instance, a skipped
+    // one with the offset in force before the change.
+    struct Case {
+        sys_days day;
+        minutes localTime;
+        minutes expectUtc;
+    };
+    const Case cases[] = {
+        {sys_days{year{2026} / 3 / 29}, hours(1) + minutes(30), minutes(30)},             // plain winter
+        {sys_days{year{2026} / 3 / 29}, hours(2) + minutes(30), hours(1) + minutes(30)},  // skipped
+        {sys_days{year{2026} / 10 / 25}, hours(2) + minutes(30), minutes(30)},            // repeated
+        {sys_days{year{2026} / 7 / 1}, hours(12), hours(10)},                             // summer
+    };
+    for (const Case& c : cases) {
+        const DeviceClock::TimePoint local{c.day.time_since_epoch() + c.localTime};
+        const DeviceClock::TimePoint utc{c.day.time_since_epoch() + c.expectUtc};
+        EXPECT_EQ(DeviceClock::LocalToUtc(local), utc) << c.localTime.count();
+    }
 
     DeviceClock::SetForTests(before);
     EXPECT_EQ(DeviceClock::UtcNow(), before);

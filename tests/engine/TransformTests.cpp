@@ -16,7 +16,9 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
 }
 
 // An angle compared on the circle (359.99 equals 0).
-void ExpectAngleNear(float a, float b, float tol = 1e-2f) { EXPECT_NEAR(Mathf::DeltaAngle(a, b), 0.0f, tol); }
+void ExpectAngleNear(float a, float b, float tol = 1e-2f) {
+    EXPECT_NEAR(Mathf::DeltaAngle(a, b), 0.0f, tol);
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ TEST(TransformTest, WorldPoseComposesParentTranslationRotationAndScale) {
 }
 
 TEST(TransformTest, EulerAnglesRoundTripThroughQuaternions) {
-    const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 300}, {10, 20, 30}, {80, 170, 5}, {350, 10, 200}};
+    const Vector3 cases[] = {{0, 0, 0},    {30, 0, 0},   {0, 45, 0},    {0, 0, 300},
+                             {10, 20, 30}, {80, 170, 5}, {350, 10, 200}};
     for (const Vector3& e : cases) {
         const Vector3 back = Quaternion::Euler(e).eulerAngles();
         const Quaternion q1 = Quaternion::Euler(e), q2 = Quaternion::Euler(back);
@@ -119,7 +122,7 @@ TEST(TransformTest, HierarchyIndexFindAndRefusedCycles) {
 
 // A Transform subclass in place of the plain one, as the UI uses.
 class WideTransform : public Transform {
-public:
+  public:
     float width = 100.0f;
 };
 

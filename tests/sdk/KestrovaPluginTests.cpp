@@ -59,11 +59,13 @@ private:
 // A player who answers whatever the SDK shows, tapping its buttons as a person would.
 std::function<void()> Player(bool allows) {
     return [allows] {
-        if (ConsentService::IsFormShowing()) {
-            ConsentService::AnswerForm(allows);
+        engine::ui::EventSystem* input = engine::ui::EventSystem::current();
+        if (ConsentService::IsFormShowing() && input) {
+            // The service's form, as the desktop shows it.
+            input->PressButton(allows ? "ConsentForm/Shade/Panel/ConsentButton"
+                                      : "ConsentForm/Shade/Panel/DoNotConsentButton");
             return;
         }
-        engine::ui::EventSystem* input = engine::ui::EventSystem::current();
         KestrovaConsentDialog* dialog = engine::GameObject::FindObjectOfType<KestrovaConsentDialog>();
         if (!dialog || !input) return;
         if (dialog->privacyDialog && dialog->privacyDialog->activeInHierarchy()) {
@@ -92,12 +94,14 @@ struct StartUpCase {
     bool allows;
 };
 
-void PrintTo(const StartUpCase& c, std::ostream* os) { *os << c.name; }
+// Each player runs in a process of its own (the consent decision is taken once per process), so the cases
+// are separate tests sharing this body; the thread sanitizer job picks them up by name.
+class KestrovaPluginStartUp : public sdktest::SdkSceneFixture {
+protected:
+    void ConsentThenNativeAnalyticsSocialNextSceneAndAds(const StartUpCase& c);
+};
 
-class KestrovaPluginStartUp : public sdktest::SdkSceneFixture, public ::testing::WithParamInterface<StartUpCase> {};
-
-TEST_P(KestrovaPluginStartUp, ThreadConsentThenNativeAnalyticsSocialNextSceneAndAds) {
-    const StartUpCase& c = GetParam();
+void KestrovaPluginStartUp::ConsentThenNativeAnalyticsSocialNextSceneAndAds(const StartUpCase& c) {
     NativeSdk::SetSimCountry(c.sim);
     player = Player(c.allows);
     StartUpTimeline timeline;
@@ -130,6 +134,16 @@ TEST_P(KestrovaPluginStartUp, ThreadConsentThenNativeAnalyticsSocialNextSceneAnd
     EXPECT_TRUE(KestrovaLocator::UserPrivacyData().isEuUser());
     ASSERT_EQ(NativeSdk::InitCalls().size(), 1u);
     EXPECT_EQ(NativeSdk::InitCalls()[0].personalized, c.allows);
+    // A first decision taken in our own dialog is reported to the native SDK with the page variant and where
+    // the country came from; the service's form keeps its own record.
+    const auto events = NativeSdk::LoggedEvents();
+    const bool ownDialog = std::string(c.sim) == "US";
+    const auto sent = [&](const std::vector<std::string>& e) {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    };
+    EXPECT_EQ(sent({c.allows ? "enable_pers" : "disable_pers", "PersonalizationDialog", "sim"}), ownDialog);
+    EXPECT_EQ(sent({"show_pers", "PersonalizationDialog", "sim"}), ownDialog);
+
     const std::vector<AnalyticsNetwork> refused = {AnalyticsNetwork::Kestrova, AnalyticsNetwork::Vellitune,
                                                    AnalyticsNetwork::Adjust};
     if (c.allows) {
@@ -137,14 +151,23 @@ TEST_P(KestrovaPluginStartUp, ThreadConsentThenNativeAnalyticsSocialNextSceneAnd
     } else {
         EXPECT_EQ(StartedNetworks(), refused);
     }
+    // The remote configuration is fetched by the Firebase back end, which runs with consent only.
+    EXPECT_EQ(Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched, c.allows);
+    EXPECT_EQ(Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus, c.allows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, KestrovaPluginStartUp,
-                         ::testing::Values(StartUpCase{"ServiceFormConsents", "DE", true},
-                                           StartUpCase{"ServiceFormRefuses", "DE", false},
-                                           StartUpCase{"OwnDialogConsents", "US", true},
-                                           StartUpCase{"OwnDialogRefuses", "US", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(KestrovaPluginStartUp, ThreadServiceFormConsents) {
+    ConsentThenNativeAnalyticsSocialNextSceneAndAds({"ServiceFormConsents", "DE", true});
+}
+TEST_F(KestrovaPluginStartUp, ThreadServiceFormRefuses) {
+    ConsentThenNativeAnalyticsSocialNextSceneAndAds({"ServiceFormRefuses", "DE", false});
+}
+TEST_F(KestrovaPluginStartUp, ThreadOwnDialogConsents) {
+    ConsentThenNativeAnalyticsSocialNextSceneAndAds({"OwnDialogConsents", "US", true});
+}
+TEST_F(KestrovaPluginStartUp, ThreadOwnDialogRefuses) {
+    ConsentThenNativeAnalyticsSocialNextSceneAndAds({"OwnDialogRefuses", "US", false});
+}
 
 struct FailureCase {
     const char* name;
@@ -152,12 +175,12 @@ struct FailureCase {
     const char* logged;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+class KestrovaPluginFailures : public sdktest::SdkSceneFixture {
+protected:
+    void StartUpStillReachesTheNextScene(const FailureCase& c);
+};
 
-class KestrovaPluginFailures : public sdktest::SdkSceneFixture, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(KestrovaPluginFailures, ThreadStartUpStillReachesTheNextScene) {
-    const FailureCase& c = GetParam();
+void KestrovaPluginFailures::StartUpStillReachesTheNextScene(const FailureCase& c) {
     NativeSdk::SetSimCountry("US");
     c.arrange(*this);
     player = Player(true);
@@ -166,33 +189,39 @@ TEST_P(KestrovaPluginFailures, ThreadStartUpStillReachesTheNextScene) {
     EXPECT_TRUE(env.Logged(c.logged)) << c.name << ": expected the log to mention \"" << c.logged << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, KestrovaPluginFailures,
-    ::testing::Values(
-        FailureCase{"NativeLibraryMissing", [](auto&) { NativeSdk::SetFailing(true); }, "KS SDK Init failed"},
-        FailureCase{"ConsentServiceSilent",
-                    [](auto&) {
-                        ConsentService::SetBehaviour({ConsentService::Reply::Never, ConsentService::Reply::Never, 5});
-                    },
-                    "deciding without the consent service"},
-        FailureCase{"ConsentServiceError",
-                    [](auto&) {
-                        ConsentService::SetBehaviour({ConsentService::Reply::Error, ConsentService::Reply::Answer, 5});
-                    },
-                    "Consent service: Error making request"},
-        FailureCase{"CountryServerSilentAndNoLocale",
-                    [](sdktest::SdkSceneFixture& f) {
-                        NativeSdk::SetSimCountry("");
-                        NativeSdk::SetLocaleCountry("");
-                        Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
-                        settings.countryRequestTimeout = 1.0f;
-                        Kestrova::KestrovaSettings::Set(settings);
-                        f.realTimePacing = true;
-                        f.server.Route(
-                            "GET", "/iseu.php", {.status = 200, .body = "1,DE", .delaySeconds = 20});
-                    },
-                    "the country request failed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST_F(KestrovaPluginFailures, ThreadNativeLibraryMissing) {
+    StartUpStillReachesTheNextScene({"NativeLibraryMissing", [](auto&) { NativeSdk::SetFailing(true); },
+                                     "KS SDK Init failed"});
+}
+
+TEST_F(KestrovaPluginFailures, ThreadConsentServiceSilent) {
+    StartUpStillReachesTheNextScene(
+        {"ConsentServiceSilent",
+         [](auto&) { ConsentService::SetBehaviour({ConsentService::Reply::Never, ConsentService::Reply::Never, 5}); },
+         "deciding without the consent service"});
+}
+
+TEST_F(KestrovaPluginFailures, ThreadConsentServiceError) {
+    StartUpStillReachesTheNextScene(
+        {"ConsentServiceError",
+         [](auto&) { ConsentService::SetBehaviour({ConsentService::Reply::Error, ConsentService::Reply::Answer, 5}); },
+         "Consent service: Error making request"});
+}
+
+TEST_F(KestrovaPluginFailures, ThreadCountryServerSilentAndNoLocale) {
+    StartUpStillReachesTheNextScene({"CountryServerSilentAndNoLocale",
+                                     [](sdktest::SdkSceneFixture& f) {
+                                         NativeSdk::SetSimCountry("");
+                                         NativeSdk::SetLocaleCountry("");
+                                         Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
+                                         settings.countryRequestTimeout = 1.0f;
+                                         Kestrova::KestrovaSettings::Set(settings);
+                                         f.realTimePacing = true;
+                                         f.server.Route("GET", "/iseu.php",
+                                                        {.status = 200, .body = "1,DE", .delaySeconds = 20});
+                                     },
+                                     "the country request failed"});
+}
 
 TEST_F(KestrovaPluginTest, StoredDecisionOfTheNativeStoreIsKeptWithoutAnyPage) {
     // Outside the law, yet refused earlier: the refusal stands.
@@ -296,6 +325,20 @@ TEST_F(KestrovaPluginTest, AdsStayQuietUntilTheyAreInitialised) {
     EXPECT_EQ(callbacks, 0);
 }
 
+TEST_F(KestrovaPluginTest, NativeIdsAndAKeptReferrerAfterTheStart) {
+    NativeSdk::SetConsentDecision(false, true);
+    Kestrova::IKestrova* sdk = nullptr;
+    StartSdkScene();
+    sdk = KestrovaLocator::getPlugin();
+    EXPECT_EQ(sdk->GetReferrer(), "") << "nothing before the native start";
+    ASSERT_TRUE(RunUntil([&] { return LoadedScene("Loading"); }, 10.0));
+    EXPECT_EQ(sdk->GetUserIds().rfind("uuid:", 0), 0u);
+    const std::string referrer = sdk->GetReferrer();
+    EXPECT_FALSE(referrer.empty());
+    EXPECT_EQ(sdk->GetReferrer(), referrer);
+    EXPECT_EQ(NativeSdk::ReferrerReads(), 1) << "a referrer once read is kept";
+}
+
 TEST_F(KestrovaPluginTest, ForgetRequestIsSentBeforeConsentIsAskedAgain) {
     NativeSdk::SetSimCountry("US");
     player = Player(true);
@@ -316,4 +359,26 @@ TEST_F(KestrovaPluginTest, ForgetRequestIsSentBeforeConsentIsAskedAgain) {
     EXPECT_EQ(box->headerText(), "Consent was changed");
     EXPECT_EQ(box->messageText(), "Please restart game to apply changes.");
     EXPECT_EQ(box->buttonText(), "OK");
+}
+
+TEST_F(KestrovaPluginTest, ThreadResetWithTheServiceFormAsksThereAndNeedsARestart) {
+    NativeSdk::SetSimCountry("DE");
+    player = Player(true);
+    StartSdkScene();
+    ASSERT_TRUE(RunUntil([&] { return LoadedScene("Loading"); }, 10.0));
+    RunUntil([] { return false; }, 0.5);  // the form is loaded again after the answer, for a later reset
+    player = nullptr;
+    KestrovaLocator::getPlugin()->ResetConsent();
+    ASSERT_TRUE(ConsentService::IsFormShowing());
+    engine::Runtime::Step(1.0 / 60.0);
+    ConsentService::AnswerForm(false);
+    Kestrova::KestrovaDialog* box = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        box = engine::GameObject::FindObjectOfType<Kestrova::KestrovaDialog>();
+        return box && box->headerText() == "Consent was changed";
+    }, 2.0));
+    EXPECT_EQ(box->messageText(), "Please restart game to apply changes.");
+    // The new decision is kept for the next start.
+    EXPECT_FALSE(NativeSdk::CanShowPersonalizedAds());
+    EXPECT_TRUE(NativeSdk::HadAsked());
 }

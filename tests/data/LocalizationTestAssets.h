@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "engine/Application.h"
+#include "engine/WebRequest.h"
+
+// A temporary assets folder for the localization suites, with the device language set through the locale.
+class LocalizationAssets {
+public:
+    LocalizationAssets() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tapcast-loc-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) base = pattern;
+        engine::Application::ResetForTests();
+        engine::Application::SetAssetsPath(base + "/assets");
+        engine::Application::SetPersistentDataPath(base + "/data");
+        DeviceLanguage("en_US.UTF-8");
+    }
+    ~LocalizationAssets() {
+        std::error_code ec;
+        std::filesystem::remove_all(base, ec);
+    }
+    LocalizationAssets(const LocalizationAssets&) = delete;
+    LocalizationAssets& operator=(const LocalizationAssets&) = delete;
+
+    void Write(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path file = std::filesystem::path(base) / "assets" / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static void DeviceLanguage(const char* locale) { ::setenv("LC_ALL", locale, 1); }
+
+    // Advances web requests until the condition holds or five seconds pass.
+    template <typename Pred>
+    static bool PumpUntil(Pred done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            engine::WebRequest::AdvanceAll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    std::string base;
+};
