@@ -122,7 +122,8 @@ engine::Routine SynchronizedTime::SyncRoutine() {
             engine::WebRequest* request = pending.get();
             co_await engine::WaitUntil([request] { return request->isDone(); });
             co_await engine::NextFrame();
-            if (pending && !pending->isNetworkError() && !pending->isHttpError()) answer = ParseAnswer(pending->text());
+            if (pending && !pending->isNetworkError() && !pending->isHttpError())
+                answer = ParseAnswer(pending->text());
             pending.reset();
         }
         if (answer) {
@@ -138,13 +139,17 @@ engine::Routine SynchronizedTime::SyncRoutine() {
 }
 
 void SynchronizedTime::OnApplicationPause(bool paused) {
-    if (paused) StopSync();
-    else if (registered && PlayerData::IsInited()) StartSync();
+    if (paused)
+        StopSync();
+    else if (registered && PlayerData::IsInited())
+        StartSync();
 }
 
 void SynchronizedTime::OnApplicationFocus(bool focused) {
-    if (!focused) StopSync();
-    else if (registered && PlayerData::IsInited()) StartSync();
+    if (!focused)
+        StopSync();
+    else if (registered && PlayerData::IsInited())
+        StartSync();
 }
 
 void SynchronizedTime::OnDestroy() {

@@ -19,7 +19,7 @@ class WebRequest;
 // the publisher's server once per run, and in between advances by the monotonic time that passed (pauses
 // included). Before any stamp or answer it reads the device clock.
 class SynchronizedTime : public engine::Component {
-public:
+  public:
     static engine::Event<> OnSynchronized;
     static bool IsTimeSynced;
 
@@ -54,7 +54,7 @@ public:
     double lastSuccessSyncExternalTime = -1;
     double gameTimeAtSync = 0;
 
-private:
+  private:
     void OnPlayerDataInited();
     void StartSync();
     void StopSync();

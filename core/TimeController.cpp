@@ -114,4 +114,6 @@ void TimeController::OnApplicationPause(bool paused) {
 void TimeController::OnApplicationFocus(bool focused) {
     if (!focused) FlushOlderRecord();
 }
-void TimeController::OnApplicationQuit() { FlushOlderRecord(); }
+void TimeController::OnApplicationQuit() {
+    FlushOlderRecord();
+}

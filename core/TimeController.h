@@ -11,7 +11,7 @@
 // The persistent owner of the server-based clock: stamps every save with its time, runs the server-time
 // timers kept in the saved game, and keeps the older record's in-play changes on disk.
 class TimeController : public engine::Component {
-public:
+  public:
     static bool isInit;
     static engine::Event<TimerObject&> TimerStatusChangedEvent;
     static engine::Event<> OnUpdateEvent;
@@ -45,7 +45,7 @@ public:
 
     SynchronizedTime* syncTime = nullptr;
 
-private:
+  private:
     static void FlushOlderRecord();
     std::unique_ptr<SynchronizedTime> standAloneClock;
 };

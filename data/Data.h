@@ -45,7 +45,7 @@ const char* UpdateDataTypeName(UpdateDataType type);
 
 // The older saved record, kept in "Data.json" and "DataBackup.json". Still the home of quests and skills.
 class Data {
-public:
+  public:
     SexType sex = SexType::Male;
     SkinType skin = SkinType::tone_1;
     std::string nick = "Streamer";

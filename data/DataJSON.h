@@ -20,17 +20,18 @@ namespace Data {
 
 ENGINE_JSON_RECORD(Data, sex, skin, nick, currencySoft, currencyHard, locationIndex, currentLevel,
                    currentLevelProgress, rankIndex, maxLevel, prestigeIndex, eqipmentList, skillList,
-                   improvementList, visualList, questList, prestigeActivatedList, HairColorList, currentHairColor,
-                   viewersCount, subscribersCount, sponsorsCount, friendliness, charisma, aggression, noAds,
-                   isInterstitialBlocked, isFreeReward, IsRateUsDeactivated, updateDataType, sessionCount,
-                   boosterWithProfitCount, boosterWithRewardProfitCount, clickCount, eqBuyCount, eqUpgradeCount,
-                   skillUpgradeCount, improvementCount, visBuyCount, visUpgradeCount, rateGameStartCount,
-                   rateGameWinCount, questCompleteCount, challengeCompleteCount, challengeCancelledCount,
-                   newVisualCount, visualChangesCount, currencyExchangeCount, floatParameters)
+                   improvementList, visualList, questList, prestigeActivatedList, HairColorList,
+                   currentHairColor, viewersCount, subscribersCount, sponsorsCount, friendliness, charisma,
+                   aggression, noAds, isInterstitialBlocked, isFreeReward, IsRateUsDeactivated,
+                   updateDataType, sessionCount, boosterWithProfitCount, boosterWithRewardProfitCount,
+                   clickCount, eqBuyCount, eqUpgradeCount, skillUpgradeCount, improvementCount, visBuyCount,
+                   visUpgradeCount, rateGameStartCount, rateGameWinCount, questCompleteCount,
+                   challengeCompleteCount, challengeCancelledCount, newVisualCount, visualChangesCount,
+                   currencyExchangeCount, floatParameters)
 
 // Reads and writes one record file as JSON text, members named and ordered as the record's fields.
 class DataJSON {
-public:
+  public:
     // Deepest nesting a record file may have; the record itself needs four levels.
     static constexpr int MaxDepth = 16;
 
@@ -74,7 +75,8 @@ public:
 
     // Replaces the file atomically: a crash leaves the old file or the new one, never a torn one.
     template <typename T>
-    [[nodiscard]] static bool SaveData(const std::string& filePath, const T& data, std::string* error = nullptr) {
+    [[nodiscard]] static bool SaveData(const std::string& filePath, const T& data,
+                                       std::string* error = nullptr) {
         return engine::Files::WriteAtomic(filePath, ToText(data), error);
     }
 };

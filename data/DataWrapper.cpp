@@ -91,7 +91,8 @@ std::optional<std::filesystem::file_time_type> WriteTime(const std::string& path
 }
 
 const char* VisualTypeName(VisualType type) {
-    static constexpr const char* names[] = {"Body", "Hair", "Face", "Glass", "Neck", "Hands", "Pants", "Shoes"};
+    static constexpr const char* names[] = {"Body", "Hair",  "Face",  "Glass",
+                                            "Neck", "Hands", "Pants", "Shoes"};
     const int i = static_cast<int>(type);
     return i >= 0 && i < 8 ? names[i] : "Unknown";
 }
@@ -104,7 +105,9 @@ DataWrapper& DataWrapper::Instance() {
     return *instance;
 }
 
-void DataWrapper::ResetInstance() { Storage().reset(); }
+void DataWrapper::ResetInstance() {
+    Storage().reset();
+}
 
 // ---- files ----
 
@@ -131,7 +134,8 @@ void DataWrapper::ReadFiles() {
     auto backupRecord = DataJSON::LoadData<Data>(backupFilePath, &backupError);
     const bool mainExists = engine::Files::Exists(mainFilePath);
     const bool backupExists = engine::Files::Exists(backupFilePath);
-    if (mainExists && !mainRecord) engine::Debug::LogError("Incorrect Json: " + mainFilePath + " (" + mainError + ")");
+    if (mainExists && !mainRecord)
+        engine::Debug::LogError("Incorrect Json: " + mainFilePath + " (" + mainError + ")");
     if (backupExists && !backupRecord)
         engine::Debug::LogError("Incorrect Json: " + backupFilePath + " (" + backupError + ")");
 
@@ -166,11 +170,12 @@ void DataWrapper::ReadFiles() {
 }
 
 void DataWrapper::KeepAside(const std::string& path) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     for (int n = 0; n < 1000; ++n) {
-        std::string target = path + ".unreadable-" + std::to_string(seconds) + (n ? "-" + std::to_string(n) : "");
+        std::string target =
+            path + ".unreadable-" + std::to_string(seconds) + (n ? "-" + std::to_string(n) : "");
         if (engine::Files::Exists(target)) continue;
         std::error_code ec;
         std::filesystem::rename(path, target, ec);
@@ -332,7 +337,9 @@ void DataWrapper::LevelUp() {
     NewLevelEvent.Invoke();
 }
 
-int64_t DataWrapper::GetTargetLevelValue() const { return Truncate64(Price("LevelUp", currentData.currentLevel + 1)); }
+int64_t DataWrapper::GetTargetLevelValue() const {
+    return Truncate64(Price("LevelUp", currentData.currentLevel + 1));
+}
 
 void DataWrapper::RankUp() {
     ++currentData.rankIndex;
@@ -342,9 +349,12 @@ void DataWrapper::RankUp() {
 // ---- audience and traits ----
 
 void DataWrapper::SetAudienceCount(AudienceType type, double amount) {
-    if (type == AudienceType::Subscribers) currentData.subscribersCount = amount;
-    else if (type == AudienceType::Sponsors) currentData.sponsorsCount = amount;
-    else currentData.viewersCount = amount;
+    if (type == AudienceType::Subscribers)
+        currentData.subscribersCount = amount;
+    else if (type == AudienceType::Sponsors)
+        currentData.sponsorsCount = amount;
+    else
+        currentData.viewersCount = amount;
 }
 
 void DataWrapper::ChangeAudienceCount(AudienceType type, double amount) {
@@ -366,7 +376,9 @@ double DataWrapper::GetAudienceCount(AudienceType type) const {
     return currentData.viewersCount;
 }
 
-int64_t DataWrapper::GetRoundAudienceCount(AudienceType type) const { return Truncate64(GetAudienceCount(type)); }
+int64_t DataWrapper::GetRoundAudienceCount(AudienceType type) const {
+    return Truncate64(GetAudienceCount(type));
+}
 
 int DataWrapper::GetPersonCount(PersonType type) const {
     if (type == PersonType::Friendliness) return currentData.friendliness;
@@ -375,9 +387,12 @@ int DataWrapper::GetPersonCount(PersonType type) const {
 }
 
 void DataWrapper::SetPersonCount(PersonType type, int amount) {
-    if (type == PersonType::Friendliness) currentData.friendliness = amount;
-    else if (type == PersonType::Charisma) currentData.charisma = amount;
-    else currentData.aggression = amount;
+    if (type == PersonType::Friendliness)
+        currentData.friendliness = amount;
+    else if (type == PersonType::Charisma)
+        currentData.charisma = amount;
+    else
+        currentData.aggression = amount;
 }
 
 void DataWrapper::AddPersonCount(PersonType type, int amount) {
@@ -389,13 +404,19 @@ void DataWrapper::AddPersonCount(PersonType type, int amount) {
     SetPersonCount(type, v >= 2147483647.0 ? std::numeric_limits<int>::max() : static_cast<int>(v));
 }
 
-double DataWrapper::GetExternalMultiply() const { return Value("Prestige", currentData.prestigeIndex) * Multiply(); }
+double DataWrapper::GetExternalMultiply() const {
+    return Value("Prestige", currentData.prestigeIndex) * Multiply();
+}
 
-int DataWrapper::Multiply() const { return MyTimer::HasCustomeTimer("EventInProgressKey") ? 2 : 1; }
+int DataWrapper::Multiply() const {
+    return MyTimer::HasCustomeTimer("EventInProgressKey") ? 2 : 1;
+}
 
 // ---- items ----
 
-bool DataWrapper::IsEquipmentBought(EquipmentType type) const { return GetEquipmentLevel(type) >= 0; }
+bool DataWrapper::IsEquipmentBought(EquipmentType type) const {
+    return GetEquipmentLevel(type) >= 0;
+}
 
 int DataWrapper::GetEquipmentLevel(EquipmentType type) const {
     for (const auto& e : currentData.eqipmentList)
@@ -418,7 +439,9 @@ void DataWrapper::IncEquipmentLevel(EquipmentType type) {
     }
 }
 
-bool DataWrapper::IsSkillBought(SkillType type) const { return GetSkillLevel(type) >= 0; }
+bool DataWrapper::IsSkillBought(SkillType type) const {
+    return GetSkillLevel(type) >= 0;
+}
 
 int DataWrapper::GetSkillLevel(SkillType type) const {
     for (const auto& s : currentData.skillList)
@@ -449,13 +472,17 @@ int64_t DataWrapper::GetSkillUpgradePrice(SkillType type) const {
     return Truncate64(PricePVV("Skills", GetSkillLevel(type) + 2));
 }
 
-bool DataWrapper::IsSkillNextLevelVerified(SkillType type) const { return (GetSkillLevel(type) + 2) % 5 == 0; }
+bool DataWrapper::IsSkillNextLevelVerified(SkillType type) const {
+    return (GetSkillLevel(type) + 2) % 5 == 0;
+}
 
 bool DataWrapper::IsSkillAvailableForRewardAds(SkillType type) const {
     return !currentData.isFreeReward && IsSkillNextLevelVerified(type);
 }
 
-bool DataWrapper::IsVisualBought(VisualType type) const { return GetVisualLevel(type) >= 0; }
+bool DataWrapper::IsVisualBought(VisualType type) const {
+    return GetVisualLevel(type) >= 0;
+}
 
 int DataWrapper::GetVisualLevel(VisualType type) const {
     for (const auto& v : currentData.visualList)
@@ -599,7 +626,9 @@ bool DataWrapper::WasPrestigeActivated(int index) const {
     return std::find(list.begin(), list.end(), index) != list.end();
 }
 
-void DataWrapper::StartPrestigeBlockTimer() { MyTimer::StartCustomeTimer("BlockPrestige", false); }
+void DataWrapper::StartPrestigeBlockTimer() {
+    MyTimer::StartCustomeTimer("BlockPrestige", false);
+}
 
 void DataWrapper::ResetDataWithNewPrestige() {
     MyTimer::StopCustomeTimer("EventInProgressKey");
@@ -632,23 +661,27 @@ int DataWrapper::GetRetentionDay() {
 
 void DataWrapper::RecalculateIncome() {
     const double base = Value2LNVV("Locations", currentData.locationIndex + 1);
-    baseIncome = base >= 2147483647.0 ? 2147483647.0f : (base <= -2147483648.0 ? -2147483648.0f
-                                                                              : static_cast<float>(static_cast<int>(base)));
+    baseIncome = base >= 2147483647.0
+                     ? 2147483647.0f
+                     : (base <= -2147483648.0 ? -2147483648.0f : static_cast<float>(static_cast<int>(base)));
     equipShare = 0;
-    for (const auto& e : currentData.eqipmentList) equipShare += static_cast<float>(Value1("Equipments", e.level)) - 1;
+    for (const auto& e : currentData.eqipmentList)
+        equipShare += static_cast<float>(Value1("Equipments", e.level)) - 1;
     skillShare = 0;
-    for (const auto& s : currentData.skillList) skillShare += static_cast<float>(Value1("Skills", s.level + 1)) - 1;
+    for (const auto& s : currentData.skillList)
+        skillShare += static_cast<float>(Value1("Skills", s.level + 1)) - 1;
     improvementShare = 0;
     for (const auto& i : currentData.improvementList)
         improvementShare += static_cast<float>(Value2LNVV("Improvements", static_cast<int>(i.type) + 1)) - 1;
     visualShare = 0;
-    for (const auto& v : currentData.visualList) visualShare += static_cast<float>(Value1("Skills", v.level)) - 1;
+    for (const auto& v : currentData.visualList)
+        visualShare += static_cast<float>(Value1("Skills", v.level)) - 1;
     const float prestige = static_cast<float>(Value("Prestige", currentData.prestigeIndex));
     activeMultiplier = (1 + equipShare + skillShare + improvementShare + visualShare) * prestige *
                        static_cast<float>(Multiply());
     const float product = baseIncome * activeMultiplier;
     const float rounded = std::nearbyint(product);  // halves to the even neighbour
-    currentActiveIncome = rounded >= 2147483647.0f ? std::numeric_limits<int>::max()
+    currentActiveIncome = rounded >= 2147483647.0f    ? std::numeric_limits<int>::max()
                           : rounded <= -2147483648.0f ? std::numeric_limits<int>::min()
                                                       : static_cast<int>(rounded);
 }

@@ -14,7 +14,7 @@ namespace Data {
 // Access to the older saved record, kept in "Data.json" with "DataBackup.json" as the alternate copy.
 // The live save took over most of the game; quests and skills still live here.
 class DataWrapper {
-public:
+  public:
     static DataWrapper& Instance();
     // Forgets the loaded record and file state (a new process, for tests).
     static void ResetInstance();
@@ -102,11 +102,16 @@ public:
 
     // ---- counters (none writes the record) ----
 #define TAPCAST_OLD_COUNTER(field, Getter, Inc) \
-    int Getter() const { return currentData.field; } \
-    void Inc() { ++currentData.field; }
+    int Getter() const {                        \
+        return currentData.field;               \
+    }                                           \
+    void Inc() {                                \
+        ++currentData.field;                    \
+    }
     TAPCAST_OLD_COUNTER(sessionCount, SessionCount, SessionCountUp)
     TAPCAST_OLD_COUNTER(boosterWithProfitCount, BoosterWithProfitCount, IncBoosterWithProfitCount)
-    TAPCAST_OLD_COUNTER(boosterWithRewardProfitCount, BoosterWithRewardProfitCount, IncBoosterWithRewardProfitCount)
+    TAPCAST_OLD_COUNTER(boosterWithRewardProfitCount, BoosterWithRewardProfitCount,
+                        IncBoosterWithRewardProfitCount)
     TAPCAST_OLD_COUNTER(clickCount, ClickCount, IncClickCount)
     TAPCAST_OLD_COUNTER(eqBuyCount, EqBuyCount, IncEqBuyCount)
     TAPCAST_OLD_COUNTER(eqUpgradeCount, EqUpgradeCount, IncEqUpgradeCount)
@@ -126,27 +131,45 @@ public:
 
     // ---- currencies ----
     void SetCurrency(CurrencyType type, int64_t amount);
-    void SetSoftCurrency(int64_t amount) { SetCurrency(CurrencyType::Soft, amount); }
+    void SetSoftCurrency(int64_t amount) {
+        SetCurrency(CurrencyType::Soft, amount);
+    }
     void ChangeCurrency(CurrencyType type, int64_t amount);
     void AddSoftCurrency(int64_t amount);
     void AddHardCurrency(int64_t amount);
-    void RemoveSoftCurrency(int64_t amount) { ChangeCurrency(CurrencyType::Soft, -amount); }
-    void RemoveHardCurrency(int64_t amount) { ChangeCurrency(CurrencyType::Hard, -amount); }
+    void RemoveSoftCurrency(int64_t amount) {
+        ChangeCurrency(CurrencyType::Soft, -amount);
+    }
+    void RemoveHardCurrency(int64_t amount) {
+        ChangeCurrency(CurrencyType::Hard, -amount);
+    }
     // Compared in doubles, so large balances are not rounded to a float.
-    bool IsEnoughMoney(double amount) const { return amount <= static_cast<double>(currentData.currencySoft); }
+    bool IsEnoughMoney(double amount) const {
+        return amount <= static_cast<double>(currentData.currencySoft);
+    }
 
     // ---- level and rank ----
     void SetLevel(int value);
-    void IncLevel() { SetLevel(currentData.currentLevel + 1); }
-    void IncLevel(int count) { SetLevel(currentData.currentLevel + count); }
+    void IncLevel() {
+        SetLevel(currentData.currentLevel + 1);
+    }
+    void IncLevel(int count) {
+        SetLevel(currentData.currentLevel + count);
+    }
     void CheckMaxLevel();
     void SetLevelProgress(int64_t value);
     void IncLevelProgress(int64_t value);
     void ResetLevelProgress();
     void LevelUp();
-    void SetProgressOnPause(bool isPause) { isProgressOnPause = isPause; }
-    bool IsProgressOnPause() const { return isProgressOnPause; }
-    int64_t TargetLevelValue() const { return GetTargetLevelValue(); }
+    void SetProgressOnPause(bool isPause) {
+        isProgressOnPause = isPause;
+    }
+    bool IsProgressOnPause() const {
+        return isProgressOnPause;
+    }
+    int64_t TargetLevelValue() const {
+        return GetTargetLevelValue();
+    }
     int64_t GetTargetLevelValue() const;
     void RankUp();
 
@@ -155,7 +178,9 @@ public:
     void ChangeAudienceCount(AudienceType type, double amount);
     void AddAudienceCount(AudienceType type, double amount);
     void SetPersonCount(PersonType type, int amount);
-    void ChangePersonCount(PersonType type, int amount) { SetPersonCount(type, amount); }
+    void ChangePersonCount(PersonType type, int amount) {
+        SetPersonCount(type, amount);
+    }
     void AddPersonCount(PersonType type, int amount);
     double GetExternalMultiply() const;
     int Multiply() const;
@@ -169,7 +194,9 @@ public:
     int GetSkillLevel(SkillType type) const;
     void AddSkill(SkillType type);
     void IncSkillLevel(SkillType type);
-    int GetSkillMaxLevel() const { return 2147483647; }
+    int GetSkillMaxLevel() const {
+        return 2147483647;
+    }
     int64_t GetSkillPrice(SkillType type) const;
     int64_t GetSkillUpgradePrice(SkillType type) const;
     bool IsSkillNextLevelVerified(SkillType type) const;
@@ -197,15 +224,27 @@ public:
     // ---- identity, hair, location, flags, prestige ----
     void SetSex(SexType type);
     void SetSkin(SkinType type);
-    void SetNickname(const std::string& text) { currentData.nick = text; }
+    void SetNickname(const std::string& text) {
+        currentData.nick = text;
+    }
     void AddHairColor(int id);
     bool IsHairColorBought(int id) const;
-    void SetHairColor(int id) { currentData.currentHairColor = id; }
-    void SetLocation(int index) { currentData.locationIndex = index; }
+    void SetHairColor(int id) {
+        currentData.currentHairColor = id;
+    }
+    void SetLocation(int index) {
+        currentData.locationIndex = index;
+    }
     void SetAdsEnable(bool value, bool silent);
-    void SwitchInterstitialBlock() { currentData.isInterstitialBlocked = !currentData.isInterstitialBlocked; }
-    void SwitchFreeReward() { currentData.isFreeReward = !currentData.isFreeReward; }
-    void DeactivateRateUs() { currentData.IsRateUsDeactivated = true; }
+    void SwitchInterstitialBlock() {
+        currentData.isInterstitialBlocked = !currentData.isInterstitialBlocked;
+    }
+    void SwitchFreeReward() {
+        currentData.isFreeReward = !currentData.isFreeReward;
+    }
+    void DeactivateRateUs() {
+        currentData.IsRateUsDeactivated = true;
+    }
     void SetPrestige(int index);
     bool WasPrestigeActivated(int index) const;
     void StartPrestigeBlockTimer();
@@ -213,7 +252,7 @@ public:
     int GetRetentionDay();
     void RecalculateIncome();
 
-private:
+  private:
     void SetPaths();
     void ReadFiles();
     void FirstLaunchStep();

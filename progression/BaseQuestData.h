@@ -30,7 +30,7 @@ enum class QuestTaskType : int {
 
 // The saved half of an active quest or challenge, kept in the older record's quest list.
 class BaseQuestData {
-public:
+  public:
     int id = 0;
     QuestGeneralType generalType = QuestGeneralType::None;
     QuestTaskType taskType = QuestTaskType::GetRank;
@@ -48,7 +48,8 @@ public:
     bool operator==(const BaseQuestData&) const = default;
 };
 
-ENGINE_JSON_RECORD(BaseQuestData, id, generalType, taskType, name, info, progressValue, targetValue, rewardValue)
+ENGINE_JSON_RECORD(BaseQuestData, id, generalType, taskType, name, info, progressValue, targetValue,
+                   rewardValue)
 
 // The older record keeps quests by reference (a task component advances the very record in the list), so
 // its list holds shared records; a missing or null entry reads as a fresh record, never as a null pointer.
@@ -56,8 +57,10 @@ template <>
 struct nlohmann::adl_serializer<std::shared_ptr<BaseQuestData>> {
     template <typename J>
     static void to_json(J& j, const std::shared_ptr<BaseQuestData>& quest) {
-        if (quest) j = *quest;
-        else j = BaseQuestData{};
+        if (quest)
+            j = *quest;
+        else
+            j = BaseQuestData{};
     }
     template <typename J>
     static void from_json(const J& j, std::shared_ptr<BaseQuestData>& quest) {
