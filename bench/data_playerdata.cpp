@@ -28,7 +28,8 @@ PlayerSaveData::SaveData::SaveData LargeRecord() {
     }
     for (int t = 0; t < VisualTypeCount; ++t) {
         Visual v(static_cast<VisualType>(t), 60 + t);
-        for (int id : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 101, 102, 103, 104, 105, 106, 107, 108, 109, 200, 201})
+        for (int id :
+             {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 101, 102, 103, 104, 105, 106, 107, 108, 109, 200, 201})
             v.availableItemList.emplace_back(id).isViewed = id % 2 == 0;
         v.activeItemId = 105;
         r.ProgressData.Visuals.VisualList.push_back(v);
@@ -51,7 +52,7 @@ PlayerSaveData::SaveData::SaveData LargeRecord() {
 }
 
 class SaveFixture : public benchmark::Fixture {
-public:
+  public:
     void SetUp(benchmark::State&) override {
         engine::Debug::SetEchoLevel(engine::LogType::Error);
         dir = std::filesystem::temp_directory_path() / ("tapcast-bench-save-" + std::to_string(::getpid()));
@@ -83,5 +84,11 @@ BENCHMARK_DEFINE_F(SaveFixture, PlayerDataLoad)(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_REGISTER_F(SaveFixture, PlayerDataSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK_REGISTER_F(SaveFixture, PlayerDataLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK_REGISTER_F(SaveFixture, PlayerDataSave)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_REGISTER_F(SaveFixture, PlayerDataLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();

@@ -16,19 +16,22 @@ engine::Json MakeTemplate() {
     using engine::Json;
     Json root = {{"name", "Screen"},
                  {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
-                 {"components", Json::array({{{"type", "Canvas"}}, {{"type", "VerticalLayoutGroup"}, {"spacing", 4}}})},
+                 {"components",
+                  Json::array({{{"type", "Canvas"}}, {{"type", "VerticalLayoutGroup"}, {"spacing", 4}}})},
                  {"children", Json::array()}};
     for (int i = 0; i < 499; ++i) {
         const std::string name = "Row" + std::to_string(i);
-        Json row = {{"name", name},
-                    {"rect", {{"anchoredPosition", {0, -40 * i}}, {"sizeDelta", {320, 36}}}},
-                    {"components",
-                     Json::array({{{"type", "Image"}, {"sprite", "row_bg"}, {"color", "#FFFFFFCC"}, {"fillAmount", 1}},
-                                  {{"type", "Button"},
-                                   {"targetGraphic", "@" + name},
-                                   {"onClick", Json::array({{{"target", "@"},
-                                                             {"component", "VerticalLayoutGroup"},
-                                                             {"method", "SetLayout"}}})}}})}};
+        Json row = {
+            {"name", name},
+            {"rect", {{"anchoredPosition", {0, -40 * i}}, {"sizeDelta", {320, 36}}}},
+            {"components",
+             Json::array(
+                 {{{"type", "Image"}, {"sprite", "row_bg"}, {"color", "#FFFFFFCC"}, {"fillAmount", 1}},
+                  {{"type", "Button"},
+                   {"targetGraphic", "@" + name},
+                   {"onClick", Json::array({{{"target", "@"},
+                                             {"component", "VerticalLayoutGroup"},
+                                             {"method", "SetLayout"}}})}}})}};
         root["children"].push_back(std::move(row));
     }
     return root;

@@ -2,7 +2,7 @@
 
 // The player's audio and vibration settings in plain stored preferences.
 class CustomePlayerSettings {
-public:
+  public:
     static float GetMusicVolume();  // "MusicVolume", 0.5 when absent
     static float GetSoundVolume();  // "SoundVolume", 1 when absent
     static bool IsMusicEnabled() { return GetMusicVolume() > 0; }

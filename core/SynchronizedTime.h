@@ -4,7 +4,7 @@
 
 // The game's clock in Unix seconds. Until the server has answered it holds the device clock.
 class SynchronizedTime {
-public:
+  public:
     static engine::Event<> OnSynchronized;
     static bool IsTimeSynced;
 

@@ -4,7 +4,7 @@
 
 // The persistent owner of the server-based clock; the save facade stamps every save with its time.
 class TimeController {
-public:
+  public:
     static TimeController& Instance();
 
     // The clock's current time in Unix seconds (the device clock until the server is known).

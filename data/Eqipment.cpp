@@ -13,6 +13,8 @@ void Eqipment::IncUpgradeProgress() {
     if (level % 5 == 0) NewEquipmentEvent.Invoke(type, level);
 }
 
-float Eqipment::GetCurrentUpgradeProgress() const { return static_cast<float>(level % 5) / 5.0f; }
+float Eqipment::GetCurrentUpgradeProgress() const {
+    return static_cast<float>(level % 5) / 5.0f;
+}
 
 }  // namespace Data::ParameterClass

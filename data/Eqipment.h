@@ -7,7 +7,7 @@ namespace Data::ParameterClass {
 
 // One owned piece of streaming equipment and its upgrade level.
 class Eqipment {
-public:
+  public:
     // Raised at creation and whenever the level reaches a multiple of 5.
     static engine::Event<EquipmentType, int> NewEquipmentEvent;
 

@@ -9,7 +9,7 @@ namespace PlayerSaveData {
 
 // The streamer's saved identity and the one-time flags of the save.
 class InfoDataWrapper {
-public:
+  public:
     // Raised only when the sex really changes.
     engine::Event<> OnSexChangedEvent;
     // Raised on every write of the skin, changed or not.
@@ -35,7 +35,7 @@ public:
     // Male, tone_3, "Streamer", without events, for either strength of reset.
     void SetDefault(bool isClear);
 
-private:
+  private:
     SaveData::InfoData* infoData;
 };
 

@@ -6,6 +6,7 @@
 #include "data/SaveController.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/SceneManager.h"
 
 engine::Event<> PlayerData::OnPlayerDataInitedEvent;
 std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> PlayerData::saveManager;
@@ -13,6 +14,8 @@ PlayerSaveData::SaveData::SaveData* PlayerData::cashSaveData = nullptr;
 bool PlayerData::isInited = false;
 std::unique_ptr<PlayerSaveData::InfoDataWrapper> PlayerData::infoWrapper;
 std::unique_ptr<PlayerSaveData::StatisticDataWrapper> PlayerData::statisticWrapper;
+std::unique_ptr<PlayerSaveData::ProgressDataWrapper> PlayerData::progressWrapper;
+std::unique_ptr<PlayerSaveData::ResourcesDataWrapper> PlayerData::resourcesWrapper;
 std::unique_ptr<PlayerSaveData::TimersDataWrapper> PlayerData::timersWrapper;
 std::unique_ptr<::PlayerSettingsWrapper> PlayerData::playerSettingsWrapper;
 
@@ -20,7 +23,7 @@ namespace {
 
 void OpenReportScene(const std::string& reason) {
     engine::Debug::LogError("PlayerData: the saved game could not be loaded: " + reason);
-    engine::Debug::LogWarning("PlayerData: ReportScene requested");
+    engine::SceneManager::LoadScene("ReportScene");
 }
 
 }  // namespace
@@ -33,7 +36,8 @@ bool PlayerData::Load() {
             OpenReportScene(error);
             return false;
         }
-        const bool wasStored = SaveController::HasSaveGame(PlayerSaveData::SaveData::SaveManagerBase::SaveKey);
+        const bool wasStored =
+            SaveController::HasSaveGame(PlayerSaveData::SaveData::SaveManagerBase::SaveKey);
         saveManager = std::move(manager);
         cashSaveData = &saveManager->saveData;
         const PlayerSaveData::SaveData::SaveData asLoaded = *cashSaveData;
@@ -42,9 +46,13 @@ bool PlayerData::Load() {
         CheckForFirstSession();
         // A start that changed nothing has nothing new to store; the regular saves stamp the clock.
         if (!wasStored || !(*cashSaveData == asLoaded)) {
-            if (!Save()) engine::Debug::LogWarning("PlayerData: the save after loading failed; the next save retries");
+            if (!Save())
+                engine::Debug::LogWarning("PlayerData: the save after loading failed; the next save retries");
         }
         isInited = true;
+        auto& economics = resourcesWrapper->Economics();
+        economics.SetBaseIncome(economics.GetBaseIncome());
+        economics.CalculateActiveIncome();
         OnPlayerDataInitedEvent.Invoke();
         return true;
     } catch (const std::exception& e) {
@@ -57,17 +65,22 @@ void PlayerData::InitWrappers() {
     auto& d = *cashSaveData;
     infoWrapper = std::make_unique<PlayerSaveData::InfoDataWrapper>(d.InfoData);
     statisticWrapper = std::make_unique<PlayerSaveData::StatisticDataWrapper>(d.StatisticData);
+    progressWrapper = std::make_unique<PlayerSaveData::ProgressDataWrapper>(d.ProgressData);
+    resourcesWrapper = std::make_unique<PlayerSaveData::ResourcesDataWrapper>(d.ResourcesData);
     timersWrapper = std::make_unique<PlayerSaveData::TimersDataWrapper>(d.TimersData);
     playerSettingsWrapper = std::make_unique<::PlayerSettingsWrapper>(d.PlayerSettingsData);
 }
 
-// The copy from the older save files belongs here; until it exists the flag stays clear so it still runs once.
+// The copy from the older save files belongs here; until it exists the flag stays clear so it still runs
+// once.
 void PlayerData::CheckForMigrateData() {}
 
 void PlayerData::CheckForFirstSession() {
     if (cashSaveData->ProgressData.IsFirstSession) {
         SetDefault(true);
         infoWrapper->StartVersion(engine::Application::version());
+    } else {
+        progressWrapper->CheckDefaultContent();
     }
 }
 
@@ -83,6 +96,8 @@ bool PlayerData::Save() {
 void PlayerData::SetDefault(bool isClear) {
     infoWrapper->SetDefault(isClear);
     playerSettingsWrapper->SetDefaut(isClear);
+    progressWrapper->SetDefault(isClear);
+    resourcesWrapper->SetDefault(isClear);
     timersWrapper->SetDefault(isClear);
 }
 
@@ -90,8 +105,12 @@ void PlayerData::CheckNewUser19() {
     if (infoWrapper && engine::Application::version() == "1.9") infoWrapper->IsNewUser19(true);
 }
 
-double PlayerData::SyncTimeOfLastSave() { return cashSaveData ? cashSaveData->LastSaveSynchronizedTime : -1; }
-double PlayerData::SyncTimeOfStartSession() { return cashSaveData ? cashSaveData->LastSaveStartSession : -1; }
+double PlayerData::SyncTimeOfLastSave() {
+    return cashSaveData ? cashSaveData->LastSaveSynchronizedTime : -1;
+}
+double PlayerData::SyncTimeOfStartSession() {
+    return cashSaveData ? cashSaveData->LastSaveStartSession : -1;
+}
 void PlayerData::SyncTimeOfStartSession(double value) {
     if (cashSaveData) cashSaveData->LastSaveStartSession = value;
 }

@@ -5,6 +5,8 @@
 
 #include "data/InfoDataWrapper.h"
 #include "data/PlayerSettingsWrapper.h"
+#include "data/ProgressDataWrapper.h"
+#include "data/ResourcesDataWrapper.h"
 #include "data/SaveData.h"
 #include "data/SaveManagerBase.h"
 #include "data/StatisticDataWrapper.h"
@@ -13,7 +15,7 @@
 
 // The static facade of the live save: loads the one record, holds its wrappers and saves it.
 class PlayerData {
-public:
+  public:
     static engine::Event<> OnPlayerDataInitedEvent;
 
     // Loads the record and builds the wrappers. On a record that cannot be read (and no readable last good
@@ -35,6 +37,8 @@ public:
     // nullptr before Load.
     static PlayerSaveData::InfoDataWrapper* InfoWrapper() { return infoWrapper.get(); }
     static PlayerSaveData::StatisticDataWrapper* StatisticWrapper() { return statisticWrapper.get(); }
+    static PlayerSaveData::ProgressDataWrapper* ProgressWrapper() { return progressWrapper.get(); }
+    static PlayerSaveData::ResourcesDataWrapper* ResourcesWrapper() { return resourcesWrapper.get(); }
     static PlayerSaveData::TimersDataWrapper* TimersWrapper() { return timersWrapper.get(); }
     static ::PlayerSettingsWrapper* PlayerSettingsWrapper() { return playerSettingsWrapper.get(); }
     static ::PlayerSettingsWrapper* PlayerSettingsWrapper_() { return playerSettingsWrapper.get(); }
@@ -46,12 +50,14 @@ public:
     static void CheckForMigrateData();
     static void CheckForFirstSession();
 
-private:
+  private:
     static std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> saveManager;
     static PlayerSaveData::SaveData::SaveData* cashSaveData;
     static bool isInited;
     static std::unique_ptr<PlayerSaveData::InfoDataWrapper> infoWrapper;
     static std::unique_ptr<PlayerSaveData::StatisticDataWrapper> statisticWrapper;
+    static std::unique_ptr<PlayerSaveData::ProgressDataWrapper> progressWrapper;
+    static std::unique_ptr<PlayerSaveData::ResourcesDataWrapper> resourcesWrapper;
     static std::unique_ptr<PlayerSaveData::TimersDataWrapper> timersWrapper;
     static std::unique_ptr<::PlayerSettingsWrapper> playerSettingsWrapper;
 };

@@ -1,5 +1,7 @@
 #include "data/PlayerSettingsWrapper.h"
 
+#include "data/Localizator.h"
+#include "data/PlayerData.h"
 #include "engine/Debug.h"
 
 void PlayerSettingsWrapper::ApplyPerkSwitches() {
@@ -54,4 +56,75 @@ void PlayerSettingsWrapper::SetDefaut(bool isClear) {
     d.MusicVolume = 1;
     d.SoundVolume = 1;
     d.Vibration = true;
+}
+
+Data::TypeLanguage PlayerSettingsWrapper::Language() {
+    auto* info = PlayerData::InfoWrapper();
+    if (info && !info->IsLanguageInited()) {
+        info->IsLanguageInited(true);
+        InitLanguage();
+    }
+    return playerSettingsData->Language;
+}
+
+void PlayerSettingsWrapper::InitLanguage() {
+    using Data::TypeLanguage;
+    using Kestrova::Localization::SystemLanguage;
+    switch (Kestrova::Localization::Localizator::Language()) {
+        case SystemLanguage::Danish:
+            playerSettingsData->Language = TypeLanguage::danish;
+            break;
+        case SystemLanguage::French:
+            playerSettingsData->Language = TypeLanguage::french;
+            break;
+        case SystemLanguage::Italian:
+            playerSettingsData->Language = TypeLanguage::italian;
+            break;
+        case SystemLanguage::Korean:
+            playerSettingsData->Language = TypeLanguage::korean;
+            break;
+        case SystemLanguage::Russian:
+            playerSettingsData->Language = TypeLanguage::russian;
+            break;
+        case SystemLanguage::Spanish:
+            playerSettingsData->Language = TypeLanguage::spanish;
+            break;
+        default:
+            playerSettingsData->Language = TypeLanguage::english;
+            break;
+    }
+}
+
+void PlayerSettingsWrapper::SetLocalizatorLanguage() {
+    using Kestrova::Localization::Localizator;
+    switch (playerSettingsData->Language) {
+        case Data::TypeLanguage::russian:
+            Localizator::LocalizatorSetRussian();
+            engine::Debug::Log("LocalizatorSetRussian");
+            return;
+        case Data::TypeLanguage::italian:
+            Localizator::LocalizatorSetItalian();
+            engine::Debug::Log("LocalizatorSetItalian");
+            return;
+        case Data::TypeLanguage::spanish:
+            Localizator::LocalizatorSetSpanish();
+            engine::Debug::Log("LocalizatorSetSpanish");
+            return;
+        case Data::TypeLanguage::french:
+            Localizator::LocalizatorSetFrench();
+            engine::Debug::Log("LocalizatorSetFrench");
+            return;
+        case Data::TypeLanguage::korean:
+            Localizator::LocalizatorSetKorean();
+            engine::Debug::Log("LocalizatorSetKorean");
+            return;
+        case Data::TypeLanguage::danish:
+            Localizator::LocalizatorSetDanish();
+            engine::Debug::Log("LocalizatorSetDanish");
+            return;
+        default:
+            Localizator::LocalizatorSetEnglish();
+            engine::Debug::Log("LocalizatorSetEnglish");
+            return;
+    }
 }

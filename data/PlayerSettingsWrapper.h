@@ -5,12 +5,13 @@
 
 // The saved settings: the perks that packs grant, the ad switches they drive, volumes, vibration, language.
 class PlayerSettingsWrapper {
-public:
+  public:
     engine::Event<> NoAdsSuccess;
     engine::Event<> NoAds2Success;
     engine::Event<bool> ChangeSubscriptionState;
 
-    explicit PlayerSettingsWrapper(PlayerSaveData::SaveData::PlayerSettingsData& data) : playerSettingsData(&data) {}
+    explicit PlayerSettingsWrapper(PlayerSaveData::SaveData::PlayerSettingsData& data)
+        : playerSettingsData(&data) {}
 
     bool NoAds() const { return playerSettingsData->NoAds; }
     void NoAds(bool v) { playerSettingsData->NoAds = v; }
@@ -39,13 +40,19 @@ public:
     // VIP on or off; raises ChangeSubscriptionState(value) when it changes.
     void SubscriptionEnable(bool value);
 
-    Data::TypeLanguage Language() const { return playerSettingsData->Language; }
+    // The first read in the life of the save takes the language from the device.
+    Data::TypeLanguage Language();
     void Language(Data::TypeLanguage v) { playerSettingsData->Language = v; }
+    // The device language when it is one of the game's, else English (Portuguese included).
+    void InitLanguage();
+    // Applies the saved language to the texts.
+    void SetLocalizatorLanguage();
 
-    // The full reset clears the perks and sets volumes to 1 and vibration on; HadPurchases and the language stay.
+    // The full reset clears the perks and sets volumes to 1 and vibration on; HadPurchases and the language
+    // stay.
     void SetDefaut(bool isClear);
 
-private:
+  private:
     // The interstitial block and the free reward follow from whichever perks are on.
     void ApplyPerkSwitches();
 

@@ -93,6 +93,7 @@ public:
     static int32_t ToThousandths(double value);
 
     static void ResetForTests();
+    static void MarkFetched() { isFetched_ = true; }
 
 private:
     static inline bool isFetched_ = false;

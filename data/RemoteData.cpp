@@ -73,13 +73,20 @@ bool Normalize(std::string_view cell, bool allowThousands, std::string& out) {
     if (negative) out += '-';
     std::size_t i = 0;
     std::size_t digits = 0;
+    // Thousands separators must split the integer digits into groups of three.
+    long sinceSeparator = -1;
     while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || (allowThousands && s[i] == ',' && digits > 0))) {
-        if (s[i] != ',') {
+        if (s[i] == ',') {
+            if (sinceSeparator >= 0 && sinceSeparator != 3) return false;
+            sinceSeparator = 0;
+        } else {
             out += s[i];
             ++digits;
+            if (sinceSeparator >= 0) ++sinceSeparator;
         }
         ++i;
     }
+    if (sinceSeparator >= 0 && sinceSeparator != 3) return false;
     if (i < s.size() && s[i] == '.') {
         out += '.';
         ++i;

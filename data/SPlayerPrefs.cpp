@@ -43,19 +43,28 @@ bool IsSalt(const std::string& salt) {
 }
 
 // Names the setting, never its value: the values are what keeps the save from being edited casually.
-void Apply(SPlayerPrefs::Cipher& cipher, const std::string& key, const std::string& iv, const std::string& salt,
-           const char* source) {
+void Apply(SPlayerPrefs::Cipher& cipher, const std::string& key, const std::string& iv,
+           const std::string& salt, const char* source) {
     if (!key.empty()) {
-        if (auto bytes = ParseHex8(key)) cipher.Key = *bytes;
-        else engine::Debug::LogError(std::string("SPlayerPrefs: the save key of ") + source + " is not 16 hex digits");
+        if (auto bytes = ParseHex8(key))
+            cipher.Key = *bytes;
+        else
+            engine::Debug::LogError(std::string("SPlayerPrefs: the save key of ") + source +
+                                    " is not 16 hex digits");
     }
     if (!iv.empty()) {
-        if (auto bytes = ParseHex8(iv)) cipher.InitializationVector = *bytes;
-        else engine::Debug::LogError(std::string("SPlayerPrefs: the save IV of ") + source + " is not 16 hex digits");
+        if (auto bytes = ParseHex8(iv))
+            cipher.InitializationVector = *bytes;
+        else
+            engine::Debug::LogError(std::string("SPlayerPrefs: the save IV of ") + source +
+                                    " is not 16 hex digits");
     }
     if (!salt.empty()) {
-        if (IsSalt(salt)) cipher.Salt = salt;
-        else engine::Debug::LogError(std::string("SPlayerPrefs: the save salt of ") + source + " is not 8 letters");
+        if (IsSalt(salt))
+            cipher.Salt = salt;
+        else
+            engine::Debug::LogError(std::string("SPlayerPrefs: the save salt of ") + source +
+                                    " is not 8 letters");
     }
 }
 
@@ -80,12 +89,14 @@ std::unique_ptr<SPlayerPrefs::Cipher> LoadCipher() {
             };
             Apply(*cipher, field("key"), field("iv"), field("salt"), "Settings/SaveCipher");
         } else {
-            engine::Debug::LogError("SPlayerPrefs: Settings/SaveCipher.json is not a JSON object; using the defaults");
+            engine::Debug::LogError(
+                "SPlayerPrefs: Settings/SaveCipher.json is not a JSON object; using the defaults");
         }
     } else {
         engine::Debug::LogWarning("SPlayerPrefs: Settings/SaveCipher.json is missing; using the defaults");
     }
-    Apply(*cipher, Env("TAPCAST_SAVE_KEY"), Env("TAPCAST_SAVE_IV"), Env("TAPCAST_SAVE_SALT"), "the environment");
+    Apply(*cipher, Env("TAPCAST_SAVE_KEY"), Env("TAPCAST_SAVE_IV"), Env("TAPCAST_SAVE_SALT"),
+          "the environment");
     return cipher;
 }
 
@@ -121,18 +132,26 @@ void SPlayerPrefs::Configure(const std::string& keyHex, const std::string& ivHex
     Apply(*CurrentCipher(), keyHex, ivHex, salt, "Configure");
 }
 
-void SPlayerPrefs::ReloadSettings() { CurrentCipher().reset(); }
+void SPlayerPrefs::ReloadSettings() {
+    CurrentCipher().reset();
+}
 
-bool SPlayerPrefs::HasKey(const std::string& key) { return engine::Preferences::HasKey(GetEncryptKey(key)); }
+bool SPlayerPrefs::HasKey(const std::string& key) {
+    return engine::Preferences::HasKey(GetEncryptKey(key));
+}
 
 std::string SPlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto value = DecryptedValue(key);
     return value ? *value : defaultValue;
 }
 
-std::optional<std::string> SPlayerPrefs::TryGetString(const std::string& key) { return DecryptedValue(key); }
+std::optional<std::string> SPlayerPrefs::TryGetString(const std::string& key) {
+    return DecryptedValue(key);
+}
 
-bool SPlayerPrefs::SetString(const std::string& key, const std::string& value) { return StoreAndFlush(key, value); }
+bool SPlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    return StoreAndFlush(key, value);
+}
 
 int SPlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     auto text = DecryptedValue(key);
@@ -145,7 +164,9 @@ int SPlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     return value;
 }
 
-bool SPlayerPrefs::SetInt(const std::string& key, int value) { return StoreAndFlush(key, std::to_string(value)); }
+bool SPlayerPrefs::SetInt(const std::string& key, int value) {
+    return StoreAndFlush(key, std::to_string(value));
+}
 
 float SPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     auto text = DecryptedValue(key);
@@ -174,13 +195,21 @@ bool SPlayerPrefs::GetBool(const std::string& key, bool defaultValue) {
     return defaultValue;
 }
 
-bool SPlayerPrefs::SetBool(const std::string& key, bool value) { return StoreAndFlush(key, value ? "True" : "False"); }
+bool SPlayerPrefs::SetBool(const std::string& key, bool value) {
+    return StoreAndFlush(key, value ? "True" : "False");
+}
 
-void SPlayerPrefs::DeleteKey(const std::string& key) { engine::Preferences::DeleteKey(GetEncryptKey(key)); }
+void SPlayerPrefs::DeleteKey(const std::string& key) {
+    engine::Preferences::DeleteKey(GetEncryptKey(key));
+}
 
-void SPlayerPrefs::DeleteAll() { engine::Preferences::DeleteAll(); }
+void SPlayerPrefs::DeleteAll() {
+    engine::Preferences::DeleteAll();
+}
 
-bool SPlayerPrefs::Save(std::string* error) { return engine::Preferences::Save(error); }
+bool SPlayerPrefs::Save(std::string* error) {
+    return engine::Preferences::Save(error);
+}
 
 std::optional<std::string> SPlayerPrefs::GetStored(const std::string& key) {
     const auto name = GetEncryptKey(key);
@@ -196,7 +225,9 @@ std::string SPlayerPrefs::GetEncryptKey(const std::string& key) {
     return Md5(key + Settings().Salt + engine::Application::deviceUniqueIdentifier());
 }
 
-std::string SPlayerPrefs::Md5(const std::string& s) { return engine::Crypto::Md5Hex(s); }
+std::string SPlayerPrefs::Md5(const std::string& s) {
+    return engine::Crypto::Md5Hex(s);
+}
 
 std::string SPlayerPrefs::Encrypt(const std::string& s) {
     const auto& cipher = Settings();

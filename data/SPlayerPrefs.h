@@ -13,7 +13,7 @@
 // Key, IV and salt come from assets/Settings/SaveCipher.json, overridden by the environment variables
 // TAPCAST_SAVE_KEY, TAPCAST_SAVE_IV (16 hex digits each) and TAPCAST_SAVE_SALT (8 letters).
 class SPlayerPrefs {
-public:
+  public:
     struct Cipher {
         engine::Bytes Key;
         engine::Bytes InitializationVector;
@@ -53,5 +53,6 @@ public:
     static std::string Encrypt(const std::string& s);
     // nullopt on bad Base64, a wrong final block or text that is not UTF-16.
     static std::optional<std::string> Decrypt(const std::string& s);
-    static std::pair<std::string, std::string> GetEncryptSave(const std::string& prefKey, const std::string& prefStr);
+    static std::pair<std::string, std::string> GetEncryptSave(const std::string& prefKey,
+                                                              const std::string& prefStr);
 };

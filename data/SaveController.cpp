@@ -8,6 +8,7 @@ void SaveController::DeleteSaveGame() {
 }
 
 std::vector<uint8_t> SaveController::GetSaveBytes() {
-    const std::string text = SPlayerPrefs::GetString("Data", "") + "\n\n" + SPlayerPrefs::GetString("PlayersHistoryData", "");
+    const std::string text =
+        SPlayerPrefs::GetString("Data", "") + "\n\n" + SPlayerPrefs::GetString("PlayersHistoryData", "");
     return std::vector<uint8_t>(text.begin(), text.end());
 }

@@ -13,13 +13,14 @@
 // Whole records in the enciphered store, as JSON text. A record type T provides, found by argument-dependent
 // lookup, `std::string ToJsonText(const T&)` and `bool FromJsonText(std::string_view, T&, std::string*)`.
 class SaveController {
-public:
+  public:
     static bool HasSaveGame(const std::string& prefKey) { return SPlayerPrefs::HasKey(prefKey); }
 
     // nullopt when nothing is stored, or, with the reason in *error, when the stored text does not
     // decipher or is not a record of this type.
     template <class T>
-    [[nodiscard]] static std::optional<T> LoadPrefData(const std::string& prefKey, std::string* error = nullptr) {
+    [[nodiscard]] static std::optional<T> LoadPrefData(const std::string& prefKey,
+                                                       std::string* error = nullptr) {
         if (error) error->clear();
         if (!SPlayerPrefs::HasKey(prefKey)) return std::nullopt;
         auto text = SPlayerPrefs::TryGetString(prefKey);
@@ -45,10 +46,14 @@ public:
     template <class T>
     static T GetValue(const std::string& key, T defaultValue) {
         if (!SPlayerPrefs::HasKey(key)) return defaultValue;
-        if constexpr (std::is_same_v<T, bool>) return SPlayerPrefs::GetBool(key, false);
-        else if constexpr (std::is_same_v<T, int>) return SPlayerPrefs::GetInt(key, 0);
-        else if constexpr (std::is_same_v<T, float>) return SPlayerPrefs::GetFloat(key, 0.0f);
-        else if constexpr (std::is_same_v<T, std::string>) return SPlayerPrefs::GetString(key, "");
+        if constexpr (std::is_same_v<T, bool>)
+            return SPlayerPrefs::GetBool(key, false);
+        else if constexpr (std::is_same_v<T, int>)
+            return SPlayerPrefs::GetInt(key, 0);
+        else if constexpr (std::is_same_v<T, float>)
+            return SPlayerPrefs::GetFloat(key, 0.0f);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return SPlayerPrefs::GetString(key, "");
         else {
             engine::Debug::LogError(std::string("Can't get value ") + typeid(T).name() + " type!");
             return defaultValue;
@@ -57,11 +62,16 @@ public:
 
     template <class T>
     static void SetValue(const std::string& key, const T& value) {
-        if constexpr (std::is_same_v<T, bool>) SPlayerPrefs::SetBool(key, value);
-        else if constexpr (std::is_same_v<T, int>) SPlayerPrefs::SetInt(key, value);
-        else if constexpr (std::is_same_v<T, float>) SPlayerPrefs::SetFloat(key, value);
-        else if constexpr (std::is_convertible_v<T, std::string>) SPlayerPrefs::SetString(key, value);
-        else engine::Debug::LogError(std::string("Can't set value ") + typeid(T).name() + " type!");
+        if constexpr (std::is_same_v<T, bool>)
+            SPlayerPrefs::SetBool(key, value);
+        else if constexpr (std::is_same_v<T, int>)
+            SPlayerPrefs::SetInt(key, value);
+        else if constexpr (std::is_same_v<T, float>)
+            SPlayerPrefs::SetFloat(key, value);
+        else if constexpr (std::is_convertible_v<T, std::string>)
+            SPlayerPrefs::SetString(key, value);
+        else
+            engine::Debug::LogError(std::string("Can't set value ") + typeid(T).name() + " type!");
         std::string ignored;
         (void)SPlayerPrefs::Save(&ignored);
     }

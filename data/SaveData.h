@@ -113,7 +113,7 @@ struct ProgressData {
 
 // One currency balance. Changes are unchecked here; the resources wrapper guards them.
 class BasePlayerResource {
-public:
+  public:
     BasePlayerResource() = default;
     explicit BasePlayerResource(Data::CurrencyType type) : resourceType(type) {}
 

@@ -24,17 +24,26 @@ constexpr const char* kResourceTypeName = "BasePlayerResource";
 // Writes the text directly, member by member: a save runs every few seconds and a document tree of the
 // whole record would cost more than the cipher.
 class Writer {
-public:
+  public:
     explicit Writer(std::string& out) : out_(out) {}
 
-    void Begin() { out_ += '{'; first_ = true; }
-    void End() { out_ += '}'; first_ = false; }
+    void Begin() {
+        out_ += '{';
+        first_ = true;
+    }
+    void End() {
+        out_ += '}';
+        first_ = false;
+    }
     void BeginList(const char* name) {
         Name(name);
         out_ += '[';
         first_ = true;
     }
-    void EndList() { out_ += ']'; first_ = false; }
+    void EndList() {
+        out_ += ']';
+        first_ = false;
+    }
     void Element() {
         if (!first_) out_ += ',';
         first_ = true;
@@ -48,16 +57,29 @@ public:
         out_ += "\":";
     }
 
-    void Field(const char* name, bool v) { Name(name); out_ += v ? "true" : "false"; }
-    void Field(const char* name, int v) { Name(name); Number(v); }
-    void Field(const char* name, double v) { Name(name); Number(v); }
-    void Field(const char* name, float v) { Name(name); Number(v); }
-    void Field(const char* name, const std::string& v) { Name(name); String(v); }
-    template <class E>
-        requires std::is_enum_v<E>
-    void Field(const char* name, E v) {
-        Field(name, static_cast<int>(v));
+    void Field(const char* name, bool v) {
+        Name(name);
+        out_ += v ? "true" : "false";
     }
+    void Field(const char* name, int v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, double v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, float v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, const std::string& v) {
+        Name(name);
+        String(v);
+    }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Field(const char* name, E v) { Field(name, static_cast<int>(v)); }
     template <class T>
     void Field(const char* name, const std::vector<T>& list) {
         Name(name);
@@ -72,6 +94,13 @@ public:
     // Shortest text that reads back to the same value; non-finite values never reach a record.
     template <class N>
     void Number(N v) {
+        if constexpr (std::is_floating_point_v<N>) {
+            // Text must stay JSON: a value that ran off to infinity is kept as the largest finite one.
+            if (std::isnan(v))
+                v = 0;
+            else if (std::isinf(v))
+                v = v > 0 ? std::numeric_limits<N>::max() : std::numeric_limits<N>::lowest();
+        }
         char buffer[32];
         auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
         out_.append(buffer, ec == std::errc() ? p : buffer);
@@ -82,8 +111,10 @@ public:
         out_ += '"';
         for (const char ch : v) {
             const auto c = static_cast<unsigned char>(ch);
-            if (c == '"') out_ += "\\\"";
-            else if (c == '\\') out_ += "\\\\";
+            if (c == '"')
+                out_ += "\\\"";
+            else if (c == '\\')
+                out_ += "\\\\";
             else if (c < 0x20) {
                 out_ += "\\u00";
                 out_ += kHex[c >> 4];
@@ -95,7 +126,7 @@ public:
         out_ += '"';
     }
 
-private:
+  private:
     std::string& out_;
     bool first_ = true;
 };
@@ -112,12 +143,14 @@ void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) 
     w.EndList();
 }
 
-#define TAPCAST_STATISTIC_FIELDS(X)                                                                      \
-    X(SessionCount) X(BoosterWithProfitCount) X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) \
-    X(EqUpgradeCount) X(SkillUpgradeCount) X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount)    \
-    X(RateGameStartCount) X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount)             \
-    X(ChallengeCancelledCount) X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount)           \
-    X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount) X(LocationChangedCount)
+#define TAPCAST_STATISTIC_FIELDS(X)                                                                         \
+    X(SessionCount)                                                                                         \
+    X(BoosterWithProfitCount) X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) X(EqUpgradeCount) \
+        X(SkillUpgradeCount) X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount)                    \
+            X(RateGameStartCount) X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount)       \
+                X(ChallengeCancelledCount) X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount) \
+                    X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount)                     \
+                        X(LocationChangedCount)
 
 void Write(Writer& w, const InfoData& d) {
     w.Begin();
@@ -245,10 +278,24 @@ void Write(Writer& w, const PlayerSettingsData& d) {
 
 // ---- reading ----
 
+// Where a value sits in the record, kept as a chain on the stack and spelled out only for an error, so
+// reading a large record builds no strings.
+struct Path {
+    const Path* parent = nullptr;
+    const char* name = nullptr;  // a member, or null for a list element
+    std::size_t index = 0;
+
+    std::string Text() const {
+        std::string prefix = parent ? parent->Text() : std::string();
+        if (!name) return prefix + "[" + std::to_string(index) + "]";
+        return prefix.empty() ? std::string(name) : prefix + "." + name;
+    }
+};
+
 // Reads members of one object; a member that is absent or null keeps the field's default.
 class Reader {
-public:
-    Reader(const Json& object, std::string path) : j_(object), path_(std::move(path)) {
+  public:
+    Reader(const Json& object, const Path* path) : j_(object), path_(path) {
         if (!j_.is_object()) Fail(path_, "expected an object");
     }
 
@@ -256,26 +303,28 @@ public:
     void Read(const char* name, T& field) const {
         auto it = j_.find(name);
         if (it == j_.end() || it->is_null()) return;
-        Value(*it, Member(name), field);
+        const Path member{path_, name, 0};
+        Value(*it, &member, field);
     }
 
-    std::string Member(const char* name) const { return path_.empty() ? name : path_ + "." + name; }
+    const Path* Where() const { return path_; }
 
-    [[noreturn]] static void Fail(const std::string& path, const std::string& what) {
-        throw std::runtime_error((path.empty() ? std::string("record") : path) + ": " + what);
+    [[noreturn]] static void Fail(const Path* path, const std::string& what) {
+        const std::string where = path ? path->Text() : std::string();
+        throw std::runtime_error((where.empty() ? std::string("record") : where) + ": " + what);
     }
 
-    static void Value(const Json& v, const std::string& path, bool& out) {
+    static void Value(const Json& v, const Path* path, bool& out) {
         if (!v.is_boolean()) Fail(path, "expected true or false");
         out = v.get<bool>();
     }
 
-    static void Value(const Json& v, const std::string& path, std::string& out) {
+    static void Value(const Json& v, const Path* path, std::string& out) {
         if (!v.is_string()) Fail(path, "expected a string");
         out = v.get<std::string>();
     }
 
-    static void Value(const Json& v, const std::string& path, int& out) {
+    static void Value(const Json& v, const Path* path, int& out) {
         if (v.is_number_integer() && !v.is_number_unsigned()) {
             const auto x = v.get<int64_t>();
             if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
@@ -285,7 +334,8 @@ public:
         }
         if (v.is_number_unsigned()) {
             const auto x = v.get<uint64_t>();
-            if (x > static_cast<uint64_t>(std::numeric_limits<int>::max())) Fail(path, "integer out of range");
+            if (x > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+                Fail(path, "integer out of range");
             out = static_cast<int>(x);
             return;
         }
@@ -300,36 +350,38 @@ public:
         Fail(path, "expected an integer");
     }
 
-    static void Value(const Json& v, const std::string& path, double& out) {
+    static void Value(const Json& v, const Path* path, double& out) {
         if (!v.is_number()) Fail(path, "expected a number");
         const double x = v.get<double>();
         if (!std::isfinite(x)) Fail(path, "number out of range");
         out = x;
     }
 
-    static void Value(const Json& v, const std::string& path, float& out) {
+    static void Value(const Json& v, const Path* path, float& out) {
         double x = 0;
         Value(v, path, x);
-        if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max())) Fail(path, "number out of range");
+        if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+            Fail(path, "number out of range");
         out = static_cast<float>(x);
     }
 
     template <class E>
-        requires std::is_enum_v<E>
-    static void Value(const Json& v, const std::string& path, E& out) {
+    requires std::is_enum_v<E>
+    static void Value(const Json& v, const Path* path, E& out) {
         int x = 0;
         Value(v, path, x);
         out = static_cast<E>(x);
     }
 
     template <class T>
-    static void Value(const Json& v, const std::string& path, std::vector<T>& out) {
+    static void Value(const Json& v, const Path* path, std::vector<T>& out) {
         if (!v.is_array()) Fail(path, "expected a list");
         std::vector<T> list;
         list.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
             T element{};
-            Value(v[i], path + "[" + std::to_string(i) + "]", element);
+            const Path at{path, nullptr, i};
+            Value(v[i], &at, element);
             list.push_back(std::move(element));
         }
         out = std::move(list);
@@ -337,14 +389,12 @@ public:
 
     // Records: each reads its own members.
     template <class T>
-        requires std::is_class_v<T>
-    static void Value(const Json& v, const std::string& path, T& out) {
-        ReadRecord(Reader(v, path), out);
-    }
+    requires std::is_class_v<T>
+    static void Value(const Json& v, const Path* path, T& out) { ReadRecord(Reader(v, path), out); }
 
-private:
+  private:
     const Json& j_;
-    std::string path_;
+    const Path* path_;
 };
 
 void ReadRecord(const Reader& r, Eqipment& e) {
@@ -352,7 +402,9 @@ void ReadRecord(const Reader& r, Eqipment& e) {
     r.Read("level", e.level);
 }
 
-void ReadRecord(const Reader& r, Improvement& i) { r.Read("type", i.type); }
+void ReadRecord(const Reader& r, Improvement& i) {
+    r.Read("type", i.type);
+}
 
 void ReadRecord(const Reader& r, VisualItem& i) {
     r.Read("id", i.id);
@@ -389,9 +441,15 @@ void ReadRecord(const Reader& r, StatisticData& d) {
 #undef X
 }
 
-void ReadRecord(const Reader& r, EquipmentProgressData& d) { r.Read("EqipmentList", d.EqipmentList); }
-void ReadRecord(const Reader& r, VisualProgressData& d) { r.Read("VisualList", d.VisualList); }
-void ReadRecord(const Reader& r, ImprovementsProgressData& d) { r.Read("ImprovementList", d.ImprovementList); }
+void ReadRecord(const Reader& r, EquipmentProgressData& d) {
+    r.Read("EqipmentList", d.EqipmentList);
+}
+void ReadRecord(const Reader& r, VisualProgressData& d) {
+    r.Read("VisualList", d.VisualList);
+}
+void ReadRecord(const Reader& r, ImprovementsProgressData& d) {
+    r.Read("ImprovementList", d.ImprovementList);
+}
 
 void ReadRecord(const Reader& r, PrestigeProgressData& d) {
     r.Read("PrestigeIndex", d.PrestigeIndex);
@@ -440,12 +498,17 @@ void ReadRecord(const Reader& r, ProgressData& d) {
 void ReadRecord(const Reader& r, BasePlayerResource& res) {
     std::string type = kResourceTypeName;
     r.Read("$type", type);
-    if (type != kResourceTypeName) Reader::Fail(r.Member("$type"), "unknown resource record \"" + type + "\"");
+    if (type != kResourceTypeName) {
+        const Path member{r.Where(), "$type", 0};
+        Reader::Fail(&member, "unknown resource record type");
+    }
     r.Read("resourceType", res.resourceType);
     r.Read("count", res.count);
 }
 
-void ReadRecord(const Reader& r, ResourcesData& d) { r.Read("playerResources", d.playerResources); }
+void ReadRecord(const Reader& r, ResourcesData& d) {
+    r.Read("playerResources", d.playerResources);
+}
 
 void ReadRecord(const Reader& r, TimersData& d) {
     r.Read("Timers", d.Timers);
@@ -483,11 +546,14 @@ bool DepthWithin(std::string_view text, int limit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '{' || c == '[') {
             if (++depth > limit) return false;
         } else if (c == '}' || c == ']') {
@@ -531,9 +597,15 @@ bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
     try {
         const Json j = Json::parse(text);
         SaveData read;
-        ReadRecord(Reader(j, ""), read);
+        ReadRecord(Reader(j, nullptr), read);
         record = std::move(read);
         return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the text it read; the deciphered save stays out of the log.
+        return fail("malformed text at byte " + std::to_string(e.byte) + " (parse error " +
+                    std::to_string(e.id) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        return fail("malformed text (error " + std::to_string(e.id) + ")");
     } catch (const std::exception& e) {
         return fail(e.what());
     }

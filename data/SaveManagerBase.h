@@ -12,7 +12,7 @@ namespace PlayerSaveData::SaveData {
 // (written before the new one, at the first save of a session and then at most once a minute), so a stored
 // save that is later damaged falls back to it instead of losing the game.
 class SaveManagerBase {
-public:
+  public:
     static constexpr const char* SaveKey = "Data";
     static constexpr const char* LastGoodKey = "DataLastGood";
     static constexpr std::chrono::seconds LastGoodInterval{60};
@@ -26,7 +26,7 @@ public:
     // Writes saveData; false, logged, when storage failed. A failed save is written again by the next one.
     [[nodiscard]] bool SavePlayerData();
 
-private:
+  private:
     // The stored (enciphered) text of the record last read or written successfully.
     std::optional<std::string> lastGoodStored;
     // When the last good copy was last written in this session.

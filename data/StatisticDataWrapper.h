@@ -6,12 +6,16 @@ namespace PlayerSaveData {
 
 // The saved statistic counters; every reset leaves them alone.
 class StatisticDataWrapper {
-public:
+  public:
     explicit StatisticDataWrapper(SaveData::StatisticData& data) : statisticData(&data) {}
 
-#define TAPCAST_COUNTER(name)                                   \
-    int name() const { return statisticData->name; }            \
-    void Add##name(int amount) { statisticData->name += amount; }
+#define TAPCAST_COUNTER(name)          \
+    int name() const {                 \
+        return statisticData->name;    \
+    }                                  \
+    void Add##name(int amount) {       \
+        statisticData->name += amount; \
+    }
     TAPCAST_COUNTER(SessionCount)
     TAPCAST_COUNTER(BoosterWithProfitCount)
     TAPCAST_COUNTER(BoosterWithRewardProfitCount)
@@ -35,14 +39,18 @@ public:
     TAPCAST_COUNTER(LocationChangedCount)
 #undef TAPCAST_COUNTER
 
-    int MaxLevel() const { return statisticData->MaxLevel; }
-    void SetMaxLevel(int level) { statisticData->MaxLevel = level; }
+    int MaxLevel() const {
+        return statisticData->MaxLevel;
+    }
+    void SetMaxLevel(int level) {
+        statisticData->MaxLevel = level;
+    }
     // Raises MaxLevel to currentLevel when that is higher.
     void RefreshMaxLevel(int currentLevel) {
         if (currentLevel > statisticData->MaxLevel) statisticData->MaxLevel = currentLevel;
     }
 
-private:
+  private:
     SaveData::StatisticData* statisticData;
 };
 

@@ -41,7 +41,9 @@ std::vector<TimerObject> TimersDataWrapper::GetAllTimer() const {
     return playerTimersData ? playerTimersData->Timers : std::vector<TimerObject>{};
 }
 
-double TimersDataWrapper::SaveTime() const { return playerTimersData ? playerTimersData->NewSaveTime : 0; }
+double TimersDataWrapper::SaveTime() const {
+    return playerTimersData ? playerTimersData->NewSaveTime : 0;
+}
 
 void TimersDataWrapper::SaveTime(double value) {
     if (playerTimersData) playerTimersData->NewSaveTime = value;

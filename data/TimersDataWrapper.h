@@ -8,7 +8,7 @@ namespace PlayerSaveData {
 
 // The saved server-time timers that the persistent clock object runs.
 class TimersDataWrapper {
-public:
+  public:
     explicit TimersDataWrapper(SaveData::TimersData& data);
 
     int GetCountOfTimers() const;
@@ -26,7 +26,7 @@ public:
     void SetDefault(bool isClear);
     void Dispose() { playerTimersData = nullptr; }
 
-private:
+  private:
     SaveData::TimersData* playerTimersData;
 };
 

@@ -10,7 +10,9 @@ namespace Data::ParameterClass {
 engine::Event<VisualType> Visual::NewVisualEvent;
 engine::Event<> Visual::OnItemViewedEvent;
 
-VisualItem& Visual::AddItem(int id) { return availableItemList.emplace_back(id); }
+VisualItem& Visual::AddItem(int id) {
+    return availableItemList.emplace_back(id);
+}
 
 void Visual::IncUpgradeProgress() {
     ++level;

@@ -10,7 +10,7 @@ namespace Data::ParameterClass {
 
 // One clothing slot of the streamer: its upgrade level, the items available in it and the one worn.
 class Visual {
-public:
+  public:
     // Raised whenever the slot's level reaches a multiple of 5 (a new look).
     static engine::Event<VisualType> NewVisualEvent;
     // Raised once for every item marked as seen.

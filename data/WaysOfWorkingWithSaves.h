@@ -4,7 +4,7 @@ namespace Tools::Save {
 
 // Where records are kept. The file variant is switched off: records live in the preferences only.
 class WaysOfWorkingWithSaves {
-public:
+  public:
     static const WaysOfWorkingWithSaves& Current();
 
     bool WillBeSavingToDisk() const { return false; }

@@ -16,16 +16,17 @@ namespace engine {
 namespace {
 
 class Builder {
-public:
+  public:
     explicit Builder(std::vector<std::function<bool(std::string&)>>& deferred) : deferred_(deferred) {}
 
     // Builds one object and its children; references resolve against the root of the template it is in.
-    bool Object(const TemplateData& data, const TemplateObject& spec, Transform* parent, GameObject*& templateRoot,
-                GameObject*& made, const std::string& path, std::string& error) {
+    bool Object(const TemplateData& data, const TemplateObject& spec, Transform* parent,
+                GameObject*& templateRoot, GameObject*& made, const std::string& path, std::string& error) {
         if (spec.instanceOf) {
             const bool isRoot = templateRoot == nullptr;
             GameObject* nestedRoot = nullptr;
-            const bool ok = Object(*spec.instanceOf, spec.instanceOf->root, parent, nestedRoot, made, "", error);
+            const bool ok =
+                Object(*spec.instanceOf, spec.instanceOf->root, parent, nestedRoot, made, "", error);
             if (isRoot) templateRoot = nestedRoot;
             if (!ok) return false;
             made->SetName(spec.name);
@@ -50,7 +51,8 @@ public:
         } else if (!spec.active) {
             made->SetActive(false);
         }
-        if (!ApplyPose(*made->transform(), spec.rect, spec.pose, error)) return Fail(data, path, error, error);
+        if (!ApplyPose(*made->transform(), spec.rect, spec.pose, error))
+            return Fail(data, path, error, error);
 
         GameObject* const rootObject = templateRoot;
         reflect::ReadContext ctx;
@@ -71,7 +73,8 @@ public:
             // Name the file and the field on references that fail once the tree exists.
             for (std::size_t i = before; i < deferred_.size(); ++i) {
                 auto inner = std::move(deferred_[i]);
-                const std::string where = data.file + ": " + (path.empty() ? "@" : "@" + path) + ": " + c.type->name;
+                const std::string where =
+                    data.file + ": " + (path.empty() ? "@" : "@" + path) + ": " + c.type->name;
                 deferred_[i] = [inner = std::move(inner), where](std::string& err) {
                     if (inner(err)) return true;
                     err = where + "." + err;
@@ -82,13 +85,15 @@ public:
         for (const TemplateObject& child : spec.children) {
             GameObject* childObject = nullptr;
             const std::string childPath = path.empty() ? child.name : path + "/" + child.name;
-            if (!Object(data, child, made->transform(), templateRoot, childObject, childPath, error)) return false;
+            if (!Object(data, child, made->transform(), templateRoot, childObject, childPath, error))
+                return false;
         }
         return true;
     }
 
-private:
-    static bool Fail(const TemplateData& data, const std::string& path, const std::string& message, std::string& error) {
+  private:
+    static bool Fail(const TemplateData& data, const std::string& path, const std::string& message,
+                     std::string& error) {
         error = data.file + ": " + (path.empty() ? "@" : "@" + path) + ": " + message;
         return false;
     }

@@ -42,15 +42,22 @@ const MethodInfo* MethodTable::Find(std::string_view method, void*& owner) const
 
 std::string_view KindName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "an unreadable value";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -102,7 +109,8 @@ bool CheckObject(const TypeInfo& type, const Json& value, ReadContext& ctx, std:
     });
 }
 
-bool ReadFloats(const Json& v, float* out, int count, int minimum, const char* const* names, std::string& error) {
+bool ReadFloats(const Json& v, float* out, int count, int minimum, const char* const* names,
+                std::string& error) {
     if (v.is_array()) {
         const int n = static_cast<int>(v.size());
         if (n < minimum || n > count) {

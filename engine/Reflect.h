@@ -18,11 +18,12 @@
 //   class Image : public Graphic {
 //       ...
 //       TAPCAST_FIELDS(Image, Graphic, sprite, fillAmount, fillMethod)
-//       TAPCAST_METHODS(Image, Refresh)
+//       TAPCAST_METHODS(Image, Graphic, Refresh)
 //   };
 //
 // The base's fields are found through it when it declares its own; a base without declared fields
-// (engine::Component) ends the chain.
+// (engine::Component) ends the chain. Both macros leave the class in public access. A class with
+// Ref<T> or BoundEvent fields includes engine/ReflectComponent.h, which also registers classes by name.
 
 namespace engine {
 class GameObject;
@@ -98,9 +99,13 @@ struct MethodTable {
 };
 
 template <typename T>
-concept Reflected = requires { T::StaticTypeInfo(); };
+concept Reflected = requires {
+    T::StaticTypeInfo();
+};
 template <typename T>
-concept HasMethods = requires { T::StaticMethods(); };
+concept HasMethods = requires {
+    T::StaticMethods();
+};
 
 // Reads every member of an object value into a reflected object; unknown members are errors.
 [[nodiscard]] bool ReadObject(const TypeInfo& type, void* owner, const Json& value, ReadContext& ctx,
@@ -266,7 +271,8 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const Json& v, T& out, ReadContext&, std::string& error) {
         if (v.is_number()) {
             const double d = v.get<double>();
-            if (!std::isfinite(d) || (std::is_same_v<T, float> && std::fabs(d) > std::numeric_limits<float>::max())) {
+            if (!std::isfinite(d) ||
+                (std::is_same_v<T, float> && std::fabs(d) > std::numeric_limits<float>::max())) {
                 error = "number " + v.dump() + " is out of range";
                 return false;
             }
@@ -291,7 +297,9 @@ struct Codec<std::string> {
 };
 
 template <typename E>
-concept NamedEnum = requires { EnumNames<E>::names; };
+concept NamedEnum = requires {
+    EnumNames<E>::names;
+};
 
 template <typename E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -333,11 +341,18 @@ template <typename T>
 concept Vec2Like = requires(T t) {
     t.x;
     t.y;
-} && std::is_floating_point_v<decltype(T::x)> && !requires(T t) { t.r; };
+}
+&&std::is_floating_point_v<decltype(T::x)> && !requires(T t) {
+    t.r;
+};
 template <typename T>
-concept Vec3Like = Vec2Like<T> && requires(T t) { t.z; };
+concept Vec3Like = Vec2Like<T> && requires(T t) {
+    t.z;
+};
 template <typename T>
-concept Vec4Like = Vec3Like<T> && requires(T t) { t.w; };
+concept Vec4Like = Vec3Like<T> && requires(T t) {
+    t.w;
+};
 // Colours: [r, g, b(, a)], {"r":…} or "#RRGGBB" / "#RRGGBBAA".
 template <typename T>
 concept ColorLike = requires(T t) {
@@ -347,7 +362,8 @@ concept ColorLike = requires(T t) {
     t.a;
 };
 
-bool ReadFloats(const Json& v, float* out, int count, int minimum, const char* const* names, std::string& error);
+bool ReadFloats(const Json& v, float* out, int count, int minimum, const char* const* names,
+                std::string& error);
 // Parses "#RRGGBB" or "#RRGGBBAA" into 0..1 floats; false when malformed.
 bool ParseHtmlColor(std::string_view text, float rgba[4]);
 
@@ -422,11 +438,14 @@ struct Codec<T, std::enable_if_t<Reflected<T> && !Vec2Like<T> && !ColorLike<T>>>
 
 #define TAPCAST_REFLECT_PARENS ()
 #define TAPCAST_REFLECT_EXPAND(...) \
-    TAPCAST_REFLECT_EXPAND3(TAPCAST_REFLECT_EXPAND3(TAPCAST_REFLECT_EXPAND3(TAPCAST_REFLECT_EXPAND3(__VA_ARGS__))))
+    TAPCAST_REFLECT_EXPAND3(        \
+        TAPCAST_REFLECT_EXPAND3(TAPCAST_REFLECT_EXPAND3(TAPCAST_REFLECT_EXPAND3(__VA_ARGS__))))
 #define TAPCAST_REFLECT_EXPAND3(...) \
-    TAPCAST_REFLECT_EXPAND2(TAPCAST_REFLECT_EXPAND2(TAPCAST_REFLECT_EXPAND2(TAPCAST_REFLECT_EXPAND2(__VA_ARGS__))))
+    TAPCAST_REFLECT_EXPAND2(         \
+        TAPCAST_REFLECT_EXPAND2(TAPCAST_REFLECT_EXPAND2(TAPCAST_REFLECT_EXPAND2(__VA_ARGS__))))
 #define TAPCAST_REFLECT_EXPAND2(...) \
-    TAPCAST_REFLECT_EXPAND1(TAPCAST_REFLECT_EXPAND1(TAPCAST_REFLECT_EXPAND1(TAPCAST_REFLECT_EXPAND1(__VA_ARGS__))))
+    TAPCAST_REFLECT_EXPAND1(         \
+        TAPCAST_REFLECT_EXPAND1(TAPCAST_REFLECT_EXPAND1(TAPCAST_REFLECT_EXPAND1(__VA_ARGS__))))
 #define TAPCAST_REFLECT_EXPAND1(...) __VA_ARGS__
 #define TAPCAST_REFLECT_FOR_EACH(macro, C, ...) \
     __VA_OPT__(TAPCAST_REFLECT_EXPAND(TAPCAST_REFLECT_FOR_EACH_HELPER(macro, C, __VA_ARGS__)))
@@ -438,21 +457,21 @@ struct Codec<T, std::enable_if_t<Reflected<T> && !Vec2Like<T> && !ColorLike<T>>>
 #define TAPCAST_REFLECT_METHOD(C, m) ::engine::reflect::MakeMethod<&C::m>(#m),
 
 // Declares the editor fields of Class (derived from Base) inside the class body.
-#define TAPCAST_FIELDS(Class, Base, ...)                                                                  \
-public:                                                                                                   \
-    using TapcastFieldsClass = Class;                                                                     \
-    static const ::engine::reflect::TypeInfo& StaticTypeInfo() {                                         \
-        static const ::engine::reflect::TypeInfo info = ::engine::reflect::MakeTypeInfo<Class, Base>(     \
-            #Class, {TAPCAST_REFLECT_FOR_EACH(TAPCAST_REFLECT_FIELD, Class, __VA_ARGS__)});               \
-        return info;                                                                                      \
+#define TAPCAST_FIELDS(Class, Base, ...)                                                              \
+  public:                                                                                             \
+    using TapcastFieldsClass = Class;                                                                 \
+    static const ::engine::reflect::TypeInfo& StaticTypeInfo() {                                      \
+        static const ::engine::reflect::TypeInfo info = ::engine::reflect::MakeTypeInfo<Class, Base>( \
+            #Class, {TAPCAST_REFLECT_FOR_EACH(TAPCAST_REFLECT_FIELD, Class, __VA_ARGS__)});           \
+        return info;                                                                                  \
     }
 
 // Declares the methods data may bind events to (no argument, or one argument read from the data).
-#define TAPCAST_METHODS(Class, Base, ...)                                                                 \
-public:                                                                                                   \
-    using TapcastMethodsClass = Class;                                                                    \
-    static const ::engine::reflect::MethodTable& StaticMethods() {                                       \
+#define TAPCAST_METHODS(Class, Base, ...)                                                                    \
+  public:                                                                                                    \
+    using TapcastMethodsClass = Class;                                                                       \
+    static const ::engine::reflect::MethodTable& StaticMethods() {                                           \
         static const ::engine::reflect::MethodTable table = ::engine::reflect::MakeMethodTable<Class, Base>( \
-            {TAPCAST_REFLECT_FOR_EACH(TAPCAST_REFLECT_METHOD, Class, __VA_ARGS__)});                      \
-        return table;                                                                                     \
+            {TAPCAST_REFLECT_FOR_EACH(TAPCAST_REFLECT_METHOD, Class, __VA_ARGS__)});                         \
+        return table;                                                                                        \
     }

@@ -3,8 +3,10 @@
 namespace engine::reflect {
 
 bool ReadRefPath(const Json& v, std::string& path, std::string& error) {
-    if (!v.is_string() || v.get_ref<const std::string&>().empty() || v.get_ref<const std::string&>()[0] != '@') {
-        error = "expected a reference \"@Path\", got " + (v.is_string() ? v.dump() : std::string(KindName(v)));
+    if (!v.is_string() || v.get_ref<const std::string&>().empty() ||
+        v.get_ref<const std::string&>()[0] != '@') {
+        error =
+            "expected a reference \"@Path\", got " + (v.is_string() ? v.dump() : std::string(KindName(v)));
         return false;
     }
     path = v.get<std::string>().substr(1);
@@ -107,7 +109,8 @@ bool ReadBoundCalls(const Json& v, ReadContext& ctx, std::string& error,
             return false;
         }
         // The argument is decoded now; the JSON it came from may not outlive the build.
-        std::shared_ptr<const Json> argument = call.argument ? std::make_shared<Json>(*call.argument) : nullptr;
+        std::shared_ptr<const Json> argument =
+            call.argument ? std::make_shared<Json>(*call.argument) : nullptr;
         auto findObject = ctx.findObject;
         ctx.deferred->push_back([call, argument, findObject, add, i](std::string& err) {
             ReadContext inner;
@@ -124,7 +127,8 @@ bool ReadBoundCalls(const Json& v, ReadContext& ctx, std::string& error,
                 add(c, call.method, method->bind(owner, argument.get()));
                 return true;
             }
-            err = "[" + std::to_string(i) + "].target: the object at @" + call.path + " has no " + call.type->name;
+            err = "[" + std::to_string(i) + "].target: the object at @" + call.path + " has no " +
+                  call.type->name;
             return false;
         });
     }

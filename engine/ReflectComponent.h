@@ -21,7 +21,7 @@ namespace engine {
 // the bound calls run first, in the order written, then the code listeners in the order added.
 template <typename... Args>
 class BoundEvent {
-public:
+  public:
     using Token = typename Event<Args...>::Token;
 
     template <typename F>
@@ -41,7 +41,9 @@ public:
     }
 
     int GetPersistentEventCount() const { return static_cast<int>(bound_.size()); }
-    const std::string& GetPersistentMethodName(int index) const { return bound_.at(static_cast<std::size_t>(index)).method; }
+    const std::string& GetPersistentMethodName(int index) const {
+        return bound_.at(static_cast<std::size_t>(index)).method;
+    }
     int listenerCount() const { return static_cast<int>(listeners_.Count()); }
 
     // Adds a bound call (the template reader does this once the targets exist).
@@ -49,7 +51,7 @@ public:
         bound_.push_back(Bound{Ref<Component>(target), std::move(method), std::move(call)});
     }
 
-private:
+  private:
     struct Bound {
         Ref<Component> target;
         std::string method;
@@ -110,16 +112,18 @@ template <typename... Args>
 struct Codec<BoundEvent<Args...>> {
     static bool Read(const Json& v, BoundEvent<Args...>& out, ReadContext& ctx, std::string& error) {
         BoundEvent<Args...>* event = &out;
-        return ReadBoundCalls(v, ctx, error, [event](Component* target, std::string method, std::function<void()> call) {
-            event->AddBound(target, std::move(method), std::move(call));
-        });
+        return ReadBoundCalls(v, ctx, error,
+                              [event](Component* target, std::string method, std::function<void()> call) {
+                                  event->AddBound(target, std::move(method), std::move(call));
+                              });
     }
 };
 
 template <typename T>
 void ComponentRegistry::Register(std::string_view name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
-    static_assert(std::is_same_v<typename T::TapcastFieldsClass, T>, "declare TAPCAST_FIELDS in the class itself");
+    static_assert(std::is_same_v<typename T::TapcastFieldsClass, T>,
+                  "declare TAPCAST_FIELDS in the class itself");
     ComponentType type;
     type.name = name.empty() ? std::string(T::StaticTypeInfo().name) : std::string(name);
     type.type = std::type_index(typeid(T));

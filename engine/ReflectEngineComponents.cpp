@@ -1,6 +1,7 @@
 #include "engine/ReflectRegistry.h"
 
 #include "engine/AnimationComponents.h"
+#include "engine/AnimationComponents.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -35,6 +36,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ui::ContentSizeFitter>();
     ComponentRegistry::Register<ui::EventSystem>();
     ComponentRegistry::Register<ui::EventTrigger>();
+    RegisterPresentationComponents();
     RegisterPresentationComponents();
 }
 

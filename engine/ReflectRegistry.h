@@ -33,7 +33,7 @@ struct ComponentType {
 // Component classes by name. Registration is explicit (RegisterEngineComponents, and the game's own
 // registration function), so it survives static-library linking where self-registering globals would not.
 class ComponentRegistry {
-public:
+  public:
     // Adds or replaces the class of this name.
     static void Add(ComponentType type);
     static const ComponentType* Find(std::string_view name);

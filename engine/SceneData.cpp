@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 
-std::string ScenesFolder() { return Files::Join(Application::assetsPath(), "scenes"); }
+std::string ScenesFolder() {
+    return Files::Join(Application::assetsPath(), "scenes");
+}
 
 bool ReadJson(const std::string& file, Json& out, std::string* error) {
     std::string text;

@@ -5,6 +5,9 @@
 
 #include "engine/Application.h"
 #include "engine/TemplatePose.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -21,7 +24,9 @@ Cache& TheCache() {
     return cache;
 }
 
-std::string Where(const std::string& path) { return path.empty() ? "@" : "@" + path; }
+std::string Where(const std::string& path) {
+    return path.empty() ? "@" : "@" + path;
+}
 
 std::string ChildPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -43,11 +48,13 @@ bool SafeName(std::string_view name) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(const std::string& file) : file_(file) {}
 
-    bool Object(const Json& j, TemplateObject& out, const std::string& path, bool isRoot) {
+    // Objects under a UI rectangle are rectangles too unless they give a plain transform.
+    bool Object(const Json& j, TemplateObject& out, const std::string& path, bool isRoot, bool underRect) {
         if (!j.is_object()) return Fail(path, "expected an object, got " + std::string(reflect::KindName(j)));
+        out.rect = underRect;
         for (const auto& [key, value] : j.items()) {
             if (key == "name") {
                 if (!value.is_string()) return Fail(path, "name: expected a string");
@@ -64,7 +71,8 @@ public:
                 out.pose = value;
                 std::string error;
                 reflect::ReadContext ctx;
-                const bool ok = out.rect ? CheckRectPose(value, ctx, error) : CheckTransformPose(value, ctx, error);
+                const bool ok =
+                    out.rect ? CheckRectPose(value, ctx, error) : CheckTransformPose(value, ctx, error);
                 if (!ok) return Fail(path, key + "." + error);
             } else if (key == "components") {
                 if (!value.is_array()) return Fail(path, "components: expected an array");
@@ -92,6 +100,14 @@ public:
                 out.rect = out.instanceOf->root.rect;
             }
         }
+        // A canvas or a widget lives on a UI rectangle even when the data gives no pose.
+        if (!out.rect && out.pose.is_null() && !out.instanceOf) {
+            for (const TemplateComponent& c : out.components) {
+                if (c.type->fields->IsA(typeid(ui::Canvas)) || c.type->fields->IsA(typeid(ui::Graphic)) ||
+                    c.type->fields->IsA(typeid(ui::Selectable)))
+                    out.rect = true;
+            }
+        }
         if (!out.hasName && !out.instanceOf) {
             if (!isRoot) return Fail(path, "name: missing");
         }
@@ -103,9 +119,7 @@ public:
                     child.is_object() && child.contains("name") && child["name"].is_string()
                         ? child["name"].get<std::string>()
                         : "[" + std::to_string(i) + "]";
-                if (!Object(child, item, ChildPath(path, childName), false)) return false;
-                // Objects under a UI rectangle are rectangles too unless they say otherwise.
-                if (out.rect && item.pose.is_null()) item.rect = true;
+                if (!Object(child, item, ChildPath(path, childName), false, out.rect)) return false;
                 out.children.push_back(std::move(item));
             }
         }
@@ -166,7 +180,7 @@ public:
 
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     bool Fail(const std::string& path, const std::string& message) {
         error_ = file_ + ": " + Where(path) + ": " + message;
         return false;
@@ -215,7 +229,7 @@ std::shared_ptr<const TemplateData> Templates::FromJson(const Json& json, const 
     auto data = std::make_shared<TemplateData>();
     data->file = file;
     Reader reader(file);
-    if (!reader.Object(json, data->root, "", true) || !reader.Check(data->root, data->root, "")) {
+    if (!reader.Object(json, data->root, "", true, false) || !reader.Check(data->root, data->root, "")) {
         if (error) *error = reader.Error();
         return nullptr;
     }
@@ -252,7 +266,9 @@ std::shared_ptr<const TemplateData> Templates::Load(std::string_view name, std::
     return data;
 }
 
-void Templates::ClearCache() { TheCache().loaded.clear(); }
+void Templates::ClearCache() {
+    TheCache().loaded.clear();
+}
 
 void Templates::RegisterBuilder(const std::string& name, Builder builder) {
     TheCache().builders[name] = std::move(builder);

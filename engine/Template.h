@@ -49,7 +49,7 @@ struct TemplateData {
 // "children": [...]} or {"template": "Other", ...overrides}. A field that refers to another object or
 // component of the same template holds its path below the root: "@" is the root, "@Panel/OkButton" a child.
 class Templates {
-public:
+  public:
     // The template of this name ("Popup", "GDPR/ConsentDialog"); nullptr with the reason in *error.
     static std::shared_ptr<const TemplateData> Load(std::string_view name, std::string* error = nullptr);
     // Reads a template from text; file names it in messages.

@@ -15,8 +15,8 @@ struct RectPose {
     Vector2 sizeDelta{100.0f, 100.0f};
     Vector3 localScale{1.0f, 1.0f, 1.0f};
     Vector3 localEulerAngles{0.0f, 0.0f, 0.0f};
-    TAPCAST_FIELDS(RectPose, reflect::NoBase, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, localScale,
-                   localEulerAngles)
+    TAPCAST_FIELDS(RectPose, reflect::NoBase, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
+                   localScale, localEulerAngles)
 };
 
 struct TransformPose {
@@ -45,7 +45,8 @@ bool ApplyPose(Transform& transform, bool rect, const Json& pose, std::string& e
             return false;
         }
         RectPose p;
-        if (!pose.is_null() && !reflect::ReadObject(RectPose::StaticTypeInfo(), &p, pose, ctx, error)) return false;
+        if (!pose.is_null() && !reflect::ReadObject(RectPose::StaticTypeInfo(), &p, pose, ctx, error))
+            return false;
         rt->SetAnchorMin(p.anchorMin);
         rt->SetAnchorMax(p.anchorMax);
         rt->SetPivot(p.pivot);

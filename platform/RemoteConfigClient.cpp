@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Json.h"
+#include "engine/Runtime.h"
 
 namespace platform {
 
@@ -20,6 +21,10 @@ int64_t NowMs() {
 
 RemoteConfigClient& RemoteConfigClient::DefaultInstance() {
     static RemoteConfigClient client;
+    // Answers arrive once a frame, on the main thread.
+    static const engine::Runtime::SystemToken token =
+        engine::Runtime::AddSystem(engine::FramePhase::AfterUpdate, [] { client.Poll(); });
+    (void)token;
     return client;
 }
 

@@ -1,10 +1,14 @@
 #include "services/FirebaseAnalytics.h"
 
 #include "data/RemoteConfig.h"
-#include "engine/Debug.h"
+#include "sdk/Scripts/IKestrova.h"
+#include "sdk/Scripts/KestrovaLocator.h"
 
 void FirebaseAnalytics::LogEvent(const std::string& name, const Parameters& parameters) {
-    engine::Debug::Log("FirebaseAnalytics: " + name);
+    Kestrova::AnalyticsDictionary dictionary = Kestrova::AnalyticsDictionary::object();
+    for (const auto& [key, value] : parameters)
+        std::visit([&dictionary, &key](const auto& v) { dictionary[key] = v; }, value);
+    Kestrova::KestrovaLocator::getPlugin()->SendEvent(name, dictionary, Kestrova::AnalyticsNetwork::Firebase);
     EventLogged.Invoke(name, parameters);
 }
 

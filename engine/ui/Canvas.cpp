@@ -26,7 +26,9 @@ Canvas* Canvas::rootCanvas() const {
     return const_cast<Canvas*>(root);
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
@@ -45,7 +47,8 @@ void Canvas::Refresh() {
     const float scale = scaleFactor();
     rt->SetAnchorMin({0.5f, 0.5f});
     rt->SetAnchorMax({0.5f, 0.5f});
-    rt->SetSizeDelta({static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale});
+    rt->SetSizeDelta(
+        {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale});
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {

@@ -14,7 +14,7 @@ class RectTransform;
 // factor, which fits the reference resolution (360 x 640) to the screen, blending between matching the
 // width (0) and the height (1). Canvas units are centred on the canvas's own position.
 class Canvas : public Component {
-public:
+  public:
     Vector2 referenceResolution{360.0f, 640.0f};
     float matchWidthOrHeight = 0.5f;
     // Root canvases with a higher order are drawn over (and hit before) the others.

@@ -8,7 +8,7 @@ namespace engine::ui {
 // Fades and gates everything below it: alpha multiplies the children's alpha; interactable false makes
 // the selectables below non-interactable; blocksRaycasts false lets taps pass through to what lies behind.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -24,7 +24,7 @@ public:
 
 // Clips what lies below it to its own rect: parts outside are neither shown nor hit.
 class Mask : public Component {
-public:
+  public:
     bool showMaskGraphic = true;
     TAPCAST_FIELDS(Mask, engine::Component, showMaskGraphic)
 };

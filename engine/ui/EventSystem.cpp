@@ -57,7 +57,9 @@ void Send(const Ref<Component>& target, Call&& call) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return Current(); }
+EventSystem* EventSystem::current() {
+    return Current();
+}
 
 void EventSystem::OnEnable() {
     Current() = this;
@@ -157,7 +159,8 @@ void EventSystem::PointerUp(Vector2 screen) {
         if (releasedOver != nullptr && releasedOver == clickHandler_.get()) {
             data_.clickCount = 1;
             lastClicked_ = releasedOver->gameObject();
-            Send<IPointerClickHandler>(clickHandler_, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+            Send<IPointerClickHandler>(clickHandler_,
+                                       [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
         }
     }
     pressHandler_.reset();
@@ -209,7 +212,9 @@ void EventTrigger::AddListener(EventTriggerType type, Listener listener) {
     listeners_.emplace_back(type, std::move(listener));
 }
 
-void EventTrigger::RemoveAllListeners() { listeners_.clear(); }
+void EventTrigger::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 void EventTrigger::Raise(EventTriggerType type, PointerEventData& eventData) {
     const auto snapshot = listeners_;

@@ -19,7 +19,7 @@ class RectTransform;
 // handler on its object or the nearest one above receives down, up, click and drag. A graphic under a
 // CanvasGroup that does not block raycasts is passed over, so what lies behind it gets the tap.
 class EventSystem : public Component {
-public:
+  public:
     // Pixels a pressed pointer moves before a drag begins (and the click is off).
     float dragThreshold = 10.0f;
     TAPCAST_FIELDS(EventSystem, engine::Component, dragThreshold)
@@ -56,7 +56,7 @@ public:
     // Finds the object at a path from a root object of the loaded scenes; null when absent or inactive.
     static GameObject* FindByPath(std::string_view path);
 
-private:
+  private:
     PointerEventData data_;
     Ref<Component> pressHandler_;
     Ref<Component> clickHandler_;
@@ -73,18 +73,22 @@ class EventTrigger : public Component,
                      public IPointerDownHandler,
                      public IPointerUpHandler,
                      public IPointerClickHandler {
-public:
+  public:
     TAPCAST_FIELDS(EventTrigger, engine::Component)
 
     using Listener = std::function<void(PointerEventData&)>;
     void AddListener(EventTriggerType type, Listener listener);
     void RemoveAllListeners();
 
-    void OnPointerDown(PointerEventData& eventData) override { Raise(EventTriggerType::PointerDown, eventData); }
+    void OnPointerDown(PointerEventData& eventData) override {
+        Raise(EventTriggerType::PointerDown, eventData);
+    }
     void OnPointerUp(PointerEventData& eventData) override { Raise(EventTriggerType::PointerUp, eventData); }
-    void OnPointerClick(PointerEventData& eventData) override { Raise(EventTriggerType::PointerClick, eventData); }
+    void OnPointerClick(PointerEventData& eventData) override {
+        Raise(EventTriggerType::PointerClick, eventData);
+    }
 
-private:
+  private:
     void Raise(EventTriggerType type, PointerEventData& eventData);
     std::vector<std::pair<EventTriggerType, Listener>> listeners_;
 };

@@ -11,11 +11,17 @@
 
 namespace engine::ui {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(true); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>(true);
+}
 
-float Graphic::EffectiveAlpha() const { return color.a * CanvasGroup::GroupAlpha(*gameObject()); }
+float Graphic::EffectiveAlpha() const {
+    return color.a * CanvasGroup::GroupAlpha(*gameObject());
+}
 
 void Image::SetFillAmount(float value) {
     fillAmount = std::isnan(value) ? 0.0f : Mathf::Clamp01(value);
@@ -31,6 +37,8 @@ RichText Text::Parsed() const {
     return plain;
 }
 
-std::string Text::plainText() const { return richText ? RichText::Parse(text).plain : text; }
+std::string Text::plainText() const {
+    return richText ? RichText::Parse(text).plain : text;
+}
 
 }  // namespace engine::ui

@@ -14,7 +14,7 @@ class RectTransform;
 // Something drawn on a canvas. Headless nothing is drawn; the state a renderer needs is kept, and taps
 // hit a graphic whose raycastTarget is set.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::white();
     bool raycastTarget = true;
     TAPCAST_FIELDS(Graphic, engine::Component, color, raycastTarget)

@@ -15,7 +15,7 @@ namespace {
 
 struct Area {
     int windowId = -1;
-    Rect rect;         // where widgets may go (panel coordinates)
+    Rect rect;          // where widgets may go (panel coordinates)
     float cursorX = 0;  // next widget's place
     float cursorY = 0;
     bool horizontal = false;
@@ -37,7 +37,7 @@ struct State {
     int nextToken = 1;
     bool hooked = false;
     bool inFrame = false;
-    std::vector<ImmediateWidget> drawn;     // being drawn this frame
+    std::vector<ImmediateWidget> drawn;      // being drawn this frame
     std::vector<ImmediateWidget> lastFrame;  // finished
     std::vector<Area> areas;
     Color color = Color::white();
@@ -59,7 +59,9 @@ State& S() {
     return state;
 }
 
-float TextWidth(std::string_view text) { return 8.0f * static_cast<float>(text.size()) + 12.0f; }
+float TextWidth(std::string_view text) {
+    return 8.0f * static_cast<float>(text.size()) + 12.0f;
+}
 
 Vector2 PointerInPanel() {
     const Vector3 p = Input::mousePosition();
@@ -85,7 +87,8 @@ Rect Place(float width) {
     return r;
 }
 
-ImmediateWidget& Record(ImmediateWidgetKind kind, std::string_view text, std::string_view tooltip, Rect rect) {
+ImmediateWidget& Record(ImmediateWidgetKind kind, std::string_view text, std::string_view tooltip,
+                        Rect rect) {
     State& s = S();
     ImmediateWidget w;
     w.kind = kind;
@@ -127,7 +130,9 @@ int ImmediatePanel::AddDrawer(Drawer drawer) {
     return token;
 }
 
-void ImmediatePanel::RemoveDrawer(int token) { S().drawers.erase(token); }
+void ImmediatePanel::RemoveDrawer(int token) {
+    S().drawers.erase(token);
+}
 
 void ImmediatePanel::DrawFrame() {
     State& s = S();
@@ -148,7 +153,8 @@ void ImmediatePanel::DrawFrame() {
     s.inFrame = false;
 }
 
-Rect ImmediatePanel::Window(int id, Rect rect, const std::function<void(int id)>& contents, std::string_view title) {
+Rect ImmediatePanel::Window(int id, Rect rect, const std::function<void(int id)>& contents,
+                            std::string_view title) {
     State& s = S();
     Record(ImmediateWidgetKind::Window, title, {}, rect).windowId = id;
     const int outerWindow = s.currentWindow;
@@ -159,7 +165,8 @@ Rect ImmediatePanel::Window(int id, Rect rect, const std::function<void(int id)>
     s.dragArea.reset();
     Area a;
     a.windowId = id;
-    a.rect = Rect{rect.x + kPadding, rect.y + kTitleHeight, rect.width - 2 * kPadding, rect.height - kTitleHeight - kPadding};
+    a.rect = Rect{rect.x + kPadding, rect.y + kTitleHeight, rect.width - 2 * kPadding,
+                  rect.height - kTitleHeight - kPadding};
     a.cursorX = a.rect.x;
     a.cursorY = a.rect.y;
     s.areas.push_back(a);
@@ -168,7 +175,8 @@ Rect ImmediatePanel::Window(int id, Rect rect, const std::function<void(int id)>
 
     Rect result = rect;
     if (s.dragArea) {
-        const Rect area{rect.x + s.dragArea->x, rect.y + s.dragArea->y, s.dragArea->width, s.dragArea->height};
+        const Rect area{rect.x + s.dragArea->x, rect.y + s.dragArea->y, s.dragArea->width,
+                        s.dragArea->height};
         if (auto it = s.drags.find(id); it != s.drags.end()) {
             result.x += it->second.x;
             result.y += it->second.y;
@@ -187,11 +195,17 @@ Rect ImmediatePanel::Window(int id, Rect rect, const std::function<void(int id)>
     return result;
 }
 
-void ImmediatePanel::DragWindow(Rect dragArea) { S().dragArea = dragArea; }
+void ImmediatePanel::DragWindow(Rect dragArea) {
+    S().dragArea = dragArea;
+}
 
-void ImmediatePanel::Label(std::string_view text) { Record(ImmediateWidgetKind::Label, text, {}, Place(-1)); }
+void ImmediatePanel::Label(std::string_view text) {
+    Record(ImmediateWidgetKind::Label, text, {}, Place(-1));
+}
 
-void ImmediatePanel::Box(std::string_view text) { Record(ImmediateWidgetKind::Box, text, {}, Place(TextWidth(text))); }
+void ImmediatePanel::Box(std::string_view text) {
+    Record(ImmediateWidgetKind::Box, text, {}, Place(TextWidth(text)));
+}
 
 bool ImmediatePanel::Button(std::string_view text, std::string_view tooltip) {
     const Rect r = Place(TextWidth(text));
@@ -211,7 +225,8 @@ Vector2 ImmediatePanel::BeginScrollView(Vector2 scrollPosition, float viewHeight
     const int index = s.scrollIndex++;
     const Rect outer = Place(-1);
     // The view takes viewHeight instead of one line.
-    if (!s.areas.empty() && !s.areas.back().horizontal) s.areas.back().cursorY += std::max(0.0f, viewHeight) - kLineHeight;
+    if (!s.areas.empty() && !s.areas.back().horizontal)
+        s.areas.back().cursorY += std::max(0.0f, viewHeight) - kLineHeight;
     const Rect view{outer.x, outer.y, outer.width, std::max(0.0f, viewHeight)};
     Record(ImmediateWidgetKind::ScrollView, {}, {}, view);
     const float inner = std::max(0.0f, viewHeight - 2 * kPadding);
@@ -269,17 +284,26 @@ void ImmediatePanel::EndHorizontal() {
     if (!s.areas.empty()) s.areas.back().cursorY = row.cursorY + row.rowHeight;
 }
 
-Color ImmediatePanel::contentColor() { return S().color; }
-void ImmediatePanel::SetContentColor(Color color) { S().color = color; }
+Color ImmediatePanel::contentColor() {
+    return S().color;
+}
+void ImmediatePanel::SetContentColor(Color color) {
+    S().color = color;
+}
 
-ImmediatePanel::ScrollInfo ImmediatePanel::lastScrollView() { return S().lastScroll; }
+ImmediatePanel::ScrollInfo ImmediatePanel::lastScrollView() {
+    return S().lastScroll;
+}
 
-const std::vector<ImmediateWidget>& ImmediatePanel::drawn() { return S().lastFrame; }
+const std::vector<ImmediateWidget>& ImmediatePanel::drawn() {
+    return S().lastFrame;
+}
 
 bool ImmediatePanel::Press(std::string_view text, int occurrence) {
     int seen = 0;
     for (const ImmediateWidget& w : S().lastFrame) {
-        if ((w.kind == ImmediateWidgetKind::Button || w.kind == ImmediateWidgetKind::Toggle) && w.text == text) {
+        if ((w.kind == ImmediateWidgetKind::Button || w.kind == ImmediateWidgetKind::Toggle) &&
+            w.text == text) {
             if (seen++ == occurrence) {
                 S().presses.push_back(PendingPress{std::string(text), occurrence});
                 return true;
@@ -289,7 +313,9 @@ bool ImmediatePanel::Press(std::string_view text, int occurrence) {
     return false;
 }
 
-void ImmediatePanel::DragWindowBy(int windowId, Vector2 delta) { S().drags[windowId] = delta; }
+void ImmediatePanel::DragWindowBy(int windowId, Vector2 delta) {
+    S().drags[windowId] = delta;
+}
 
 void ImmediatePanel::ResetForTests() {
     const bool hooked = S().hooked;

@@ -28,7 +28,7 @@ struct ImmediateWidget {
 // window. Headless nothing is drawn; the widgets of the last frame are recorded, and a test presses
 // one by its text (or taps it through engine::Input, as a player would).
 class ImmediatePanel {
-public:
+  public:
     static constexpr float kLineHeight = 20.0f;
     static constexpr float kTitleHeight = 20.0f;
     // Inner margin of boxes, windows and scroll views.
@@ -43,7 +43,8 @@ public:
 
     // ---- widgets, called from a drawer ----
     // A window; draws its contents and returns its rect, moved when it was dragged by its title bar.
-    static Rect Window(int id, Rect rect, const std::function<void(int id)>& contents, std::string_view title);
+    static Rect Window(int id, Rect rect, const std::function<void(int id)>& contents,
+                       std::string_view title);
     // Inside a window's contents: the window can be dragged by this part (window-local coordinates).
     static void DragWindow(Rect dragArea);
     static void Label(std::string_view text);

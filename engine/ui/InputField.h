@@ -10,13 +10,14 @@ namespace engine::ui {
 // A line of text the player types. The placeholder shows while the text is empty; characterLimit 0 means
 // no limit. Headless, text arrives through SetText or AppendText (as the keyboard would type it).
 class InputField : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     int characterLimit = 0;
     BoundEvent<std::string> onValueChanged;
     BoundEvent<std::string> onEndEdit;
-    TAPCAST_FIELDS(InputField, Selectable, textComponent, placeholder, characterLimit, onValueChanged, onEndEdit, text)
+    TAPCAST_FIELDS(InputField, Selectable, textComponent, placeholder, characterLimit, onValueChanged,
+                   onEndEdit, text)
     TAPCAST_METHODS(InputField, engine::Component, SetText, DeactivateInputField)
 
     const std::string& GetText() const { return text; }
@@ -32,7 +33,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void Awake() override;
 
-private:
+  private:
     void Show();
 
     std::string text;

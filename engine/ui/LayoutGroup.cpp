@@ -58,7 +58,8 @@ LinearLayout HorizontalOrVerticalLayoutGroup::Settings() const {
     return l;
 }
 
-void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths, std::vector<AxisRequest>& heights,
+void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths,
+                                               std::vector<AxisRequest>& heights,
                                                std::vector<RectTransform*>& children) const {
     children = LaidOutChildren();
     for (RectTransform* child : children) {
@@ -121,7 +122,8 @@ void GridLayoutGroup::SetLayout() {
     if (self == nullptr) return;
     const std::vector<RectTransform*> children = LaidOutChildren();
     const Rect r = self->rect();
-    const std::vector<Slot> slots = PlaceGrid(Settings(), r.width, r.height, static_cast<int>(children.size()));
+    const std::vector<Slot> slots =
+        PlaceGrid(Settings(), r.width, r.height, static_cast<int>(children.size()));
     for (std::size_t i = 0; i < children.size(); ++i) Place(*children[i], slots[i], *self);
 }
 
@@ -150,7 +152,8 @@ void SizePass(RectTransform& rect) {
         if (child && child->gameObject()->activeSelf()) SizePass(*child);
     }
     if (LayoutGroup* g = rect.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
-    if (ContentSizeFitter* f = rect.gameObject()->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
+    if (ContentSizeFitter* f = rect.gameObject()->GetComponent<ContentSizeFitter>(); f && f->enabled())
+        f->SetLayout();
 }
 
 void PlacePass(RectTransform& rect) {

@@ -14,19 +14,19 @@ struct RectOffset {
 
 // What one child asks of the layout above it; without one a child asks for its current size.
 class LayoutElement : public Component {
-public:
+  public:
     bool ignoreLayout = false;
     // Negative means "not set" (the current size is used).
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
-    TAPCAST_FIELDS(LayoutElement, engine::Component, ignoreLayout, preferredWidth, preferredHeight, flexibleWidth,
-                   flexibleHeight)
+    TAPCAST_FIELDS(LayoutElement, engine::Component, ignoreLayout, preferredWidth, preferredHeight,
+                   flexibleWidth, flexibleHeight)
 };
 
 // Places the active children of its rect. It lays out when enabled, every LateUpdate, and at once
 // through LayoutRebuilder::ForceRebuildLayoutImmediate. Children are anchored to the upper left.
 class LayoutGroup : public Component {
-public:
+  public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     TAPCAST_FIELDS(LayoutGroup, engine::Component, padding, childAlignment)
@@ -40,27 +40,27 @@ public:
     void OnEnable() override { SetLayout(); }
     void LateUpdate() override { SetLayout(); }
 
-protected:
+  protected:
     std::vector<RectTransform*> LaidOutChildren() const;
     static void Place(RectTransform& child, const Slot& slot, const RectTransform& parent);
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     bool childControlWidth = false, childControlHeight = false;
     bool childForceExpandWidth = true, childForceExpandHeight = true;
     bool reverseArrangement = false;
-    TAPCAST_FIELDS(HorizontalOrVerticalLayoutGroup, LayoutGroup, spacing, childControlWidth, childControlHeight,
-                   childForceExpandWidth, childForceExpandHeight, reverseArrangement)
+    TAPCAST_FIELDS(HorizontalOrVerticalLayoutGroup, LayoutGroup, spacing, childControlWidth,
+                   childControlHeight, childForceExpandWidth, childForceExpandHeight, reverseArrangement)
 
     void SetLayout() override;
     Vector2 PreferredSize() const override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     LinearLayout Settings() const;
     void Requests(std::vector<AxisRequest>& widths, std::vector<AxisRequest>& heights,
                   std::vector<RectTransform*>& children) const;
@@ -68,20 +68,20 @@ private:
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
     TAPCAST_FIELDS(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup)
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
     TAPCAST_FIELDS(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup)
 };
 
 // Cells of one size in rows, left to right then top to bottom, in child order.
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     Vector2 cellSize{100, 100};
     Vector2 spacing{0, 0};
     GridConstraint constraint = GridConstraint::Flexible;
@@ -91,7 +91,7 @@ public:
     void SetLayout() override;
     Vector2 PreferredSize() const override;
 
-private:
+  private:
     GridLayout Settings() const;
 };
 
@@ -108,7 +108,7 @@ namespace engine::ui {
 
 // Sizes its rect to what the layout group on the same object asks for.
 class ContentSizeFitter : public Component {
-public:
+  public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     TAPCAST_FIELDS(ContentSizeFitter, engine::Component, horizontalFit, verticalFit)
@@ -119,7 +119,7 @@ public:
 };
 
 class LayoutRebuilder {
-public:
+  public:
     // Lays out this rect's subtree now, innermost groups first, so sizes that fit their content are known
     // before the groups around them place them.
     static void ForceRebuildLayoutImmediate(RectTransform* rect);

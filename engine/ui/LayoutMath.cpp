@@ -5,17 +5,24 @@
 
 namespace engine::ui {
 
-float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float AlignY(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float AlignX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float AlignY(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 namespace {
 
-float Wanted(const AxisRequest& r, bool control) { return control ? r.preferred : r.current; }
+float Wanted(const AxisRequest& r, bool control) {
+    return control ? r.preferred : r.current;
+}
 
 }  // namespace
 
 std::vector<Slot> PlaceLinear(const LinearLayout& layout, float parentWidth, float parentHeight,
-                              const std::vector<AxisRequest>& widths, const std::vector<AxisRequest>& heights) {
+                              const std::vector<AxisRequest>& widths,
+                              const std::vector<AxisRequest>& heights) {
     const std::size_t n = std::min(widths.size(), heights.size());
     std::vector<Slot> slots(n);
     if (n == 0) return slots;
@@ -85,7 +92,8 @@ void PreferredLinear(const LinearLayout& layout, const std::vector<AxisRequest>&
     height = layout.padTop + layout.padBottom + (layout.vertical ? mainSize : maxCross);
 }
 
-void GridShape(const GridLayout& grid, float parentWidth, float parentHeight, int count, int& columns, int& rows) {
+void GridShape(const GridLayout& grid, float parentWidth, float parentHeight, int count, int& columns,
+               int& rows) {
     columns = 1;
     rows = 1;
     if (count <= 0) {
@@ -105,7 +113,8 @@ void GridShape(const GridLayout& grid, float parentWidth, float parentHeight, in
         case GridConstraint::Flexible: {
             const float inner = parentWidth - grid.padLeft - grid.padRight;
             const float step = grid.cellWidth + grid.spacingX;
-            columns = step > 0 ? static_cast<int>(std::floor((inner + grid.spacingX + 0.001f) / step)) : count;
+            columns =
+                step > 0 ? static_cast<int>(std::floor((inner + grid.spacingX + 0.001f) / step)) : count;
             columns = std::clamp(columns, 1, count);
             rows = (count + columns - 1) / columns;
             break;
@@ -123,7 +132,8 @@ std::vector<Slot> PlaceGrid(const GridLayout& grid, float parentWidth, float par
     const int usedColumns = std::min(columns, count);
     const float blockW = static_cast<float>(usedColumns) * grid.cellWidth +
                          static_cast<float>(usedColumns - 1) * grid.spacingX;
-    const float blockH = static_cast<float>(rows) * grid.cellHeight + static_cast<float>(rows - 1) * grid.spacingY;
+    const float blockH =
+        static_cast<float>(rows) * grid.cellHeight + static_cast<float>(rows - 1) * grid.spacingY;
     const float innerW = parentWidth - grid.padLeft - grid.padRight;
     const float innerH = parentHeight - grid.padTop - grid.padBottom;
     const float startX = grid.padLeft + (innerW - blockW) * AlignX(grid.childAlignment);
@@ -131,9 +141,10 @@ std::vector<Slot> PlaceGrid(const GridLayout& grid, float parentWidth, float par
     for (int i = 0; i < count; ++i) {
         const int col = i % columns;
         const int row = i / columns;
-        slots[static_cast<std::size_t>(i)] = Slot{startX + static_cast<float>(col) * (grid.cellWidth + grid.spacingX),
-                                                  startY + static_cast<float>(row) * (grid.cellHeight + grid.spacingY),
-                                                  grid.cellWidth, grid.cellHeight};
+        slots[static_cast<std::size_t>(i)] =
+            Slot{startX + static_cast<float>(col) * (grid.cellWidth + grid.spacingX),
+                 startY + static_cast<float>(row) * (grid.cellHeight + grid.spacingY), grid.cellWidth,
+                 grid.cellHeight};
     }
     return slots;
 }
@@ -148,9 +159,10 @@ void PreferredGrid(const GridLayout& grid, float parentWidth, float parentHeight
             (usedColumns > 0 ? static_cast<float>(usedColumns) * grid.cellWidth +
                                    static_cast<float>(usedColumns - 1) * grid.spacingX
                              : 0.0f);
-    height = grid.padTop + grid.padBottom +
-             (rows > 0 ? static_cast<float>(rows) * grid.cellHeight + static_cast<float>(rows - 1) * grid.spacingY
-                       : 0.0f);
+    height =
+        grid.padTop + grid.padBottom +
+        (rows > 0 ? static_cast<float>(rows) * grid.cellHeight + static_cast<float>(rows - 1) * grid.spacingY
+                  : 0.0f);
 }
 
 }  // namespace engine::ui

@@ -11,7 +11,17 @@ struct EnumNames;
 namespace engine::ui {
 
 // Nine places a layout can align its children to, read row by row from the upper left.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // 0 (left) .. 1 (right) and 0 (top) .. 1 (bottom) for an alignment.
 float AlignX(TextAnchor a);
@@ -41,7 +51,8 @@ struct LinearLayout {
 
 // Places children one after another (top to bottom or left to right) in a parent of this size.
 std::vector<Slot> PlaceLinear(const LinearLayout& layout, float parentWidth, float parentHeight,
-                              const std::vector<AxisRequest>& widths, const std::vector<AxisRequest>& heights);
+                              const std::vector<AxisRequest>& widths,
+                              const std::vector<AxisRequest>& heights);
 // The size the children ask for along each axis, padding included (for a content size fitter).
 void PreferredLinear(const LinearLayout& layout, const std::vector<AxisRequest>& widths,
                      const std::vector<AxisRequest>& heights, float& width, float& height);
@@ -60,8 +71,10 @@ struct GridLayout {
 // Places count children in rows, left to right then top to bottom, every cell the same size.
 std::vector<Slot> PlaceGrid(const GridLayout& grid, float parentWidth, float parentHeight, int count);
 // Columns and rows the grid uses for count children in a parent this wide (or tall).
-void GridShape(const GridLayout& grid, float parentWidth, float parentHeight, int count, int& columns, int& rows);
-void PreferredGrid(const GridLayout& grid, float parentWidth, float parentHeight, int count, float& width, float& height);
+void GridShape(const GridLayout& grid, float parentWidth, float parentHeight, int count, int& columns,
+               int& rows);
+void PreferredGrid(const GridLayout& grid, float parentWidth, float parentHeight, int count, float& width,
+                   float& height);
 
 }  // namespace engine::ui
 

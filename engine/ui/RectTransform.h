@@ -10,7 +10,7 @@ namespace engine::ui {
 // (fraction of its own rect), the anchored position (pivot relative to the anchor point) and the size
 // delta (size beyond the anchors' span). Units are canvas units (the 360 x 640 reference frame).
 class RectTransform : public Transform {
-public:
+  public:
     RectTransform() = default;
 
     Vector2 anchorMin() const { return anchorMin_; }
@@ -46,7 +46,7 @@ public:
     // The parent's rect (a zero rect at the origin for an object without a rect parent).
     Rect parentRect() const;
 
-private:
+  private:
     Vector2 AnchorReference() const;
 
     Vector2 anchorMin_{0.5f, 0.5f};

@@ -61,8 +61,10 @@ RichText RichText::Parse(std::string_view markup) {
                 } else if (tag.starts_with("sprite=")) {
                     const std::string_view digits = tag.substr(7);
                     int index = -1;
-                    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-                    if (ec == std::errc() && end == digits.data() + digits.size() && index >= 0 && !digits.empty()) {
+                    const auto [end, ec] =
+                        std::from_chars(digits.data(), digits.data() + digits.size(), index);
+                    if (ec == std::errc() && end == digits.data() + digits.size() && index >= 0 &&
+                        !digits.empty()) {
                         flush();
                         TextRun run;
                         run.sprite = index;

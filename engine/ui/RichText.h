@@ -22,8 +22,9 @@ struct RichText {
     // The text as a reader sees it: tags removed, each sprite shown as "[sprite N]".
     std::string plain;
 
-    // Splits markup into runs. Understood tags: <b> </b> <color=#RRGGBB> <color=#RRGGBBAA> </color> <sprite=N>;
-    // anything else, including a malformed tag, stays literal text. Unclosed tags simply run to the end.
+    // Splits markup into runs. Understood tags: <b> </b> <color=#RRGGBB> <color=#RRGGBBAA> </color>
+    // <sprite=N>; anything else, including a malformed tag, stays literal text. Unclosed tags simply run to
+    // the end.
     static RichText Parse(std::string_view markup);
 };
 

@@ -20,8 +20,12 @@ Rect SafeArea::rect() {
     return Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-void SafeArea::Set(Rect area) { Custom() = area; }
+void SafeArea::Set(Rect area) {
+    Custom() = area;
+}
 
-void SafeArea::Reset() { Custom().reset(); }
+void SafeArea::Reset() {
+    Custom().reset();
+}
 
 }  // namespace engine::ui

@@ -61,12 +61,14 @@ void ScrollRect::SetNormalizedPosition(Vector2 value) {
     const Vector2 slack = Slack();
     const Vector2 target{view.xMin() - Mathf::Clamp01(value.x) * slack.x,
                          view.yMin() - Mathf::Clamp01(value.y) * slack.y};
-    const Vector3 shift{slack.x > 0 ? target.x - in.xMin() : 0.0f, slack.y > 0 ? target.y - in.yMin() : 0.0f, 0.0f};
+    const Vector3 shift{slack.x > 0 ? target.x - in.xMin() : 0.0f, slack.y > 0 ? target.y - in.yMin() : 0.0f,
+                        0.0f};
     // The shift is in viewport units; the content moves in its parent's.
     const Vector3 worldFrom = v->TransformPoint(Vector3::zero());
     const Vector3 worldTo = v->TransformPoint(shift);
     Vector3 moved = worldTo - worldFrom;
-    if (Transform* parent = c->parent()) moved = parent->InverseTransformPoint(worldTo) - parent->InverseTransformPoint(worldFrom);
+    if (Transform* parent = c->parent())
+        moved = parent->InverseTransformPoint(worldTo) - parent->InverseTransformPoint(worldFrom);
     c->SetAnchoredPosition(c->anchoredPosition() + Vector2{moved.x, moved.y});
 }
 
@@ -104,6 +106,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     onValueChanged.Invoke(normalizedPosition());
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { Clamp(); }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    Clamp();
+}
 
 }  // namespace engine::ui

@@ -9,7 +9,7 @@ namespace engine::ui {
 // Shows part of a larger content rect through a viewport; dragging moves the content, kept inside the
 // viewport's bounds. Normalised positions run 0..1 (vertical 1 = top, horizontal 0 = left).
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool horizontal = true;
@@ -30,7 +30,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
 
-private:
+  private:
     // How far the content can travel beyond the viewport along each axis (never negative).
     Vector2 Slack() const;
     void Clamp();

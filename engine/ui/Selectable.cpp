@@ -9,9 +9,13 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::GroupInteractable(*gameObject());
 }
 
-void Button::OnPointerDown(PointerEventData&) { pressed_ = IsInteractable(); }
+void Button::OnPointerDown(PointerEventData&) {
+    pressed_ = IsInteractable();
+}
 
-void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
 void Button::OnPointerClick(PointerEventData& eventData) {
     if (!IsInteractable()) return;
@@ -19,7 +23,9 @@ void Button::OnPointerClick(PointerEventData& eventData) {
     onClick.Invoke();
 }
 
-void Toggle::Awake() { ShowGraphic(); }
+void Toggle::Awake() {
+    ShowGraphic();
+}
 
 void Toggle::SetIsOn(bool value) {
     if (value == isOn) return;

@@ -8,25 +8,41 @@
 
 namespace engine::ui {
 
+// How a renderer shows the pressed and disabled looks; None turns the toolkit's own effect off.
+enum class Transition { None, ColorTint, SpriteSwap, Animation };
+
+}  // namespace engine::ui
+
+template <>
+struct engine::reflect::EnumNames<engine::ui::Transition> {
+    static constexpr std::string_view names[] = {"None", "ColorTint", "SpriteSwap", "Animation"};
+};
+
+namespace engine::ui {
+
 // The base of the widgets a player works: it knows whether it may be used.
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     // The graphic a renderer tints for the pressed and disabled looks (optional).
     Ref<Graphic> targetGraphic;
-    TAPCAST_FIELDS(Selectable, engine::Component, interactable, targetGraphic)
+    Transition transition = Transition::ColorTint;
+    TAPCAST_FIELDS(Selectable, engine::Component, interactable, targetGraphic, transition)
 
     // interactable, enabled on an active object, and no CanvasGroup above forbids it.
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
 
-protected:
+  protected:
     bool pressed_ = false;
 };
 
 // A tap target; onClick runs its bound methods, then its code listeners.
-class Button : public Selectable, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
-public:
+class Button : public Selectable,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
+  public:
     BoundEvent<> onClick;
     TAPCAST_FIELDS(Button, Selectable, onClick)
 
@@ -37,7 +53,7 @@ public:
 
 // An on/off switch; its graphic (a check mark) shows only while on.
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     bool isOn = false;
     Ref<Graphic> graphic;
     BoundEvent<bool> onValueChanged;
@@ -50,7 +66,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void Awake() override;
 
-private:
+  private:
     void ShowGraphic();
 };
 

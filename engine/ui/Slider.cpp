@@ -45,8 +45,10 @@ void Slider::SetNormalizedValue(float t) {
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     if (RectTransform* fill = fillRect.get()) {
         Vector2 min = fill->anchorMin();
         Vector2 max = fill->anchorMax();
@@ -74,8 +76,10 @@ void Slider::SetFromScreen(Vector2 screen) {
     if (rt == nullptr || canvas == nullptr) return;
     const Vector3 local = rt->InverseTransformPoint(canvas->ScreenToWorld(screen));
     const Rect r = rt->rect();
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const float span = vertical ? r.height : r.width;
     if (span <= 0) return;
     float t = vertical ? (local.y - r.yMin()) / span : (local.x - r.xMin()) / span;

@@ -18,7 +18,7 @@ namespace engine::ui {
 
 // A value between minValue and maxValue shown by a fill rect and a handle; dragging or tapping sets it.
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
@@ -42,7 +42,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void Awake() override;
 
-private:
+  private:
     float Clean(float v) const;
     void UpdateVisuals();
     void SetFromScreen(Vector2 screen);

@@ -21,7 +21,7 @@ namespace engine::ui {
 
 // A label. With richText on, <b>, <color=#RRGGBB[AA]> and <sprite=N> tags style the text.
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;

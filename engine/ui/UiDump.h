@@ -10,11 +10,11 @@ namespace engine::ui {
 // One visible object of the UI as a test or a person at a terminal sees it.
 struct UiDumpEntry {
     int depth = 0;
-    std::string path;     // from its root object, "Canvas/Panel/OkButton"
-    Rect screenRect;      // pixels, origin lower left
+    std::string path;  // from its root object, "Canvas/Panel/OkButton"
+    Rect screenRect;   // pixels, origin lower left
     bool hasText = false;
-    std::string text;     // as a player reads it (tags removed)
-    std::string sprite;   // the image's sprite, if any
+    std::string text;    // as a player reads it (tags removed)
+    std::string sprite;  // the image's sprite, if any
     bool selectable = false;
     bool interactable = false;
 };

@@ -31,7 +31,6 @@ KestrovaPlugin::~KestrovaPlugin() {
 void KestrovaPlugin::Awake() {
     if (_instance == nullptr) {
         _instance = this;
-        registered_ = true;
     } else if (_instance != this) {
         // The SDK scene was loaded again: the first plugin stays.
         engine::Destroy(gameObject());

@@ -100,7 +100,6 @@ private:
     std::unique_ptr<AdsManager> adsManager_;
     bool _inited = false;
     bool _preInited = false;
-    bool registered_ = false;
     PendingExecutions pendingExecutions;
 
     struct FacebookWait {

@@ -7,10 +7,18 @@
 #include "SaveTestEnvironment.h"
 #include "data/SPlayerPrefs.h"
 #include "data/SaveController.h"
+#include "data/Constants.h"
 #include "data/SaveDataJson.h"
 #include "engine/Preferences.h"
+#include "engine/SceneManager.h"
 
-using PlayerDataTest = SaveTestEnvironment;
+class PlayerDataTest : public SaveTestEnvironment {
+  protected:
+    void SetUp() override {
+        SaveTestEnvironment::SetUp();
+        PlayerStateTest::InstallStandardTables();
+    }
+};
 using PlayerSaveData::SaveData::SaveData;
 
 TEST_F(PlayerDataTest, FirstStartAppliesTheFullDefaultsAndSavesThem) {
@@ -23,6 +31,18 @@ TEST_F(PlayerDataTest, FirstStartAppliesTheFullDefaultsAndSavesThem) {
     EXPECT_TRUE(PlayerData::PlayerSettingsWrapper()->Vibration());
     EXPECT_TRUE(PlayerData::CashSaveData().ProgressData.IsFirstSession) << "the main controller clears it";
     EXPECT_GT(PlayerData::SyncTimeOfLastSave(), 0) << "stamped by the clock at the save";
+    const auto& progress = *PlayerData::ProgressWrapper();
+    EXPECT_EQ(progress.Level(), 1);
+    EXPECT_EQ(progress.PrestigeIndex(), 1);
+    EXPECT_EQ(PlayerData::CashSaveData().ProgressData.PrestigeProgressData.PrestigeActivatedList,
+              std::vector<int>{1});
+    EXPECT_EQ(PlayerData::CashSaveData().ProgressData.HairColorList, std::vector<int>{0});
+    EXPECT_EQ(PlayerData::CashSaveData().ProgressData.Visuals.VisualList.size(), 8u);
+    const auto& resources = *PlayerData::ResourcesWrapper();
+    EXPECT_EQ(resources.SoftCurrency(), 0);
+    EXPECT_EQ(resources.HardCurrency(), Data::Constants::HardMoneyStartAmount());
+    EXPECT_EQ(resources.SpinCurrency(), 1);
+    EXPECT_EQ(PlayerData::ResourcesWrapper()->Economics().CurrentActiveIncome(), 10);
 
     auto stored = SaveController::LoadPrefData<SaveData>("Data");
     ASSERT_TRUE(stored);
@@ -49,10 +69,18 @@ TEST_F(PlayerDataTest, DamagedSaveWithoutACopyOpensTheReportAndKeepsTheText) {
     EXPECT_FALSE(PlayerData::IsInited());
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(Logged(engine::LogType::Error, "could not be loaded"));
-    EXPECT_TRUE(LoggedAnywhere("ReportScene"));
+    EXPECT_TRUE(LoggedAnywhere("ReportScene")) << "no report scene is registered here: logged, carried on";
     EXPECT_EQ(engine::Preferences::GetString(name, ""), damaged);
     EXPECT_FALSE(PlayerData::Save()) << "nothing to overwrite the damaged save with";
     EXPECT_EQ(engine::Preferences::GetString(name, ""), damaged);
+}
+
+TEST_F(PlayerDataTest, DamagedSaveOpensTheReportSceneWhenThereIsOne) {
+    bool reportShown = false;
+    engine::SceneManager::RegisterScene("ReportScene", [&] { reportShown = true; });
+    engine::Preferences::SetString(SPlayerPrefs::GetEncryptKey("Data"), "garbled");
+    EXPECT_FALSE(PlayerData::Load());
+    EXPECT_TRUE(reportShown);
 }
 
 TEST_F(PlayerDataTest, FailedSaveIsReportedNotHiddenAndRetried) {

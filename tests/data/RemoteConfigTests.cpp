@@ -146,3 +146,94 @@ TEST_F(RemoteConfigTest, PrintPrefsListsEveryKeyInOrder) {
     EXPECT_EQ(lines[8], "int_new_donation = 1");
     EXPECT_EQ(lines[36], "difficulty = 1");
 }
+
+// ---- the fetch after the SDK reported its own ----
+
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/Runtime.h"
+#include "platform/RemoteConfigClient.h"
+#include "sdk/Analytics/FirebaseAnalytics.h"
+#include "services/FirebaseAnalytics.h"
+
+namespace {
+
+class RemoteConfigFetchTest : public RemoteConfigTest {
+protected:
+    void SetUp() override {
+        RemoteConfigTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tapcast-remote-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        engine::Application::SetPersistentDataPath(folder_.string());
+        platform::RemoteConfigClient::DefaultInstance().ResetForTests();
+        Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
+        Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;
+        ::FirebaseAnalytics::EventLogged.Add([this](const std::string& name, const ::FirebaseAnalytics::Parameters& p) {
+            events.emplace_back(name, p.empty() ? -1 : std::get<int64_t>(p[0].second));
+        });
+        ASSERT_TRUE(engine::Files::WriteAtomic(
+            (folder_ / platform::RemoteConfigClient::FileName).string(),
+            R"({"int_level_start": 3, "difficulty": 1.2345, "int_new_level": false, "unknown_key": 5,
+                "joint_stream_price": 99999999999, "spin_prices": "{\"SpinPrices\":[{\"spin1\":1,\"spin5\":2,\"spin10\":3}]}"})"));
+    }
+    void TearDown() override {
+        ::FirebaseAnalytics::EventLogged.Clear();
+        std::filesystem::remove_all(folder_);
+        RemoteConfigTest::TearDown();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Runtime::Step(0.02);
+    }
+    std::filesystem::path folder_;
+    std::vector<std::pair<std::string, int64_t>> events;
+};
+
+}  // namespace
+
+TEST_F(RemoteConfigFetchTest, AFetchTheSdkAlreadyReportedIsCompletedAtOnce) {
+    Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = true;
+    Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = true;
+    Config::Init();
+    EXPECT_FALSE(Config::IsFetched());  // the client answers in a later frame
+    Frames(3);
+    ASSERT_TRUE(Config::IsFetched());
+    EXPECT_EQ(engine::Preferences::GetInt("int_level_start", 0), 3);
+    EXPECT_EQ(engine::Preferences::GetInt("difficulty", 0), 1234);
+    EXPECT_FLOAT_EQ(Config::GetFloatValue("difficulty", 0), 1.234f);
+    EXPECT_EQ(Config::GetValue("int_new_level"), 0);
+    EXPECT_EQ(engine::Preferences::GetInt("joint_stream_price", 0), 2147483647);
+    EXPECT_FALSE(engine::Preferences::HasKey("unknown_key"));
+    EXPECT_EQ(Config::GetSpinPrice("spin5"), 2);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], std::make_pair(std::string("FB_OK"), int64_t{1}));  // Update
+    EXPECT_EQ(events[1], std::make_pair(std::string("Internet_Changed"), int64_t{2}));  // offline: no probe yet
+}
+
+TEST_F(RemoteConfigFetchTest, OtherwiseTheCompletionWaitsForTheSdk) {
+    Config::Init();
+    Frames(5);
+    EXPECT_FALSE(Config::IsFetched());
+    EXPECT_EQ(Config::GetValue("int_level_start"), 9);
+    Kestrova::Analytics::FirebaseAnalytics::CompleteRemoteConfigFetch(false);
+    Frames(3);
+    ASSERT_TRUE(Config::IsFetched());
+    EXPECT_EQ(Config::GetValue("int_level_start"), 3);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], std::make_pair(std::string("FB_OK"), int64_t{2}));  // Cache
+}
+
+TEST_F(RemoteConfigFetchTest, AFileThatDoesNotParseKeepsTheStoredValues) {
+    ASSERT_TRUE(engine::Files::WriteAtomic((folder_ / platform::RemoteConfigClient::FileName).string(), "{oops"));
+    engine::Preferences::SetInt("int_level_start", 4);
+    Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = true;
+    Config::Init();
+    Frames(3);
+    EXPECT_TRUE(Config::IsFetched());
+    EXPECT_EQ(Config::GetValue("int_level_start"), 4);
+    bool failureLogged = false;
+    for (const auto& e : errors_) failureLogged |= e.rfind("RemoteConfig: fetch failed: ", 0) == 0;
+    EXPECT_TRUE(failureLogged);
+}

@@ -15,7 +15,8 @@ using SPlayerPrefsTest = SaveTestEnvironment;
 // UTF-16LE text under the shipped key and IV, written in Base64.
 TEST_F(SPlayerPrefsTest, KeyNamesAndValuesFollowTheStoreRules) {
     const std::string device = engine::Application::deviceUniqueIdentifier();
-    EXPECT_EQ(SPlayerPrefs::GetEncryptKey("Data"), SPlayerPrefs::Md5("Data" + SPlayerPrefs::Settings().Salt + device));
+    EXPECT_EQ(SPlayerPrefs::GetEncryptKey("Data"),
+              SPlayerPrefs::Md5("Data" + SPlayerPrefs::Settings().Salt + device));
     EXPECT_EQ(SPlayerPrefs::Md5("DatakPzRwTqatest-device"), "d39bd06d3ef46390ce2025ab53553332");
     struct Case {
         std::string plain;
@@ -105,7 +106,8 @@ TEST_F(SPlayerPrefsTest, CipherSettingsComeFromTheFileThenTheEnvironment) {
     // Nothing logged shows a key, an IV, a salt or a deciphered value.
     SPlayerPrefs::SetString("secret", "my deciphered text");
     (void)SPlayerPrefs::GetString("secret", "");
-    for (const char* hidden : {"0011223344556677", "d73b60e892af14c5", "kPzRwTqa", "not-8-letters", "my deciphered"})
+    for (const char* hidden :
+         {"0011223344556677", "d73b60e892af14c5", "kPzRwTqa", "not-8-letters", "my deciphered"})
         EXPECT_FALSE(LoggedAnywhere(hidden)) << hidden;
     ::unsetenv("TAPCAST_SAVE_KEY");
     ::unsetenv("TAPCAST_SAVE_SALT");

@@ -8,6 +8,7 @@
 
 #include "data/SaveDataJson.h"
 #include "SaveTestEnvironment.h"
+#include "engine/Random.h"
 
 using namespace PlayerSaveData::SaveData;
 
@@ -36,10 +37,12 @@ TEST(SaveData, FullyPopulatedRecordReadsBackUnchanged) {
 TEST(SaveData, MembersCarryTheSavedNamesInDeclaredOrder) {
     const auto j = nlohmann::ordered_json::parse(ToJsonText(FullyPopulatedRecord()));
     EXPECT_EQ(MemberNames(j),
-              (std::vector<std::string>{"LastSaveSynchronizedTime", "LastSaveStartSession", "InfoData", "StatisticData",
-                                        "ProgressData", "ResourcesData", "TimersData", "PlayerSettingsData"}));
-    EXPECT_EQ(MemberNames(j["InfoData"]), (std::vector<std::string>{"Sex", "Skin", "Nick", "IsMigrated",
-                                                                     "IsLanguageInited", "StartVersion", "isNewUser19"}));
+              (std::vector<std::string>{"LastSaveSynchronizedTime", "LastSaveStartSession", "InfoData",
+                                        "StatisticData", "ProgressData", "ResourcesData", "TimersData",
+                                        "PlayerSettingsData"}));
+    EXPECT_EQ(MemberNames(j["InfoData"]),
+              (std::vector<std::string>{"Sex", "Skin", "Nick", "IsMigrated", "IsLanguageInited",
+                                        "StartVersion", "isNewUser19"}));
     const auto progress = MemberNames(j["ProgressData"]);
     ASSERT_EQ(progress.size(), 36u);
     EXPECT_EQ(progress.front(), "IsFirstSession");
@@ -93,22 +96,24 @@ TEST(SaveData, HostileTextIsRefusedWithItsReasonAndChangesNothing) {
     };
     const std::string full = ToJsonText(FullyPopulatedRecord());
     const std::vector<Case> cases = {
-        {"truncated", full.substr(0, full.size() / 2), "parse"},
-        {"garbled", "{\"InfoData\": {\"Sex\": 1,, }", "parse"},
+        {"truncated", full.substr(0, full.size() / 2), "malformed text at byte"},
+        {"garbled", "{\"InfoData\": {\"Sex\": 1,, }", "malformed"},
         {"not an object", "[1, 2, 3]", "expected an object"},
-        {"empty", "", "parse"},
+        {"empty", "", "malformed"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "nested deeper"},
-        {"huge integer", R"({"ProgressData":{"CurrentLevel":99999999999999999999}})", "ProgressData.CurrentLevel"},
-        {"integer past 32 bits", R"({"StatisticData":{"ClickCount":4294967296}})", "StatisticData.ClickCount"},
+        {"huge integer", R"({"ProgressData":{"CurrentLevel":99999999999999999999}})",
+         "ProgressData.CurrentLevel"},
+        {"integer past 32 bits", R"({"StatisticData":{"ClickCount":4294967296}})",
+         "StatisticData.ClickCount"},
         {"fraction in an integer", R"({"ProgressData":{"RankIndex":1.5}})", "ProgressData.RankIndex"},
         {"huge float", R"({"ProgressData":{"CurrentStreamTime":1e300}})", "ProgressData.CurrentStreamTime"},
-        {"number beyond double", R"({"ProgressData":{"ViewersCount":1e400}})", "overflow"},
+        {"number beyond double", R"({"ProgressData":{"ViewersCount":1e400}})", "malformed"},
         {"string for a number", R"({"ResourcesData":{"playerResources":[{"count":"12"}]}})",
          "ResourcesData.playerResources[0].count"},
         {"number for a bool", R"({"PlayerSettingsData":{"NoAds":1}})", "PlayerSettingsData.NoAds"},
         {"object for a list", R"({"ProgressData":{"HairColorList":{"a":1}}})", "ProgressData.HairColorList"},
         {"list for a record", R"({"InfoData":[]})", "InfoData"},
-        {"unknown resource record", R"({"ResourcesData":{"playerResources":[{"$type":"Other"}]}})", "$type"},
+        {"unknown resource record", R"({"ResourcesData":{"playerResources":[{"$type":"Nika"}]}})", "$type"},
     };
     for (const auto& c : cases) {
         SaveData record = FullyPopulatedRecord();
@@ -116,13 +121,15 @@ TEST(SaveData, HostileTextIsRefusedWithItsReasonAndChangesNothing) {
         EXPECT_FALSE(FromJsonText(c.text, record, &error)) << c.name;
         EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(record, FullyPopulatedRecord()) << c.name;
+        EXPECT_EQ(error.find("Nika"), std::string::npos) << "no saved text in the reason: " << error;
     }
 }
 
 TEST(SaveData, NewRecordHoldsSoftHardAndSpinAtZero) {
     const ResourcesData resources;
     ASSERT_EQ(resources.playerResources.size(), 3u);
-    const Data::CurrencyType order[] = {Data::CurrencyType::Soft, Data::CurrencyType::Hard, Data::CurrencyType::Spin};
+    const Data::CurrencyType order[] = {Data::CurrencyType::Soft, Data::CurrencyType::Hard,
+                                        Data::CurrencyType::Spin};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(resources.playerResources[i].ResourceType(), order[i]);
         EXPECT_EQ(resources.playerResources[i].Count(), 0);
@@ -130,4 +137,36 @@ TEST(SaveData, NewRecordHoldsSoftHardAndSpinAtZero) {
     ResourcesData twoSoft;
     twoSoft.playerResources.push_back(BasePlayerResource(Data::CurrencyType::Soft));
     EXPECT_EQ(twoSoft.GetResourceDatas(Data::CurrencyType::Soft).size(), 2u);
+}
+
+TEST(SaveData, MutatedTextsNeverCrashTheReader) {
+    const std::string full = ToJsonText(FullyPopulatedRecord());
+    const std::string alphabet = "{}[]\",:0123456789.eE-+tfnul \\x";
+    engine::Random::Seed(20261226);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = full;
+        const int edits = 1 + engine::Random::Index(4);
+        for (int e = 0; e < edits; ++e) {
+            const auto at = static_cast<std::size_t>(engine::Random::Index(static_cast<int>(text.size())));
+            switch (engine::Random::Index(3)) {
+                case 0:
+                    text[at] =
+                        alphabet[static_cast<std::size_t>(engine::Random::Index(int(alphabet.size())))];
+                    break;
+                case 1:
+                    text.erase(at, 1);
+                    break;
+                default:
+                    text.resize(at);
+                    break;
+            }
+            if (text.empty()) break;
+        }
+        SaveData record;
+        std::string error;
+        if (!FromJsonText(text, record, &error)) {
+            EXPECT_FALSE(error.empty()) << text;
+            EXPECT_EQ(record, SaveData{});
+        }
+    }
 }

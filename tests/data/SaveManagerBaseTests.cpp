@@ -17,7 +17,7 @@ using PlayerSaveData::SaveData::SaveManagerBase;
 namespace {
 
 class SaveManagerBaseTest : public SaveTestEnvironment {
-protected:
+  protected:
     // Saves two generations, so the store holds the newer one and the older as its last good copy.
     void SaveTwoGenerations() {
         SaveManagerBase manager;

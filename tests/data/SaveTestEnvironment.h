@@ -14,7 +14,7 @@
 
 // A fresh preference store in a temporary data folder, and the log lines written during the test.
 class SaveTestEnvironment : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
                   ("tapcast-save-" + std::to_string(::getpid()) + "-" +
@@ -25,8 +25,9 @@ protected:
         SPlayerPrefs::ReloadSettings();
         OpenStore();
         engine::Debug::MarkMainThread();
-        logToken = engine::Debug::AddHandler(
-            [this](std::string_view message, engine::LogType type) { log.emplace_back(type, std::string(message)); });
+        logToken = engine::Debug::AddHandler([this](std::string_view message, engine::LogType type) {
+            log.emplace_back(type, std::string(message));
+        });
     }
 
     void TearDown() override {
@@ -70,11 +71,27 @@ inline PlayerSaveData::SaveData::SaveData FullyPopulatedRecord() {
     r.InfoData = {SexType::Female, SkinType::tone_5, "Nika \"the\" Streamer", true, true, "1.9", true};
     auto& s = r.StatisticData;
     int n = 1;
-    for (int* c : {&s.SessionCount, &s.BoosterWithProfitCount, &s.BoosterWithRewardProfitCount, &s.ClickCount,
-                   &s.EqBuyCount, &s.EqUpgradeCount, &s.SkillUpgradeCount, &s.ImprovementCount, &s.VisualBuyCount,
-                   &s.VisualUpgradeCount, &s.RateGameStartCount, &s.RateGameWinCount, &s.QuestCompleteCount,
-                   &s.ChallengeCompleteCount, &s.ChallengeCancelledCount, &s.NewVisualCount, &s.VisualChangesCount,
-                   &s.CurrencyExchangeCount, &s.MaxLevel, &s.SlotMachineFreeSpinCount, &s.SlotMachineOpenSpinCount,
+    for (int* c : {&s.SessionCount,
+                   &s.BoosterWithProfitCount,
+                   &s.BoosterWithRewardProfitCount,
+                   &s.ClickCount,
+                   &s.EqBuyCount,
+                   &s.EqUpgradeCount,
+                   &s.SkillUpgradeCount,
+                   &s.ImprovementCount,
+                   &s.VisualBuyCount,
+                   &s.VisualUpgradeCount,
+                   &s.RateGameStartCount,
+                   &s.RateGameWinCount,
+                   &s.QuestCompleteCount,
+                   &s.ChallengeCompleteCount,
+                   &s.ChallengeCancelledCount,
+                   &s.NewVisualCount,
+                   &s.VisualChangesCount,
+                   &s.CurrencyExchangeCount,
+                   &s.MaxLevel,
+                   &s.SlotMachineFreeSpinCount,
+                   &s.SlotMachineOpenSpinCount,
                    &s.LocationChangedCount})
         *c = n++ * 7;
     auto& p = r.ProgressData;
@@ -97,7 +114,8 @@ inline PlayerSaveData::SaveData::SaveData FullyPopulatedRecord() {
     Visual body(VisualType::Body, 2);
     body.availableItemList = {VisualItem(200)};
     p.Visuals.VisualList = {glass, body};
-    p.Improvements.ImprovementList = {Improvement(ImprovementsType::Lamp), Improvement(ImprovementsType::Poster)};
+    p.Improvements.ImprovementList = {Improvement(ImprovementsType::Lamp),
+                                      Improvement(ImprovementsType::Poster)};
     p.PrestigeProgressData.PrestigeIndex = 3;
     p.PrestigeProgressData.PrestigeActivatedList = {1, 3, 2};
     p.HairColorList = {0, 5, 2};
@@ -137,3 +155,94 @@ inline PlayerSaveData::SaveData::SaveData FullyPopulatedRecord() {
     r.PlayerSettingsData = {true, true, true, true, true, true, 0.5f, 0.25f, true, TypeLanguage::korean};
     return r;
 }
+
+#include <initializer_list>
+#include <memory>
+
+#include "data/BalanceTableKinds.h"
+#include "data/BalanceTables.h"
+
+// One key's rows as a balance-table text: a header with the key, then one row per level from 1.
+inline std::string TableText(const std::string& key, const std::vector<std::vector<std::string>>& levels) {
+    const std::size_t width = levels.empty() ? 1 : levels.front().size();
+    std::string text = "\t" + key + std::string(width - 1, '\t') + "\n";
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        text += std::to_string(i + 1);
+        for (const auto& cell : levels[i]) text += "\t" + cell;
+        text += "\n";
+    }
+    return text;
+}
+
+struct TestTable {
+    std::string name;
+    std::string kind;
+    std::vector<std::vector<std::string>> levels;
+};
+
+// Replaces the balance-table registry by these tables (each keyed by its own name).
+inline void InstallTables(std::initializer_list<TestTable> tables) {
+    auto registry = std::make_unique<Data::BalanceTables::BalanceTables>();
+    for (const auto& t : tables) {
+        auto table = Data::BalanceTables::MakeBalanceTable(t.kind);
+        table->name = t.name;
+        table->OnData(TableText(t.name, t.levels));
+        registry->tables.push_back(std::move(table));
+    }
+    Data::BalanceTables::BalanceTables::SetInstance(std::move(registry));
+}
+
+#include "data/PlayerData.h"
+#include "data/SaveController.h"
+#include "data/SaveDataJson.h"
+
+// Small balance tables with round numbers, and the player's state loaded over them as at a first start.
+class PlayerStateTest : public SaveTestEnvironment {
+  public:
+    void SetUp() override {
+        SaveTestEnvironment::SetUp();
+        InstallStandardTables();
+        ASSERT_TRUE(PlayerData::Load());
+    }
+
+    static void InstallStandardTables(const std::string& improvementIncome = "1") {
+        std::vector<std::vector<std::string>> levelUp, prefs, equipments, skills, improvements, prestige;
+        for (int level = 1; level <= 40; ++level)
+            levelUp.push_back({std::to_string(level * 100), std::to_string(level * 10)});
+        for (int type = 0; type < 8; ++type) prefs.push_back({std::to_string(100 * (type + 1)), "10"});
+        for (int level = 1; level <= 12; ++level)
+            equipments.push_back({std::to_string(level * 50), level == 1 ? "1" : "1.25", "0"});
+        for (int level = 1; level <= 20; ++level) skills.push_back({std::to_string(level * 1000), "1", "0"});
+        for (int type = 0; type < 35; ++type)
+            improvements.push_back({"1", "improvement", std::to_string(200 + type), improvementIncome});
+        prestige = {{"0", "1"}, {"20", "3"}, {"40", "5"}};
+        // Game constants by row: 5 the guest-streamer event's length, 136 the prestige block, 139 the start
+        // hard currency.
+        std::vector<std::vector<std::string>> general(161, {"0", "0"});
+        general[5 - 1][1] = "120";
+        general[136 - 1][1] = "600";
+        general[139 - 1][1] = "15";
+        InstallTables({
+            {"LevelUp", "BalanceTableBase", levelUp},
+            {"EquipmentPrefs", "BalanceTableBase", prefs},
+            {"Equipments", "BalanceTableBase2", equipments},
+            {"Skills", "BalanceTableBase2", skills},
+            {"Improvements", "BalanceTableImprovements", improvements},
+            {"Locations",
+             "BalanceTableImprovements",
+             {{"0", "Garage", "0", "10"}, {"5", "Room", "0", "12.9"}}},
+            {"Prestige", "BalanceTableBase", prestige},
+            {"General", "BalanceTableBase", general},
+            {"Rank",
+             "BalanceTableRank",
+             {{"0", "r0", "0", "0", "0"}, {"5", "r1", "0", "0", "0"}, {"15", "r2", "0", "0", "0"}}},
+        });
+    }
+
+  protected:
+    static PlayerSaveData::ProgressDataWrapper& Progress() { return *PlayerData::ProgressWrapper(); }
+    static PlayerSaveData::ResourcesDataWrapper& Resources() { return *PlayerData::ResourcesWrapper(); }
+    static PlayerSaveData::EconomicsWrapper& Economics() {
+        return PlayerData::ResourcesWrapper()->Economics();
+    }
+};

@@ -22,7 +22,7 @@ struct Inner {
 };
 
 class Base {
-public:
+  public:
     virtual ~Base() = default;
     float speed = 1.0f;
     std::vector<int> log;
@@ -33,7 +33,7 @@ public:
 };
 
 class Sample : public Base {
-public:
+  public:
     bool flag = false;
     int level = 0;
     std::uint8_t small = 0;
@@ -142,16 +142,16 @@ TEST(Reflect, PrivateFieldsAreReadable) {
     Secretive s;
     engine::reflect::ReadContext ctx;
     std::string error;
-    ASSERT_TRUE(engine::reflect::ReadObject(Secretive::StaticTypeInfo(), &s, Json::parse(R"({"hidden":4})"), ctx,
-                                            error));
+    ASSERT_TRUE(engine::reflect::ReadObject(Secretive::StaticTypeInfo(), &s, Json::parse(R"({"hidden":4})"),
+                                            ctx, error));
     EXPECT_EQ(s.Hidden(), 4);
 }
 
 TEST(Reflect, CheckAgreesWithReadWithoutAnObject) {
     engine::reflect::ReadContext ctx;
     std::string error;
-    EXPECT_TRUE(engine::reflect::CheckObject(Sample::StaticTypeInfo(), Json::parse(R"({"level":2,"speed":1})"),
-                                             ctx, error));
+    EXPECT_TRUE(engine::reflect::CheckObject(Sample::StaticTypeInfo(),
+                                             Json::parse(R"({"level":2,"speed":1})"), ctx, error));
     EXPECT_FALSE(
         engine::reflect::CheckObject(Sample::StaticTypeInfo(), Json::parse(R"({"speed":"x"})"), ctx, error));
     EXPECT_EQ(error, "speed: expected a number, got a string");

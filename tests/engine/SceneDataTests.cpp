@@ -17,7 +17,7 @@ using namespace engine;
 namespace {
 
 class SceneDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tapcast-scenes-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -28,7 +28,9 @@ protected:
         Templates::ClearCache();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(dir_ + "/" + relative) << text; }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(dir_ + "/" + relative) << text;
+    }
     std::string dir_;
 };
 

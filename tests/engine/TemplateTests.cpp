@@ -26,7 +26,7 @@ namespace {
 
 // A game-side component: fields of every kind the game uses, references, and methods data binds to.
 class Probe : public Component {
-public:
+  public:
     int count = 0;
     std::string label;
     Ref<ui::Button> button;
@@ -35,7 +35,9 @@ public:
     std::vector<int> calls;
     bool fieldsSetBeforeAwake = false;
 
-    void Awake() override { fieldsSetBeforeAwake = count == 7 && button.get() != nullptr && caption.get() != nullptr; }
+    void Awake() override {
+        fieldsSetBeforeAwake = count == 7 && button.get() != nullptr && caption.get() != nullptr;
+    }
     void Hit() { calls.push_back(-1); }
     void HitWith(int v) { calls.push_back(v); }
 
@@ -69,7 +71,7 @@ const char* kPopup = R"({
 })";
 
 class TemplateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tapcast-templates-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -169,7 +171,23 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
     EXPECT_EQ(screen->GetChild(1)->name(), "Popup");
     EXPECT_TRUE(screen->GetChild(1)->activeInHierarchy());
     Probe* second = screen->GetChild(1)->GetComponent<Probe>();
-    EXPECT_EQ(second->button->gameObject()->transform()->parent()->parent(), screen->GetChild(1)->transform());
+    EXPECT_EQ(second->button->gameObject()->transform()->parent()->parent(),
+              screen->GetChild(1)->transform());
+}
+
+TEST_F(TemplateTest, ACanvasOrWidgetWithoutAPoseStillGetsARectangle) {
+    Write("Bare", R"({"name": "Bare", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Free", "transform": {}}, {"name": "Group", "children": [{"name": "Leaf"}]}]})");
+    Write("Plain", R"({"name": "Plain", "children": [{"name": "Label", "components": [{"type": "Text"}]}]})");
+    GameObject* bare = Instantiate("Bare");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(dynamic_cast<ui::RectTransform*>(bare->transform()), nullptr);
+    EXPECT_EQ(dynamic_cast<ui::RectTransform*>(bare->transform()->Find("Free")), nullptr);
+    EXPECT_NE(dynamic_cast<ui::RectTransform*>(bare->transform()->Find("Group/Leaf")), nullptr);
+    GameObject* plain = Instantiate("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<ui::RectTransform*>(plain->transform()), nullptr);
+    EXPECT_NE(dynamic_cast<ui::RectTransform*>(plain->transform()->Find("Label")), nullptr);
 }
 
 TEST_F(TemplateTest, ABuilderStandsInWhereDataDoesNotFit) {
@@ -189,14 +207,18 @@ TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheFieldAndBuildNothing) {
         const char* wanted;
     };
     const Case cases[] = {
-        {R"({"name":"T","components":[{"type":"Nope"}]})", "@: components[0]: unknown component type \"Nope\""},
-        {R"({"name":"T","components":[{"type":"Probe","button":"@Missing"}]})", "@: Probe.button: no object at @Missing"},
+        {R"({"name":"T","components":[{"type":"Nope"}]})",
+         "@: components[0]: unknown component type \"Nope\""},
+        {R"({"name":"T","components":[{"type":"Probe","button":"@Missing"}]})",
+         "@: Probe.button: no object at @Missing"},
         {R"({"name":"T","components":[{"type":"Probe","button":"@A"}],"children":[{"name":"A"}]})",
          "@: Probe.button: the object at @A has no component of the wanted type"},
-        {R"({"name":"T","components":[{"type":"Probe","button":"A"}]})", "@: Probe.button: expected a reference"},
+        {R"({"name":"T","components":[{"type":"Probe","button":"A"}]})",
+         "@: Probe.button: expected a reference"},
         {R"({"name":"T","children":[{"name":"A","components":[{"type":"Probe","count":"7"}]}]})",
          "@A: Probe.count: expected a whole number"},
-        {R"({"name":"T","components":[{"type":"Probe","colour":1}]})", "@: Probe.colour: Probe has no such field"},
+        {R"({"name":"T","components":[{"type":"Probe","colour":1}]})",
+         "@: Probe.colour: Probe has no such field"},
         {R"({"name":"T","components":[{"type":"Button","onClick":[{"target":"@","component":"Probe","method":"Gone"}]}]})",
          "@: Button.onClick: [0].method: Probe has no bindable method \"Gone\""},
         {R"({"name":"T","components":[{"type":"Button","onClick":[{"target":"@","component":"Probe","method":"HitWith"}]}]})",
@@ -230,7 +252,8 @@ TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheFieldAndBuildNothing) {
 TEST_F(TemplateTest, FuzzingEveryFieldGivesAnErrorOrADefault) {
     const Json fixture = Json::parse(kPopup);
     std::vector<Json::json_pointer> pointers;
-    std::function<void(const Json&, const Json::json_pointer&)> walk = [&](const Json& j, const Json::json_pointer& at) {
+    std::function<void(const Json&, const Json::json_pointer&)> walk = [&](const Json& j,
+                                                                           const Json::json_pointer& at) {
         pointers.push_back(at);
         if (j.is_object()) {
             for (const auto& [key, value] : j.items()) walk(value, at / key);
@@ -239,8 +262,19 @@ TEST_F(TemplateTest, FuzzingEveryFieldGivesAnErrorOrADefault) {
         }
     };
     walk(fixture, Json::json_pointer());
-    const Json corruptions[] = {nullptr, "x", "@Nope", "#ZZ", -1, 4294967296.0, 1e39, 0.5, true,
-                                Json::array(), Json::array({1, "a"}), Json::object(), Json::object({{"q", 1}})};
+    const Json corruptions[] = {nullptr,
+                                "x",
+                                "@Nope",
+                                "#ZZ",
+                                -1,
+                                4294967296.0,
+                                1e39,
+                                0.5,
+                                true,
+                                Json::array(),
+                                Json::array({1, "a"}),
+                                Json::object(),
+                                Json::object({{"q", 1}})};
     int failures = 0;
     int successes = 0;
     for (const auto& pointer : pointers) {
@@ -254,7 +288,8 @@ TEST_F(TemplateTest, FuzzingEveryFieldGivesAnErrorOrADefault) {
             GameObject* made = data ? Instantiate(*data, nullptr, &error) : nullptr;
             if (made == nullptr) {
                 ++failures;
-                EXPECT_EQ(error.rfind("Popup.json", 0), 0u) << pointer.to_string() << " = " << bad.dump() << ": " << error;
+                EXPECT_EQ(error.rfind("Popup.json", 0), 0u)
+                    << pointer.to_string() << " = " << bad.dump() << ": " << error;
                 EXPECT_EQ(RootCount(), before) << pointer.to_string();
             } else {
                 ++successes;

@@ -360,3 +360,25 @@ TEST_F(KestrovaPluginTest, ForgetRequestIsSentBeforeConsentIsAskedAgain) {
     EXPECT_EQ(box->messageText(), "Please restart game to apply changes.");
     EXPECT_EQ(box->buttonText(), "OK");
 }
+
+TEST_F(KestrovaPluginTest, ThreadResetWithTheServiceFormAsksThereAndNeedsARestart) {
+    NativeSdk::SetSimCountry("DE");
+    player = Player(true);
+    StartSdkScene();
+    ASSERT_TRUE(RunUntil([&] { return LoadedScene("Loading"); }, 10.0));
+    RunUntil([] { return false; }, 0.5);  // the form is loaded again after the answer, for a later reset
+    player = nullptr;
+    KestrovaLocator::getPlugin()->ResetConsent();
+    ASSERT_TRUE(ConsentService::IsFormShowing());
+    engine::Runtime::Step(1.0 / 60.0);
+    ConsentService::AnswerForm(false);
+    Kestrova::KestrovaDialog* box = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        box = engine::GameObject::FindObjectOfType<Kestrova::KestrovaDialog>();
+        return box && box->headerText() == "Consent was changed";
+    }, 2.0));
+    EXPECT_EQ(box->messageText(), "Please restart game to apply changes.");
+    // The new decision is kept for the next start.
+    EXPECT_FALSE(NativeSdk::CanShowPersonalizedAds());
+    EXPECT_TRUE(NativeSdk::HadAsked());
+}

@@ -15,7 +15,8 @@ TEST(Canvas, ScalesTheReferenceResolutionToTheScreen) {
         int width, height;
         float scale;
     };
-    const Case cases[] = {{360, 640, 1}, {720, 1280, 2}, {1080, 1920, 3}, {720, 640, 1.41421356f}, {1440, 1280, 2.82842712f}};
+    const Case cases[] = {
+        {360, 640, 1}, {720, 1280, 2}, {1080, 1920, 3}, {720, 640, 1.41421356f}, {1440, 1280, 2.82842712f}};
     Canvas* canvas = MakeCanvas();
     for (const Case& c : cases) {
         Screen::SetResolution(c.width, c.height);

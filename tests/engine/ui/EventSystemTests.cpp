@@ -23,8 +23,11 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 at, Vecto
 }
 
 // Records the pointer events its object receives.
-class PointerLog : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
-public:
+class PointerLog : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerClickHandler {
+  public:
     std::string log;
     void OnPointerDown(PointerEventData&) override { log += "down "; }
     void OnPointerUp(PointerEventData&) override { log += "up "; }
@@ -50,7 +53,8 @@ TEST(EventSystem, AButtonBehindAGroupThatDoesNotBlockRaycastsGetsTheTap) {
 TEST(EventSystem, HitTestingUsesTheRectInScreenPixelsExactly) {
     Canvas* canvas = MakeCanvas();
     Counter c;
-    // Canvas units x 10..90, y 80..120; at scale 2 around the screen centre (360, 640): x 380..540, y 800..880.
+    // Canvas units x 10..90, y 80..120; at scale 2 around the screen centre (360, 640): x 380..540, y
+    // 800..880.
     Button* b = MakeButton("B", canvas->transform(), {50, 100}, {80, 40}, c);
     const Rect r = EventSystem::ScreenRect(*dynamic_cast<RectTransform*>(b->transform()));
     EXPECT_FLOAT_EQ(r.x, 380);
@@ -61,8 +65,8 @@ TEST(EventSystem, HitTestingUsesTheRectInScreenPixelsExactly) {
         Vector2 at;
         bool hit;
     };
-    const Point points[] = {{{380, 800}, true},  {{539.9f, 879.9f}, true}, {{460, 840}, true},
-                            {{540, 840}, false}, {{379.9f, 840}, false},   {{460, 880}, false},
+    const Point points[] = {{{380, 800}, true},    {{539.9f, 879.9f}, true}, {{460, 840}, true},
+                            {{540, 840}, false},   {{379.9f, 840}, false},   {{460, 880}, false},
                             {{460, 799.9f}, false}};
     for (const Point& p : points) {
         EXPECT_EQ(EventSystem::Raycast(p.at) != nullptr, p.hit) << p.at.x << "," << p.at.y;
@@ -73,7 +77,7 @@ TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
     Canvas* back = MakeCanvas("BackCanvas", 0);
     Canvas* front = MakeCanvas("FrontCanvas", 5);
     Counter a, b, c, d;
-    Button* early = MakeButton("Early", back->transform(), {0, 0}, {100, 100}, a);
+    MakeButton("Early", back->transform(), {0, 0}, {100, 100}, a);
     MakeButton("Late", back->transform(), {0, 0}, {100, 100}, b);
     Button* onTop = MakeButton("OnTop", front->transform(), {0, 0}, {50, 50}, c);
     const Vector2 centre{360, 640};
@@ -107,7 +111,6 @@ TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
     EXPECT_EQ(d.clicks, 1);
     EventSystem::current()->Tap({360 + 100, 640});
     EXPECT_EQ(d.clicks, 1);
-    (void)early;
 }
 
 TEST(EventSystem, ADisabledOrCoveredButtonIsNotPressedByPath) {

@@ -20,20 +20,23 @@ struct Console {
     int lines = 3;
 
     void Draw() {
-        window = ImmediatePanel::Window(1010111, window, [this](int) {
-            scroll = ImmediatePanel::BeginScrollView(scroll, 200);
-            for (int i = 0; i < lines; ++i) {
-                ImmediatePanel::SetContentColor(i == 1 ? Color::red() : Color::white());
-                ImmediatePanel::Label("line " + std::to_string(i));
-            }
-            ImmediatePanel::SetContentColor(Color::white());
-            ImmediatePanel::EndScrollView();
-            ImmediatePanel::BeginHorizontal();
-            if (ImmediatePanel::Button("Clear", "Clear the contents of the console.")) ++cleared;
-            collapse = ImmediatePanel::Toggle(collapse, "Collapse", "Hide repeated messages.");
-            ImmediatePanel::EndHorizontal();
-            ImmediatePanel::DragWindow({0, 0, 10000, 20});
-        }, "Console");
+        window = ImmediatePanel::Window(
+            1010111, window,
+            [this](int) {
+                scroll = ImmediatePanel::BeginScrollView(scroll, 200);
+                for (int i = 0; i < lines; ++i) {
+                    ImmediatePanel::SetContentColor(i == 1 ? Color::red() : Color::white());
+                    ImmediatePanel::Label("line " + std::to_string(i));
+                }
+                ImmediatePanel::SetContentColor(Color::white());
+                ImmediatePanel::EndScrollView();
+                ImmediatePanel::BeginHorizontal();
+                if (ImmediatePanel::Button("Clear", "Clear the contents of the console.")) ++cleared;
+                collapse = ImmediatePanel::Toggle(collapse, "Collapse", "Hide repeated messages.");
+                ImmediatePanel::EndHorizontal();
+                ImmediatePanel::DragWindow({0, 0, 10000, 20});
+            },
+            "Console");
     }
 };
 

@@ -83,8 +83,10 @@ TEST(LayoutMath, GridFillsRowsThenColumns) {
     g.spacingY = 4;
     // Flexible in a 330-wide parent: (320 + 8) / 108 = 3 columns.
     auto slots = PlaceGrid(g, 330, 400, 5);
-    ExpectSlots(slots, {{10, 20, 100, 50}, {118, 20, 100, 50}, {226, 20, 100, 50}, {10, 74, 100, 50}, {118, 74, 100, 50}},
-                "flexible");
+    ExpectSlots(
+        slots,
+        {{10, 20, 100, 50}, {118, 20, 100, 50}, {226, 20, 100, 50}, {10, 74, 100, 50}, {118, 74, 100, 50}},
+        "flexible");
     int columns = 0, rows = 0;
     GridShape(g, 330, 400, 5, columns, rows);
     EXPECT_EQ(columns, 3);

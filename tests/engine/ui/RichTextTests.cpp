@@ -7,7 +7,8 @@ namespace {
 using engine::ui::RichText;
 
 TEST(RichText, BoldAndColourNestAndClose) {
-    const RichText t = RichText::Parse("Get <b><color=#711AE0>500</color></b> coins<color=#FF000080>!</color>");
+    const RichText t =
+        RichText::Parse("Get <b><color=#711AE0>500</color></b> coins<color=#FF000080>!</color>");
     ASSERT_EQ(t.runs.size(), 4u);
     EXPECT_EQ(t.plain, "Get 500 coins!");
     EXPECT_EQ(t.runs[0].text, "Get ");
@@ -36,10 +37,11 @@ TEST(RichText, InlineSpritesBecomeTheirOwnRuns) {
 }
 
 TEST(RichText, UnknownOrMalformedTagsStayLiteral) {
-    const char* literal[] = {"a <i>b</i>", "<color=#12>x", "<color=red>x", "<sprite=-1>", "<sprite=x>",
-                             "<sprite=>", "1 < 2 and 3 > 2", "open <b", "</b></color>stray"};
-    const char* plain[] = {"a <i>b</i>", "<color=#12>x", "<color=red>x", "<sprite=-1>", "<sprite=x>",
-                           "<sprite=>", "1 < 2 and 3 > 2", "open <b", "stray"};
+    const char* literal[] = {"a <i>b</i>",      "<color=#12>x", "<color=red>x",
+                             "<sprite=-1>",     "<sprite=x>",   "<sprite=>",
+                             "1 < 2 and 3 > 2", "open <b",      "</b></color>stray"};
+    const char* plain[] = {"a <i>b</i>", "<color=#12>x",    "<color=red>x", "<sprite=-1>", "<sprite=x>",
+                           "<sprite=>",  "1 < 2 and 3 > 2", "open <b",      "stray"};
     for (std::size_t i = 0; i < std::size(literal); ++i) {
         const RichText t = RichText::Parse(literal[i]);
         EXPECT_EQ(t.plain, plain[i]) << literal[i];

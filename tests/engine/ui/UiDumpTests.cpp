@@ -44,7 +44,8 @@ TEST(UiDump, ListsTheVisibleTreeWithRectsTextsSpritesAndState) {
 TEST(UiDump, TheHeadlessGamePrintsItWhenAsked) {
     char pattern[] = "/tmp/tapcast-dump-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string command = std::string(TAPCAST_BINARY) + " --headless --dump-ui --data-dir " + pattern + " 2>/dev/null";
+    const std::string command =
+        std::string(TAPCAST_BINARY) + " --headless --dump-ui --data-dir " + pattern + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

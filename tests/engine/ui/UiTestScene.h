@@ -26,7 +26,8 @@ inline Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder =
     return canvas;
 }
 
-inline RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchoredPosition, Vector2 size) {
+inline RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchoredPosition,
+                               Vector2 size) {
     GameObject* go = GameObject::Create<RectTransform>(name, parent);
     auto* rt = dynamic_cast<RectTransform*>(go->transform());
     rt->SetAnchoredPosition(anchoredPosition);
@@ -35,7 +36,8 @@ inline RectTransform* MakeRect(const std::string& name, Transform* parent, Vecto
 }
 
 // A rectangle with an image (so taps hit it).
-inline RectTransform* MakeImage(const std::string& name, Transform* parent, Vector2 anchoredPosition, Vector2 size) {
+inline RectTransform* MakeImage(const std::string& name, Transform* parent, Vector2 anchoredPosition,
+                                Vector2 size) {
     RectTransform* rt = MakeRect(name, parent, anchoredPosition, size);
     rt->gameObject()->AddComponent<Image>();
     return rt;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "sdk/Scripts/ConcurrentQueue.h"
+
+namespace Kestrova {
+
+// The engine's log types as the console shows them.
+enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+// One console line: a message and how many times in a row it came.
+struct Log {
+    static constexpr std::size_t MaxMessageLength = 16382;
+
+    int count = 1;
+    std::string message;
+    std::string stackTrace;
+    LogType type = LogType::Log;
+
+    // The message cut to what one line can hold.
+    [[nodiscard]] std::string GetTruncatedMessage() const;
+    // Same message, stack trace and type; the count does not matter.
+    [[nodiscard]] bool Equals(const Log& other) const;
+};
+
+// A developer's on-screen log. It takes the engine's log from any thread, keeps the lines on the main
+// thread, folds repeats into one line with a count, and keeps at most maxLogCount lines. Place it only in
+// developer builds' scenes: it shows whatever the game logs.
+class ConsoleOnScreen : public engine::Component {
+public:
+    // The desktop keyboard has no back-quote key code here; F12 opens and closes the console.
+    engine::KeyCode toggleKey = engine::KeyCode::F12;
+    bool openOnStart = true;
+    // Capped by default, so a long session cannot fill the memory with log lines.
+    bool restrictLogCount = true;
+    int maxLogCount = 1000;
+    bool isCollapsed = false;
+    bool isVisible = false;
+    std::map<LogType, bool> logTypeFilters = {{LogType::Error, true},
+                                              {LogType::Assert, true},
+                                              {LogType::Warning, true},
+                                              {LogType::Log, true},
+                                              {LogType::Exception, true}};
+
+    static constexpr const char* windowTitle = "Console";
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // The lines kept, oldest first.
+    [[nodiscard]] const std::vector<Log>& logs() const { return logs_; }
+    // The text rows the window shows: filtered, and one row per line (collapsed, with its count) or
+    // count rows per line (expanded).
+    [[nodiscard]] std::vector<std::string> VisibleRows() const;
+    // The "Clear" button.
+    void Clear() { logs_.clear(); }
+    // Adds one line on the main thread (repeats fold into the last line).
+    void ProcessLogItem(const Log& log);
+
+private:
+    ConcurrentQueue<Log> queuedLogs_;
+    std::vector<Log> logs_;
+    int handler_ = 0;
+    bool subscribed_ = false;
+};
+
+}  // namespace Kestrova
