@@ -9,6 +9,8 @@
 #include "data/Localizator.h"
 #include "data/MyTimer.h"
 #include "data/PlayerData.h"
+#include "data/PlayerSettingsWrapper.h"
+#include "data/ProgressDataWrapper.h"
 #include "data/RemoteConfig.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
@@ -72,12 +74,14 @@ void Initializer::OnPlayerDataInitedHandler() {
     if (BalanceTables* tables = BalanceTables::Instance()) {
         if (auto* info = PlayerData::InfoWrapper()) tables->SetAdditional(info->IsNewUser19());
     }
+    if (auto* settings = PlayerData::PlayerSettingsWrapper()) settings->SetLocalizatorLanguage();
     (void)StartRoutine(StartLoadingNextScene());
 }
 
 engine::Routine Initializer::StartLoadingNextScene() {
     co_await engine::WaitForSeconds(0.1);
-    const std::string name = SceneForLocation(0);
+    const auto* progressData = PlayerData::ProgressWrapper();
+    const std::string name = SceneForLocation(progressData ? progressData->Location() : 0);
     if (name.empty()) {
         engine::Debug::LogError("Initializer: no location scenes are set");
         co_return;
@@ -153,7 +157,7 @@ void Initializer::ContinueLoad() {
 }
 
 void Initializer::InitFirebaseRemoteConfig() {
-    // RC_INIT
+    RemoteConfig::RemoteConfig::Init();
     if (RemoteConfig::RemoteConfig::IsFetched()) {
         isRemoteConfigReady_ = true;
     } else {

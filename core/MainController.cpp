@@ -4,6 +4,8 @@
 #include "core/Metronome.h"
 #include "data/MyTimer.h"
 #include "data/PlayerData.h"
+#include "data/PlayerSettingsWrapper.h"
+#include "data/ProgressDataWrapper.h"
 #include "data/RemoteConfig.h"
 #include "data/StatisticDataWrapper.h"
 #include "engine/Debug.h"
@@ -27,6 +29,10 @@ void MainController::Init() {
     if (!subscribed_) {
         UILocationElement::OnChangeLocationEvent.Add(this, &MainController::OnChangeLocationHandler);
         Metronome::TactPassedEvent.Add(this, &MainController::StartMoneyBoxTimer);
+        if (auto* progressData = PlayerData::ProgressWrapper()) {
+            resetToken_ = progressData->OnResetedEvent.Add([this] { ReloadGameForNewPrestige(); });
+            resetSource_ = progressData;
+        }
         subscribed_ = true;
     }
     if (useBanner) (void)StartRoutine(BannerRoutine());
@@ -36,6 +42,7 @@ void MainController::Init() {
     InitFirstSession();
     (void)StartRoutine(SaveRoutine());
     isAnalyticSettingsSubscribed = true;
+    if (auto* progressData = PlayerData::ProgressWrapper()) progressData->Prestige().Init();
     isInited_ = true;
 }
 
@@ -70,7 +77,10 @@ void MainController::CheckAnalytics() {
     isStarted = true;
 }
 
-void MainController::InitFirstSession() {}
+void MainController::InitFirstSession() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData != nullptr && progressData->IsFirstSession()) progressData->IsFirstSession(false);
+}
 
 void MainController::StartMoneyBoxTimer() {
     if (isSceneChanging) {
@@ -133,6 +143,8 @@ engine::Routine MainController::SaveRoutine() {
 bool MainController::IsBannerWanted() const {
     const int showBanner = RemoteConfig::RemoteConfig::GetValue("show_banner");
     if (showBanner <= 0) return false;
+    const auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr || progressData->Level() < showBanner) return false;
     const auto reach = engine::Reachability::internetReachability();
     if (reach == engine::Reachability::NetworkReachability::NotReachable) return false;
     if (auto* settings = PlayerData::PlayerSettingsWrapper()) {
@@ -159,6 +171,11 @@ void MainController::RemoveHandlers() {
     if (!subscribed_) return;
     UILocationElement::OnChangeLocationEvent.Remove(this, &MainController::OnChangeLocationHandler);
     Metronome::TactPassedEvent.Remove(this, &MainController::StartMoneyBoxTimer);
+    // The wrapper is rebuilt when the save reloads; only the one still in use is touched.
+    if (resetSource_ != nullptr && resetSource_ == PlayerData::ProgressWrapper()) {
+        resetSource_->OnResetedEvent.Remove(resetToken_);
+    }
+    resetSource_ = nullptr;
     subscribed_ = false;
 }
 

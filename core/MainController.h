@@ -10,6 +10,9 @@
 #include "engine/Routine.h"
 
 class BaseController;
+namespace PlayerSaveData {
+class ProgressDataWrapper;
+}
 #include "core/Metronome.h"
 
 // The root controller of a location scene: collects the scene controllers below it, initialises them in
@@ -73,4 +76,6 @@ private:
     bool subscribed_ = false;
     bool changeStartedHere_ = false;
     int newLocIndex_ = 0;
+    PlayerSaveData::ProgressDataWrapper* resetSource_ = nullptr;
+    engine::Event<>::Token resetToken_ = 0;
 };
