@@ -31,12 +31,18 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: tapcast --headless [--seconds N] [--data-dir DIR] [--seed S] [--dump-ui]\n"
+    return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] [--dump-ui]\n"
+           "       tapcast --screenshot FILE [--seconds N]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
+           "                  (the default where no display is set)\n"
+           "  --window        play in a window (the default where a display is set)\n"
+           "  --screenshot F  draw the frame at game second N (default 0) to the PNG file F, then stop\n"
+           "  --stats         report draw calls and draw time per frame when the game stops\n"
            "  --seconds N     stop after N game seconds (60 frames each); default: until quit or Ctrl-C\n"
            "  --data-dir DIR  keep saves and logs in DIR instead of the user's data folder\n"
            "  --seed S        seed the game's random numbers for a repeatable run\n"
-           "  --dump-ui       print the visible UI tree when the run ends (one frame unless --seconds)\n";
+           "  --dump-ui       print the visible UI tree when the run ends (one frame unless --seconds)\n"
+           "  --test-scene N  (tests) start the built-in fixture scene N (still, busy) instead of the game\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -89,10 +95,31 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.seed = seed;
+        } else if (name == "--window" && !inlineValue) {
+            o.window = true;
+        } else if (name == "--stats" && !inlineValue) {
+            o.stats = true;
+        } else if (name == "--screenshot") {
+            if (!value(v) || v.empty()) {
+                result.error = "--screenshot needs a file name";
+                return result;
+            }
+            o.screenshot = v;
+        } else if (name == "--test-scene") {
+            if (!value(v) || v.empty()) {
+                result.error = "--test-scene needs a scene name";
+                return result;
+            }
+            o.testScene = v;
         } else {
             result.error = "unknown option: " + arg;
             return result;
         }
+    }
+    if (o.headless && (o.window || o.screenshot)) {
+        result.error = "--headless cannot be combined with --window or --screenshot";
+    } else if (o.window && o.screenshot) {
+        result.error = "--screenshot draws off screen; leave out --window";
     }
     return result;
 }

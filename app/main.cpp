@@ -4,6 +4,10 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "engine/Application.h"
+#ifdef TAPCAST_HAS_DESKTOP
+#include "app/desktop/DesktopPlayer.h"
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,9 +20,29 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
-    if (!parsed.options.headless) {
-        std::fprintf(stderr, "tapcast: this build runs headless only; pass --headless\n%s",
-                     app::Usage().c_str());
+    engine::Application::ConfigureFromArguments(argc, argv);
+#ifdef TAPCAST_HAS_DESKTOP
+    // A window where there is a display (or when asked for), headless otherwise.
+    const app::Options& o = parsed.options;
+    if (o.screenshot || (!o.headless && (o.window || app::desktop::DisplayPresent()))) {
+        const app::desktop::DesktopSummary summary =
+            o.screenshot ? app::desktop::RunScreenshot(o) : app::desktop::RunWindow(o);
+        if (!summary.error.empty()) {
+            std::fprintf(stderr, "tapcast: %s\n", summary.error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", app::FormatSummary(summary.run).c_str());
+        if (o.stats) std::printf("%s\n", app::desktop::FormatDrawStats(summary).c_str());
+        return 0;
+    }
+#else
+    if (!parsed.options.headless && (parsed.options.window || parsed.options.screenshot)) {
+        std::fprintf(stderr, "tapcast: this build has no window (SDL2 was not found); pass --headless\n");
+        return 2;
+    }
+#endif
+    if (parsed.options.testScene) {
+        std::fprintf(stderr, "tapcast: --test-scene needs the window player\n");
         return 2;
     }
     const app::RunSummary summary = app::RunHeadless(parsed.options);

@@ -1,12 +1,161 @@
 #include "core/SynchronizedTime.h"
 
+#include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+
+#include "data/PlayerData.h"
+#include "engine/Debug.h"
+#include "engine/DeviceClock.h"
+#include "engine/Time.h"
+#include "engine/WebRequest.h"
 
 engine::Event<> SynchronizedTime::OnSynchronized;
 bool SynchronizedTime::IsTimeSynced = false;
 
+namespace {
+
+double DeviceNow() {
+    return std::chrono::duration<double>(engine::DeviceClock::UtcNow().time_since_epoch()).count();
+}
+
+bool InBounds(double t) {
+    return std::isfinite(t) && t >= static_cast<double>(SynchronizedTime::kEarliestTime) &&
+           t <= static_cast<double>(SynchronizedTime::kLatestTime);
+}
+
+}  // namespace
+
+double SynchronizedTime::MonotonicNow() {
+    if (monotonicNow) return monotonicNow();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double SynchronizedTime::InterpolatedCurrentTime() const {
+    if (lastSuccessSyncExternalTime <= 0) return DeviceNow();
+    const double elapsed = MonotonicNow() - anchorMonotonic;
+    return lastSuccessSyncExternalTime + (elapsed > 0 ? elapsed : 0);
+}
+
 double SynchronizedTime::CurrentTime() const {
-    if (lastSuccessSyncExternalTime > 0) return lastSuccessSyncExternalTime;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration<double>(now).count();
+    if (lastSuccessSyncExternalTime <= 0) return DeviceNow();
+    const double elapsed = MonotonicNow() - anchorMonotonic;
+    return lastSuccessSyncExternalTime + (elapsed > 0 ? std::floor(elapsed) : 0);
+}
+
+void SynchronizedTime::SetTime(double unixSeconds) {
+    if (!InBounds(unixSeconds)) return;
+    lastSuccessSyncExternalTime = unixSeconds;
+    anchorMonotonic = MonotonicNow();
+    gameTimeAtSync = engine::Time::fixedTime();
+}
+
+std::optional<std::string> SynchronizedTime::TimestampUrl() {
+    std::string host = apiHost;
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    if (host.empty()) return std::nullopt;
+    const std::size_t scheme = host.find("://");
+    if (scheme == std::string::npos) return "https://" + host + "/timestamp.php";
+    std::string lower = host.substr(0, scheme);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != "https" && lower != "http") return std::nullopt;
+    return host + "/timestamp.php";
+}
+
+std::optional<int64_t> SynchronizedTime::ParseAnswer(std::string_view body) {
+    while (!body.empty() && std::isspace(static_cast<unsigned char>(body.front()))) body.remove_prefix(1);
+    while (!body.empty() && std::isspace(static_cast<unsigned char>(body.back()))) body.remove_suffix(1);
+    if (body.empty() || body.size() > 20) return std::nullopt;
+    int64_t value = 0;
+    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (ec != std::errc{} || ptr != body.data() + body.size()) return std::nullopt;
+    if (value < kEarliestTime || value > kLatestTime) return std::nullopt;
+    return value;
+}
+
+void SynchronizedTime::Start() {
+    if (!registered) {
+        PlayerData::OnPlayerDataInitedEvent.Add(this, &SynchronizedTime::OnPlayerDataInited);
+        registered = true;
+    }
+    if (PlayerData::IsInited()) OnPlayerDataInited();
+}
+
+void SynchronizedTime::OnPlayerDataInited() {
+    StopSync();
+    // A stamp out of bounds (a new record, or one written by a clock gone wrong) leaves the device clock.
+    const double stamp = PlayerData::SyncTimeOfLastSave();
+    if (InBounds(stamp)) {
+        SetTime(stamp);
+    } else {
+        lastSuccessSyncExternalTime = -1;
+        gameTimeAtSync = engine::Time::fixedTime();
+    }
+    StartSync();
+}
+
+void SynchronizedTime::StartSync() {
+    StopSync();
+    syncing = true;
+    StartRoutine(SyncRoutine());
+}
+
+void SynchronizedTime::StopSync() {
+    StopAllRoutines();
+    if (pending) pending->Abort();
+    pending.reset();
+    syncing = false;
+}
+
+engine::Routine SynchronizedTime::SyncRoutine() {
+    std::optional<std::string> url;
+    std::optional<int64_t> answer;
+    IsTimeSynced = false;
+    while (true) {
+        url = TimestampUrl();
+        answer.reset();
+        if (url) {
+            pending = engine::WebRequest::Get(*url);
+            pending->timeout = kRequestTimeoutSeconds;
+            pending->SendWebRequest();
+            engine::WebRequest* request = pending.get();
+            co_await engine::WaitUntil([request] { return request->isDone(); });
+            co_await engine::NextFrame();
+            if (pending && !pending->isNetworkError() && !pending->isHttpError())
+                answer = ParseAnswer(pending->text());
+            pending.reset();
+        }
+        if (answer) {
+            SetTime(static_cast<double>(*answer));
+            IsTimeSynced = true;
+            OnSynchronized.Invoke();
+            syncing = false;
+            co_return;
+        }
+        IsTimeSynced = false;
+        co_await engine::WaitForSeconds(kRetrySeconds);
+    }
+}
+
+void SynchronizedTime::OnApplicationPause(bool paused) {
+    if (paused)
+        StopSync();
+    else if (registered && PlayerData::IsInited())
+        StartSync();
+}
+
+void SynchronizedTime::OnApplicationFocus(bool focused) {
+    if (!focused)
+        StopSync();
+    else if (registered && PlayerData::IsInited())
+        StartSync();
+}
+
+void SynchronizedTime::OnDestroy() {
+    StopSync();
+    if (registered) PlayerData::OnPlayerDataInitedEvent.Remove(this, &SynchronizedTime::OnPlayerDataInited);
+    registered = false;
+    IsTimeSynced = false;
+    OnSynchronized.Clear();
 }

@@ -1,17 +1,69 @@
 #pragma once
 
-#include "engine/Event.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
-// The game's clock in Unix seconds. Until the server has answered it holds the device clock.
-class SynchronizedTime {
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class WebRequest;
+}
+
+// The game's clock in Unix seconds, not trusting the device: it starts from the stamp of the last save, asks
+// the publisher's server once per run, and in between advances by the monotonic time that passed (pauses
+// included). Before any stamp or answer it reads the device clock.
+class SynchronizedTime : public engine::Component {
   public:
     static engine::Event<> OnSynchronized;
     static bool IsTimeSynced;
 
-    // The clock's value; the device clock while no other value has been taken over.
+    // The publisher's API host (a setting); the clock asks "<host>/timestamp.php", over https when the host
+    // carries no scheme.
+    static inline std::string apiHost = "api.kestrova.com";
+    static constexpr int kRequestTimeoutSeconds = 5;
+    static constexpr double kRetrySeconds = 1.0;
+    // Answers and save stamps outside these bounds (2020-01-01 .. 2100-01-01) are not a current time.
+    static constexpr int64_t kEarliestTime = 1577836800;
+    static constexpr int64_t kLatestTime = 4102444800;
+    // Monotonic seconds; tests replace it to let hours pass in an instant.
+    static inline std::function<double()> monotonicNow;
+
+    // Whole seconds of the clock.
     double CurrentTime() const;
-    // Takes over a value in Unix seconds (a server answer or the stamp of the last save).
-    void SetTime(double unixSeconds) { lastSuccessSyncExternalTime = unixSeconds; }
+    // The clock with the fraction of the second since its last whole step.
+    double InterpolatedCurrentTime() const;
+    // Takes over a value in Unix seconds (a server answer or a save stamp); values out of bounds are ignored.
+    void SetTime(double unixSeconds);
+
+    // The address asked, or nullopt for a host with a scheme other than http(s).
+    static std::optional<std::string> TimestampUrl();
+    // Decimal Unix seconds within the bounds (blanks around allowed), as a 64-bit number; nullopt otherwise.
+    static std::optional<int64_t> ParseAnswer(std::string_view body);
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
 
     double lastSuccessSyncExternalTime = -1;
+    double gameTimeAtSync = 0;
+
+  private:
+    void OnPlayerDataInited();
+    void StartSync();
+    void StopSync();
+    engine::Routine SyncRoutine();
+    static double MonotonicNow();
+
+    // The clock's value at the anchor and the monotonic time of the anchor.
+    double anchorMonotonic = 0;
+    bool registered = false;
+    bool syncing = false;
+    std::shared_ptr<engine::WebRequest> pending;
 };

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "core/TimeController.h"
+#include "data/DataMigrator.h"
+#include "data/DataWrapper.h"
 #include "data/SaveController.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -71,9 +73,16 @@ void PlayerData::InitWrappers() {
     playerSettingsWrapper = std::make_unique<::PlayerSettingsWrapper>(d.PlayerSettingsData);
 }
 
-// The copy from the older save files belongs here; until it exists the flag stays clear so it still runs
-// once.
-void PlayerData::CheckForMigrateData() {}
+// The migrated state and the IsMigrated mark reach disk together in the save that follows in Load, so a
+// crash either leaves the unmigrated save (and the migration runs again) or the migrated one, never both.
+void PlayerData::CheckForMigrateData() {
+    if (infoWrapper->IsMigrated()) return;
+    auto& older = Data::DataWrapper::Instance();
+    older.Init();
+    PlayerSaveData::DataMigrator().Migrate();
+    if (older.GetSoftCurrency() > 0) progressWrapper->IsFirstSession(false);
+    infoWrapper->IsMigrated(true);
+}
 
 void PlayerData::CheckForFirstSession() {
     if (cashSaveData->ProgressData.IsFirstSession) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -154,4 +155,25 @@ TEST(LocalizationTable, AFailedDownloadLeavesTheAssetRowsReady) {
     table->Init();
     ASSERT_TRUE(LocalizationAssets::PumpUntil([&] { return table->IsReady; }));
     EXPECT_EQ((*table)["hello"], "Hello");
+}
+
+TEST(LocalizationTable, HostileBodiesNeverBreakTheTable) {
+    LocalizationAssets assets;
+    // Bounded random bodies made of the characters that matter to the reader, plus language names.
+    const std::vector<std::string> pieces{"\t", "\n", "\r", " ", "  ", "key", "en", "Russian", "{0}", "{", "}",
+                                          "<br>", "\xD0", "\xFF", "hello", "Hello", std::string(1, '\0')};
+    std::mt19937 random(20261226u);
+    for (int round = 0; round < 500; ++round) {
+        auto table = LocalizationTable::FromText("general", "key\ten\nhello\tHello\n");
+        table->Init();
+        std::string body;
+        const int length = static_cast<int>(random() % 200u);
+        for (int i = 0; i < length; ++i) body += pieces[random() % pieces.size()];
+        table->OnData(body);
+        table->FillDictionary();
+        const std::string hello = (*table)["hello"];
+        EXPECT_FALSE(hello.empty());
+        (void)table->GetAll("hello");
+        (void)table->TranslationExist("hello");
+    }
 }

@@ -1,0 +1,276 @@
+#include "app/desktop/DesktopPlayer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/GameBoot.h"
+#include "app/desktop/DesktopFixture.h"
+#include "app/desktop/DrawList.h"
+#include "app/desktop/SdlAudio.h"
+#include "app/desktop/SdlRenderer.h"
+#include "app/desktop/WindowInput.h"
+#include "engine/Application.h"
+#include "engine/AudioBackend.h"
+#include "engine/Debug.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/ui/UiDump.h"
+
+namespace app::desktop {
+
+namespace {
+
+constexpr int kReferenceWidth = 360;
+constexpr int kReferenceHeight = 640;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kMaxFrameDelta = 0.05;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// What both the window and the screenshot do before the first frame, as the headless runner does.
+bool StartGame(const Options& options, std::string& error) {
+    if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+    if (options.seed) engine::Random::Seed(*options.seed);
+    std::string prefsError;
+    if (!engine::Preferences::OpenDefault(&prefsError)) {
+        engine::Debug::LogError("The preference store couldn't be opened: " + prefsError);
+    }
+    if (options.testScene) {
+        if (!RegisterFixtureScene(*options.testScene)) {
+            error = "no test scene named " + *options.testScene;
+            return false;
+        }
+    } else {
+        RegisterGameScenes();
+    }
+    if (engine::SceneManager::sceneCountInBuildSettings() > 0) engine::SceneManager::LoadScene(0);
+    return true;
+}
+
+// Collects every drawn frame's cost for --stats.
+struct DrawRecord {
+    std::vector<double> milliseconds;
+    int lastCalls = 0;
+
+    void Add(const DrawStats& s) {
+        if (milliseconds.size() < 1000000) milliseconds.push_back(s.milliseconds);
+        lastCalls = s.drawCalls;
+    }
+    void Fill(DesktopSummary& out) {
+        out.framesDrawn = static_cast<int64_t>(milliseconds.size());
+        out.lastDrawCalls = lastCalls;
+        if (milliseconds.empty()) return;
+        std::vector<double> sorted = milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        out.medianDrawMs = sorted[sorted.size() / 2];
+        out.slowestDrawMs = sorted.back();
+    }
+};
+
+}  // namespace
+
+Viewport Letterbox(int windowWidth, int windowHeight) {
+    const int w = std::max(1, windowWidth);
+    const int h = std::max(1, windowHeight);
+    Viewport v;
+    if (static_cast<int64_t>(w) * kReferenceHeight > static_cast<int64_t>(h) * kReferenceWidth) {
+        v.h = h;
+        v.w = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kReferenceWidth / kReferenceHeight)));
+    } else {
+        v.w = w;
+        v.h = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * kReferenceHeight / kReferenceWidth)));
+    }
+    v.x = (w - v.w) / 2;
+    v.y = (h - v.h) / 2;
+    return v;
+}
+
+engine::Vector2 WindowToScreen(const Viewport& viewport, float x, float y) {
+    return {x - static_cast<float>(viewport.x), static_cast<float>(viewport.y + viewport.h) - y};
+}
+
+double ClampFrameDelta(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0) return 0.0;
+    return std::min(seconds, kMaxFrameDelta);
+}
+
+bool DisplayPresent() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::string FormatDrawStats(const DesktopSummary& s) {
+    char line[200];
+    std::snprintf(line, sizeof line, "tapcast: drew %lld frames, %d draw calls, median %.2f ms, slowest %.2f ms per frame",
+                  static_cast<long long>(s.framesDrawn), s.lastDrawCalls, s.medianDrawMs, s.slowestDrawMs);
+    return line;
+}
+
+// ---- screenshot ----
+
+DesktopSummary RunScreenshot(const Options& options) {
+    DesktopSummary summary;
+    const auto wallStart = Clock::now();
+    engine::Screen::SetResolution(kReferenceWidth, kReferenceHeight);
+    if (!StartGame(options, summary.error)) return summary;
+
+    // A software renderer on a plain surface: the same drawing as the window, with no display at all.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (sdl == nullptr) {
+        summary.error = std::string("no off-screen renderer: ") + SDL_GetError();
+        if (surface) SDL_FreeSurface(surface);
+        engine::Runtime::Quit();
+        return summary;
+    }
+    DrawRecord record;
+    {
+        SdlRenderer renderer(sdl);
+        const int64_t frames = std::max<int64_t>(1, std::llround(options.seconds.value_or(0.0) * 60.0));
+        bool drawThisFrame = false;
+        const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
+            if (!drawThisFrame) return;
+            record.Add(renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, kReferenceWidth, kReferenceHeight}));
+        });
+        while (summary.run.frames < frames && !engine::Runtime::hasQuit()) {
+            drawThisFrame = summary.run.frames + 1 == frames;
+            engine::Runtime::Step(kFrame);
+            ++summary.run.frames;
+        }
+        engine::Runtime::RemoveSystem(token);
+        if (record.milliseconds.empty()) summary.error = "the game quit before the frame was drawn";
+    }
+    SDL_DestroyRenderer(sdl);
+    if (summary.error.empty() && IMG_SavePNG(surface, options.screenshot->c_str()) != 0) {
+        summary.error = "couldn't write " + *options.screenshot + ": " + IMG_GetError();
+    }
+    SDL_FreeSurface(surface);
+    if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
+    engine::Runtime::Quit();
+    record.Fill(summary);
+    summary.run.gameSeconds = static_cast<double>(summary.run.frames) * kFrame;
+    summary.run.wallSeconds = Seconds(Clock::now() - wallStart);
+    return summary;
+}
+
+// ---- window ----
+
+DesktopSummary RunWindow(const Options& options) {
+    DesktopSummary summary;
+    const auto wallStart = Clock::now();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        summary.error = std::string("no window could be opened (") + SDL_GetError() + "); try --headless";
+        return summary;
+    }
+    // SDL's own software renderer unless SDL_RENDER_DRIVER says otherwise: without a GPU (a virtual display,
+    // a remote desktop) the GL drivers emulate one in software and cost more for this flat 2D picture.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_Window* window = SDL_CreateWindow("Tapcast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 405, 720,
+                                          SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (window && !sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl == nullptr) {
+        summary.error = std::string("no window could be opened (") + SDL_GetError() + "); try --headless";
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return summary;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    engine::Debug::Log(std::string("Drawing with the ") + info.name + " renderer" +
+                       ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", in step with the display" : ""));
+
+    Viewport viewport;
+    WindowInput input;
+    auto resize = [&] {
+        int w = 0, h = 0, ww = 1, wh = 1;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        SDL_GetWindowSize(window, &ww, &wh);
+        viewport = Letterbox(w, h);
+        engine::Screen::SetResolution(viewport.w, viewport.h);
+        // Mouse positions come in window units; on a high-density screen the drawing has more pixels.
+        input.SetMapping(viewport, static_cast<float>(w) / static_cast<float>(std::max(1, ww)),
+                         static_cast<float>(h) / static_cast<float>(std::max(1, wh)));
+    };
+    resize();
+
+    std::unique_ptr<SdlAudio> audio = SdlAudio::Open();
+    const bool hasAudio = audio != nullptr;
+    if (audio) engine::Audio::SetBackend(std::move(audio));
+    engine::Application::SetURLLaunchEnabled(true);
+
+    DrawRecord record;
+    {
+        SdlRenderer renderer(sdl);
+        if (!StartGame(options, summary.error)) engine::Runtime::Quit();
+        // The picture is drawn again only when something on it changed, or the window needs it.
+        uint64_t shown = 0;
+        const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
+            if (input.minimised()) return;
+            const DrawList list = BuildDrawList();
+            if (!input.redraw && list.fingerprint == shown) return;
+            record.Add(renderer.Draw(list, SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h}));
+            SDL_RenderPresent(sdl);
+            shown = list.fingerprint;
+            input.redraw = false;
+        });
+
+        auto last = Clock::now();
+        auto nextFrame = last;
+        double played = 0.0;
+        while (!engine::Runtime::hasQuit()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) input.Handle(e);
+            if (input.resized) {
+                input.resized = false;
+                resize();
+            }
+            if (engine::Runtime::hasQuit()) break;
+            if (input.minimised()) {
+                // A minimised game is paused, as on a phone: no frames until it is back.
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = nextFrame = Clock::now();
+                continue;
+            }
+            const auto frameStart = Clock::now();
+            const double dt = ClampFrameDelta(Seconds(frameStart - last));
+            last = frameStart;
+            engine::Runtime::Step(dt);
+            ++summary.run.frames;
+            played += dt;
+            if (options.seconds && played >= *options.seconds) break;
+            // Frames keep a steady 60 a second; without vsync (or with nothing to draw) the loop sleeps
+            // out the rest of the frame, and after a stall the schedule starts afresh.
+            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+            const auto now = Clock::now();
+            if (nextFrame < now - std::chrono::milliseconds(50)) nextFrame = now;
+            if (nextFrame > now) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count()));
+        }
+        engine::Runtime::RemoveSystem(token);
+        summary.run.gameSeconds = played;
+        if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
+    }
+    engine::Runtime::Quit();
+    if (hasAudio) engine::Audio::SetBackend(nullptr);
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    record.Fill(summary);
+    summary.run.wallSeconds = Seconds(Clock::now() - wallStart);
+    return summary;
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "engine/Math.h"
+
+namespace app::desktop {
+
+// The portrait area of a window the game is drawn in, in window pixels; the rest is black bars.
+struct Viewport {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Viewport&) const = default;
+};
+
+// The largest centred 9:16 area of a window this size (at least 1 x 1).
+Viewport Letterbox(int windowWidth, int windowHeight);
+// A window pixel (origin top left) as a point of the engine's screen (origin bottom left, viewport-sized).
+engine::Vector2 WindowToScreen(const Viewport& viewport, float x, float y);
+// The real frame time the game may step: a stall (a dragged window, a breakpoint) becomes one 50 ms
+// frame, never a burst of ticks; negative and non-finite times count as 0.
+double ClampFrameDelta(double seconds);
+// Whether the environment names a display for a window.
+bool DisplayPresent();
+
+struct DesktopSummary {
+    RunSummary run;
+    int64_t framesDrawn = 0;   // frames the picture changed and was drawn again
+    int lastDrawCalls = 0;
+    double medianDrawMs = 0.0;
+    double slowestDrawMs = 0.0;
+    std::string error;  // empty when the run went well
+};
+
+// Plays in a window until it is closed, the game quits, --seconds of real time have passed, or SIGINT/SIGTERM.
+DesktopSummary RunWindow(const Options& options);
+// Steps the game to game second --seconds at 60 frames a second and writes that frame to options.screenshot
+// as a PNG, drawn off screen with the software renderer (no display needed).
+DesktopSummary RunScreenshot(const Options& options);
+// "tapcast: drew 12 frames, 31 draw calls, median 0.41 ms, slowest 1.20 ms per frame"
+std::string FormatDrawStats(const DesktopSummary& summary);
+
+}  // namespace app::desktop

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutMath.h"
+#include "engine/ui/RichText.h"
+
+namespace app::desktop {
+
+// A rectangle in window pixels of the game's screen, origin at the top left, y downwards (SDL's way).
+struct PixelRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0.0f || h <= 0.0f; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b);
+
+enum class DrawKind {
+    Shape,  // a 3D object's placeholder: a filled disc in its colour
+    Image,  // a sprite, or a flat rounded shape in the image's colour
+    Text,
+};
+
+// One thing to draw, already placed and faded; the renderer only turns it into SDL calls.
+struct DrawCommand {
+    DrawKind kind = DrawKind::Image;
+    PixelRect rect;
+    PixelRect clip;        // what the masks above let through
+    engine::Color color;   // alpha already multiplied by the canvas groups above
+    // Images.
+    std::string sprite;    // empty: a flat shape
+    engine::ui::ImageType type = engine::ui::ImageType::Simple;
+    engine::ui::FillMethod fillMethod = engine::ui::FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    float fillAmount = 1.0f;
+    // Texts.
+    std::vector<engine::ui::TextRun> runs;
+    float fontPixels = 14.0f;
+    bool bold = false;
+    engine::ui::TextAnchor alignment = engine::ui::TextAnchor::UpperLeft;
+    // Canvas pixels per canvas unit, for corner radii and slice borders.
+    float scale = 1.0f;
+};
+
+// What the screen shows this frame, back to front: 3D placeholders first, then each root canvas from the
+// back, every graphic in hierarchy order (parents under their children).
+struct DrawList {
+    std::vector<DrawCommand> commands;
+    // Changes whenever anything drawn changes; equal fingerprints mean the same picture.
+    uint64_t fingerprint = 0;
+};
+
+// Walks the loaded scenes for the engine's current screen size (engine::Screen). Layouts are rebuilt first.
+DrawList BuildDrawList();
+
+}  // namespace app::desktop

@@ -1,0 +1,510 @@
+#include "app/desktop/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
+namespace app::desktop {
+
+namespace {
+
+constexpr float kCornerRadius = 8.0f;  // canvas units, for images without a sprite
+constexpr uint64_t kKeepUnusedFrames = 600;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_FRect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// The first font that exists: one shipped under assets/fonts/, else the system's DejaVu Sans.
+std::string FindFont(bool bold) {
+    const std::string shipped = engine::Files::Join(engine::Application::assetsPath(),
+                                                    bold ? "fonts/Bold.ttf" : "fonts/Regular.ttf");
+    if (engine::Files::Exists(shipped)) return shipped;
+    const std::string system = bold ? TAPCAST_FONT_BOLD : TAPCAST_FONT_REGULAR;
+    if (!system.empty() && engine::Files::Exists(system)) return system;
+    return {};
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t HashText(const std::string& s) { return std::hash<std::string>{}(s); }
+
+struct Token {
+    std::string text;
+    bool bold = false;
+    bool hasColor = false;
+    engine::Color color;
+    bool sprite = false;
+    bool space = false;
+    bool newline = false;
+    int width = 0;
+};
+
+// Splits runs into words, spaces, line breaks and inline sprites, keeping each piece's style.
+std::vector<Token> Tokenize(const DrawCommand& c) {
+    std::vector<Token> tokens;
+    for (const engine::ui::TextRun& run : c.runs) {
+        Token style;
+        style.bold = run.bold || c.bold;
+        style.hasColor = run.hasColor;
+        style.color = {run.color[0], run.color[1], run.color[2], run.color[3]};
+        if (run.sprite >= 0) {
+            Token t = style;
+            t.sprite = true;
+            tokens.push_back(t);
+            continue;
+        }
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            Token t = style;
+            const char ch = run.text[i];
+            if (ch == '\n') {
+                t.newline = true;
+                ++i;
+            } else if (ch == ' ' || ch == '\t') {
+                t.space = true;
+                t.text.push_back(' ');
+                ++i;
+            } else {
+                const std::size_t end = run.text.find_first_of(" \t\n", i);
+                const std::size_t stop = end == std::string::npos ? run.text.size() : end;
+                t.text = run.text.substr(i, stop - i);
+                i = stop;
+            }
+            tokens.push_back(std::move(t));
+        }
+    }
+    return tokens;
+}
+
+bool SameStyle(const Token& a, const Token& b) {
+    return !a.sprite && !b.sprite && a.bold == b.bold && a.hasColor == b.hasColor &&
+           (!a.hasColor || (a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                            a.color.a == b.color.a));
+}
+
+// Where a ray from the centre at this angle leaves the rectangle.
+SDL_FPoint RayToEdge(const SDL_FRect& r, SDL_FPoint centre, float radians) {
+    const float dx = std::cos(radians), dy = std::sin(radians);
+    float t = 1e9f;
+    if (dx > 1e-6f) t = std::min(t, (r.x + r.w - centre.x) / dx);
+    if (dx < -1e-6f) t = std::min(t, (r.x - centre.x) / dx);
+    if (dy > 1e-6f) t = std::min(t, (r.y + r.h - centre.y) / dy);
+    if (dy < -1e-6f) t = std::min(t, (r.y - centre.y) / dy);
+    if (t > 1e8f) t = 0.0f;
+    return {centre.x + dx * t, centre.y + dy * t};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (TTF_Init() != 0) engine::Debug::LogError(std::string("Text drawing is unavailable: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    fontPath_[0] = FindFont(false);
+    fontPath_[1] = FindFont(true);
+    if (fontPath_[1].empty()) fontPath_[1] = fontPath_[0];
+
+    // A disc drawn once at a good size; corners and placeholders are slices of it, scaled.
+    discSize_ = 128;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, discSize_, discSize_, 32, SDL_PIXELFORMAT_RGBA32)) {
+        auto* pixels = static_cast<Uint8*>(s->pixels);
+        const float r = static_cast<float>(discSize_) / 2.0f;
+        for (int y = 0; y < discSize_; ++y) {
+            for (int x = 0; x < discSize_; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+                Uint8* p = pixels + y * s->pitch + x * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = Byte(std::clamp(r - d + 0.5f, 0.0f, 1.0f));
+            }
+        }
+        disc_ = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (disc_) {
+            SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
+        }
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, layout] : layouts_) {
+        for (SDL_Texture* t : layout.owned) SDL_DestroyTexture(t);
+    }
+    for (auto& [name, t] : sprites_) {
+        if (t) SDL_DestroyTexture(t);
+    }
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    if (disc_) SDL_DestroyTexture(disc_);
+    IMG_Quit();
+    TTF_Quit();
+}
+
+DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
+    const auto start = std::chrono::steady_clock::now();
+    ++frame_;
+    calls_ = 0;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    ++calls_;
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& c : list.commands) {
+        if (c.clip.empty()) continue;
+        SetClip(c.clip);
+        switch (c.kind) {
+            case DrawKind::Shape:
+                Copy(disc_, nullptr, ToSdl(c.rect), c.color);
+                break;
+            case DrawKind::Image:
+                DrawImage(c);
+                break;
+            case DrawKind::Text:
+                DrawText(c);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EvictUnused();
+    DrawStats stats;
+    stats.drawCalls = calls_;
+    stats.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+void SdlRenderer::SetClip(const PixelRect& clip) {
+    const SDL_Rect r{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                     static_cast<int>(std::ceil(clip.x + clip.w) - std::floor(clip.x)),
+                     static_cast<int>(std::ceil(clip.y + clip.h) - std::floor(clip.y))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::SetColor(const engine::Color& color) {
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+}
+
+void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color) {
+    if (texture == nullptr || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_RenderCopyF(renderer_, texture, src, &dst);
+    ++calls_;
+}
+
+// ---- images ----
+
+void SdlRenderer::DrawImage(const DrawCommand& c) {
+    SDL_Texture* texture = c.sprite.empty() ? nullptr : Sprite(c.sprite);
+    SDL_FRect dst = ToSdl(c.rect);
+    if (c.type == engine::ui::ImageType::Filled && c.fillAmount < 1.0f) {
+        if (c.fillMethod == engine::ui::FillMethod::Horizontal || c.fillMethod == engine::ui::FillMethod::Vertical) {
+            // A straight fill shows part of the whole picture: clip to that part and draw the rest as usual.
+            PixelRect part = c.rect;
+            if (c.fillMethod == engine::ui::FillMethod::Horizontal) {
+                part.w = c.rect.w * c.fillAmount;
+                if (c.fillOrigin == 1) part.x = c.rect.x + c.rect.w - part.w;
+            } else {
+                part.h = c.rect.h * c.fillAmount;
+                if (c.fillOrigin == 0) part.y = c.rect.y + c.rect.h - part.h;  // from the bottom
+            }
+            const PixelRect clip = Intersect(c.clip, part);
+            if (clip.empty()) return;
+            SetClip(clip);
+        } else {
+            DrawRadial(c, texture);
+            return;
+        }
+    }
+    if (texture == nullptr) {
+        DrawRounded(dst, kCornerRadius * c.scale, c.color);
+    } else if (c.type == engine::ui::ImageType::Sliced) {
+        DrawSliced(c, texture);
+    } else {
+        Copy(texture, nullptr, dst, c.color);
+    }
+}
+
+void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Color& color) {
+    radius = std::min({radius, r.w / 2.0f, r.h / 2.0f});
+    if (radius < 1.0f || disc_ == nullptr) {
+        SetColor(color);
+        SDL_RenderFillRectF(renderer_, &r);
+        ++calls_;
+        return;
+    }
+    // Three bands and four quarter discs; the bands do not overlap, so translucent shapes stay even.
+    SetColor(color);
+    const SDL_FRect bands[3] = {{r.x + radius, r.y, r.w - 2 * radius, r.h},
+                                {r.x, r.y + radius, radius, r.h - 2 * radius},
+                                {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}};
+    SDL_RenderFillRectsF(renderer_, bands, 3);
+    ++calls_;
+    const int half = discSize_ / 2;
+    const SDL_Rect quarters[4] = {{0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
+    const SDL_FRect corners[4] = {{r.x, r.y, radius, radius},
+                                  {r.x + r.w - radius, r.y, radius, radius},
+                                  {r.x, r.y + r.h - radius, radius, radius},
+                                  {r.x + r.w - radius, r.y + r.h - radius, radius, radius}};
+    for (int i = 0; i < 4; ++i) Copy(disc_, &quarters[i], corners[i], color);
+}
+
+void SdlRenderer::DrawSliced(const DrawCommand& c, SDL_Texture* texture) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // Sprites carry no border data here: a quarter of the picture's short side keeps the corners crisp.
+    const int border = std::max(1, std::min(tw, th) / 4);
+    const float b = std::min({static_cast<float>(border) * c.scale * 0.5f, c.rect.w / 2.0f, c.rect.h / 2.0f});
+    const int sx[4] = {0, border, tw - border, tw};
+    const int sy[4] = {0, border, th - border, th};
+    const float dx[4] = {c.rect.x, c.rect.x + b, c.rect.x + c.rect.w - b, c.rect.x + c.rect.w};
+    const float dy[4] = {c.rect.y, c.rect.y + b, c.rect.y + c.rect.h - b, c.rect.y + c.rect.h};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w > 0 && src.h > 0) Copy(texture, &src, dst, c.color);
+        }
+    }
+}
+
+void SdlRenderer::DrawRadial(const DrawCommand& c, SDL_Texture* texture) {
+    const SDL_FRect r = ToSdl(c.rect);
+    const float deg = engine::Mathf::Deg2Rad;
+    const int origin = ((c.fillOrigin % 4) + 4) % 4;
+    SDL_FPoint centre{r.x + r.w / 2, r.y + r.h / 2};
+    float total = 360.0f, start = 0.0f;
+    // Angles in window coordinates (y down), so a growing angle turns clockwise on screen.
+    switch (c.fillMethod) {
+        case engine::ui::FillMethod::Radial90: {
+            total = 90.0f;
+            const SDL_FPoint corners[4] = {{r.x, r.y + r.h}, {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}};
+            const float starts[4] = {270.0f, 0.0f, 90.0f, 180.0f};
+            centre = corners[origin];
+            start = starts[origin];
+            break;
+        }
+        case engine::ui::FillMethod::Radial180: {
+            total = 180.0f;
+            const SDL_FPoint edges[4] = {{r.x + r.w / 2, r.y + r.h}, {r.x, r.y + r.h / 2}, {r.x + r.w / 2, r.y}, {r.x + r.w, r.y + r.h / 2}};
+            const float starts[4] = {180.0f, 270.0f, 0.0f, 90.0f};
+            centre = edges[origin];
+            start = starts[origin];
+            break;
+        }
+        default: {
+            const float starts[4] = {90.0f, 0.0f, 270.0f, 180.0f};
+            start = starts[origin];
+            break;
+        }
+    }
+    float sweep = total * std::clamp(c.fillAmount, 0.0f, 1.0f);
+    float direction = 1.0f;
+    if (!c.fillClockwise) {
+        if (total < 360.0f) start += total;
+        direction = -1.0f;
+    }
+    // Sample every few degrees and at each corner's angle, so edges between samples stay on the rect.
+    std::vector<float> angles;
+    for (float a = 0.0f; a < sweep; a += 6.0f) angles.push_back(a);
+    const SDL_FPoint rectCorners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    for (const SDL_FPoint& p : rectCorners) {
+        const float a = std::atan2(p.y - centre.y, p.x - centre.x) / deg;
+        float rel = std::fmod((a - start) * direction + 720.0f, 360.0f);
+        if (rel > 0.0f && rel < sweep) angles.push_back(rel);
+    }
+    angles.push_back(sweep);
+    std::sort(angles.begin(), angles.end());
+
+    int tw = 1, th = 1;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    auto vertex = [&](SDL_FPoint p) {
+        SDL_Vertex v{};
+        v.position = p;
+        v.color = {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
+        v.tex_coord = {r.w > 0 ? (p.x - r.x) / r.w : 0.0f, r.h > 0 ? (p.y - r.y) / r.h : 0.0f};
+        return v;
+    };
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(angles.size() * 3);
+    SDL_FPoint last = RayToEdge(r, centre, (start + direction * angles.front()) * deg);
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+        const SDL_FPoint next = RayToEdge(r, centre, (start + direction * angles[i]) * deg);
+        vertices.push_back(vertex(centre));
+        vertices.push_back(vertex(last));
+        vertices.push_back(vertex(next));
+        last = next;
+    }
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    ++calls_;
+}
+
+SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
+    if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    // Names are resource names, never paths: anything that could leave the sprites folder is refused.
+    const bool safe = name.find("..") == std::string::npos && name.find('\\') == std::string::npos && name[0] != '/';
+    if (safe) {
+        for (const char* ext : {".png", ".jpg"}) {
+            const std::string path = engine::Files::Join(engine::Application::assetsPath(), "sprites/" + name + ext);
+            if (!engine::Files::Exists(path)) continue;
+            texture = IMG_LoadTexture(renderer_, path.c_str());
+            if (texture == nullptr) {
+                engine::Debug::LogWarning("Sprite " + path + " couldn't be read: " + IMG_GetError());
+            } else {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            }
+            break;
+        }
+    }
+    sprites_[name] = texture;
+    return texture;
+}
+
+// ---- text ----
+
+TTF_Font* SdlRenderer::Font(int pixels, bool bold) {
+    const auto key = std::make_pair(pixels, bold);
+    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    const std::string& path = fontPath_[bold ? 1 : 0];
+    if (!path.empty()) font = TTF_OpenFont(path.c_str(), pixels);
+    if (font == nullptr && !fontWarned_) {
+        fontWarned_ = true;
+        engine::Debug::LogWarning(path.empty() ? std::string("No font found (install fonts-dejavu-core): texts are not drawn")
+                                               : "Font " + path + " couldn't be opened: " + TTF_GetError());
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
+    const int pixels = std::clamp(static_cast<int>(std::lround(c.fontPixels)), 4, 256);
+    uint64_t key = Mix(static_cast<uint64_t>(pixels), c.bold ? 1 : 0);
+    key = Mix(key, static_cast<uint64_t>(std::lround(c.rect.w * 4)));
+    key = Mix(key, static_cast<uint64_t>(std::lround(c.rect.h * 4)));
+    key = Mix(key, static_cast<uint64_t>(c.alignment));
+    for (const engine::ui::TextRun& run : c.runs) {
+        key = Mix(key, HashText(run.text));
+        key = Mix(key, (run.bold ? 1u : 0u) | (run.hasColor ? 2u : 0u) | static_cast<uint64_t>(run.sprite + 1) << 2);
+        for (float v : run.color) key = Mix(key, static_cast<uint64_t>(std::lround(v * 255.0f)));
+    }
+    Layout& layout = layouts_[key];
+    layout.lastUsed = frame_;
+    if (layout.built) return layout;
+    layout.built = true;
+
+    TTF_Font* regular = Font(pixels, false);
+    TTF_Font* bold = Font(pixels, true);
+    if (regular == nullptr) return layout;
+    if (bold == nullptr) bold = regular;
+    std::vector<Token> tokens = Tokenize(c);
+    for (Token& t : tokens) {
+        if (t.sprite) t.width = pixels;
+        else if (!t.newline) TTF_SizeUTF8(t.bold ? bold : regular, t.text.c_str(), &t.width, nullptr);
+    }
+    // Words wrap at the rect's width; a word longer than the line gets a line of its own.
+    std::vector<std::vector<Token>> lines(1);
+    std::vector<int> widths(1, 0);
+    const int maxWidth = std::max(1, static_cast<int>(std::floor(c.rect.w)));
+    for (Token& t : tokens) {
+        if (t.newline) {
+            lines.emplace_back();
+            widths.push_back(0);
+            continue;
+        }
+        if (t.space && lines.back().empty()) continue;
+        if (!t.space && widths.back() + t.width > maxWidth && !lines.back().empty()) {
+            while (!lines.back().empty() && lines.back().back().space) {
+                widths.back() -= lines.back().back().width;
+                lines.back().pop_back();
+            }
+            lines.emplace_back();
+            widths.push_back(0);
+        }
+        widths.back() += t.width;
+        lines.back().push_back(std::move(t));
+    }
+    const int lineSkip = TTF_FontLineSkip(regular);
+    const float total = static_cast<float>(lineSkip) * static_cast<float>(lines.size());
+    const float top = (c.rect.h - total) * engine::ui::AlignY(c.alignment);
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        float x = (c.rect.w - static_cast<float>(widths[li])) * engine::ui::AlignX(c.alignment);
+        const float y = top + static_cast<float>(li * lineSkip);
+        const std::vector<Token>& line = lines[li];
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i].sprite) {
+                Segment s;
+                s.place = {x + pixels * 0.1f, y + (lineSkip - pixels * 0.8f) / 2, pixels * 0.8f, pixels * 0.8f};
+                layout.segments.push_back(s);
+                x += static_cast<float>(line[i].width);
+                ++i;
+                continue;
+            }
+            // Neighbours of one style become one picture.
+            std::string text = line[i].text;
+            int width = line[i].width;
+            std::size_t j = i + 1;
+            while (j < line.size() && SameStyle(line[i], line[j])) {
+                text += line[j].text;
+                width += line[j].width;
+                ++j;
+            }
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(line[i].bold ? bold : regular, text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (surface) {
+                SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                if (texture) {
+                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                    layout.owned.push_back(texture);
+                    Segment s;
+                    s.texture = texture;
+                    s.place = {x, y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
+                    s.hasColor = line[i].hasColor;
+                    s.color = line[i].color;
+                    layout.segments.push_back(s);
+                }
+                SDL_FreeSurface(surface);
+            }
+            x += static_cast<float>(width);
+            i = j;
+        }
+    }
+    return layout;
+}
+
+void SdlRenderer::DrawText(const DrawCommand& c) {
+    const Layout& layout = LayoutFor(c);
+    for (const Segment& s : layout.segments) {
+        engine::Color color = s.hasColor ? s.color : c.color;
+        if (s.hasColor) color.a *= c.color.a;
+        const SDL_FRect dst{c.rect.x + s.place.x, c.rect.y + s.place.y, s.place.w, s.place.h};
+        Copy(s.texture ? s.texture : disc_, nullptr, dst, color);
+    }
+}
+
+void SdlRenderer::EvictUnused() {
+    // Texts that have not been on screen for a while give their pictures back.
+    if (frame_ % 60 != 0) return;
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+            for (SDL_Texture* t : it->second.owned) SDL_DestroyTexture(t);
+            it = layouts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desktop/DrawList.h"
+
+namespace app::desktop {
+
+// What one frame's drawing cost.
+struct DrawStats {
+    int drawCalls = 0;
+    double milliseconds = 0.0;
+};
+
+// Turns a draw list into SDL calls on one SDL renderer: sprites from assets/sprites/ (a flat rounded
+// shape in the image's colour where there is none), sliced and filled images, rich text in DejaVu Sans.
+// Pictures, fonts and laid-out texts are kept between frames, so a frame that repeats the last one
+// costs only its copies.
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the target (black bars around the viewport), then draws the list inside the viewport.
+    DrawStats Draw(const DrawList& list, const SDL_Rect& viewport);
+
+    // Whether a font was found; without one texts are left out (and that is logged once).
+    bool hasFont() const { return !fontPath_[0].empty(); }
+
+private:
+    struct Segment {
+        SDL_Texture* texture = nullptr;  // null for an inline sprite (drawn as a small disc)
+        SDL_FRect place{};                // relative to the text rect's top left
+        bool hasColor = false;
+        engine::Color color;
+    };
+    struct Layout {
+        std::vector<Segment> segments;
+        std::vector<SDL_Texture*> owned;
+        uint64_t lastUsed = 0;
+        bool built = false;
+    };
+
+    void DrawImage(const DrawCommand& c);
+    void DrawText(const DrawCommand& c);
+    void DrawRounded(const SDL_FRect& rect, float radius, const engine::Color& color);
+    void DrawRadial(const DrawCommand& c, SDL_Texture* texture);
+    void DrawSliced(const DrawCommand& c, SDL_Texture* texture);
+    void SetClip(const PixelRect& clip);
+    void SetColor(const engine::Color& color);
+    void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);
+
+    SDL_Texture* Sprite(const std::string& name);
+    TTF_Font* Font(int pixels, bool bold);
+    Layout& LayoutFor(const DrawCommand& c);
+    void EvictUnused();
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* disc_ = nullptr;  // white antialiased disc: rounded corners and 3D placeholders
+    int discSize_ = 0;
+    std::string fontPath_[2];  // regular, bold
+    bool fontWarned_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: looked for, not there
+    std::unordered_map<uint64_t, Layout> layouts_;
+    uint64_t frame_ = 0;
+    int calls_ = 0;
+};
+
+}  // namespace app::desktop

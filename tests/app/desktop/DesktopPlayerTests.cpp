@@ -1,0 +1,121 @@
+#include "app/desktop/DesktopPlayer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::desktop::Viewport;
+
+TEST(DesktopPlayer, LetterboxKeepsThePortraitShapeCentred) {
+    const struct {
+        int w, h;
+        Viewport expected;
+    } cases[] = {
+        {360, 640, {0, 0, 360, 640}},      // exactly the reference
+        {720, 1280, {0, 0, 720, 1280}},    // scaled up
+        {1000, 640, {320, 0, 360, 640}},   // wide: bars left and right
+        {360, 1000, {0, 180, 360, 640}},   // tall: bars above and below
+        {0, -5, {0, 0, 1, 1}},             // a collapsed window still has a pixel
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::desktop::Letterbox(c.w, c.h), c.expected) << c.w << "x" << c.h;
+    }
+    // Window pixels (top left origin) land on the game's screen (bottom left origin) inside the bars.
+    const Viewport wide = app::desktop::Letterbox(1000, 640);
+    const engine::Vector2 p = app::desktop::WindowToScreen(wide, 330.0f, 630.0f);
+    EXPECT_FLOAT_EQ(p.x, 10.0f);
+    EXPECT_FLOAT_EQ(p.y, 10.0f);
+}
+
+TEST(DesktopPlayer, FrameDeltaIsClampedSoAStallIsOneFrame) {
+    const struct {
+        double in, out;
+    } cases[] = {{1.0 / 60.0, 1.0 / 60.0}, {0.05, 0.05}, {3.0, 0.05}, {-1.0, 0.0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0.0}, {std::numeric_limits<double>::infinity(), 0.0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(app::desktop::ClampFrameDelta(c.in), c.out) << c.in;
+}
+
+// Runs the built tapcast with no display at all, as CI does.
+int RunTapcast(const std::string& args) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                            std::string(TAPCAST_BINARY) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class DesktopScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tapcast-shot-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Args(const std::string& file, const std::string& more) const {
+        return "--screenshot " + (dir / file).string() + " --data-dir " + (dir / "data").string() + " " + more;
+    }
+    fs::path dir;
+};
+
+Uint32 Pixel(const SDL_Surface* s, int x, int y) {
+    return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+}
+
+TEST_F(DesktopScreenshot, TheFrameIsDrawnWithShapesAndText) {
+    ASSERT_EQ(RunTapcast(Args("shot.png", "--test-scene still --seconds 1")), 0);
+    SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 360);
+    EXPECT_EQ(shot->h, 640);
+
+    // Not blank: many colours over the whole picture.
+    std::set<Uint32> colours;
+    for (int y = 0; y < shot->h; y += 2)
+        for (int x = 0; x < shot->w; x += 2) colours.insert(Pixel(shot, x, y));
+    EXPECT_GT(colours.size(), 50u);
+
+    // Text: the title band flips between dark and bright many times along a row, as letters do and a
+    // flat shape never does.
+    int mostFlips = 0;
+    for (int y = 10; y < 75; ++y) {
+        int flips = 0;
+        bool bright = false;
+        for (int x = 0; x < shot->w; ++x) {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(Pixel(shot, x, y), shot->format, &r, &g, &b, &a);
+            const bool now = r + g + b > 600;
+            if (now != bright) ++flips;
+            bright = now;
+        }
+        mostFlips = std::max(mostFlips, flips);
+    }
+    EXPECT_GE(mostFlips, 10);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(DesktopScreenshot, TheGamesOwnStartRendersAndFailuresAreReported) {
+    EXPECT_EQ(RunTapcast(Args("game.png", "--seconds 2")), 0);
+    EXPECT_TRUE(fs::exists(dir / "game.png"));
+    // A file that cannot be written, or a scene that does not exist, is an error, never a quiet success.
+    EXPECT_EQ(RunTapcast("--screenshot " + (dir / "missing" / "x.png").string() + " --test-scene still"), 1);
+    EXPECT_EQ(RunTapcast(Args("none.png", "--test-scene nosuch")), 1);
+    EXPECT_FALSE(fs::exists(dir / "none.png"));
+    EXPECT_EQ(RunTapcast("--headless --screenshot " + (dir / "y.png").string()), 2);
+}
+
+}  // namespace

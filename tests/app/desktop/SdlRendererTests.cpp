@@ -1,0 +1,110 @@
+#include "app/desktop/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using app::desktop::DrawCommand;
+using app::desktop::DrawKind;
+using app::desktop::DrawList;
+using app::desktop::PixelRect;
+
+// Draws into a 100 x 100 picture with the software renderer, as the screenshot does.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        renderer = std::make_unique<app::desktop::SdlRenderer>(sdl);
+    }
+    void TearDown() override {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    static DrawCommand Flat(PixelRect rect, engine::Color color) {
+        DrawCommand c;
+        c.rect = rect;
+        c.clip = {0, 0, 100, 100};
+        c.color = color;
+        return c;
+    }
+    app::desktop::DrawStats Draw(const std::vector<DrawCommand>& commands) {
+        DrawList list;
+        list.commands = commands;
+        return renderer->Draw(list, SDL_Rect{0, 0, 100, 100});
+    }
+    SDL_Color At(int x, int y) const {
+        SDL_Color c{};
+        SDL_GetRGBA(static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x], surface->format, &c.r,
+                    &c.g, &c.b, &c.a);
+        return c;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<app::desktop::SdlRenderer> renderer;
+};
+
+TEST_F(SdlRendererTest, FlatImagesFillsMasksAndFadesLandOnThePixelsTheySay) {
+    DrawCommand half = Flat({0, 0, 100, 20}, {0, 1, 0, 1});
+    half.type = engine::ui::ImageType::Filled;
+    half.fillMethod = engine::ui::FillMethod::Horizontal;
+    half.fillAmount = 0.5f;
+    DrawCommand clipped = Flat({0, 30, 100, 20}, {0, 0, 1, 1});
+    clipped.clip = {0, 0, 30, 100};
+    const DrawCommand faded = Flat({0, 60, 100, 20}, {1, 1, 1, 0.5f});
+    const DrawCommand rounded = Flat({10, 85, 80, 14}, {1, 0, 0, 1});
+    const app::desktop::DrawStats stats = Draw({half, clipped, faded, rounded});
+    EXPECT_GT(stats.drawCalls, 4);
+
+    const struct {
+        int x, y;
+        SDL_Color expected;
+        const char* what;
+    } probes[] = {
+        {20, 10, {0, 255, 0, 255}, "the filled half"},
+        {80, 10, {0, 0, 0, 255}, "the empty half"},
+        {20, 40, {0, 0, 255, 255}, "inside the mask"},
+        {60, 40, {0, 0, 0, 255}, "outside the mask"},
+        {50, 92, {255, 0, 0, 255}, "a flat shape's middle"},
+        {10, 85, {0, 0, 0, 255}, "its rounded-off corner"},
+    };
+    for (const auto& p : probes) {
+        const SDL_Color c = At(p.x, p.y);
+        EXPECT_EQ(c.r, p.expected.r) << p.what;
+        EXPECT_EQ(c.g, p.expected.g) << p.what;
+        EXPECT_EQ(c.b, p.expected.b) << p.what;
+    }
+    const SDL_Color grey = At(50, 70);
+    EXPECT_NEAR(grey.r, 128, 2) << "half faded white over black";
+}
+
+TEST_F(SdlRendererTest, RadialFillsAndTextsDrawOnlyTheirShare) {
+    DrawCommand pie = Flat({0, 0, 100, 50}, {1, 1, 0, 1});
+    pie.type = engine::ui::ImageType::Filled;
+    pie.fillMethod = engine::ui::FillMethod::Radial360;
+    pie.fillOrigin = 2;  // from the top, clockwise: the right half at 0.5
+    pie.fillAmount = 0.5f;
+    DrawCommand text = Flat({0, 55, 100, 45}, {1, 1, 1, 1});
+    text.kind = DrawKind::Text;
+    text.fontPixels = 30;
+    engine::ui::TextRun run;
+    run.text = "WWW";
+    text.runs.push_back(run);
+    Draw({pie, text});
+    EXPECT_EQ(At(80, 25).g, 255) << "right of centre is filled";
+    EXPECT_EQ(At(20, 25).g, 0) << "left of centre is not";
+    if (!renderer->hasFont()) GTEST_SKIP() << "no font installed";
+    int bright = 0;
+    for (int y = 55; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) bright += At(x, y).r > 200 ? 1 : 0;
+    EXPECT_GT(bright, 100) << "the letters are drawn";
+    EXPECT_LT(bright, 100 * 45 / 2) << "and are letters, not a block";
+}
+
+}  // namespace
