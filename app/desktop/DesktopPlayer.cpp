@@ -190,8 +190,7 @@ DesktopSummary RunWindow(const Options& options) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
-    engine::Debug::Log(std::string("Drawing with the ") + info.name + " renderer" +
-                       ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", in step with the display" : ""));
+    engine::Debug::Log(std::string("Drawing with SDL's ") + info.name + " renderer");
 
     Viewport viewport;
     WindowInput input;
