@@ -207,6 +207,13 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRec
 void SdlRenderer::DrawImage(const DrawCommand& c) {
     SDL_Texture* texture = c.sprite.empty() ? nullptr : Sprite(c.sprite);
     SDL_FRect dst = ToSdl(c.rect);
+    if (texture != nullptr && c.preserveAspect && c.type != engine::ui::ImageType::Sliced) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const float fit = std::min(dst.w / static_cast<float>(std::max(1, tw)), dst.h / static_cast<float>(std::max(1, th)));
+        const float w = static_cast<float>(tw) * fit, h = static_cast<float>(th) * fit;
+        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+    }
     if (c.type == engine::ui::ImageType::Filled && c.fillAmount < 1.0f) {
         if (c.fillMethod == engine::ui::FillMethod::Horizontal || c.fillMethod == engine::ui::FillMethod::Vertical) {
             // A straight fill shows part of the whole picture: clip to that part and draw the rest as usual.
