@@ -15,6 +15,7 @@
 #include "engine/Debug.h"
 #include "engine/ReflectRegistry.h"
 #include "engine/SceneData.h"
+#include "progression/StartCustomizationController.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
 #include "ui/UIController.h"
 
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ParameterController>();
     ComponentRegistry::Register<ReportSceneController>();
     ComponentRegistry::Register<SceneInitializer>();
+    ComponentRegistry::Register<StartCustomizationController>();
     ComponentRegistry::Register<StreamController>();
     ComponentRegistry::Register<UIController>();
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/BalanceTables.h"
+#include "data/DataWrapper.h"
 #include "data/Constants.h"
 #include "data/InfoDataWrapper.h"
 #include "data/Keys.h"
@@ -43,6 +44,7 @@ std::string Initializer::SceneForLocation(int location) const {
 }
 
 void Initializer::Start() {
+    Data::DataWrapper::Instance().Init();
     PlayerData::OnPlayerDataInitedEvent.Add(this, &Initializer::OnPlayerDataInitedHandler);
     dataHooked_ = true;
     if (!PlayerData::Load()) {

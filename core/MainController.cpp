@@ -2,6 +2,7 @@
 
 #include "core/BaseController.h"
 #include "core/Metronome.h"
+#include "data/DataWrapper.h"
 #include "data/MyTimer.h"
 #include "data/PlayerData.h"
 #include "data/PlayerSettingsWrapper.h"
@@ -37,6 +38,7 @@ void MainController::Init() {
     }
     if (useBanner) (void)StartRoutine(BannerRoutine());
     InitControllers();
+    Data::DataWrapper::Instance().SetUpdateDataVersion(Data::UpdateDataType::update_0_45);
     if (metronome) metronome->Activate();
     CheckAnalytics();
     InitFirstSession();
