@@ -89,9 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "Backup"},
         CopyCase{"NewerBackupWins", OldSaveTest::RecordText("Main"), OldSaveTest::RecordText("Backup"), true,
                  "Backup"},
-        CopyCase{"NewerMainWins", OldSaveTest::RecordText("Main"), OldSaveTest::RecordText("Backup"), false, "Main"},
-        CopyCase{"EqualTimesKeepTheMainCopy", OldSaveTest::RecordText("Main"), OldSaveTest::RecordText("Backup"),
-                 false, "Main"},
+        CopyCase{"NewerMainWins", OldSaveTest::RecordText("Main"), OldSaveTest::RecordText("Backup"), false,
+                 "Main"},
+        CopyCase{"EqualTimesKeepTheMainCopy", OldSaveTest::RecordText("Main"),
+                 OldSaveTest::RecordText("Backup"), false, "Main"},
         CopyCase{"EmptyMainUsesTheBackup", " ", OldSaveTest::RecordText("Backup"), false, "Backup"},
         CopyCase{"OnlyTheBackup", "", OldSaveTest::RecordText("Backup"), false, "Backup"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -116,7 +117,8 @@ TEST_F(DataWrapperTest, NeitherCopyParsesBothAreKeptAsideNeverOverwritten) {
     EXPECT_EQ(AsideCount(), 2);
     std::vector<std::string> kept;
     for (const auto& e : std::filesystem::directory_iterator(dataDir))
-        if (e.path().filename().string().find(".unreadable-") != std::string::npos) kept.push_back(ReadText(e.path()));
+        if (e.path().filename().string().find(".unreadable-") != std::string::npos)
+            kept.push_back(ReadText(e.path()));
     EXPECT_NE(std::find(kept.begin(), kept.end(), brokenMain), kept.end());
     EXPECT_NE(std::find(kept.begin(), kept.end(), brokenBackup), kept.end());
     EXPECT_TRUE(Logged(engine::LogType::Error, "Incorrect Json: " + MainFile().string()));
@@ -128,8 +130,8 @@ TEST_F(DataWrapperTest, QuestAndSkillChangesMadeInPlayReachDisk) {
         auto& w = DataWrapper::Instance();
         w.Init();
         w.IncSkillLevel(Data::SkillType::Racing);
-        auto quest = std::make_shared<BaseQuestData>(7, QuestGeneralType::Challenge, QuestTaskType::GetTapCount,
-                                                     "q", "i", 0, 50, 300);
+        auto quest = std::make_shared<BaseQuestData>(7, QuestGeneralType::Challenge,
+                                                     QuestTaskType::GetTapCount, "q", "i", 0, 50, 300);
         w.AddQuest(quest);
         quest->progressValue = 12;  // a task component advances the very record in the list
         w.SaveChangesThrottled(100.0);

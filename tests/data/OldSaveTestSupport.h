@@ -22,7 +22,8 @@ class OldSaveTest : public SaveTestEnvironment {
     std::filesystem::path BackupFile() const { return dataDir / "DataBackup.json"; }
 
     static std::filesystem::path FixtureDir() {
-        return std::filesystem::path(TAPCAST_ASSETS_DIR).parent_path() / "tests" / "data" / "fixtures" / "oldsave";
+        return std::filesystem::path(TAPCAST_ASSETS_DIR).parent_path() / "tests" / "data" / "fixtures" /
+               "oldsave";
     }
     static std::string ReadText(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -45,8 +46,8 @@ class OldSaveTest : public SaveTestEnvironment {
     }
     // Sets a file's last-write time relative to now, so which copy is newer does not depend on timing.
     static void Age(const std::filesystem::path& path, int secondsAgo) {
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
-                                                   std::chrono::seconds(secondsAgo));
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
     }
     std::optional<Data::Data> OnDisk(const std::filesystem::path& path) const {
         return Data::DataJSON::LoadData<Data::Data>(path.string());
