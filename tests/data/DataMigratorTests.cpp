@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "OldSaveTestSupport.h"
 #include "data/DataUpdater.h"
 #include "data/PlayerData.h"
+#include "data/SPlayerPrefs.h"
+#include "data/SaveManagerBase.h"
 #include "engine/Preferences.h"
 
 using Data::DataWrapper;
@@ -280,4 +285,66 @@ TEST_F(OldSaveTest, MigrationRunsOnceAcrossRestarts) {
     EXPECT_EQ(PlayerData::ResourcesWrapper()->SoftCurrency(), 500);
     EXPECT_EQ(PlayerData::CashSaveData().ProgressData.CurrentLevel, 12);
     EXPECT_EQ(PlayerData::CashSaveData().StatisticData.SessionCount, 9);
+}
+
+// A restart of the game in a fresh data folder: the older record first, then the live save.
+static void StartGame(const std::filesystem::path& dir) {
+    engine::Preferences::Close();
+    engine::Application::SetPersistentDataPath(dir.string());
+    SPlayerPrefs::ReloadSettings();
+    std::string error;
+    if (!engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) ::_exit(90);
+    DataWrapper::ResetInstance();
+    DataWrapper::Instance().Init();
+    if (!PlayerData::Load()) ::_exit(91);
+}
+
+TEST_F(OldSaveTest, KilledMigrationLeavesTheMigratedStateOnceOrNone) {
+    const std::string fixture = ReadText(FixtureDir() / "v7_update_0_45.json");
+    // How long an uninterrupted first start takes, to spread the kills over it.
+    const auto probe = dataDir / "probe";
+    std::filesystem::create_directories(probe);
+    WriteText(probe / "Data.json", fixture);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunInChild([&] {
+                  StartGame(probe);
+                  return 0;
+              }),
+              0);
+    const auto span =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+
+    std::mt19937 random(20261226);
+    int killedMidway = 0;
+    for (int i = 0; i < 200; ++i) {
+        const auto dir = dataDir / ("run" + std::to_string(i));
+        std::filesystem::create_directories(dir);
+        WriteText(dir / "Data.json", fixture);
+        const auto delay = std::chrono::microseconds(random() % (span.count() + 1));
+        if (RunAndKill([&] { StartGame(dir); }, delay)) ++killedMidway;
+        const int verdict = RunInChild([&] {
+            engine::Preferences::Close();
+            engine::Application::SetPersistentDataPath(dir.string());
+            SPlayerPrefs::ReloadSettings();
+            if (!engine::Preferences::Open((dir / "prefs.sqlite").string())) return 80;
+            PlayerSaveData::SaveData::SaveManagerBase stored;
+            if (!stored.LoadPlayerData()) return 81;
+            if (!stored.saveData.InfoData.IsMigrated) {
+                // Not migrated: the older record must still load as it was.
+                DataWrapper::ResetInstance();
+                DataWrapper::Instance().Init();
+                if (DataWrapper::Instance().currentData.nick != "Seven") return 82;
+                if (DataWrapper::Instance().GetSoftCurrency() != 500) return 83;
+            }
+            StartGame(dir);
+            if (PlayerData::ResourcesWrapper()->SoftCurrency() != 500) return 84;
+            if (PlayerData::CashSaveData().ProgressData.CurrentLevel != 12) return 85;
+            if (PlayerData::CashSaveData().StatisticData.SessionCount != 9) return 86;
+            if (PlayerData::CashSaveData().ProgressData.ViewersCount != 40) return 87;
+            return 0;
+        });
+        ASSERT_EQ(verdict, 0) << "run " << i << " killed after " << delay.count() << " us";
+        std::filesystem::remove_all(dir);
+    }
+    EXPECT_GT(killedMidway, 0);
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,4 +209,37 @@ TEST_F(DataWrapperTest, CurrenciesAndLevelProgress) {
     EXPECT_TRUE(w.IsProgressOnPause());
     w.IncLevelProgress(10);
     EXPECT_EQ(w.GetLevelProgress(), 210);
+}
+
+TEST_F(DataWrapperTest, KilledDuringWritesAtLeastOneCopyLoads) {
+    WriteText(MainFile(), RecordText("Writer"));
+    std::mt19937 random(1226);
+    int lastSeen = 0;
+    for (int i = 0; i < 200; ++i) {
+        const auto delay = std::chrono::microseconds(random() % 4000);
+        RunAndKill(
+            [&] {
+                auto& w = DataWrapper::Instance();
+                w.Init();
+                for (int n = lastSeen + 1;; ++n) {
+                    w.currentData.clickCount = n;
+                    if (!w.SaveData()) ::_exit(3);
+                }
+            },
+            delay);
+        const auto seenFile = dataDir / "seen.txt";
+        const int verdict = RunInChild([&] {
+            DataWrapper::ResetInstance();
+            auto& w = DataWrapper::Instance();
+            w.Init();
+            if (w.currentData.nick != "Writer") return 1;  // the record was lost
+            if (AsideCount() != 0) return 2;
+            // Counts only ever grow: the newest complete copy is the one loaded.
+            if (w.currentData.clickCount < lastSeen) return 3;
+            WriteText(seenFile, std::to_string(w.currentData.clickCount));
+            return 0;
+        });
+        ASSERT_EQ(verdict, 0) << "run " << i << " killed after " << delay.count() << " us";
+        lastSeen = std::stoi(ReadText(seenFile));
+    }
 }

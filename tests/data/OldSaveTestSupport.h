@@ -59,3 +59,36 @@ class OldSaveTest : public SaveTestEnvironment {
         return n;
     }
 };
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+// Crash simulation: the body runs in a child process that is killed (SIGKILL) after the given delay.
+// Returns true when the kill landed before the body finished.
+template <class F>
+bool RunAndKill(F body, std::chrono::microseconds delay) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+// Runs the body in a child process (a restart of the game) and returns its exit code.
+template <class F>
+int RunInChild(F body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
