@@ -32,6 +32,7 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 
 std::string Usage() {
     return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] [--dump-ui]\n"
+           "               [--taps-per-second K]\n"
            "       tapcast --screenshot FILE [--seconds N]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
            "                  (the default where no display is set)\n"
@@ -41,6 +42,7 @@ std::string Usage() {
            "  --seconds N     stop after N game seconds (60 frames each); default: until quit or Ctrl-C\n"
            "  --data-dir DIR  keep saves and logs in DIR instead of the user's data folder\n"
            "  --seed S        seed the game's random numbers for a repeatable run\n"
+           "  --taps-per-second K  tap the screen centre K times a game second (at most 30)\n"
            "  --dump-ui       print the visible UI tree when the run ends (one frame unless --seconds)\n"
            "  --test-scene N  (tests) start the built-in fixture scene N (still, busy) instead of the game\n";
 }
@@ -105,6 +107,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.screenshot = v;
+        } else if (name == "--taps-per-second") {
+            double k = 0.0;
+            if (!value(v) || !ParseSeconds(v, k) || k > 30.0) {
+                result.error = "--taps-per-second needs a number from 0 to 30";
+                return result;
+            }
+            o.tapsPerSecond = k;
         } else if (name == "--test-scene") {
             if (!value(v) || v.empty()) {
                 result.error = "--test-scene needs a scene name";

@@ -17,6 +17,7 @@ struct Options {
     bool window = false;                    // open the window even where no display is announced
     std::optional<std::string> screenshot;  // draw the frame at game second --seconds to this PNG, then stop
     bool stats = false;                     // report each frame's draw calls and draw time
+    std::optional<double> tapsPerSecond;    // taps on the screen centre per game second
     std::optional<std::string> testScene;   // tests only: start a built-in fixture scene instead of the game
     bool dumpUi = false;  // print the visible UI tree when the run ends
 };

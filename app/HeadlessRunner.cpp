@@ -9,7 +9,12 @@
 
 #include "app/GameBoot.h"
 #include "engine/Application.h"
+#include "data/PlayerData.h"
+#include "data/ProgressDataWrapper.h"
+#include "data/ResourcesDataWrapper.h"
 #include "engine/Debug.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -28,6 +33,57 @@ extern "C" void OnStopSignal(int) {
 }
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int64_t kFramesPerSecond = 60;
+
+// Presses the screen centre in one frame and releases it in the next, K times a game second.
+class Tapper {
+  public:
+    explicit Tapper(double tapsPerSecond) : perFrame_(tapsPerSecond / 60.0) {}
+    void BeforeFrame() {
+        if (perFrame_ <= 0.0) return;
+        const engine::Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+        if (down_) {
+            engine::Input::QueuePointerUp(centre);
+            down_ = false;
+            return;
+        }
+        owed_ += perFrame_;
+        if (owed_ >= 1.0) {
+            owed_ -= 1.0;
+            engine::Input::QueuePointerDown(centre);
+            down_ = true;
+        }
+    }
+
+  private:
+    double perFrame_ = 0.0;
+    double owed_ = 0.0;
+    bool down_ = false;
+};
+
+}  // namespace
+
+std::string FormatStatus(int64_t frame) {
+    const auto* resources = PlayerData::ResourcesWrapper();
+    const auto* progress = PlayerData::ProgressWrapper();
+    if (!PlayerData::IsInited() || resources == nullptr || progress == nullptr) return {};
+    char line[200];
+    std::snprintf(line, sizeof line, "status: soft %.0f, level %d, viewers %.0f, subscribers %.0f, frame %lld",
+                  resources->SoftCurrency(), progress->Level(),
+                  progress->GetAudienceCount(Data::AudienceType::Viewers),
+                  progress->GetAudienceCount(Data::AudienceType::Subscribers), static_cast<long long>(frame));
+    return line;
+}
+
+namespace {
+
+void PrintStatus(int64_t frame) {
+    const std::string line = FormatStatus(frame);
+    if (line.empty()) return;
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -57,9 +113,12 @@ RunSummary RunHeadless(const Options& options) {
     // Whole frames, so "--seconds 2" is exactly 120 frames.
     const int64_t frameLimit = options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0))
                                                : (options.dumpUi ? 1 : -1);
+    Tapper tapper(options.tapsPerSecond.value_or(0.0));
     while (!engine::Runtime::hasQuit() && !g_stop.load() && (frameLimit < 0 || summary.frames < frameLimit)) {
+        tapper.BeforeFrame();
         engine::Runtime::Step(kFrame);
         ++summary.frames;
+        if (!options.dumpUi && summary.frames % kFramesPerSecond == 0) PrintStatus(summary.frames);
     }
     if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     engine::Runtime::Quit();

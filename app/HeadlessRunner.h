@@ -18,6 +18,8 @@ struct RunSummary {
 // 0 if there is one, runs until the given seconds have passed, the game quits, or SIGINT/SIGTERM arrives, and
 // quits cleanly (OnApplicationQuit, preferences saved).
 RunSummary RunHeadless(const Options& options);
+// "status: soft 120, level 1, viewers 30, subscribers 2, frame 600"; empty before the save is loaded.
+std::string FormatStatus(int64_t frame);
 // "tapcast: 120 frames, 2.000 game seconds, 0.004 wall seconds"
 std::string FormatSummary(const RunSummary& summary);
 

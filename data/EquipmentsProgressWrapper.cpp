@@ -2,6 +2,7 @@
 
 #include "data/PlayerData.h"
 #include "data/ProgressTables.h"
+#include "services/AdsBehaviour.h"
 
 namespace PlayerSaveData {
 
@@ -101,6 +102,14 @@ bool EquipmentsProgressWrapper::IsEquipmentAvailableForRewardAds(EquipmentType t
 
 bool EquipmentsProgressWrapper::IsEquipmentNextLevelVerified(EquipmentType type) const {
     return (GetEquipmentLevel(type) + 1) % 5 == 0;
+}
+
+bool EquipmentsProgressWrapper::CanBuyEquipment(EquipmentType type) const {
+    if (!IsEquipmentBought(type)) return IsEnoughMoney(GetEquipmentPrice(type));
+    if (GetEquipmentLevel(type) >= GetEquipmentMaxLevel(type)) return false;
+    if (IsEnoughMoney(GetEquipmentUpgradePrice(type))) return true;
+    if (IsEquipmentAvailableForRewardAds(type)) return AdsBehaviour::CanShowRewardVideo();
+    return false;
 }
 
 void EquipmentsProgressWrapper::SetDefault(bool /*isClear*/) {

@@ -31,6 +31,8 @@ class EquipmentsProgressWrapper {
     bool IsEnoughMoney(double amount) const;
     bool IsEquipmentAvailableForRewardAds(Data::EquipmentType type) const;
     bool IsEquipmentNextLevelVerified(Data::EquipmentType type) const;
+    // Affordable now, or (at every fifth level) unlockable by a rewarded video that can be shown.
+    bool CanBuyEquipment(Data::EquipmentType type) const;
     void SetDefault(bool isClear);
 
   private:

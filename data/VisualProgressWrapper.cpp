@@ -4,6 +4,7 @@
 
 #include "data/PlayerData.h"
 #include "data/ProgressTables.h"
+#include "services/AdsBehaviour.h"
 
 namespace PlayerSaveData {
 
@@ -138,6 +139,14 @@ bool VisualProgressWrapper::IsVisualAvailableForRewardAds(VisualType type) const
 
 bool VisualProgressWrapper::IsVisualNextLevelVerified(VisualType type) const {
     return (GetVisualLevel(type) + 1) % 5 == 0;
+}
+
+bool VisualProgressWrapper::CanBuyVisual(VisualType type) const {
+    if (!IsVisualBought(type)) return IsEnoughMoney(GetVisualPrice(type));
+    if (GetVisualLevel(type) >= GetVisualMaxLevel(type)) return false;
+    if (IsEnoughMoney(GetVisualUpgradePrice(type))) return true;
+    if (IsVisualAvailableForRewardAds(type)) return AdsBehaviour::CanShowRewardVideo();
+    return false;
 }
 
 // The slot is found by its type: lists copied from the older save need not be in type order.

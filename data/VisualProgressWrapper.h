@@ -47,6 +47,7 @@ class VisualProgressWrapper {
     bool IsEnoughMoney(double amount) const;
     bool IsVisualAvailableForRewardAds(Data::VisualType type) const;
     bool IsVisualNextLevelVerified(Data::VisualType type) const;
+    bool CanBuyVisual(Data::VisualType type) const;
     // Gives the Glass slot its no-glasses item, seen.
     void AddNoGlassItem();
     void CheckDefaultContent();

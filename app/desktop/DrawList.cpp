@@ -50,7 +50,7 @@ void AddCommand(Fingerprint& f, const DrawCommand& c) {
     f.Add(c.clip.x), f.Add(c.clip.y), f.Add(c.clip.w), f.Add(c.clip.h);
     f.Add(c.color.r), f.Add(c.color.g), f.Add(c.color.b), f.Add(c.color.a);
     f.Add(c.sprite);
-    f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount);
+    f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount), f.Add(c.preserveAspect);
     f.Add(c.fontPixels), f.Add(c.bold), f.Add(c.alignment), f.Add(c.scale);
     for (const engine::ui::TextRun& run : c.runs) {
         f.Add(run.text);
@@ -106,6 +106,7 @@ struct Walk {
         c.fillOrigin = image.fillOrigin;
         c.fillClockwise = image.fillClockwise;
         c.fillAmount = image.fillAmount;
+        c.preserveAspect = image.preserveAspect;
         if (c.type == engine::ui::ImageType::Filled && c.fillAmount <= 0.0f) return;
         list.commands.push_back(std::move(c));
     }

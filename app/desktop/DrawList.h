@@ -39,6 +39,7 @@ struct DrawCommand {
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1.0f;
+    bool preserveAspect = false;  // a sprite keeps its shape, centred in the rect
     // Texts.
     std::vector<engine::ui::TextRun> runs;
     float fontPixels = 14.0f;

@@ -85,8 +85,10 @@ TEST_F(HeadlessRunnerTest, WithoutSecondsItRunsUntilSigtermThenQuitsCleanly) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     FILE* f = std::fopen(out.c_str(), "r");
     ASSERT_NE(f, nullptr);
+    // Status lines come first; the summary is the last line.
     std::array<char, 512> buf{};
-    const std::string text = std::fgets(buf.data(), buf.size(), f) ? buf.data() : "";
+    std::string text;
+    while (std::fgets(buf.data(), buf.size(), f)) text = buf.data();
     std::fclose(f);
     EXPECT_NE(text.find("frames"), std::string::npos) << text;
 }

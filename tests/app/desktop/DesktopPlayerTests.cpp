@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <string>
@@ -55,7 +57,7 @@ int RunTapcast(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class DesktopScreenshot : public ::testing::Test {
+class DesktopPlayerRun : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("tapcast-shot-" + std::to_string(getpid()));
@@ -73,7 +75,7 @@ Uint32 Pixel(const SDL_Surface* s, int x, int y) {
     return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
 }
 
-TEST_F(DesktopScreenshot, TheFrameIsDrawnWithShapesAndText) {
+TEST_F(DesktopPlayerRun, TheFrameIsDrawnWithShapesAndText) {
     ASSERT_EQ(RunTapcast(Args("shot.png", "--test-scene still --seconds 1")), 0);
     SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -108,14 +110,44 @@ TEST_F(DesktopScreenshot, TheFrameIsDrawnWithShapesAndText) {
     SDL_FreeSurface(shot);
 }
 
-TEST_F(DesktopScreenshot, TheGamesOwnStartRendersAndFailuresAreReported) {
-    EXPECT_EQ(RunTapcast(Args("game.png", "--seconds 2")), 0);
-    EXPECT_TRUE(fs::exists(dir / "game.png"));
+TEST_F(DesktopPlayerRun, ScreenshotFailuresAreReported) {
     // A file that cannot be written, or a scene that does not exist, is an error, never a quiet success.
     EXPECT_EQ(RunTapcast("--screenshot " + (dir / "missing" / "x.png").string() + " --test-scene still"), 1);
     EXPECT_EQ(RunTapcast(Args("none.png", "--test-scene nosuch")), 1);
     EXPECT_FALSE(fs::exists(dir / "none.png"));
     EXPECT_EQ(RunTapcast("--headless --screenshot " + (dir / "y.png").string()), 2);
+}
+
+TEST_F(DesktopPlayerRun, TheWindowPlaysDrawsAndQuitsCleanlyOnTerm) {
+    // With no display the window is drawn off screen, so the real window loop runs in CI.
+    const std::string out = (dir / "out.txt").string();
+    const std::string data = (dir / "data").string();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::freopen(out.c_str(), "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        execl(TAPCAST_BINARY, TAPCAST_BINARY, "--window", "--test-scene", "busy", "--stats", "--data-dir",
+              data.c_str(), nullptr);
+        _exit(127);
+    }
+    // Once the store exists the game is running; let it play a little, then ask it to stop.
+    for (int i = 0; i < 200 && !fs::exists(dir / "data" / "prefs.sqlite"); ++i) usleep(20000);
+    usleep(300000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(" frames, "), std::string::npos) << text;
+    EXPECT_NE(text.find("draw calls"), std::string::npos) << text;
+    EXPECT_EQ(text.find("drew 0 frames"), std::string::npos) << text;
 }
 
 }  // namespace

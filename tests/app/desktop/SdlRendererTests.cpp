@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include "engine/Application.h"
 
 namespace {
 
@@ -105,6 +112,57 @@ TEST_F(SdlRendererTest, RadialFillsAndTextsDrawOnlyTheirShare) {
         for (int x = 0; x < 100; ++x) bright += At(x, y).r > 200 ? 1 : 0;
     EXPECT_GT(bright, 100) << "the letters are drawn";
     EXPECT_LT(bright, 100 * 45 / 2) << "and are letters, not a block";
+}
+
+TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesAreFlatShapes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-sprites-" + std::to_string(getpid()));
+    fs::create_directories(dir / "sprites");
+    // A 4 x 2 picture: left half magenta, right half cyan.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            static_cast<Uint32*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+                x < 2 ? SDL_MapRGBA(pic->format, 255, 0, 255, 255) : SDL_MapRGBA(pic->format, 0, 255, 255, 255);
+    ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "duo.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    engine::Application::SetAssetsPath(dir.string());
+
+    DrawCommand sprite = Flat({0, 0, 100, 20}, engine::Color::white());
+    sprite.sprite = "duo";
+    DrawCommand kept = Flat({0, 25, 100, 30}, engine::Color::white());
+    kept.sprite = "duo";
+    kept.preserveAspect = true;  // 60 x 30, centred
+    DrawCommand missing = Flat({0, 60, 100, 15}, {0, 0, 1, 1});
+    missing.sprite = "nosuch";
+    DrawCommand outside = Flat({0, 80, 100, 15}, {1, 0, 0, 1});
+    outside.sprite = "../sprites/duo";
+    DrawCommand tiled = Flat({0, 96, 12, 4}, engine::Color::white());
+    tiled.sprite = "duo";
+    tiled.type = engine::ui::ImageType::Tiled;  // 4 x 2 tiles: magenta, cyan, magenta across
+    Draw({sprite, kept, missing, outside, tiled});
+    const struct {
+        int x, y;
+        SDL_Color expected;
+        const char* what;
+    } probes[] = {
+        {10, 10, {255, 0, 255, 255}, "the picture's left half"},
+        {90, 10, {0, 255, 255, 255}, "its right half"},
+        {10, 40, {0, 0, 0, 255}, "beside a picture that keeps its shape"},
+        {30, 40, {255, 0, 255, 255}, "inside it"},
+        {50, 67, {0, 0, 255, 255}, "a missing sprite: a flat shape in the image's colour"},
+        {50, 87, {255, 0, 0, 255}, "a name that leaves the sprites folder is not loaded"},
+        {0, 97, {255, 0, 255, 255}, "the first tile's left"},
+        {3, 97, {0, 255, 255, 255}, "the first tile's right"},
+        {4, 97, {255, 0, 255, 255}, "the second tile starts again"},
+    };
+    for (const auto& p : probes) {
+        const SDL_Color c = At(p.x, p.y);
+        EXPECT_EQ(c.r, p.expected.r) << p.what;
+        EXPECT_EQ(c.g, p.expected.g) << p.what;
+        EXPECT_EQ(c.b, p.expected.b) << p.what;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+#include "core/MainController.h"
+
+#include "core/BaseController.h"
+#include "core/Metronome.h"
+#include "data/DataWrapper.h"
+#include "data/MyTimer.h"
+#include "data/PlayerData.h"
+#include "data/PlayerSettingsWrapper.h"
+#include "data/ProgressDataWrapper.h"
+#include "data/RemoteConfig.h"
+#include "data/StatisticDataWrapper.h"
+#include "engine/Debug.h"
+#include "engine/SceneManager.h"
+#include "engine/WebRequest.h"
+#include "progression/UILocationElement.h"
+#include "ui/UIController.h"
+
+namespace {
+constexpr const char* kMoneyBoxTimer = "moneybox";
+constexpr double kSaveInterval = 5.0;
+}  // namespace
+
+void MainController::Start() {
+    Init();
+    PostInitControllers();
+}
+
+void MainController::Init() {
+    // The tick's money-box restart is added first, so it runs before every scene controller's handler.
+    if (!subscribed_) {
+        UILocationElement::OnChangeLocationEvent.Add(this, &MainController::OnChangeLocationHandler);
+        Metronome::TactPassedEvent.Add(this, &MainController::StartMoneyBoxTimer);
+        if (auto* progressData = PlayerData::ProgressWrapper()) {
+            resetToken_ = progressData->OnResetedEvent.Add([this] { ReloadGameForNewPrestige(); });
+            resetSource_ = progressData;
+        }
+        subscribed_ = true;
+    }
+    if (useBanner) (void)StartRoutine(BannerRoutine());
+    InitControllers();
+    Data::DataWrapper::Instance().SetUpdateDataVersion(Data::UpdateDataType::update_0_45);
+    if (metronome) metronome->Activate();
+    CheckAnalytics();
+    InitFirstSession();
+    (void)StartRoutine(SaveRoutine());
+    isAnalyticSettingsSubscribed = true;
+    if (auto* progressData = PlayerData::ProgressWrapper()) progressData->Prestige().Init();
+    isInited_ = true;
+}
+
+void MainController::InitControllers() {
+    controllers_.clear();
+    for (BaseController* controller : gameObject()->GetComponentsInChildren<BaseController>(false)) {
+        controllers_.emplace_back(controller);
+    }
+    for (auto& controller : controllers_) {
+        if (controller) controller->Init();
+    }
+}
+
+void MainController::PostInitControllers() {
+    for (auto& controller : controllers_) {
+        if (controller) controller->PostInit();
+    }
+}
+
+void MainController::Update() {
+    if (!isInited_) return;
+    for (auto& controller : controllers_) {
+        if (controller) controller->CustomeUpdate();
+    }
+    if (metronome) metronome->CustomUpdate();
+}
+
+void MainController::CheckAnalytics() {
+    if (isStarted) return;
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddSessionCount(1);
+    engine::Debug::LogWarning("Start session event");
+    isStarted = true;
+}
+
+void MainController::InitFirstSession() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData != nullptr && progressData->IsFirstSession()) progressData->IsFirstSession(false);
+}
+
+void MainController::StartMoneyBoxTimer() {
+    if (isSceneChanging) {
+        // The scene that started the change keeps the timer still; a tick in the next scene means the
+        // change is over, whatever the money box's own set-up did with the flag.
+        if (changeStartedHere_) return;
+        isSceneChanging = false;
+    }
+    MyTimer::RestartCustomeTimer(kMoneyBoxTimer);
+}
+
+void MainController::OnChangeLocationHandler(int oldIndex, int newIndex) {
+    (void)oldIndex;
+    ChangeScene(newIndex);
+}
+
+void MainController::ReloadGame() { ChangeScene(0); }
+
+void MainController::ReloadGameForNewPrestige() {
+    isNewPrestigeReset = true;
+    ChangeScene(0);
+}
+
+void MainController::ChangeScene(int locationIndex) {
+    if (isSceneChanging && changeStartedHere_) return;
+    if (locationIndex < 0 || static_cast<std::size_t>(locationIndex) >= sceneName.size()) {
+        engine::Debug::LogError("MainController: location " + std::to_string(locationIndex) +
+                                " has no scene; loading location 0");
+        locationIndex = 0;
+    }
+    if (sceneName.empty()) {
+        engine::Debug::LogError("MainController: no location scenes are set");
+        return;
+    }
+    newLocIndex_ = locationIndex;
+    isSceneChanging = true;
+    changeStartedHere_ = true;
+    PreloadSceneEvent.Invoke();
+    (void)StartRoutine(LoadSceneRoutine(sceneName[static_cast<std::size_t>(locationIndex)]));
+}
+
+engine::Routine MainController::LoadSceneRoutine(std::string name) {
+    co_await engine::WaitForSeconds(3.0);
+    SaveGame();
+    engine::SceneManager::LoadScene(name);
+}
+
+void MainController::SaveGame() {
+    if (!PlayerData::IsInited()) return;
+    (void)PlayerData::Save();
+}
+
+engine::Routine MainController::SaveRoutine() {
+    for (;;) {
+        co_await engine::WaitForSeconds(kSaveInterval);
+        SaveGame();
+    }
+}
+
+bool MainController::IsBannerWanted() const {
+    const int showBanner = RemoteConfig::RemoteConfig::GetValue("show_banner");
+    if (showBanner <= 0) return false;
+    const auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr || progressData->Level() < showBanner) return false;
+    const auto reach = engine::Reachability::internetReachability();
+    if (reach == engine::Reachability::NetworkReachability::NotReachable) return false;
+    if (auto* settings = PlayerData::PlayerSettingsWrapper()) {
+        if (settings->HadPurchases() || settings->NoAdsAll()) return false;
+    }
+    return true;
+}
+
+engine::Routine MainController::BannerRoutine() {
+    co_await engine::NextFrame();
+    for (;;) {
+        if (UIController* ui = UIController::instance) {
+            if (IsBannerWanted()) {
+                ui->ShowBannerBottomOffset();
+            } else {
+                ui->ResetBannerOffset();
+            }
+        }
+        co_await engine::WaitForSeconds(1.0);
+    }
+}
+
+void MainController::RemoveHandlers() {
+    if (!subscribed_) return;
+    UILocationElement::OnChangeLocationEvent.Remove(this, &MainController::OnChangeLocationHandler);
+    Metronome::TactPassedEvent.Remove(this, &MainController::StartMoneyBoxTimer);
+    // The wrapper is rebuilt when the save reloads; only the one still in use is touched.
+    if (resetSource_ != nullptr && resetSource_ == PlayerData::ProgressWrapper()) {
+        resetSource_->OnResetedEvent.Remove(resetToken_);
+    }
+    resetSource_ = nullptr;
+    subscribed_ = false;
+}
+
+void MainController::OnDestroy() { RemoveHandlers(); }
+
+void MainController::OnApplicationPause(bool paused) {
+    if (paused) SaveGame();
+}
+
+void MainController::OnApplicationFocus(bool focused) {
+    if (!focused) SaveGame();
+}
+
+void MainController::OnApplicationQuit() { SaveGame(); }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+#include "engine/Routine.h"
+
+class BaseController;
+namespace PlayerSaveData {
+class ProgressDataWrapper;
+}
+#include "core/Metronome.h"
+
+// The root controller of a location scene: collects the scene controllers below it, initialises them in
+// hierarchy order, runs them every frame ahead of the metronome, saves every 5 s and on pause, focus loss
+// and quit, and keeps the bottom banner in step.
+class MainController : public engine::Component {
+public:
+    engine::Ref<Metronome> metronome;
+    std::vector<std::string> sceneName;
+    bool useBanner = false;
+
+    // A scene change is under way (set by the change, cleared once the next scene runs).
+    static inline bool isSceneChanging = false;
+    static inline bool isNewPrestigeReset = false;
+    static inline bool isAnalyticSettingsSubscribed = false;
+    static inline bool isStarted = false;
+
+    // A scene change starts: every scene controller tears itself down.
+    static inline engine::Event<> PreloadSceneEvent;
+    static inline engine::Event<int> FirstTimeOnLocationEvent;
+    static inline engine::Event<int> OnLocationLoadedEvent;
+    static inline engine::Event<> OnPremiumSpinBoughtEvent;
+    static inline engine::Event<> OnSuccessBeginnerPackEvent;
+
+    bool isInited() const { return isInited_; }
+    const std::vector<engine::Ref<BaseController>>& controllers() const { return controllers_; }
+    int newLocIndex() const { return newLocIndex_; }
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+    void Init();
+    void PostInitControllers();
+    // Restarts the "moneybox" timer on every tick, so it measures the time since the last tick.
+    void StartMoneyBoxTimer();
+    // Starts a change to the scene of that location.
+    void ChangeScene(int locationIndex);
+
+    TAPCAST_FIELDS(MainController, engine::Component, metronome, sceneName, useBanner)
+
+private:
+    void InitControllers();
+    void CheckAnalytics();
+    void InitFirstSession();
+    void OnChangeLocationHandler(int oldIndex, int newIndex);
+    void ReloadGame();
+    void ReloadGameForNewPrestige();
+    void RemoveHandlers();
+    void SaveGame();
+    bool IsBannerWanted() const;
+    engine::Routine SaveRoutine();
+    engine::Routine BannerRoutine();
+    engine::Routine LoadSceneRoutine(std::string name);
+
+    std::vector<engine::Ref<BaseController>> controllers_;
+    bool isInited_ = false;
+    bool subscribed_ = false;
+    bool changeStartedHere_ = false;
+    int newLocIndex_ = 0;
+    PlayerSaveData::ProgressDataWrapper* resetSource_ = nullptr;
+    engine::Event<>::Token resetToken_ = 0;
+};

@@ -1,0 +1,77 @@
+#include "core/ParameterController.h"
+
+#include "core/Metronome.h"
+#include "core/StreamController.h"
+#include "data/Constants.h"
+#include "data/PlayerData.h"
+#include "data/ProgressDataWrapper.h"
+#include "data/ResourcesDataWrapper.h"
+#include "progression/UILocationElement.h"
+#include "ui/UIController.h"
+
+void ParameterController::Init() {
+    BaseController::Init();
+    SetEnabled(true);
+}
+
+void ParameterController::Subscribe() {
+    Metronome::TactPassedEvent.Add(this, &ParameterController::OnTimer);
+    UILocationElement::OnChangeLocationEvent.Add(this, &ParameterController::OnChangeLocationHandler);
+    if (StreamController::instance == nullptr && !tapHooked_) {
+        UIController::OnClickEvent.Add(this, &ParameterController::OnClickHandler);
+        tapHooked_ = true;
+    }
+}
+
+void ParameterController::UnSubscribe() {
+    Metronome::TactPassedEvent.Remove(this, &ParameterController::OnTimer);
+    UILocationElement::OnChangeLocationEvent.Remove(this, &ParameterController::OnChangeLocationHandler);
+    if (tapHooked_) {
+        UIController::OnClickEvent.Remove(this, &ParameterController::OnClickHandler);
+        tapHooked_ = false;
+    }
+}
+
+double ParameterController::GetCurrencySoftPerSecond() const {
+    auto* resources = PlayerData::ResourcesWrapper();
+    return resources ? resources->Economics().CurrentActiveIncome() : 0.0;
+}
+
+float ParameterController::GetViewersPerSecond() const { return Data::Constants::ViewersPerSecond(); }
+
+float ParameterController::GetSubscribersPerSecond() const { return Data::Constants::SubscribersPerSecond(); }
+
+void ParameterController::OnTimer() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr || progressData->IsSelectCharacterActive()) return;
+    if (UIController* ui = UIController::instance) {
+        if (ui->isconferenceopened || ui->isDressingRoomActive) return;
+    }
+    PayIncome();
+    progressData->AddAudienceCount(Data::AudienceType::Viewers, Data::Constants::ViewersPerSecond(), true);
+    progressData->AddAudienceCount(Data::AudienceType::Subscribers, Data::Constants::SubscribersPerSecond(), true);
+}
+
+void ParameterController::OnClickHandler() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr || progressData->IsSelectCharacterActive()) return;
+    PayIncome();
+}
+
+void ParameterController::OnChangeLocationHandler(int oldLocationIndex, int newLocationIndex) {
+    (void)oldLocationIndex;
+    auto* progressData = PlayerData::ProgressWrapper();
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (progressData == nullptr || resources == nullptr) return;
+    progressData->Location(newLocationIndex);
+    resources->Economics().RecalculateIncome();
+}
+
+void ParameterController::PayIncome() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (progressData == nullptr || resources == nullptr) return;
+    const double income = resources->Economics().CurrentActiveIncome();
+    (void)resources->AddCurrency(Data::CurrencyType::Soft, income);
+    progressData->AddLevelProgress(income);
+}

@@ -1,0 +1,6 @@
+#include "core/ReportSceneController.h"
+
+#include "data/SaveController.h"
+#include "services/ReportController.h"
+
+void ReportSceneController::SendReport() { ReportController::SendReport(SaveController::GetSaveBytes()); }

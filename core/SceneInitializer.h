@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+
+// Placed in every location scene: builds the main game template when the scene wakes and hands it the
+// scene's own objects.
+class SceneInitializer : public engine::Component {
+public:
+    std::string mainGamePrefab = "MainGame";
+    engine::Ref<engine::GameObject> sceneEnvironment;
+
+    void Awake() override;
+    // The main game object this scene built, or null.
+    engine::GameObject* mainGame() const { return mainGame_.get(); }
+
+    TAPCAST_FIELDS(SceneInitializer, engine::Component, mainGamePrefab, sceneEnvironment)
+
+private:
+    engine::Ref<engine::GameObject> mainGame_;
+};

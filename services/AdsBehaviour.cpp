@@ -1,0 +1,17 @@
+#include "services/AdsBehaviour.h"
+
+#include "core/InternetConnection.h"
+#include "data/Key.h"
+#include "data/MyTimer.h"
+#include "sdk/Scripts/IKestrova.h"
+#include "sdk/Scripts/KestrovaLocator.h"
+
+void AdsBehaviour::Init() {
+    MyTimer::StartCustomeTimerWithDateTime(Key::Timer.showads, MyTimer::DateTime::MinValue());
+    MyTimer::StartCustomeTimerWithDateTime(Key::Timer.showRewardAds, MyTimer::DateTime::MinValue());
+}
+
+bool AdsBehaviour::CanShowRewardVideo() {
+    return MyTimer::GetCustomeTimeInSeconds(Key::Timer.showRewardAds) > 5 && InternetConnection::IsConnectedNow() &&
+           Kestrova::KestrovaLocator::getPlugin()->IsRewardedVideoLoaded();
+}

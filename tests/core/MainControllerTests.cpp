@@ -1,0 +1,139 @@
+#include "core/MainController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BaseController.h"
+#include "core/CoreTestEnvironment.h"
+#include "core/Metronome.h"
+#include "data/MyTimer.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+
+namespace {
+
+// Writes what the main controller asks of it into a shared log.
+class SpyController : public BaseController {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string tag;
+    int ticks = 0;
+    bool moneyBoxSeenAtFirstTick = false;
+
+    void Subscribe() override {
+        Note("Subscribe");
+        token_ = Metronome::TactPassedEvent.Add([this] {
+            if (ticks++ == 0) moneyBoxSeenAtFirstTick = MyTimer::HasCustomeTimer("moneybox");
+        });
+    }
+    void UnSubscribe() override {
+        Note("UnSubscribe");
+        Metronome::TactPassedEvent.Remove(token_);
+    }
+    void PostInit() override { Note("PostInit"); }
+    void CustomeUpdate() override { ++updates; }
+    void OnDestroyCustom() override { Note("OnDestroyCustom"); }
+
+    int updates = 0;
+
+private:
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(tag + ":" + what);
+    }
+    engine::Event<>::Token token_ = 0;
+};
+
+class MainControllerTest : public CoreTestEnvironment {
+protected:
+    void SetUp() override {
+        CoreTestEnvironment::SetUp();
+        root = engine::GameObject::Create("MainGame");
+        metronome = engine::GameObject::Create("Metronome", root->transform())->AddComponent<Metronome>();
+        a = Spy("A", root);
+        a1 = Spy("A1", a->gameObject());
+        b = Spy("B", root);
+        b->gameObject()->SetActive(false);
+        c = Spy("C", root);
+        main = root->AddComponent<MainController>();
+        main->metronome = metronome;
+        main->sceneName = {"Nowhere"};
+    }
+
+    SpyController* Spy(const std::string& tag, engine::GameObject* parent) {
+        auto* spy = engine::GameObject::Create(tag, parent->transform())->AddComponent<SpyController>();
+        spy->journal = &journal;
+        spy->tag = tag;
+        return spy;
+    }
+
+    engine::GameObject* root = nullptr;
+    Metronome* metronome = nullptr;
+    SpyController *a = nullptr, *a1 = nullptr, *b = nullptr, *c = nullptr;
+    MainController* main = nullptr;
+    std::vector<std::string> journal;
+};
+
+TEST_F(MainControllerTest, InitialisesActiveControllersInHierarchyOrderThenDrivesThemEveryFrame) {
+    engine::Runtime::Step(1.0 / 60.0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:Subscribe", "A1:Subscribe", "C:Subscribe", "A:PostInit",
+                                                 "A1:PostInit", "C:PostInit"}));
+    EXPECT_TRUE(main->isInited());
+    EXPECT_TRUE(metronome->isActive());
+    Run(0.5);
+    EXPECT_EQ(b->updates, 0);
+    EXPECT_GT(a->updates, 0);
+    EXPECT_EQ(a->updates, c->updates);
+    b->gameObject()->SetActive(true);
+    Run(0.5);
+    EXPECT_EQ(b->updates, 0) << "a controller missed at start is never collected";
+}
+
+TEST_F(MainControllerTest, TheMoneyBoxTimerRestartsBeforeEveryControllerOnTheTick) {
+    MyTimer::StopCustomeTimer("moneybox");
+    Run(1.1);
+    EXPECT_EQ(a->ticks, 1);
+    EXPECT_TRUE(a->moneyBoxSeenAtFirstTick);
+}
+
+TEST_F(MainControllerTest, ASceneChangeTearsControllersDownAndHoldsTheMoneyBoxTimer) {
+    engine::Runtime::Step(1.0 / 60.0);
+    journal.clear();
+    main->ChangeScene(7);  // no such location: location 0
+    EXPECT_TRUE(Logged(engine::LogType::Error, "location 7 has no scene"));
+    EXPECT_EQ(main->newLocIndex(), 0);
+    EXPECT_TRUE(MainController::isSceneChanging);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:UnSubscribe", "A:OnDestroyCustom", "A1:UnSubscribe",
+                                                 "A1:OnDestroyCustom", "C:UnSubscribe", "C:OnDestroyCustom"}));
+    EXPECT_TRUE(MainController::PreloadSceneEvent.Empty());
+    MyTimer::StopCustomeTimer("moneybox");
+    Run(1.1);
+    EXPECT_FALSE(MyTimer::HasCustomeTimer("moneybox")) << "the scene that is leaving keeps the timer still";
+}
+
+TEST_F(MainControllerTest, TheNextSceneEndsAChangeAtItsFirstTickWhateverTheMoneyBoxSetUpDid) {
+    // As after a change whose next scene has the money box switched off: nothing cleared the flag.
+    MainController::isSceneChanging = true;
+    MyTimer::StopCustomeTimer("moneybox");
+    Run(1.1);
+    EXPECT_FALSE(MainController::isSceneChanging);
+    EXPECT_TRUE(MyTimer::HasCustomeTimer("moneybox"));
+}
+
+TEST_F(MainControllerTest, ControllersAndTheMainControllerLeaveStaticEventsWhenDestroyed) {
+    engine::Runtime::Step(1.0 / 60.0);
+    ASSERT_EQ(MainController::PreloadSceneEvent.Count(), 3u);
+    engine::Destroy(c->gameObject());
+    engine::Runtime::Step(1.0 / 60.0);
+    EXPECT_EQ(MainController::PreloadSceneEvent.Count(), 2u);
+    EXPECT_EQ(journal.back(), "C:OnDestroyCustom");
+    engine::Destroy(root);
+    engine::Runtime::Step(1.0 / 60.0);
+    EXPECT_TRUE(MainController::PreloadSceneEvent.Empty());
+    EXPECT_TRUE(Metronome::TactPassedEvent.Empty());
+}
+
+}  // namespace
