@@ -1,8 +1,7 @@
 #include "data/BalanceTables.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/BalanceTableKinds.h"
+#include "data/CatalogueJson.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
@@ -38,26 +37,34 @@ std::unique_ptr<BalanceTable> LoadTable(const std::string& name, const std::stri
 }  // namespace
 
 std::unique_ptr<BalanceTables> BalanceTables::FromJson(const std::string& text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        engine::Debug::LogError("BalanceTables: the registry asset does not parse");
+    using Data::CatalogueJson::Read;
+    std::string error;
+    const std::optional<engine::Json> parsed = engine::ParseJson(text, &error);
+    if (!parsed || !parsed->is_object()) {
+        engine::Debug::LogError("BalanceTables: the registry asset does not parse: " +
+                                (parsed ? std::string("expected an object") : error));
         return nullptr;
     }
+    const engine::Json& json = *parsed;
     auto registry = std::make_unique<BalanceTables>();
-    registry->tablesUrl = json.value("tablesUrl", "");
-    registry->baseUrl = json.value("baseUrl", "");
+    registry->tablesUrl = Read(json, "tablesUrl", "", TypeName);
+    registry->baseUrl = Read(json, "baseUrl", "", TypeName);
     const auto tables = json.find("tables");
     if (tables == json.end() || !tables->is_array()) return registry;
-    for (const nlohmann::json& entry : *tables) {
-        if (!entry.is_object()) continue;
-        const std::string name = entry.value("name", "");
+    for (const engine::Json& entry : *tables) {
+        if (!entry.is_object()) {
+            engine::Debug::LogWarning("BalanceTables: a table entry that is not an object is skipped");
+            continue;
+        }
+        const std::string name = Read(entry, "name", "", TypeName);
         if (name.empty()) continue;
-        std::unique_ptr<BalanceTable> table =
-            LoadTable(name, entry.value("kind", ""), entry.value("rows", "Data/BalanceTables/Tables/" + name));
+        const std::string owner = std::string(TypeName) + " " + name;
+        std::unique_ptr<BalanceTable> table = LoadTable(
+            name, Read(entry, "kind", "", owner), Read<std::string>(entry, "rows", "Data/BalanceTables/Tables/" + name, owner));
         if (!table) continue;
-        table->fetchBehaviour = ParseFetch(entry.value("fetchBehaviour", "Manual"));
-        table->timeout = entry.value("timeout", 5);
-        table->dataUrl = entry.value("dataUrl", "");
+        table->fetchBehaviour = ParseFetch(Read(entry, "fetchBehaviour", "Manual", owner));
+        table->timeout = Read(entry, "timeout", 5, owner);
+        table->dataUrl = Read(entry, "dataUrl", "", owner);
         if (table->dataUrl.empty() && !registry->baseUrl.empty()) table->dataUrl = registry->baseUrl + "/" + name + ".tsv";
         registry->tables.push_back(std::move(table));
     }

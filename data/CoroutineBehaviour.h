@@ -9,6 +9,7 @@ namespace Kestrova::Helpers::Utils {
 class CoroutineBehaviour : public Kestrova::Helpers::Singletons::SingletonBehaviour<CoroutineBehaviour> {
 public:
     static constexpr const char* TypeName = "CoroutineBehaviour";
+    static constexpr const char* FullTypeName = "Kestrova.Helpers.Utils.CoroutineBehaviour";
     static engine::RoutineHandle Run(engine::Routine routine);
 };
 

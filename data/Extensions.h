@@ -4,6 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Math.h"
+
+namespace engine::ui {
+class RectTransform;
+class ScrollRect;
+}  // namespace engine::ui
+
 namespace Default {
 
 // Short forms of the ever-growing numbers of the game (1.2M, 15K, 1.23a) and small number helpers.
@@ -39,6 +46,13 @@ public:
     static float FitToFloat(double value);
     static double FitToDouble(float value);
     static std::string FirstCapitalized(std::string_view text);
+
+    // The element's rectangle in world units: its rect scaled by its world scale, placed by its pivot.
+    static engine::Rect GetScreenSpaceRect(const engine::ui::RectTransform& rectTransform);
+    // The content position that brings child into the scroll view's viewport (after laying out
+    // every canvas); assign it to the content's anchored position.
+    static engine::Vector2 GetSnapToPositionToBringChildIntoView(const engine::ui::ScrollRect& scrollView,
+                                                                 const engine::ui::RectTransform& child);
 };
 
 }  // namespace Default

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/InternetConnection.h"
+#include "data/PlayerData.h"
 #include "data/RemoteConfig.h"
 #include "engine/Debug.h"
 #include "platform/RemoteConfigClient.h"
@@ -10,6 +11,16 @@
 namespace RemoteConfig {
 
 namespace {
+
+// The difficulty factor is part of the income, so new values take effect at once. Before the player's
+// data is loaded there is nothing to recompute; a failure here must not stop the configuration.
+void RecalculateIncome() {
+    try {
+        if (PlayerSaveData::ResourcesDataWrapper* resources = PlayerData::ResourcesWrapper())
+            resources->Economics().RecalculateIncome();
+    } catch (...) {
+    }
+}
 
 void FinishFetch() {
     const bool fetched = Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus;
@@ -22,6 +33,7 @@ void FinishFetch() {
     RemoteConfig::CopyIntoPreferences();
     RemoteConfig::UpdateSpinPricesRoot();
     RemoteConfig::UpdateStorePrices();
+    RecalculateIncome();
     std::string keys;
     for (const std::string& key : platform::RemoteConfigClient::DefaultInstance().Keys())
         keys += (keys.empty() ? "" : ", ") + key;
@@ -45,6 +57,7 @@ void RemoteConfig::RunFetchCompletion() {
 void RemoteConfig::Init() {
     UpdateSpinPricesRoot();
     UpdateStorePrices();
+    RecalculateIncome();
     if (Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched) {
         RunFetchCompletion();
     } else if (!hooked_) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "data/CorvelEvent.h"
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/Template.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
@@ -12,7 +16,8 @@
 namespace Kestrova::Helpers::Singletons {
 
 // One scene component per type T, found in the loaded scenes or created on first use, kept across
-// scene loads unless Destroyable. T provides `static constexpr const char* TypeName`.
+// scene loads unless Destroyable. T provides `static constexpr const char* TypeName` and may provide
+// `FullTypeName` (namespace and class, dotted), whose template, when one exists, builds the instance.
 template <typename T>
 class SingletonBehaviour : public engine::Component {
 public:
@@ -25,6 +30,7 @@ public:
         if (!instance_) {
             if (T* found = engine::GameObject::FindObjectOfType<T>()) Register(found);
         }
+        if (!instance_) InstantiateFromResource();
         if (!instance_) {
             engine::GameObject::Create(T::TypeName)->template AddComponent<T>();
             if (instance_) engine::Debug::Log(std::string(T::TypeName) + " instanced from scratch.");
@@ -37,6 +43,19 @@ public:
         return instance_.get();
     }
     static bool IsInstanced() { return static_cast<bool>(instance_); }
+
+    // The template path: the full type name with every "." replaced by "/".
+    static std::string AssetPath() {
+        std::string path;
+        if constexpr (requires { T::FullTypeName; }) {
+            path = T::FullTypeName;
+        } else {
+            path = T::TypeName;
+        }
+        for (char& c : path)
+            if (c == '.') c = '/';
+        return path;
+    }
 
     virtual bool Destroyable() const { return false; }
 
@@ -57,6 +76,26 @@ public:
     void OnApplicationQuit() override { applicationQuit = true; }
 
 private:
+    // Builds the instance from its template when the game ships one; a missing template is no error.
+    static void InstantiateFromResource() {
+        const std::string path = AssetPath();
+        const bool exists = engine::Templates::FindBuilder(path) != nullptr ||
+                            std::filesystem::exists(std::filesystem::path(engine::Application::assetsPath()) /
+                                                    "templates" / (path + ".json"));
+        if (!exists) return;
+        engine::GameObject* made = engine::Instantiate(path);
+        if (!made) return;
+        if (!instance_) {
+            // An inactive template object did not wake; it still becomes the instance.
+            if (T* found = made->GetComponentInChildren<T>(true)) Register(found);
+        }
+        if (instance_) {
+            engine::Debug::Log(std::string(T::TypeName) + " instanced from resource.");
+        } else {
+            engine::Destroy(made);
+        }
+    }
+
     static void Register(T* self) {
         instance_ = self;
         if (!self->Destroyable()) {

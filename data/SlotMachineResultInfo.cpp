@@ -1,5 +1,7 @@
 #include "data/SlotMachineResultInfo.h"
 
+#include "data/CatalogueJson.h"
+
 #include "engine/Debug.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
@@ -34,25 +36,25 @@ const SlotMachineResult* SlotMachineResultInfo::GetResultIdByType(SlotMachineRew
 }
 
 std::unique_ptr<SlotMachineResultInfo> SlotMachineResultInfo::FromJson(const std::string& text) {
-    std::string error;
-    const auto json = engine::ParseJson(text, &error);
+    using CatalogueJson::Read;
+    const auto json = CatalogueJson::Load(TypeName, text);
+    if (!json) return nullptr;
     auto info = std::make_unique<SlotMachineResultInfo>();
-    try {
-        if (!json || !json->is_object()) throw std::runtime_error(json ? "expected an object" : error);
-        for (const auto& e : json->value("SlotMachineResultList", engine::Json::array())) {
-            SlotMachineResult r;
-            r.name = e.value("name", "");
-            r.id = e.value("id", 0);
-            r.Type = static_cast<SlotMachineRewardType>(e.value("Type", 0));
-            r.Probability = e.value("Probability", 0.0f);
-            r.RewardValue = e.value("RewardValue", 0.0f);
-            r.combination = e.value("combination", std::vector<int>{});
-            info->SlotMachineResultList.push_back(std::move(r));
+    const auto list = json->find("SlotMachineResultList");
+    if (list == json->end() || !list->is_array()) return info;
+    for (const auto& e : *list) {
+        if (!e.is_object()) {
+            engine::Debug::LogWarning("SlotMachineResultInfo: a result that is not an object is skipped");
+            continue;
         }
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("SlotMachineResultInfo: the catalogue cannot be read: ") +
-                                e.what());
-        return nullptr;
+        SlotMachineResult r;
+        r.name = Read(e, "name", "", TypeName);
+        r.id = Read(e, "id", 0, TypeName);
+        r.Type = static_cast<SlotMachineRewardType>(Read(e, "Type", 0, TypeName));
+        r.Probability = Read(e, "Probability", 0.0f, TypeName);
+        r.RewardValue = Read(e, "RewardValue", 0.0f, TypeName);
+        r.combination = Read(e, "combination", std::vector<int>{}, TypeName);
+        info->SlotMachineResultList.push_back(std::move(r));
     }
     return info;
 }

@@ -169,3 +169,41 @@ TEST(BalanceTables, ARegistryThatDoesNotParseLoadsNothing) {
     ASSERT_NE(partial, nullptr);
     EXPECT_EQ(partial->GetTablesCount(), 0);
 }
+
+// An asset edited by hand may hold a field of the wrong type: the table still loads, the field keeps its
+// default and a warning names it.
+TEST(BalanceTables, AFieldOfTheWrongTypeKeepsItsDefault) {
+    engine::Debug::MarkMainThread();
+    struct Case {
+        const char* field;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"timeout", R"("timeout":"30")"},
+        {"timeout", R"("timeout":4294967296)"},
+        {"timeout", R"("timeout":2.5)"},
+        {"fetchBehaviour", R"("fetchBehaviour":1)"},
+        {"dataUrl", R"("dataUrl":["x"])"},
+        {"rows", R"("rows":{"a":1})"},
+    };
+    for (const Case& c : cases) {
+        std::string warnings;
+        const int token = engine::Debug::AddHandler([&](std::string_view text, engine::LogType t) {
+            if (t == engine::LogType::Warning) warnings += std::string(text) + "\n";
+        });
+        const std::string text = std::string(R"({"baseUrl":7,"tables":[{"name":"Equipments","kind":"BalanceTableBase2",)") +
+                                 c.json + "}]}";
+        std::unique_ptr<BalanceTables> registry = BalanceTables::FromJson(text);
+        engine::Debug::RemoveHandler(token);
+        ASSERT_NE(registry, nullptr) << c.json;
+        EXPECT_EQ(registry->baseUrl, "") << c.json;
+        ASSERT_EQ(registry->GetTablesCount(), 1) << c.json;
+        BalanceTable& table = *registry->tables[0];
+        EXPECT_EQ(table.timeout, 5) << c.json;
+        EXPECT_EQ(table.fetchBehaviour, Kestrova::Helpers::Utils::RemoteData::FetchBehaviour::Manual) << c.json;
+        EXPECT_EQ(table.dataUrl, "") << c.json;
+        EXPECT_GT(table.MaxLevel("Equipments"), 1) << c.json << ": the default rows were read";
+        EXPECT_NE(warnings.find(c.field), std::string::npos) << c.json << " warned: " << warnings;
+        EXPECT_NE(warnings.find("baseUrl"), std::string::npos) << c.json;
+    }
+}

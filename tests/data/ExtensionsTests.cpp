@@ -64,3 +64,49 @@ TEST(Extensions, DurationTextsUseTheLocalizedUnitNames) {
     EXPECT_EQ(Extensions::ToTimeShort(61), "1" + m);
     EXPECT_EQ(Extensions::ToPostfixNotationPerSecond(1234, true), "1.23a/" + Localizator::localized("sec"));
 }
+
+// ---- layout helpers ----
+
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace {
+engine::ui::RectTransform* Rect(const char* name, engine::Transform* parent, engine::Vector2 size,
+                                engine::Vector2 anchored = {0, 0}) {
+    auto* rect = static_cast<engine::ui::RectTransform*>(
+        engine::GameObject::Create<engine::ui::RectTransform>(name, parent)->transform());
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(anchored);
+    return rect;
+}
+}  // namespace
+
+TEST(Extensions, ScreenSpaceRectUsesTheWorldScaleAndThePivot) {
+    engine::ui::RectTransform* panel = Rect("Panel", nullptr, {40, 20}, {100, 50});
+    panel->SetPivot({0.25f, 0.5f});
+    panel->SetLocalScale({2, 3, 1});
+    EXPECT_EQ(Extensions::GetScreenSpaceRect(*panel), engine::Rect(80, 20, 80, 60));
+
+    // A child inherits the scale: 10 x 10 becomes 20 x 30, centred on its world position.
+    engine::ui::RectTransform* child = Rect("Child", panel, {10, 10});
+    const engine::Vector3 at = child->position();
+    const engine::Rect got = Extensions::GetScreenSpaceRect(*child);
+    EXPECT_FLOAT_EQ(got.width, 20);
+    EXPECT_FLOAT_EQ(got.height, 30);
+    EXPECT_FLOAT_EQ(got.x, at.x - 10);
+    EXPECT_FLOAT_EQ(got.y, at.y - 15);
+}
+
+TEST(Extensions, SnapPositionBringsAChildIntoView) {
+    engine::ui::RectTransform* scroll = Rect("Scroll", nullptr, {100, 100});
+    auto* view = scroll->gameObject()->AddComponent<engine::ui::ScrollRect>();
+    engine::ui::RectTransform* viewport = Rect("Viewport", scroll, {100, 100}, {0, -10});
+    engine::ui::RectTransform* content = Rect("Content", viewport, {100, 1000});
+    engine::ui::RectTransform* item = Rect("Item", content, {100, 50}, {5, -200});
+    view->viewport = viewport;
+    view->content = content;
+    const engine::Vector2 snap = Extensions::GetSnapToPositionToBringChildIntoView(*view, *item);
+    EXPECT_FLOAT_EQ(snap.x, -5);
+    EXPECT_FLOAT_EQ(snap.y, 210);
+}

@@ -237,3 +237,36 @@ TEST_F(RemoteConfigFetchTest, AFileThatDoesNotParseKeepsTheStoredValues) {
     for (const auto& e : errors_) failureLogged |= e.rfind("RemoteConfig: fetch failed: ", 0) == 0;
     EXPECT_TRUE(failureLogged);
 }
+
+// ---- the income follows the remote difficulty ----
+
+#include "SaveTestEnvironment.h"
+
+namespace {
+
+class RemoteConfigIncomeTest : public PlayerStateTest {
+protected:
+    void SetUp() override {
+        PlayerStateTest::SetUp();
+        Config::ResetForTests();
+        platform::RemoteConfigClient::DefaultInstance().ResetForTests();
+        Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
+        ASSERT_TRUE(engine::Files::WriteAtomic((dataDir / platform::RemoteConfigClient::FileName).string(),
+                                               R"({"difficulty": 3})"));
+    }
+};
+
+}  // namespace
+
+TEST_F(RemoteConfigIncomeTest, IncomeIsRecomputedAtInitAndAfterTheFetch) {
+    Economics().RecalculateIncome();
+    ASSERT_EQ(Economics().CurrentActiveIncome(), 10);
+    engine::Preferences::SetInt("difficulty", 2000);  // the value fetched in an earlier run
+    Config::Init();
+    EXPECT_EQ(Economics().CurrentActiveIncome(), 20) << "the cached difficulty applies at Init";
+    Kestrova::Analytics::FirebaseAnalytics::CompleteRemoteConfigFetch(true);
+    for (int i = 0; i < 3; ++i) engine::Runtime::Step(0.02);
+    ASSERT_TRUE(Config::IsFetched());
+    EXPECT_EQ(Economics().CurrentActiveIncome(), 30) << "the fetched difficulty applies when the fetch completes";
+    EXPECT_EQ(Economics().SimpleActiveIncome(), 10);
+}

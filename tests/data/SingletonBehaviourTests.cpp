@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Template.h"
+
 #include "data/CoroutineBehaviour.h"
 #include "data/WaitFor.h"
 #include "engine/Runtime.h"
@@ -64,4 +70,51 @@ TEST(CoroutineBehaviour, RunsRoutinesAcrossSceneLoads) {
     engine::SceneManager::LoadScene("Two");
     for (int i = 0; i < 130; ++i) engine::Runtime::Step(0.02);
     EXPECT_EQ(seconds, 2);
+}
+
+namespace {
+class Themed : public Kestrova::Helpers::Singletons::SingletonBehaviour<Themed> {
+public:
+    static constexpr const char* TypeName = "Themed";
+    static constexpr const char* FullTypeName = "Tests.Singletons.Themed";
+    int volume = 0;
+};
+}  // namespace
+
+TEST(SingletonBehaviour, AShippedTemplateBuildsTheInstance) {
+    engine::Debug::MarkMainThread();
+    std::vector<std::string> logs;
+    const int token = engine::Debug::AddHandler([&](std::string_view m, engine::LogType) { logs.emplace_back(m); });
+    EXPECT_EQ(Themed::AssetPath(), "Tests/Singletons/Themed");
+    EXPECT_EQ(Service::AssetPath(), "Service");
+    int built = 0;
+    engine::Templates::RegisterBuilder("Tests/Singletons/Themed", [&built](engine::Transform* parent) {
+        ++built;
+        engine::GameObject* root = engine::GameObject::Create("ThemedTemplate", parent);
+        root->AddComponent<Themed>()->volume = 7;
+        engine::GameObject::Create("Child", root->transform());
+        return root;
+    });
+    Themed* themed = Themed::Instance();
+    engine::Debug::RemoveHandler(token);
+    ASSERT_NE(themed, nullptr);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(themed->volume, 7) << "the template's values, not a blank component";
+    EXPECT_EQ(themed->gameObject()->name(), "Themed");
+    EXPECT_EQ(themed->transform()->childCount(), 1);
+    EXPECT_EQ(Themed::Instance(), themed);
+    EXPECT_EQ(built, 1);
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "Themed instanced from resource."), logs.end());
+    EXPECT_EQ(std::find(logs.begin(), logs.end(), "Themed instanced from scratch."), logs.end());
+}
+
+TEST(SingletonBehaviour, WithoutATemplateNothingIsLoggedAsAnError) {
+    engine::Debug::MarkMainThread();
+    int errors = 0;
+    const int token = engine::Debug::AddHandler([&](std::string_view, engine::LogType t) {
+        errors += t == engine::LogType::Error;
+    });
+    ASSERT_NE(Themed::Instance(), nullptr);
+    engine::Debug::RemoveHandler(token);
+    EXPECT_EQ(errors, 0);
 }

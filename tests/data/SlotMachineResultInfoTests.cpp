@@ -26,7 +26,20 @@ TEST_F(SlotMachineResultInfoTest, LookupsAndTheirMisses) {
 }
 
 TEST_F(SlotMachineResultInfoTest, MalformedCatalogueIsRefused) {
-    EXPECT_EQ(SlotMachineResultInfo::FromJson("{\"SlotMachineResultList\": [{\"id\": \"x\"}]}"), nullptr);
+    // A field of the wrong type keeps its default; the other fields and results still load.
+    auto partial = SlotMachineResultInfo::FromJson(
+        R"({"SlotMachineResultList": [{"id": "x", "name": "a", "RewardValue": 2.5, "combination": [1, "2"]},
+                                       7, {"id": 4, "Probability": true}]})");
+    ASSERT_NE(partial, nullptr);
+    ASSERT_EQ(partial->SlotMachineResultList.size(), 2u);
+    EXPECT_EQ(partial->SlotMachineResultList[0].id, 0);
+    EXPECT_EQ(partial->SlotMachineResultList[0].name, "a");
+    EXPECT_FLOAT_EQ(partial->SlotMachineResultList[0].RewardValue, 2.5f);
+    EXPECT_TRUE(partial->SlotMachineResultList[0].combination.empty());
+    EXPECT_EQ(partial->SlotMachineResultList[1].id, 4);
+    EXPECT_FLOAT_EQ(partial->SlotMachineResultList[1].Probability, 0.0f);
+    EXPECT_TRUE(Logged(engine::LogType::Warning, "\"id\""));
+    EXPECT_TRUE(Logged(engine::LogType::Warning, "\"Probability\""));
     EXPECT_EQ(SlotMachineResultInfo::FromJson(std::string(10000, '[')), nullptr);
     EXPECT_TRUE(Logged(engine::LogType::Error, "SlotMachineResultInfo"));
 }
