@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/BalanceTables.h"
+#include "data/Localizator.h"
 #include "engine/Debug.h"
 
 using Data::BalanceTables::BalanceTables;
@@ -20,6 +21,19 @@ void BM_LoadAllBalanceTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAllBalanceTables)->Unit(benchmark::kMillisecond);
+
+// Goal: the eighteen tables and the eight-language localization together under 20 ms.
+void BM_LoadTablesAndLocalization(benchmark::State& state) {
+    QuietLog();
+    for (auto _ : state) {
+        auto registry = BalanceTables::LoadAsset(BalanceTables::AssetPath());
+        Kestrova::Localization::Localizator::ParseTranslations();
+        if (!registry || Kestrova::Localization::Localizator::GeneralTable() == nullptr)
+            state.SkipWithError("the tables did not load");
+        benchmark::DoNotOptimize(registry);
+    }
+}
+BENCHMARK(BM_LoadTablesAndLocalization)->Unit(benchmark::kMillisecond);
 
 // Goal: one lookup under 100 ns after the first.
 void BM_TableLookup(benchmark::State& state) {

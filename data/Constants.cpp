@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/BalanceTables.h"
+#include "data/Localizator.h"
 #include "data/RemoteConfig.h"
 #include "engine/Debug.h"
 
@@ -46,6 +47,8 @@ int Constants::HardToSoftOfferTime(int exchangeOfferIndex) {
     return IndexedRow(146, exchangeOfferIndex, 3, "HardToSoftOfferTime");
 }
 int Constants::IAPHardAmount(int offerIndex) { return IndexedRow(149, offerIndex, 4, "IAPHardAmount"); }
+
+std::string Constants::LinkDiscord() { return Kestrova::Localization::Localizator::localized("discord_link"); }
 
 int Constants::OfflineBonusNotifTime() { return Remote("offline_bonus_notif_time"); }
 int Constants::moneyBoxTimeMin() { return Remote("offline_bonus_min_interval"); }

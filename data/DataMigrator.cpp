@@ -74,15 +74,18 @@ void DataMigrator::Migrate() {
     for (int id : d.HairColorList) progress.AddHairColor(id);
     progress.SetHairColor(d.currentHairColor);
 
-    for (auto type : {Data::AudienceType::Viewers, Data::AudienceType::Subscribers, Data::AudienceType::Sponsors})
+    for (auto type :
+         {Data::AudienceType::Viewers, Data::AudienceType::Subscribers, Data::AudienceType::Sponsors})
         progress.AddAudienceCount(type, older.GetAudienceCount(type), false);
-    for (auto type : {Data::PersonType::Friendliness, Data::PersonType::Charisma, Data::PersonType::Aggression})
+    for (auto type :
+         {Data::PersonType::Friendliness, Data::PersonType::Charisma, Data::PersonType::Aggression})
         progress.AddPersonCount(type, older.GetPersonCount(type));
 
     progress.IsRateUsDeactivated(d.IsRateUsDeactivated);
 
     for (int i = 0; i <= 7; ++i) {
-        if (engine::Preferences::GetInt("location" + std::to_string(i) + "used", 0) > 0) progress.AddUsedLocation(i);
+        if (engine::Preferences::GetInt("location" + std::to_string(i) + "used", 0) > 0)
+            progress.AddUsedLocation(i);
     }
     progress.IsFirstInterstitialShown(engine::Preferences::GetInt("ShowInterstitial", 0) > 0);
     progress.IsRateGameWasAvailable(engine::Preferences::GetInt("IsFirstTimeAvailable", 1) == 0);

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "data/Constants.h"
+#include "data/Localizator.h"
 
 namespace Default {
 
@@ -75,6 +78,52 @@ std::string Extensions::ToPostfixNotation(double value, bool trailingZeros) {
         suffix += static_cast<char>('a' + (n - 1) % 26);
     }
     return (trailingZeros ? Fixed(scaled, 2 - order % 3) : General(scaled, 3)) + suffix;
+}
+
+namespace {
+constexpr std::pair<const char*, int64_t> kTimes[] = {{"Second", 60}, {"Minute", 60}, {"Hour", 24}, {"Day", 2147483647}};
+
+std::string L(const char* key) { return Kestrova::Localization::Localizator::localized(key); }
+
+int64_t WholeSeconds(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    return static_cast<int64_t>(std::clamp(std::trunc(seconds), -9.2e18, 9.2e18));
+}
+}  // namespace
+
+std::string Extensions::ToPostfixNotationPerSecond(double value, bool) {
+    return ToPostfixNotation(value, false) + "/" + L("sec");
+}
+
+std::string Extensions::ToPostfixNotationPerNSecond(double value, float seconds, bool) {
+    return ToPostfixNotation(value, false) + " " + L("per") + " " + General(seconds, 15) + " " + L("sec");
+}
+
+std::string Extensions::ToTime(double seconds, bool trailingZeros) {
+    int64_t n = WholeSeconds(seconds);
+    std::vector<std::string> parts;
+    for (const auto& [name, base] : kTimes) {
+        if (n <= 0) continue;
+        const int64_t part = n % base;
+        n /= base;
+        if (!trailingZeros && part <= 0) continue;
+        parts.push_back(std::to_string(part) + L(name));
+    }
+    if (parts.empty()) return "0" + L("Second");
+    std::string out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : " ") + *it;
+    return out;
+}
+
+std::string Extensions::ToTimeShort(double seconds) {
+    int64_t n = WholeSeconds(seconds);
+    std::string last = "0" + L("Second");
+    for (const auto& [name, base] : kTimes) {
+        if (n <= 0) break;
+        last = std::to_string(n % base) + L(name);
+        n /= base;
+    }
+    return last;
 }
 
 double Extensions::Rounded(double value, int) {

@@ -26,6 +26,14 @@ public:
     static std::string ToPostfixNotation(double value, bool trailingZeros);
     // value rounded to three significant figures, halves to even (0 for zero or non-finite values).
     static double Rounded(double value, int significantFigures);
+    // Letter notation + "/" + the localized "sec".
+    static std::string ToPostfixNotationPerSecond(double value, bool trailingZeros);
+    // "<notation> <per> <seconds> <sec>" with the localized words.
+    static std::string ToPostfixNotationPerNSecond(double value, float seconds, bool trailingZeros);
+    // "1Hour 2Minute 5Second" with the localized unit names, largest first.
+    static std::string ToTime(double seconds, bool trailingZeros);
+    // Only the largest unit reached: 3725 gives 1 and the localized "Hour".
+    static std::string ToTimeShort(double seconds);
     // "hh:mm:ss", the hours not limited to a day.
     static std::string ToTimeColoned(double seconds);
     static float FitToFloat(double value);

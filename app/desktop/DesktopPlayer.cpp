@@ -171,6 +171,11 @@ DesktopSummary RunScreenshot(const Options& options) {
 DesktopSummary RunWindow(const Options& options) {
     DesktopSummary summary;
     const auto wallStart = Clock::now();
+    if (!DisplayPresent() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        // Asked for a window with no display to put it on: it is drawn off screen, so the game still runs.
+        engine::Debug::LogWarning("No display is set: the window is drawn off screen");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         summary.error = std::string("no window could be opened (") + SDL_GetError() + "); try --headless";
         return summary;

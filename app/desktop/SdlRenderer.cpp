@@ -237,6 +237,8 @@ void SdlRenderer::DrawImage(const DrawCommand& c) {
         DrawRounded(dst, kCornerRadius * c.scale, c.color);
     } else if (c.type == engine::ui::ImageType::Sliced) {
         DrawSliced(c, texture);
+    } else if (c.type == engine::ui::ImageType::Tiled) {
+        DrawTiled(c, texture);
     } else {
         Copy(texture, nullptr, dst, c.color);
     }
@@ -282,6 +284,25 @@ void SdlRenderer::DrawSliced(const DrawCommand& c, SDL_Texture* texture) {
             const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
             if (src.w > 0 && src.h > 0) Copy(texture, &src, dst, c.color);
         }
+    }
+}
+
+void SdlRenderer::DrawTiled(const DrawCommand& c, SDL_Texture* texture) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // Tiles at the picture's own size in canvas units; a huge area of tiny tiles is stretched instead.
+    const float w = static_cast<float>(std::max(1, tw)) * c.scale;
+    const float h = static_cast<float>(std::max(1, th)) * c.scale;
+    const float columns = std::ceil(c.rect.w / w), rows = std::ceil(c.rect.h / h);
+    if (columns * rows > 1024.0f) {
+        Copy(texture, nullptr, ToSdl(c.rect), c.color);
+        return;
+    }
+    const PixelRect clip = Intersect(c.clip, c.rect);
+    if (clip.empty()) return;
+    SetClip(clip);
+    for (float y = c.rect.y; y < c.rect.y + c.rect.h; y += h) {
+        for (float x = c.rect.x; x < c.rect.x + c.rect.w; x += w) Copy(texture, nullptr, SDL_FRect{x, y, w, h}, c.color);
     }
 }
 

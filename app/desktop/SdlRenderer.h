@@ -55,6 +55,7 @@ private:
     void DrawRounded(const SDL_FRect& rect, float radius, const engine::Color& color);
     void DrawRadial(const DrawCommand& c, SDL_Texture* texture);
     void DrawSliced(const DrawCommand& c, SDL_Texture* texture);
+    void DrawTiled(const DrawCommand& c, SDL_Texture* texture);
     void SetClip(const PixelRect& clip);
     void SetColor(const engine::Color& color);
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "data/Localizator.h"
+
 using Default::Extensions;
 
 TEST(Extensions, ShortFormsOfMoneyAndCounts) {
@@ -46,4 +48,19 @@ TEST(Extensions, RoundingClockTextAndFits) {
     EXPECT_EQ(Extensions::FirstCapitalized("hello"), "Hello");
     EXPECT_EQ(Extensions::FirstCapitalized(""), "");
     EXPECT_EQ(Extensions::FirstCapitalized("Hi"), "Hi");
+}
+
+TEST(Extensions, DurationTextsUseTheLocalizedUnitNames) {
+    using Kestrova::Localization::Localizator;
+    const std::string s = Localizator::localized("Second");
+    const std::string m = Localizator::localized("Minute");
+    const std::string h = Localizator::localized("Hour");
+    EXPECT_EQ(Extensions::ToTime(3725, false), "1" + h + " 2" + m + " 5" + s);
+    EXPECT_EQ(Extensions::ToTime(3600, false), "1" + h);
+    EXPECT_EQ(Extensions::ToTime(3600, true), "1" + h + " 0" + m + " 0" + s);
+    EXPECT_EQ(Extensions::ToTime(0, false), "0" + s);
+    EXPECT_EQ(Extensions::ToTimeShort(-3), "0" + s);
+    EXPECT_EQ(Extensions::ToTimeShort(3725), "1" + h);
+    EXPECT_EQ(Extensions::ToTimeShort(61), "1" + m);
+    EXPECT_EQ(Extensions::ToPostfixNotationPerSecond(1234, true), "1.23a/" + Localizator::localized("sec"));
 }

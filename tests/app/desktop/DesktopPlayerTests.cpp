@@ -119,7 +119,7 @@ TEST_F(DesktopPlayerRun, ScreenshotFailuresAreReported) {
 }
 
 TEST_F(DesktopPlayerRun, TheWindowPlaysDrawsAndQuitsCleanlyOnTerm) {
-    // SDL's off-screen video driver stands in for a display, so the real window loop runs in CI.
+    // With no display the window is drawn off screen, so the real window loop runs in CI.
     const std::string out = (dir / "out.txt").string();
     const std::string data = (dir / "data").string();
     const pid_t pid = fork();
@@ -127,7 +127,7 @@ TEST_F(DesktopPlayerRun, TheWindowPlaysDrawsAndQuitsCleanlyOnTerm) {
     if (pid == 0) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        unsetenv("SDL_VIDEODRIVER");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::freopen(out.c_str(), "w", stdout);
         std::freopen("/dev/null", "w", stderr);

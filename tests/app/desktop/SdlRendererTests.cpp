@@ -137,7 +137,10 @@ TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesAreFlatShapes) {
     missing.sprite = "nosuch";
     DrawCommand outside = Flat({0, 80, 100, 15}, {1, 0, 0, 1});
     outside.sprite = "../sprites/duo";
-    Draw({sprite, kept, missing, outside});
+    DrawCommand tiled = Flat({0, 96, 12, 4}, engine::Color::white());
+    tiled.sprite = "duo";
+    tiled.type = engine::ui::ImageType::Tiled;  // 4 x 2 tiles: magenta, cyan, magenta across
+    Draw({sprite, kept, missing, outside, tiled});
     const struct {
         int x, y;
         SDL_Color expected;
@@ -149,6 +152,9 @@ TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesAreFlatShapes) {
         {30, 40, {255, 0, 255, 255}, "inside it"},
         {50, 67, {0, 0, 255, 255}, "a missing sprite: a flat shape in the image's colour"},
         {50, 87, {255, 0, 0, 255}, "a name that leaves the sprites folder is not loaded"},
+        {0, 97, {255, 0, 255, 255}, "the first tile's left"},
+        {3, 97, {0, 255, 255, 255}, "the first tile's right"},
+        {4, 97, {255, 0, 255, 255}, "the second tile starts again"},
     };
     for (const auto& p : probes) {
         const SDL_Color c = At(p.x, p.y);
