@@ -13,8 +13,15 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <optional>
 #include <thread>
 #include <vector>
+
+#include "data/PlayerData.h"
+#include "data/ResourcesDataWrapper.h"
+#include "data/SPlayerPrefs.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
 
 namespace {
 
@@ -104,6 +111,18 @@ struct Status {
     long long frame = 0;
 };
 
+// Loads the save a run left in the folder, as the next start would; nullopt when it does not load.
+std::optional<double> SavedSoftCurrency(const fs::path& dataDir) {
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    SPlayerPrefs::ReloadSettings();
+    std::string error;
+    if (!engine::Preferences::Open((dataDir / "prefs.sqlite").string(), &error)) return std::nullopt;
+    std::optional<double> soft;
+    if (PlayerData::Load()) soft = PlayerData::ResourcesWrapper()->SoftCurrency();
+    engine::Preferences::Close();
+    return soft;
+}
+
 // The status lines of a run's output, in order.
 std::vector<Status> StatusLines(const std::string& out) {
     std::vector<Status> lines;
@@ -117,7 +136,7 @@ std::vector<Status> StatusLines(const std::string& out) {
 }  // namespace
 
 TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOnFromTheSave) {
-    const Result first = RunTapcast("--headless --seconds 120 --taps-per-second 4 --data-dir " + dir.string());
+    const Result first = RunTapcast("--headless --seconds 900 --taps-per-second 4 --data-dir " + dir.string());
     ASSERT_EQ(first.exitCode, 0);
     const auto lines = StatusLines(first.out);
     ASSERT_GE(lines.size(), 10u) << first.out;
@@ -126,12 +145,13 @@ TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOn
         EXPECT_GE(lines[i].soft, lines[i - 1].soft);
     }
     EXPECT_GT(lines.back().soft, 0.0) << "taps end the streamer choice and the ticks pay";
-    EXPECT_NE(first.out.rfind("tapcast: 7200 frames"), std::string::npos);
+    EXPECT_NE(first.out.rfind("tapcast: 54000 frames"), std::string::npos);
+    EXPECT_EQ(SavedSoftCurrency(dir), lines.back().soft) << "quitting saved the last state";
 
-    const Result second = RunTapcast("--headless --seconds 300 --data-dir " + dir.string());
+    const Result second = RunTapcast("--headless --seconds 900 --data-dir " + dir.string());
     const auto again = StatusLines(second.out);
     ASSERT_FALSE(again.empty()) << second.out;
-    EXPECT_EQ(again.front().soft, lines.back().soft) << "quitting saved the last state";
+    EXPECT_EQ(again.front().soft, lines.back().soft) << "the second run starts where the first stopped";
     EXPECT_GE(again.back().soft, again.front().soft);
 }
 
@@ -153,7 +173,7 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
                   nullptr);
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 150));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -165,17 +185,15 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
         std::fclose(f);
         const auto killed = StatusLines(killedOut);
 
-        const Result next = RunTapcast("--headless --seconds 300 --data-dir " + dir.string());
-        ASSERT_EQ(next.exitCode, 0);
-        const auto resumed = StatusLines(next.out);
-        ASSERT_FALSE(resumed.empty()) << "the save must load after a kill (round " << round << ")";
+        const std::optional<double> saved = SavedSoftCurrency(dir);
+        ASSERT_TRUE(saved.has_value()) << "the save must load after a kill (round " << round << ")";
         if (killed.empty()) continue;
         const long long mustHave = killed.back().frame - 6 * 60;
         double owed = 0.0;
         for (const Status& s : killed) {
             if (s.frame <= mustHave) owed = s.soft;
         }
-        EXPECT_GE(resumed.front().soft, owed) << "round " << round << ", killed at frame " << killed.back().frame;
+        EXPECT_GE(*saved, owed) << "round " << round << ", killed at frame " << killed.back().frame;
     }
 }
 
