@@ -117,7 +117,7 @@ engine::Routine SynchronizedTime::SyncRoutine() {
         answer.reset();
         if (url) {
             pending = engine::WebRequest::Get(*url);
-            pending->timeout = kRequestTimeoutSeconds;
+            pending->timeout = requestTimeoutSeconds;
             pending->SendWebRequest();
             engine::WebRequest* request = pending.get();
             co_await engine::WaitUntil([request] { return request->isDone(); });

@@ -26,7 +26,7 @@ class SynchronizedTime : public engine::Component {
     // The publisher's API host (a setting); the clock asks "<host>/timestamp.php", over https when the host
     // carries no scheme.
     static inline std::string apiHost = "api.kestrova.com";
-    static constexpr int kRequestTimeoutSeconds = 5;
+    static inline int requestTimeoutSeconds = 5;
     static constexpr double kRetrySeconds = 1.0;
     // Answers and save stamps outside these bounds (2020-01-01 .. 2100-01-01) are not a current time.
     static constexpr int64_t kEarliestTime = 1577836800;

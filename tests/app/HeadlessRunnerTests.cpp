@@ -9,10 +9,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <optional>
 #include <thread>
+#include <vector>
+
+#include "data/PlayerData.h"
+#include "data/ResourcesDataWrapper.h"
+#include "data/SPlayerPrefs.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
 
 namespace {
 
@@ -61,7 +70,8 @@ TEST_F(HeadlessRunnerTest, RunsSixtyFramesPerGameSecondAndPrintsASummary) {
 
 TEST_F(HeadlessRunnerTest, BadCommandLinesFailWithUsage) {
     for (const char* args : {"--headless --seconds", "--headless --seconds -1", "--headless --seconds abc",
-                             "--headless --seed x", "--headless --frobnicate", "--headless --data-dir"}) {
+                             "--headless --seed x", "--headless --frobnicate", "--headless --data-dir",
+                             "--headless --taps-per-second 31", "--headless --taps-per-second -2"}) {
         EXPECT_EQ(RunTapcast(args).exitCode, 2) << args;
     }
 }
@@ -92,3 +102,99 @@ TEST_F(HeadlessRunnerTest, WithoutSecondsItRunsUntilSigtermThenQuitsCleanly) {
     std::fclose(f);
     EXPECT_NE(text.find("frames"), std::string::npos) << text;
 }
+
+namespace {
+
+struct Status {
+    double soft = 0.0;
+    int level = 0;
+    long long frame = 0;
+};
+
+// Loads the save a run left in the folder, as the next start would; nullopt when it does not load.
+std::optional<double> SavedSoftCurrency(const fs::path& dataDir) {
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    SPlayerPrefs::ReloadSettings();
+    std::string error;
+    if (!engine::Preferences::Open((dataDir / "prefs.sqlite").string(), &error)) return std::nullopt;
+    std::optional<double> soft;
+    if (PlayerData::Load()) soft = PlayerData::ResourcesWrapper()->SoftCurrency();
+    engine::Preferences::Close();
+    return soft;
+}
+
+// The status lines of a run's output, in order.
+std::vector<Status> StatusLines(const std::string& out) {
+    std::vector<Status> lines;
+    const std::regex line(R"(status: soft (\d+), level (\d+), viewers \d+, subscribers \d+, frame (\d+))");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
+        lines.push_back(Status{std::stod((*it)[1]), std::stoi((*it)[2]), std::stoll((*it)[3])});
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOnFromTheSave) {
+    const Result first = RunTapcast("--headless --seconds 900 --taps-per-second 4 --data-dir " + dir.string());
+    ASSERT_EQ(first.exitCode, 0);
+    const auto lines = StatusLines(first.out);
+    ASSERT_GE(lines.size(), 10u) << first.out;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].frame, lines[i - 1].frame + 60);
+        EXPECT_GE(lines[i].soft, lines[i - 1].soft);
+    }
+    EXPECT_GT(lines.back().soft, 0.0) << "taps end the streamer choice and the ticks pay";
+    EXPECT_NE(first.out.rfind("tapcast: 54000 frames"), std::string::npos);
+    EXPECT_EQ(SavedSoftCurrency(dir), lines.back().soft) << "quitting saved the last state";
+
+    const Result second = RunTapcast("--headless --seconds 900 --data-dir " + dir.string());
+    const auto again = StatusLines(second.out);
+    ASSERT_FALSE(again.empty()) << second.out;
+    EXPECT_EQ(again.front().soft, lines.back().soft) << "the second run starts where the first stopped";
+    EXPECT_GE(again.back().soft, again.front().soft);
+}
+
+// Kills the game at random moments: each time the save still loads and holds what the game had five game
+// seconds (plus one status line) before the kill.
+class HeadlessRunnerKillTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds) {
+    std::srand(static_cast<unsigned>(GetParam()));
+    for (int round = 0; round < 25; ++round) {
+        const std::string out = (dir / "kill.txt").string();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            const std::string dataDir = dir.string();
+            execl(TAPCAST_BINARY, TAPCAST_BINARY, "--headless", "--taps-per-second", "6", "--data-dir", dataDir.c_str(),
+                  nullptr);
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 150));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::FILE* f = std::fopen(out.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        std::string killedOut;
+        std::array<char, 512> buf{};
+        while (std::fgets(buf.data(), buf.size(), f)) killedOut += buf.data();
+        std::fclose(f);
+        const auto killed = StatusLines(killedOut);
+
+        const std::optional<double> saved = SavedSoftCurrency(dir);
+        ASSERT_TRUE(saved.has_value()) << "the save must load after a kill (round " << round << ")";
+        if (killed.empty()) continue;
+        const long long mustHave = killed.back().frame - 6 * 60;
+        double owed = 0.0;
+        for (const Status& s : killed) {
+            if (s.frame <= mustHave) owed = s.soft;
+        }
+        EXPECT_GE(*saved, owed) << "round " << round << ", killed at frame " << killed.back().frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessRunnerKillTest, ::testing::Values(1, 2, 3, 4));

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "app/GameBoot.h"
 #include "core/CoreTestEnvironment.h"
 #include "core/MainController.h"
+#include "data/BalanceTables.h"
 #include "data/PlayerData.h"
 #include "data/ProgressDataWrapper.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 
 namespace {
@@ -68,6 +74,49 @@ TEST_F(InitializerTest, ASavedLocationIsWhereTheGameStarts) {
     engine::SceneManager::LoadScene("Loading");
     Run(9.0);
     EXPECT_EQ(ActiveScene(), "Location3");
+}
+
+// The shipped table registry, changed by the test before the loading scene sees it.
+void InstallTables(const std::function<void(engine::Json&)>& change) {
+    using Data::BalanceTables::BalanceTables;
+    auto text = engine::Resources::LoadText(BalanceTables::AssetPath());
+    ASSERT_TRUE(text.has_value());
+    engine::Json json = engine::Json::parse(*text);
+    change(json);
+    auto tables = BalanceTables::FromJson(json.dump());
+    ASSERT_NE(tables, nullptr);
+    BalanceTables::SetInstance(std::move(tables));
+}
+
+TEST_F(InitializerTest, TablesThatDisagreeWithTheirNamesOrFailToDownloadNeverHoldTheLoadingScene) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Json&)> change;
+        engine::LogType logType;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a table fewer than names", [](engine::Json& j) { j["tables"].erase(j["tables"].size() - 1); },
+         engine::LogType::Error, "WARNING! BalanceKeys count not match!"},
+        {"a download that fails",
+         [](engine::Json& j) {
+             j["tables"][0]["fetchBehaviour"] = "Auto";
+             j["tables"][0]["dataUrl"] = "http://127.0.0.1:1/Equipments.tsv";
+             j["tables"][0]["timeout"] = 1;
+         },
+         engine::LogType::Warning, "Equipments was not downloaded; it keeps its bundled rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        InstallTables(c.change);
+        engine::SceneManager::LoadScene("Loading");
+        // The failing download answers in wall time; give it a few real seconds at most.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (ActiveScene() != "Location0" && std::chrono::steady_clock::now() < deadline) Run(1.0);
+        EXPECT_EQ(ActiveScene(), "Location0");
+        EXPECT_TRUE(Logged(c.logType, c.logged));
+    }
 }
 
 }  // namespace
