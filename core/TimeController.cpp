@@ -117,3 +117,11 @@ void TimeController::OnApplicationFocus(bool focused) {
 void TimeController::OnApplicationQuit() {
     FlushOlderRecord();
 }
+
+// A destroyed clock object hands the time back to the stand-alone clock rather than leaving a dangling one.
+void TimeController::OnDestroy() {
+    if (attached == this) {
+        attached = nullptr;
+        isInit = false;
+    }
+}

@@ -42,6 +42,7 @@ class TimeController : public engine::Component {
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
+    void OnDestroy() override;
 
     SynchronizedTime* syncTime = nullptr;
 

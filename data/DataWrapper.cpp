@@ -18,6 +18,7 @@
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
 #include "progression/StartCustomizationController.h"
+#include "services/AdsBehaviour.h"
 
 namespace Data {
 
@@ -530,6 +531,133 @@ int DataWrapper::GetCurrentVisualId(VisualType type) const {
     for (const auto& v : currentData.visualList)
         if (v.type == type) return v.activeItemId;
     return -1;
+}
+
+int DataWrapper::GetEquipmentMaxLevel(EquipmentType type) const {
+    return static_cast<int>(Truncate64(Value("EquipmentPrefs", static_cast<int>(type) + 1)));
+}
+int64_t DataWrapper::GetEquipmentPrice(EquipmentType type) const {
+    return Truncate64(Price("EquipmentPrefs", static_cast<int>(type) + 1));
+}
+int64_t DataWrapper::GetEquipmentUpgradePrice(EquipmentType type) const {
+    return Truncate64(PricePVV("Equipments", GetEquipmentLevel(type) + 1));
+}
+float DataWrapper::GetEquipmentUpgradeProgress(EquipmentType type) const {
+    for (const auto& e : currentData.eqipmentList)
+        if (e.type == type) return e.GetCurrentUpgradeProgress();
+    return 0.0f;
+}
+
+namespace {
+// Shared rule: a first purchase needs the price; an upgrade needs its price, or a rewarded video at
+// milestones.
+bool CanBuy(bool bought, bool atMaximum, double balance, int64_t firstPrice, int64_t upgradePrice,
+            bool byVideo) {
+    if (!bought) return balance >= static_cast<double>(firstPrice);
+    if (atMaximum) return false;
+    if (balance >= static_cast<double>(upgradePrice)) return true;
+    return byVideo && AdsBehaviour::CanShowRewardVideo();
+}
+}  // namespace
+
+bool DataWrapper::CanBuyEquipment(EquipmentType type) const {
+    const bool bought = IsEquipmentBought(type);
+    return CanBuy(bought, bought && GetEquipmentLevel(type) >= GetEquipmentMaxLevel(type),
+                  static_cast<double>(currentData.currencySoft), GetEquipmentPrice(type),
+                  bought ? GetEquipmentUpgradePrice(type) : 0, IsEquipmentAvailableForRewardAds(type));
+}
+bool DataWrapper::CanBuySkill(SkillType type) const {
+    const bool bought = IsSkillBought(type);
+    return CanBuy(bought, GetSkillLevel(type) == GetSkillMaxLevel(),
+                  static_cast<double>(currentData.currencySoft), GetSkillPrice(type),
+                  bought ? GetSkillUpgradePrice(type) : 0, IsSkillAvailableForRewardAds(type));
+}
+int64_t DataWrapper::GetVisualPrice(VisualType type) const {
+    return Truncate64(Price("Skills", static_cast<int>(type) + 1));
+}
+int64_t DataWrapper::GetVisualUpgradePrice(VisualType type) const {
+    return Truncate64(PricePVV("Skills", GetVisualLevel(type) + 1));
+}
+float DataWrapper::GetVisualUpgradeProgress(VisualType type) const {
+    for (const auto& v : currentData.visualList)
+        if (v.type == type) return v.GetCurrentUpgradeProgress();
+    return 0.0f;
+}
+void DataWrapper::IncVisualLevel(VisualType type) {
+    for (auto& v : currentData.visualList) {
+        if (v.type == type) {
+            v.IncUpgradeProgress();
+            RecalculateIncome();
+            return;
+        }
+    }
+}
+bool DataWrapper::CanBuyVisual(VisualType type) const {
+    const bool bought = IsVisualBought(type);
+    return CanBuy(bought, GetVisualLevel(type) == GetVisualMaxLevel(),
+                  static_cast<double>(currentData.currencySoft), GetVisualPrice(type),
+                  bought ? GetVisualUpgradePrice(type) : 0, IsVisualAvailableForRewardAds(type));
+}
+int64_t DataWrapper::GetImprovementPrice(ImprovementsType type) const {
+    auto* table = Table("Improvements");
+    return table ? Truncate64(table->GetValue1LNVV("Improvements", static_cast<int>(type) + 1)) : 0;
+}
+bool DataWrapper::CanBuyImprovement(ImprovementsType type) const {
+    return !IsImprovementBought(type) &&
+           static_cast<double>(currentData.currencySoft) >= static_cast<double>(GetImprovementPrice(type));
+}
+std::vector<ParameterClass::VisualItem>* DataWrapper::GetVisualItemList(VisualType type) {
+    for (auto& v : currentData.visualList)
+        if (v.type == type) return &v.availableItemList;
+    return nullptr;
+}
+bool DataWrapper::IsItemInAvailable(VisualType type, int id) const {
+    for (const auto& v : currentData.visualList)
+        if (v.type == type && v.IsItemAvailable(id)) return true;
+    return false;
+}
+bool DataWrapper::HasNotViewedItems(VisualType type) const {
+    for (const auto& v : currentData.visualList)
+        if (v.type == type) return v.HasNotViewedItems();
+    return false;
+}
+bool DataWrapper::IsItemNotViewed(VisualType type, int id) const {
+    for (const auto& v : currentData.visualList)
+        if (v.type == type && !v.IsAvailableItemViewed(id)) return true;
+    return false;
+}
+
+bool DataWrapper::IsHairColorPanelAvailable(VisualType type) const {
+    if (currentData.sex == SexType::Female) return type == VisualType::Hair;
+    return type == VisualType::Hair || type == VisualType::Face;
+}
+bool DataWrapper::IsPrestigeIncreaseAvailable() const {
+    return Price("Prestige", currentData.prestigeIndex + 1) <= currentData.currentLevel;
+}
+bool DataWrapper::IsPrestigeAvailable(int index) const {
+    return Price("Prestige", index) <= currentData.currentLevel;
+}
+int DataWrapper::GetPrestigeLevel(int index) const {
+    return static_cast<int>(Truncate64(Price("Prestige", index)));
+}
+double DataWrapper::GetPrestigeMultiply(int index) const {
+    return Value("Prestige", index);
+}
+
+float DataWrapper::GetLevelProgressNormalized() const {
+    const int64_t target = GetTargetLevelValue();
+    if (target == 0) return 0.0f;  // no target row: nothing to measure against
+    return static_cast<float>(static_cast<double>(currentData.currentLevelProgress) /
+                              static_cast<double>(target));
+}
+
+float DataWrapper::GetNextRankProgress() const {
+    auto* table = Table("Rank");
+    const int maxLevel = table ? table->MaxLevel("Rank") : 0;
+    if (currentData.rankIndex >= maxLevel) return 1.0f;
+    if (currentData.rankIndex == 0) return static_cast<float>(currentData.currentLevel % 5) / 5.0f;
+    const int opening = table->GetRankLevel("Rank", currentData.rankIndex);
+    return static_cast<float>((currentData.currentLevel - opening) % 10) / 10.0f;
 }
 
 // ---- quests ----

@@ -210,6 +210,44 @@ class DataWrapper {
     void SetCurrentVisualId(VisualType type, int id);
     int GetCurrentVisualId(VisualType type) const;
 
+    // Prices, maximum levels and affordability over the balance tables; money compares in doubles.
+    int GetEquipmentMaxLevel(EquipmentType type) const;
+    int64_t GetEquipmentPrice(EquipmentType type) const;
+    int64_t GetEquipmentUpgradePrice(EquipmentType type) const;
+    float GetEquipmentUpgradeProgress(EquipmentType type) const;
+    bool IsEquipmentNextLevelVerified(EquipmentType type) const {
+        return (GetEquipmentLevel(type) + 1) % 5 == 0;
+    }
+    bool IsEquipmentAvailableForRewardAds(EquipmentType type) const {
+        return !currentData.isFreeReward && IsEquipmentNextLevelVerified(type);
+    }
+    bool CanBuyEquipment(EquipmentType type) const;
+    bool CanBuySkill(SkillType type) const;
+    int GetVisualMaxLevel() const {
+        return 2147483647;
+    }
+    int64_t GetVisualPrice(VisualType type) const;
+    int64_t GetVisualUpgradePrice(VisualType type) const;
+    float GetVisualUpgradeProgress(VisualType type) const;
+    void IncVisualLevel(VisualType type);
+    bool IsVisualNextLevelVerified(VisualType type) const {
+        return (GetVisualLevel(type) + 1) % 5 == 0;
+    }
+    bool IsVisualAvailableForRewardAds(VisualType type) const {
+        return !currentData.isFreeReward && IsVisualNextLevelVerified(type);
+    }
+    bool CanBuyVisual(VisualType type) const;
+    int64_t GetImprovementPrice(ImprovementsType type) const;
+    bool CanBuyImprovement(ImprovementsType type) const;
+    bool HasVisual(VisualType type) const {
+        return IsVisualBought(type);
+    }
+    // nullptr when the slot is absent.
+    std::vector<ParameterClass::VisualItem>* GetVisualItemList(VisualType type);
+    bool IsItemInAvailable(VisualType type, int id) const;
+    bool HasNotViewedItems(VisualType type) const;
+    bool IsItemNotViewed(VisualType type, int id) const;
+
     // ---- quests (kept by reference; none of these writes at once, SaveIfChanged does) ----
     std::vector<std::shared_ptr<BaseQuestData>> GetAllGeneralQuests() const;
     std::vector<std::shared_ptr<BaseQuestData>> GetAllChellangeQuests() const;
@@ -245,6 +283,28 @@ class DataWrapper {
     void DeactivateRateUs() {
         currentData.IsRateUsDeactivated = true;
     }
+    bool IsHairColorSelected(int id) const {
+        return id == currentData.currentHairColor;
+    }
+    bool IsHairColorPanelAvailable(VisualType type) const;
+    bool IsPrestigeIncreaseAvailable() const;
+    bool IsPrestigeAvailable(int index) const;
+    bool IsPrestigeWasAvailable(int index) const {
+        return currentData.prestigeIndex >= index;
+    }
+    int GetCurrentPrestigeLevel() const {
+        return GetPrestigeLevel(currentData.prestigeIndex);
+    }
+    int GetPrestigeLevel(int index) const;
+    double GetCurrentPrestigeMultiply() const {
+        return GetPrestigeMultiply(currentData.prestigeIndex);
+    }
+    double GetPrestigeMultiply(int index) const;
+    double GetNextPrestigeMultiply() const {
+        return GetPrestigeMultiply(currentData.prestigeIndex + 1);
+    }
+    float GetLevelProgressNormalized() const;
+    float GetNextRankProgress() const;
     void SetPrestige(int index);
     bool WasPrestigeActivated(int index) const;
     void StartPrestigeBlockTimer();

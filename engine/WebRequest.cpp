@@ -111,6 +111,28 @@ bool IsWebScheme(const std::string& url) {
     return ok;
 }
 
+std::string HostOf(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return {};
+    char* host = nullptr;
+    std::string result;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
+        result = host;
+        std::transform(result.begin(), result.end(), result.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+    }
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return result;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "[::1]" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+std::atomic<int> loopbackOnlyOverride{-1};
+
 // Loopback never goes through a proxy, whatever the environment says for other hosts.
 std::string NoProxyList() {
     const char* fromEnv = std::getenv("no_proxy");
@@ -201,6 +223,10 @@ void WebRequest::SendWebRequest() {
     };
     if (!IsWebScheme(impl.url)) {
         failNow("only http and https URLs are allowed: \"" + impl.url + "\"");
+        return;
+    }
+    if (LoopbackOnly() && !IsLoopbackHost(HostOf(impl.url))) {
+        failNow("this run may only reach the local machine: \"" + impl.url + "\"");
         return;
     }
     impl.easy = curl_easy_init();
@@ -369,5 +395,14 @@ void Reachability::SetForTests(NetworkReachability value) {
 void Reachability::ClearOverride() {
     reachabilityOverride.store(-1);
 }
+
+bool WebRequest::LoopbackOnly() {
+    const int forced = loopbackOnlyOverride.load();
+    if (forced >= 0) return forced == 1;
+    const char* env = std::getenv("TAPCAST_LOOPBACK_ONLY");
+    return env != nullptr && *env != '\0' && std::string(env) != "0";
+}
+
+void WebRequest::SetLoopbackOnly(bool value) { loopbackOnlyOverride = value ? 1 : 0; }
 
 }  // namespace engine

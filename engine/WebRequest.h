@@ -44,6 +44,10 @@ public:
     // Moves every running transfer forward without waiting; completes finished ones. The runtime calls it.
     // Requests are main-thread objects: create, send and read them on the thread that advances them.
     static void AdvanceAll();
+    // When on, requests to any host but the local machine fail at once as network errors: tests and CI
+    // runs never leave 127.0.0.1. On when the environment sets TAPCAST_LOOPBACK_ONLY (not "0").
+    static bool LoopbackOnly();
+    static void SetLoopbackOnly(bool value);
     // Blocks up to timeoutSeconds until this request is done (tests and tools only, never in a frame).
     bool WaitForCompletion(double timeoutSeconds);
 

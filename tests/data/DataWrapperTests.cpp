@@ -243,3 +243,56 @@ TEST_F(DataWrapperTest, KilledDuringWritesAtLeastOneCopyLoads) {
         lastSeen = std::stoi(ReadText(seenFile));
     }
 }
+
+TEST_F(DataWrapperTest, IncomeRanksAndPurchasesOverTheTables) {
+    auto& w = DataWrapper::Instance();
+    w.Init();
+    // Base income 10 (first location); equipment at level 2 adds 0.25: 12.5 rounds to the even 12.
+    EXPECT_EQ(w.CurrentActiveIncome(), 10);
+    w.AddEquipment(Data::EquipmentType::Mouse);
+    w.IncEquipmentLevel(Data::EquipmentType::Mouse);
+    EXPECT_EQ(w.GetEquipmentLevel(Data::EquipmentType::Mouse), 2);
+    EXPECT_EQ(w.CurrentActiveIncome(), 12);
+
+    // Skills start owned at level 0; the next upgrade costs row 2 of "Skills" (2000).
+    EXPECT_EQ(w.GetSkillUpgradePrice(Data::SkillType::Sport), 2000);
+    EXPECT_FALSE(w.CanBuySkill(Data::SkillType::Sport));
+    w.SetSoftCurrency(2000);
+    EXPECT_TRUE(w.CanBuySkill(Data::SkillType::Sport));
+    w.IncSkillLevel(Data::SkillType::Sport);
+    EXPECT_EQ(w.GetSkillLevel(Data::SkillType::Sport), 1);
+
+    w.currentData.currentLevel = 7;
+    EXPECT_FLOAT_EQ(w.GetNextRankProgress(), 0.4f);
+    w.SetSex(Data::SexType::Male);
+    EXPECT_TRUE(w.IsHairColorPanelAvailable(Data::VisualType::Face));
+    w.SetSex(Data::SexType::Female);
+    EXPECT_FALSE(w.IsHairColorPanelAvailable(Data::VisualType::Face));
+    EXPECT_TRUE(w.IsItemInAvailable(Data::VisualType::Shoes, 0));
+    EXPECT_FALSE(w.IsItemNotViewed(Data::VisualType::Shoes, 0));
+    w.AddItemInAvailableList(Data::VisualType::Shoes, 5);
+    EXPECT_TRUE(w.HasNotViewedItems(Data::VisualType::Shoes));
+    EXPECT_TRUE(Logged(engine::LogType::Log, "AddItemInAvailableList type = Shoes id = 5"));
+}
+
+TEST_F(DataWrapperTest, PrestigeResetKeepsWhatItShouldAndWritesTheRecord) {
+    auto& w = DataWrapper::Instance();
+    w.Init();
+    w.SetCurrency(Data::CurrencyType::Hard, 77);
+    w.SetSoftCurrency(900);
+    w.currentData.maxLevel = 30;
+    w.AddHairColor(4);
+    w.SetAdsEnable(false, true);
+    w.SetPrestige(2);
+    EXPECT_EQ(w.GetSoftCurrency(), 0);
+    EXPECT_EQ(w.GetHardCurrency(), 77);
+    EXPECT_EQ(w.GetMaxLevel(), 30);
+    EXPECT_EQ(w.PrestigeIndex(), 2);
+    EXPECT_EQ(w.GetPrestigeActivatedList(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(w.IsHairColorBought(4));
+    EXPECT_TRUE(w.NoAds());
+    DataWrapper::ResetInstance();
+    DataWrapper::Instance().Init();
+    EXPECT_EQ(DataWrapper::Instance().GetHardCurrency(), 77);
+    EXPECT_EQ(DataWrapper::Instance().PrestigeIndex(), 2);
+}

@@ -314,3 +314,19 @@ TEST(Reachability, TestsCanForceTheAnswerAndClearIt) {
     Reachability::ClearOverride();
     EXPECT_EQ(Reachability::internetReachability(), machine);
 }
+
+TEST(WebRequest, LoopbackOnlyRunsRefuseOtherHostsBeforeAnyLookup) {
+    LocalHttpServer server;
+    server.Route("GET", "/", {.status = 200, .body = "here"});
+    WebRequest::SetLoopbackOnly(true);
+    Sent outside{WebRequest::Get("https://game-server.invalid/timestamp.php")};
+    Sent local{WebRequest::Get(server.Url("/"))};
+    SendAndWait(outside);
+    SendAndWait(local);
+    EXPECT_EQ(outside.request->result(), Result::ConnectionError);
+    EXPECT_NE(outside.request->error().find("local machine"), std::string::npos);
+    EXPECT_EQ(local.request->result(), Result::Success);
+    EXPECT_EQ(local.request->text(), "here");
+    WebRequest::SetLoopbackOnly(false);
+    EXPECT_FALSE(WebRequest::LoopbackOnly());
+}
