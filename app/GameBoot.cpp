@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/BaseController.h"
+#include "core/CPSGenerator.h"
+#include "core/CPSObject.h"
 #include "core/CameraController.h"
 #include "core/GamePrefabInitializer.h"
 #include "core/Initializer.h"
@@ -15,6 +17,7 @@
 #include "engine/Debug.h"
 #include "engine/ReflectRegistry.h"
 #include "engine/SceneData.h"
+#include "engine/TextMesh.h"
 #include "progression/StartCustomizationController.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
 #include "ui/UIController.h"
@@ -22,7 +25,11 @@
 void RegisterGameComponents() {
     using engine::reflect::ComponentRegistry;
     engine::RegisterEngineComponents();
+    // World-space texts are not among the engine's registered widgets; the floating numbers need them.
+    if (ComponentRegistry::Find("TextMesh") == nullptr) ComponentRegistry::Register<engine::TextMesh>();
     ComponentRegistry::Register<BaseController>();
+    ComponentRegistry::Register<CPSGenerator>();
+    ComponentRegistry::Register<CPSObject>();
     ComponentRegistry::Register<CameraController>();
     ComponentRegistry::Register<GamePrefabInitializer>();
     ComponentRegistry::Register<Initializer>();

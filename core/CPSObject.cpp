@@ -1,0 +1,42 @@
+#include "core/CPSObject.h"
+
+#include <cmath>
+
+#include "data/Extensions.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+
+void CPSObject::Play(double amount) {
+    if (label) label->text = Default::Extensions::Formatted(amount);
+    gameObject()->SetActive(true);
+    engine::Transform& t = *transform();
+    t.SetLocalScale(engine::Vector3::one());
+    t.SetLocalPosition(engine::Vector3::zero());
+    const float n = static_cast<float>(engine::Random::Range(0, 359));
+    const engine::Vector3 target{radius * std::cos(n), distance, 0.0f};
+    engine::Tweens::Kill(&t);
+    engine::Tweens::LocalMove(t, target, showTime)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete([self = engine::Ref<CPSObject>(this)] {
+            if (!self) return;
+            self->OnCompleteEvent.Invoke(self.get());
+            if (self) self->gameObject()->SetActive(false);
+        });
+    engine::Tweens::Scale(t, 0.0f, scaleTime).SetDelay(showTime - scaleTime).SetEase(engine::Ease::Linear);
+    engine::Tweens::PunchScale(t, engine::Vector3{0.5f, 0.5f, 0.5f}, 0.1f * showTime, 2, 1.0f)
+        .SetDelay(0.9f * showTime)
+        .SetEase(engine::Ease::Linear);
+    if (effect) effect->Play();
+}
+
+void CPSObject::Stop() {
+    engine::Tweens::Kill(transform());
+    gameObject()->SetActive(false);
+}
+
+void CPSObject::Update() {
+    if (engine::Camera* camera = engine::Camera::main()) transform()->SetRotation(camera->transform()->rotation());
+}

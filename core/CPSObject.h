@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+#include "engine/TextMesh.h"
+
+// One floating number: rises from its parent's origin, shrinks at the end, and reports when done.
+class CPSObject : public engine::Component {
+public:
+    engine::Event<CPSObject*> OnCompleteEvent;
+    engine::Ref<engine::TextMesh> label;
+    float distance = 1.0f;
+    float radius = 0.5f;
+    float showTime = 1.0f;
+    float scaleTime = 0.3f;
+    engine::Ref<engine::ParticleSystem> effect;
+
+    void Init(engine::Transform* parent) { (void)parent; }
+    void Play(double amount);
+    void Stop();
+    // Faces the main camera every frame.
+    void Update() override;
+
+    TAPCAST_FIELDS(CPSObject, engine::Component, label, distance, radius, showTime, scaleTime, effect)
+};
