@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
 #include "progression/UILocationElement.h"
+#include "services/AdsBehaviour.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -40,6 +41,7 @@ void MainController::Init() {
     InitControllers();
     Data::DataWrapper::Instance().SetUpdateDataVersion(Data::UpdateDataType::update_0_45);
     if (metronome) metronome->Activate();
+    AdsBehaviour::Init();
     CheckAnalytics();
     InitFirstSession();
     (void)StartRoutine(SaveRoutine());

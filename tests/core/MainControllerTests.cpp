@@ -10,6 +10,9 @@
 #include "core/CoreTestEnvironment.h"
 #include "core/Metronome.h"
 #include "data/MyTimer.h"
+#include "data/PlayerData.h"
+#include "data/ProgressDataWrapper.h"
+#include "data/ResourcesDataWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -134,6 +137,59 @@ TEST_F(MainControllerTest, ControllersAndTheMainControllerLeaveStaticEventsWhenD
     engine::Runtime::Step(1.0 / 60.0);
     EXPECT_TRUE(MainController::PreloadSceneEvent.Empty());
     EXPECT_TRUE(Metronome::TactPassedEvent.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The main controller alone on a loaded save, whose changes a fresh load of the store shows once saved.
+class MainControllerSaveTest : public CoreTestEnvironment {
+protected:
+    void SetUp() override {
+        CoreTestEnvironment::SetUp();
+        ASSERT_TRUE(PlayerData::Load());
+        PlayerData::ProgressWrapper()->IsFirstSession(false);
+        ASSERT_TRUE(PlayerData::Save());
+        engine::GameObject::Create("MainGame")->AddComponent<MainController>();
+        engine::Runtime::Step(1.0 / 60.0);
+    }
+
+    // Earns one coin in memory, runs what, and tells whether a fresh load of the store has it.
+    template <typename F>
+    bool Saved(F&& what) {
+        const double before = PlayerData::ResourcesWrapper()->SoftCurrency();
+        EXPECT_TRUE(PlayerData::ResourcesWrapper()->AddCurrency(Data::CurrencyType::Soft, 1));
+        what();
+        EXPECT_TRUE(PlayerData::Load());
+        return PlayerData::ResourcesWrapper()->SoftCurrency() > before;
+    }
+};
+
+TEST_F(MainControllerSaveTest, SavesEveryFiveGameSecondsAndOnPauseFocusLossAndQuit) {
+    EXPECT_FALSE(Saved([] { Run(4.5); }));
+    EXPECT_TRUE(Saved([] { Run(5.0); }));
+    struct Case {
+        const char* name;
+        void (*act)();
+        bool saves;
+    };
+    const Case cases[] = {
+        {"pause", [] { engine::Runtime::Pause(true); }, true},
+        {"resume", [] { engine::Runtime::Pause(false); }, false},
+        {"focus lost", [] { engine::Runtime::Focus(false); }, true},
+        {"focus back", [] { engine::Runtime::Focus(true); }, false},
+        {"quit", [] { engine::Runtime::Quit(); }, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Saved(c.act), c.saves) << c.name;
+}
+
+TEST_F(MainControllerSaveTest, TheSessionIsCountedOncePerProcessNotOncePerScene) {
+    const int sessions = PlayerData::StatisticWrapper()->SessionCount();
+    engine::GameObject::Create("NextScene")->AddComponent<MainController>();
+    engine::Runtime::Step(1.0 / 60.0);
+    EXPECT_EQ(PlayerData::StatisticWrapper()->SessionCount(), sessions);
+    EXPECT_TRUE(MainController::isStarted);
 }
 
 }  // namespace
