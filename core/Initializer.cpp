@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/ReportController.h"
 
 namespace {
 constexpr const char* kReportScene = "ReportScene";
@@ -53,6 +54,7 @@ void Initializer::Start() {
             engine::SceneManager::LoadScene(kReportScene);
         }
     }
+    ReportController::SubscribeToCorvelLog();
     SetStep(1);
     if (progress) progress->fillAmount = 0.0f;
     InitBalanceTables();
