@@ -19,7 +19,7 @@
 namespace {
 
 class InitializerTest : public CoreTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         RegisterGameScenes();
@@ -60,7 +60,8 @@ TEST_F(InitializerTest, ASavedLocationOutsideTheSceneListFallsBackToLocationZero
         int location;
         const char* scene;
     };
-    for (const Case& c : {Case{2, "Location2"}, Case{-1, "Location0"}, Case{8, "Location0"}, Case{99, "Location0"}}) {
+    for (const Case& c :
+         {Case{2, "Location2"}, Case{-1, "Location0"}, Case{8, "Location0"}, Case{99, "Location0"}}) {
         EXPECT_EQ(initializer->SceneForLocation(c.location), c.scene) << c.location;
     }
     EXPECT_TRUE(Logged(engine::LogType::Error, "the saved location 99 has no scene"));
