@@ -9,6 +9,7 @@
 #include "core/CoreTestEnvironment.h"
 #include "core/MainController.h"
 #include "data/BalanceTables.h"
+#include "data/Localizator.h"
 #include "data/PlayerData.h"
 #include "data/ProgressDataWrapper.h"
 #include "engine/GameObject.h"
@@ -38,9 +39,14 @@ TEST_F(InitializerTest, TheLoadingSceneLetsTheLocationSceneInOnceWithinItsTimeBu
     Run(0.05);
     EXPECT_TRUE(initializer->isDataReady());
     EXPECT_EQ(initializer->currentTableCount(), 18) << "tables that become ready inside Init are counted";
+    ASSERT_TRUE(initializer->progressLabel);
+    EXPECT_EQ(initializer->progressLabel->text, Kestrova::Localization::Localizator::Get("preloader_1"));
+    EXPECT_NE(initializer->progressLabel->text, "preloader_1") << "the step shows its translated text";
     // Tables ready at once: at least 2.5 s + four fake steps of 0.3 s + 3 s before activation.
     Run(6.6);
     EXPECT_EQ(ActiveScene(), "Loading");
+    EXPECT_EQ(initializer->progressLabel->text, Kestrova::Localization::Localizator::Get("preloader_5"));
+    EXPECT_FLOAT_EQ(initializer->progress->fillAmount, 1.0f) << "the bar is full while activation waits";
     EXPECT_EQ(completions, 0);
     Run(2.0);
     EXPECT_EQ(ActiveScene(), "Location0");
