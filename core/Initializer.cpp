@@ -62,7 +62,8 @@ void Initializer::Start() {
 }
 
 void Initializer::OnDestroy() {
-    if (dataHooked_) PlayerData::OnPlayerDataInitedEvent.Remove(this, &Initializer::OnPlayerDataInitedHandler);
+    if (dataHooked_)
+        PlayerData::OnPlayerDataInitedEvent.Remove(this, &Initializer::OnPlayerDataInitedHandler);
     dataHooked_ = false;
     // The tables outlive this scene; their events must not call back into it.
     if (BalanceTables::IsInstanced()) {
@@ -96,8 +97,8 @@ engine::Routine Initializer::StartLoadingNextScene() {
 
 void Initializer::SetStep(int step) {
     if (!progressLabel) return;
-    progressLabel->text =
-        Kestrova::Localization::Localizator::Get(std::string(Data::Constants::LocKeyStartLoading) + std::to_string(step));
+    progressLabel->text = Kestrova::Localization::Localizator::Get(
+        std::string(Data::Constants::LocKeyStartLoading) + std::to_string(step));
 }
 
 void Initializer::InitBalanceTables() {
@@ -145,8 +146,10 @@ void Initializer::OnDataReadyHandler(const std::string& table, bool ready) {
     engine::Debug::Log(std::string("OnDataReady = ") + (ready ? "True" : "False"));
     for (auto& hook : tableHooks_) {
         if (hook->name == table && hook->table != nullptr &&
-            hook->table->fetchBehaviour == Kestrova::Helpers::Utils::RemoteData::FetchBehaviour::Auto && !ready) {
-            engine::Debug::LogWarning("Initializer: " + table + " was not downloaded; it keeps its bundled rows");
+            hook->table->fetchBehaviour == Kestrova::Helpers::Utils::RemoteData::FetchBehaviour::Auto &&
+            !ready) {
+            engine::Debug::LogWarning("Initializer: " + table +
+                                      " was not downloaded; it keeps its bundled rows");
         }
     }
     ++currentTableCount_;

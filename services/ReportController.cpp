@@ -9,7 +9,9 @@ void ReportController::SubscribeToCorvelLog() {
     subscribed_ = true;
     // Log lines may come from any thread.
     engine::Debug::AddThreadedHandler([](std::string_view message, engine::LogType type) {
-        const char* kind = type == engine::LogType::Error ? "error: " : type == engine::LogType::Warning ? "warning: " : "";
+        const char* kind = type == engine::LogType::Error     ? "error: "
+                           : type == engine::LogType::Warning ? "warning: "
+                                                              : "";
         std::lock_guard lock(mutex_);
         lines_.push_back(kind + std::string(message.substr(0, 300)));
         if (lines_.size() > kMaxLogLines) lines_.pop_front();
@@ -27,9 +29,11 @@ std::string ReportController::SendReport(const std::vector<uint8_t>& saveBytes) 
     if (saveBytes.size() > kMaxSaveBytes) {
         body += "(saved data too large to attach: " + std::to_string(saveBytes.size()) + " bytes)\n";
     } else {
-        body += "Saved data:\n" + engine::Crypto::Base64Encode(engine::Bytes(saveBytes.begin(), saveBytes.end())) + "\n";
+        body += "Saved data:\n" +
+                engine::Crypto::Base64Encode(engine::Bytes(saveBytes.begin(), saveBytes.end())) + "\n";
     }
-    const std::string url = "mailto:" + reportAddress + "?subject=" + engine::Encoding::UrlEncode("Tapcast report") +
+    const std::string url = "mailto:" + reportAddress +
+                            "?subject=" + engine::Encoding::UrlEncode("Tapcast report") +
                             "&body=" + engine::Encoding::UrlEncode(body);
     engine::Application::OpenURL(url);
     return url;

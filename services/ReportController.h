@@ -9,7 +9,7 @@
 // The issue reporter: collects the recent log lines and hands the player's mail program a report
 // carrying them and the saved data.
 class ReportController {
-public:
+  public:
     // Where reports go.
     static inline std::string reportAddress = "support@tapcast.example";
     // The largest saved data a report carries, so the mail link stays within what mail programs take.
@@ -23,7 +23,7 @@ public:
     static std::string SendReport(const std::vector<uint8_t>& saveBytes);
     static std::vector<std::string> CollectedLines();
 
-private:
+  private:
     static inline std::mutex mutex_;
     static inline std::deque<std::string> lines_;
     static inline bool subscribed_ = false;

@@ -25,7 +25,7 @@ namespace {
 
 // Writes what the main controller asks of it into a shared log.
 class SpyController : public BaseController {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string tag;
     int ticks = 0;
@@ -47,7 +47,7 @@ public:
 
     int updates = 0;
 
-private:
+  private:
     void Note(const std::string& what) {
         if (journal) journal->push_back(tag + ":" + what);
     }
@@ -55,7 +55,7 @@ private:
 };
 
 class MainControllerTest : public CoreTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         root = engine::GameObject::Create("MainGame");
@@ -113,8 +113,9 @@ TEST_F(MainControllerTest, ASceneChangeTearsControllersDownAndHoldsTheMoneyBoxTi
     EXPECT_TRUE(Logged(engine::LogType::Error, "location 7 has no scene"));
     EXPECT_EQ(main->newLocIndex(), 0);
     EXPECT_TRUE(MainController::isSceneChanging);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A:UnSubscribe", "A:OnDestroyCustom", "A1:UnSubscribe",
-                                                 "A1:OnDestroyCustom", "C:UnSubscribe", "C:OnDestroyCustom"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A:UnSubscribe", "A:OnDestroyCustom", "A1:UnSubscribe",
+                                        "A1:OnDestroyCustom", "C:UnSubscribe", "C:OnDestroyCustom"}));
     EXPECT_TRUE(MainController::PreloadSceneEvent.Empty());
     MyTimer::StopCustomeTimer("moneybox");
     Run(1.1);
@@ -149,7 +150,7 @@ namespace {
 
 // The main controller alone on a loaded save, whose changes a fresh load of the store shows once saved.
 class MainControllerSaveTest : public CoreTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         ASSERT_TRUE(PlayerData::Load());

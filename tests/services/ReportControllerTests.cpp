@@ -16,7 +16,8 @@ TEST(ReportController, AReportKeepsOnlyTheRecentLinesAndLeavesOutAnOversizedSave
     const auto lines = ReportController::CollectedLines();
     ASSERT_EQ(lines.size(), ReportController::kMaxLogLines);
     EXPECT_EQ(lines.back(), "line 299");
-    const std::string url = ReportController::SendReport(std::vector<uint8_t>(ReportController::kMaxSaveBytes + 1, 'x'));
+    const std::string url =
+        ReportController::SendReport(std::vector<uint8_t>(ReportController::kMaxSaveBytes + 1, 'x'));
     EXPECT_NE(url.find(engine::Encoding::UrlEncode("too large to attach")), std::string::npos);
     EXPECT_EQ(url.find(engine::Encoding::UrlEncode("line 199\n")), std::string::npos);
 }
