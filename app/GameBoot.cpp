@@ -8,19 +8,44 @@
 #include "core/CameraController.h"
 #include "core/GamePrefabInitializer.h"
 #include "core/Initializer.h"
+#include "core/InternetConnection.h"
 #include "core/MainController.h"
 #include "core/Metronome.h"
 #include "core/ParameterController.h"
 #include "core/ReportSceneController.h"
 #include "core/SceneInitializer.h"
 #include "core/StreamController.h"
+#include "core/TimeController.h"
+#include "core/TimeSyncer.h"
+#include "data/LocalizeText.h"
+#include "data/LocalizeTextMesh.h"
+#include "data/SlicedProgressBar.h"
 #include "engine/Debug.h"
+#include "engine/ReflectComponent.h"
 #include "engine/ReflectRegistry.h"
 #include "engine/SceneData.h"
 #include "engine/TextMesh.h"
 #include "progression/StartCustomizationController.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
 #include "ui/UIController.h"
+
+namespace {
+
+// A component that data may place but whose fields data never sets.
+template <typename T>
+void RegisterWithoutFields(const char* name) {
+    using engine::reflect::ComponentType;
+    static const engine::reflect::TypeInfo info = engine::reflect::MakeTypeInfo<T, engine::Component>(name, {});
+    ComponentType type;
+    type.name = name;
+    type.type = std::type_index(typeid(T));
+    type.fields = &info;
+    type.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<T>(); };
+    type.self = [](engine::Component* c) -> void* { return dynamic_cast<T*>(c); };
+    engine::reflect::ComponentRegistry::Add(std::move(type));
+}
+
+}  // namespace
 
 void RegisterGameComponents() {
     using engine::reflect::ComponentRegistry;
@@ -41,10 +66,18 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<StartCustomizationController>();
     ComponentRegistry::Register<StreamController>();
     ComponentRegistry::Register<UIController>();
+    ComponentRegistry::Register<Kestrova::Localization::LocalizeText>("Kestrova::Localization::LocalizeText");
+    ComponentRegistry::Register<Kestrova::Localization::LocalizeTextMesh>("Kestrova::Localization::LocalizeTextMesh");
+    ComponentRegistry::Register<Kestrova::Windows::Tools::SlicedProgressBar>("SlicedProgressBar");
+    // The loading scene places these two; they keep their objects for the rest of the process.
+    RegisterWithoutFields<TimeSyncer>("TimeSyncer");
+    RegisterWithoutFields<InternetConnection>("InternetConnection");
 }
 
 void RegisterGameScenes() {
     RegisterGameComponents();
+    // The server clock's persistent object must exist before the first scene wakes and reads the time.
+    TimeController::Init();
     Kestrova::RegisterSdkScene();
     // The loading scene follows the SDK scene; the report scene and the locations come after it.
     std::string error;

@@ -56,7 +56,12 @@ void Initializer::Start() {
     }
     ReportController::SubscribeToCorvelLog();
     SetStep(1);
-    if (progress) progress->fillAmount = 0.0f;
+    if (progress) {
+        // Scene data cannot name an image's type (the key names the component), so the bar is made a
+        // fill here; a plain image would ignore fillAmount and stay full.
+        progress->type = engine::ui::ImageType::Filled;
+        progress->fillAmount = 0.0f;
+    }
     InitBalanceTables();
     InitFirebaseRemoteConfig();
 }

@@ -7,7 +7,10 @@
 
 #include "app/GameBoot.h"
 #include "core/CoreTestEnvironment.h"
+#include "core/InternetConnection.h"
 #include "core/MainController.h"
+#include "core/TimeController.h"
+#include "core/TimeSyncer.h"
 #include "data/BalanceTables.h"
 #include "data/Localizator.h"
 #include "data/PlayerData.h"
@@ -16,6 +19,7 @@
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/WebRequest.h"
 
 namespace {
 
@@ -123,6 +127,33 @@ TEST_F(InitializerTest, TablesThatDisagreeWithTheirNamesOrFailToDownloadNeverHol
         while (ActiveScene() != "Location0" && std::chrono::steady_clock::now() < deadline) Run(1.0);
         EXPECT_EQ(ActiveScene(), "Location0");
         EXPECT_TRUE(Logged(c.logType, c.logged));
+    }
+}
+
+
+TEST_F(InitializerTest, TheClockAndTheConnectivityCheckersLiveOnPastTheLoadingSceneOfflineAndQuietly) {
+    // Requests may only reach this machine, so every time and probe request fails at once.
+    engine::WebRequest::SetLoopbackOnly(true);
+    ASSERT_TRUE(TimeController::isInit) << "the boot path makes the server clock before any scene loads";
+    engine::SceneManager::LoadScene("Loading");
+    auto* initializer = engine::GameObject::FindObjectOfType<Initializer>();
+    ASSERT_NE(initializer, nullptr);
+    ASSERT_TRUE(initializer->progress);
+    Run(0.05);
+    EXPECT_EQ(initializer->progress->type, engine::ui::ImageType::Filled) << "a plain image would ignore the fill";
+    Run(10.0);
+    ASSERT_EQ(ActiveScene(), "Location0") << "failing requests never hold the loading scene";
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<TimeController>().size(), 1u);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<TimeSyncer>().size(), 1u);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<InternetConnection>().size(), 1u);
+    ASSERT_TRUE(InternetConnection::instance);
+    EXPECT_FALSE(InternetConnection::IsConnectedNow());
+    EXPECT_FALSE(InternetConnection::IsConnectedNowByGoogle());
+    EXPECT_FALSE(TimeSyncer::IsTimeSyncAndReal());
+    for (const auto& [type, message] : log) {
+        EXPECT_NE(type, engine::LogType::Error) << message;
+        EXPECT_EQ(message.find(TimeSyncer::apiHost), std::string::npos) << message;
+        EXPECT_EQ(message.find(InternetConnection::probeUrl), std::string::npos) << message;
     }
 }
 

@@ -75,26 +75,30 @@ Uint32 Pixel(const SDL_Surface* s, int x, int y) {
     return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
 }
 
-TEST_F(DesktopPlayerRun, TheFrameIsDrawnWithShapesAndText) {
-    ASSERT_EQ(RunTapcast(Args("shot.png", "--test-scene still --seconds 1")), 0);
-    SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+// The picture written by a screenshot run, as RGBA; nullptr (with a test failure) when there is none.
+SDL_Surface* LoadShot(const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (loaded == nullptr) return nullptr;
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->w, 360);
-    EXPECT_EQ(shot->h, 640);
+    EXPECT_NE(shot, nullptr);
+    return shot;
+}
 
-    // Not blank: many colours over the whole picture.
+// Distinct colours over the whole picture (every second pixel).
+std::size_t ColourCount(const SDL_Surface* shot) {
     std::set<Uint32> colours;
     for (int y = 0; y < shot->h; y += 2)
         for (int x = 0; x < shot->w; x += 2) colours.insert(Pixel(shot, x, y));
-    EXPECT_GT(colours.size(), 50u);
+    return colours.size();
+}
 
-    // Text: the title band flips between dark and bright many times along a row, as letters do and a
-    // flat shape never does.
+// Text: a band of rows flips between dark and bright many times along a row, as letters do and a flat
+// shape never does. The most flips of any row in [top, bottom).
+int MostBrightFlips(const SDL_Surface* shot, int top, int bottom) {
     int mostFlips = 0;
-    for (int y = 10; y < 75; ++y) {
+    for (int y = top; y < bottom; ++y) {
         int flips = 0;
         bool bright = false;
         for (int x = 0; x < shot->w; ++x) {
@@ -106,7 +110,45 @@ TEST_F(DesktopPlayerRun, TheFrameIsDrawnWithShapesAndText) {
         }
         mostFlips = std::max(mostFlips, flips);
     }
-    EXPECT_GE(mostFlips, 10);
+    return mostFlips;
+}
+
+TEST_F(DesktopPlayerRun, TheFrameIsDrawnWithShapesAndText) {
+    ASSERT_EQ(RunTapcast(Args("shot.png", "--test-scene still --seconds 1")), 0);
+    SDL_Surface* shot = LoadShot(dir / "shot.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 360);
+    EXPECT_EQ(shot->h, 640);
+    // Not blank: many colours over the whole picture.
+    EXPECT_GT(ColourCount(shot), 50u);
+    // The title band holds text.
+    EXPECT_GE(MostBrightFlips(shot, 10, 75), 10);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(DesktopPlayerRun, TheRealStartShowsTheLoadingSceneWithItsBarAndReadableText) {
+    // The game's own start: the SDK scene, then the loading scene a few seconds later (requests fail at
+    // once here, as on a machine without network).
+    ASSERT_EQ(RunTapcast(Args("loading.png", "--seconds 10 --seed 1")), 0);
+    SDL_Surface* shot = LoadShot(dir / "loading.png");
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 360);
+    ASSERT_EQ(shot->h, 640);
+    EXPECT_GT(ColourCount(shot), 20u) << "not one flat square";
+    // A dark background, so the white labels can be read.
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(Pixel(shot, 4, 4), shot->format, &r, &g, &b, &a);
+    EXPECT_LT(r + g + b, 300) << "the background is not white";
+    // The title above the middle and the step's hint below the bar are text.
+    EXPECT_GE(MostBrightFlips(shot, 180, 250), 10) << "title";
+    EXPECT_GE(MostBrightFlips(shot, 360, 400), 10) << "hint under the bar";
+    // The bar is part filled from its left end: green on the left, dark on the right.
+    const auto green = [&](int x) {
+        SDL_GetRGBA(Pixel(shot, x, 330), shot->format, &r, &g, &b, &a);
+        return g > 150 && r < 150 && b < 150;
+    };
+    EXPECT_TRUE(green(50));
+    EXPECT_FALSE(green(310));
     SDL_FreeSurface(shot);
 }
 
