@@ -11,6 +11,7 @@
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
+#include "engine/Text.h"
 
 namespace Kestrova::Localization {
 
@@ -32,12 +33,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
-    return true;
-}
-
-bool IsBlank(std::string_view s) {
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
     return true;
 }
 
@@ -147,7 +142,7 @@ void Localizator::ParseTranslations() {
     s.tables.clear();
     s.general = nullptr;
     for (auto& asset : s.assets) {
-        if (IsBlank(asset->name) || s.tables.count(asset->name) != 0) continue;
+        if (engine::IsBlank(asset->name) || s.tables.count(asset->name) != 0) continue;
         s.tables.emplace(asset->name, asset.get());
         if (EqualsIgnoreCase(asset->name, "general")) s.general = asset.get();
         asset->Init();
