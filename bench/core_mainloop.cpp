@@ -23,8 +23,8 @@
 namespace {
 
 std::string TempDir(const char* tag) {
-    const auto dir = std::filesystem::temp_directory_path() / (std::string("tapcast-bench-") + tag + "-" +
-                                                               std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("tapcast-bench-") + tag + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

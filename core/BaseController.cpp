@@ -16,4 +16,6 @@ void BaseController::Destroy() {
     OnDestroyCustom();
 }
 
-void BaseController::OnDestroy() { Destroy(); }
+void BaseController::OnDestroy() {
+    Destroy();
+}

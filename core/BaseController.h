@@ -7,7 +7,7 @@
 // order and drives them: Init (subscribes, hooks the teardown), PostInit, then CustomeUpdate every frame;
 // on MainController::PreloadSceneEvent each tears itself down with Destroy.
 class BaseController : public engine::Component {
-public:
+  public:
     // The controller's own switch; the main controller's loop does not read it.
     bool isEnable = true;
     bool IsEnable() const { return isEnable; }
@@ -30,6 +30,6 @@ public:
 
     TAPCAST_FIELDS(BaseController, engine::Component, isEnable)
 
-private:
+  private:
     bool hooked_ = false;
 };

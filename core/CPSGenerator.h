@@ -14,7 +14,7 @@
 // Shows a floating number for every gain of soft currency, from a pool made once at scene start; when
 // every copy is busy, further gains show nothing.
 class CPSGenerator : public BaseController {
-public:
+  public:
     std::string cpsPrefab = "CPSObject";
     engine::Ref<engine::GameObject> parent;
     int prewarmCount = 0;
@@ -29,7 +29,7 @@ public:
 
     TAPCAST_FIELDS(CPSGenerator, BaseController, cpsPrefab, parent, prewarmCount)
 
-private:
+  private:
     void Prewarm();
     void OnCurrencyAddedEvent(Data::CurrencyType type, double amount);
     void ReturnCPS(CPSObject* cps);

@@ -38,5 +38,6 @@ void CPSObject::Stop() {
 }
 
 void CPSObject::Update() {
-    if (engine::Camera* camera = engine::Camera::main()) transform()->SetRotation(camera->transform()->rotation());
+    if (engine::Camera* camera = engine::Camera::main())
+        transform()->SetRotation(camera->transform()->rotation());
 }

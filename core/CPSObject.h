@@ -9,7 +9,7 @@
 
 // One floating number: rises from its parent's origin, shrinks at the end, and reports when done.
 class CPSObject : public engine::Component {
-public:
+  public:
     engine::Event<CPSObject*> OnCompleteEvent;
     engine::Ref<engine::TextMesh> label;
     float distance = 1.0f;

@@ -8,7 +8,7 @@
 
 // Reads the pointer of the main screen and turns a release into a click.
 class CameraController : public BaseController {
-public:
+  public:
     // A click at this screen position.
     static inline engine::Event<engine::Vector3> OnClickEvent;
 

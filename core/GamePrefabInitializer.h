@@ -8,7 +8,7 @@
 
 // The root of the main game template: takes the scene's objects from the scene initializer.
 class GamePrefabInitializer : public engine::Component {
-public:
+  public:
     engine::Ref<UIController> uiController;
 
     void Setup(engine::GameObject* sceneEnvironment);

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/ReportController.h"
 
 namespace {
 constexpr const char* kReportScene = "ReportScene";
@@ -53,6 +54,7 @@ void Initializer::Start() {
             engine::SceneManager::LoadScene(kReportScene);
         }
     }
+    ReportController::SubscribeToCorvelLog();
     SetStep(1);
     if (progress) progress->fillAmount = 0.0f;
     InitBalanceTables();
@@ -60,7 +62,8 @@ void Initializer::Start() {
 }
 
 void Initializer::OnDestroy() {
-    if (dataHooked_) PlayerData::OnPlayerDataInitedEvent.Remove(this, &Initializer::OnPlayerDataInitedHandler);
+    if (dataHooked_)
+        PlayerData::OnPlayerDataInitedEvent.Remove(this, &Initializer::OnPlayerDataInitedHandler);
     dataHooked_ = false;
     // The tables outlive this scene; their events must not call back into it.
     if (BalanceTables::IsInstanced()) {
@@ -94,8 +97,8 @@ engine::Routine Initializer::StartLoadingNextScene() {
 
 void Initializer::SetStep(int step) {
     if (!progressLabel) return;
-    progressLabel->text =
-        Kestrova::Localization::Localizator::Get(std::string(Data::Constants::LocKeyStartLoading) + std::to_string(step));
+    progressLabel->text = Kestrova::Localization::Localizator::Get(
+        std::string(Data::Constants::LocKeyStartLoading) + std::to_string(step));
 }
 
 void Initializer::InitBalanceTables() {
@@ -143,8 +146,10 @@ void Initializer::OnDataReadyHandler(const std::string& table, bool ready) {
     engine::Debug::Log(std::string("OnDataReady = ") + (ready ? "True" : "False"));
     for (auto& hook : tableHooks_) {
         if (hook->name == table && hook->table != nullptr &&
-            hook->table->fetchBehaviour == Kestrova::Helpers::Utils::RemoteData::FetchBehaviour::Auto && !ready) {
-            engine::Debug::LogWarning("Initializer: " + table + " was not downloaded; it keeps its bundled rows");
+            hook->table->fetchBehaviour == Kestrova::Helpers::Utils::RemoteData::FetchBehaviour::Auto &&
+            !ready) {
+            engine::Debug::LogWarning("Initializer: " + table +
+                                      " was not downloaded; it keeps its bundled rows");
         }
     }
     ++currentTableCount_;

@@ -18,7 +18,7 @@
 // remote configuration, shows a progress bar with fake steps while the location scene loads in the
 // background, then lets that scene in.
 class Initializer : public engine::Component {
-public:
+  public:
     // Raised once, when the location scene is let in.
     static inline engine::Event<> LoadingCompleteEvent;
 
@@ -42,7 +42,7 @@ public:
     TAPCAST_FIELDS(Initializer, engine::Component, delay, steps, progress, progressLabel, sceneName,
                    waitingRemoteMaxSec)
 
-private:
+  private:
     void OnPlayerDataInitedHandler();
     void InitBalanceTables();
     void OnDataReadyHandler(const std::string& table, bool ready);

@@ -101,7 +101,9 @@ void MainController::OnChangeLocationHandler(int oldIndex, int newIndex) {
     ChangeScene(newIndex);
 }
 
-void MainController::ReloadGame() { ChangeScene(0); }
+void MainController::ReloadGame() {
+    ChangeScene(0);
+}
 
 void MainController::ReloadGameForNewPrestige() {
     isNewPrestigeReset = true;
@@ -183,7 +185,9 @@ void MainController::RemoveHandlers() {
     subscribed_ = false;
 }
 
-void MainController::OnDestroy() { RemoveHandlers(); }
+void MainController::OnDestroy() {
+    RemoveHandlers();
+}
 
 void MainController::OnApplicationPause(bool paused) {
     if (paused) SaveGame();
@@ -193,4 +197,6 @@ void MainController::OnApplicationFocus(bool focused) {
     if (!focused) SaveGame();
 }
 
-void MainController::OnApplicationQuit() { SaveGame(); }
+void MainController::OnApplicationQuit() {
+    SaveGame();
+}

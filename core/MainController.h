@@ -19,7 +19,7 @@ class ProgressDataWrapper;
 // hierarchy order, runs them every frame ahead of the metronome, saves every 5 s and on pause, focus loss
 // and quit, and keeps the bottom banner in step.
 class MainController : public engine::Component {
-public:
+  public:
     engine::Ref<Metronome> metronome;
     std::vector<std::string> sceneName;
     bool useBanner = false;
@@ -57,7 +57,7 @@ public:
 
     TAPCAST_FIELDS(MainController, engine::Component, metronome, sceneName, useBanner)
 
-private:
+  private:
     void InitControllers();
     void CheckAnalytics();
     void InitFirstSession();

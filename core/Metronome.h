@@ -8,7 +8,7 @@
 // The game's clock for everything per second: a half tick every 0.5 s and a tick every 1 s of scaled
 // game time, and a custom tick driven by the main controller once per frame.
 class Metronome : public engine::Component {
-public:
+  public:
     float customTactSec = 0.0f;
 
     static inline engine::Event<> CustomTactPassedEvent;
@@ -27,7 +27,7 @@ public:
 
     TAPCAST_FIELDS(Metronome, engine::Component, customTactSec)
 
-private:
+  private:
     engine::Routine TactRoutine();
 
     bool isActive_ = false;

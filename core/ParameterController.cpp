@@ -37,9 +37,13 @@ double ParameterController::GetCurrencySoftPerSecond() const {
     return resources ? resources->Economics().CurrentActiveIncome() : 0.0;
 }
 
-float ParameterController::GetViewersPerSecond() const { return Data::Constants::ViewersPerSecond(); }
+float ParameterController::GetViewersPerSecond() const {
+    return Data::Constants::ViewersPerSecond();
+}
 
-float ParameterController::GetSubscribersPerSecond() const { return Data::Constants::SubscribersPerSecond(); }
+float ParameterController::GetSubscribersPerSecond() const {
+    return Data::Constants::SubscribersPerSecond();
+}
 
 void ParameterController::OnTimer() {
     auto* progressData = PlayerData::ProgressWrapper();
@@ -49,7 +53,8 @@ void ParameterController::OnTimer() {
     }
     PayIncome();
     progressData->AddAudienceCount(Data::AudienceType::Viewers, Data::Constants::ViewersPerSecond(), true);
-    progressData->AddAudienceCount(Data::AudienceType::Subscribers, Data::Constants::SubscribersPerSecond(), true);
+    progressData->AddAudienceCount(Data::AudienceType::Subscribers, Data::Constants::SubscribersPerSecond(),
+                                   true);
 }
 
 void ParameterController::OnClickHandler() {

@@ -8,7 +8,7 @@
 // progress and adds viewers and subscribers; in scenes without a stream controller each accepted tap pays
 // one unit of income too.
 class ParameterController : public BaseController {
-public:
+  public:
     void Init() override;
     void Subscribe() override;
     void UnSubscribe() override;
@@ -26,7 +26,7 @@ public:
 
     TAPCAST_FIELDS(ParameterController, BaseController)
 
-private:
+  private:
     void PayIncome();
 
     // The tap handler is removed exactly when it was added, whatever the stream controller did since.

@@ -3,4 +3,6 @@
 #include "data/SaveController.h"
 #include "services/ReportController.h"
 
-void ReportSceneController::SendReport() { ReportController::SendReport(SaveController::GetSaveBytes()); }
+void ReportSceneController::SendReport() {
+    ReportController::SendReport(SaveController::GetSaveBytes());
+}

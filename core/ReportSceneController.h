@@ -5,7 +5,7 @@
 
 // The report scene a failed load opens: its button mails a report with the saved data.
 class ReportSceneController : public engine::Component {
-public:
+  public:
     void SendReport();
 
     TAPCAST_FIELDS(ReportSceneController, engine::Component)

@@ -9,7 +9,7 @@
 // Placed in every location scene: builds the main game template when the scene wakes and hands it the
 // scene's own objects.
 class SceneInitializer : public engine::Component {
-public:
+  public:
     std::string mainGamePrefab = "MainGame";
     engine::Ref<engine::GameObject> sceneEnvironment;
 
@@ -19,6 +19,6 @@ public:
 
     TAPCAST_FIELDS(SceneInitializer, engine::Component, mainGamePrefab, sceneEnvironment)
 
-private:
+  private:
     engine::Ref<engine::GameObject> mainGame_;
 };

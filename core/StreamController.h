@@ -6,7 +6,7 @@
 
 // Stream recording. Its instance tells other controllers that this scene records streams.
 class StreamController : public BaseController {
-public:
+  public:
     // The stream controller of the running scene, or null; cleared when it is torn down, so a later
     // scene without one is not mistaken for a recording scene.
     static inline StreamController* instance = nullptr;

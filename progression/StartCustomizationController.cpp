@@ -14,5 +14,6 @@ void StartCustomizationController::UnSubscribe() {
 
 void StartCustomizationController::OnClickHandler() {
     auto* progressData = PlayerData::ProgressWrapper();
-    if (progressData != nullptr && progressData->IsSelectCharacterActive()) progressData->IsSelectCharacterActive(false);
+    if (progressData != nullptr && progressData->IsSelectCharacterActive())
+        progressData->IsSelectCharacterActive(false);
 }

@@ -7,7 +7,7 @@
 // The choice of the streamer at the first start. Until it is made, the game pays no income; the first
 // accepted tap on the main screen takes the streamer on show.
 class StartCustomizationController : public BaseController {
-public:
+  public:
     // Set by the older record's first-launch set-up; the migration copies it into the save.
     static inline bool isActivateOnStart = false;
 

@@ -4,7 +4,7 @@
 
 // A cell of the location list.
 class UILocationElement {
-public:
+  public:
     // (old location index, new location index): the player chose another location.
     static inline engine::Event<int, int> OnChangeLocationEvent;
 };

@@ -21,9 +21,13 @@ void UIController::OnClick() {
     OnClickEvent.Invoke();
 }
 
-void UIController::Subscribe() { CameraController::OnClickEvent.Add(this, &UIController::OnClickHandler); }
+void UIController::Subscribe() {
+    CameraController::OnClickEvent.Add(this, &UIController::OnClickHandler);
+}
 
-void UIController::UnSubscribe() { CameraController::OnClickEvent.Remove(this, &UIController::OnClickHandler); }
+void UIController::UnSubscribe() {
+    CameraController::OnClickEvent.Remove(this, &UIController::OnClickHandler);
+}
 
 void UIController::OnClickHandler(engine::Vector3 screenPosition) {
     (void)screenPosition;

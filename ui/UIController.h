@@ -10,7 +10,7 @@
 // The main-screen controller of a location scene: here the shared screen flags, the accepted tap and the
 // bottom banner offset.
 class UIController : public BaseController {
-public:
+  public:
     // The live main-screen controller, or null between scenes.
     static inline UIController* instance = nullptr;
     // An accepted tap (outside the click cooldown, one finger on the screen).
@@ -41,6 +41,6 @@ public:
 
     TAPCAST_FIELDS(UIController, BaseController, isconferenceopened, isDressingRoomActive)
 
-private:
+  private:
     bool bannerOffsetShown_ = false;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 class CPSGeneratorTest : public CoreTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         ASSERT_TRUE(PlayerData::Load());
@@ -26,7 +26,9 @@ protected:
         return cps;
     }
 
-    static void Add(Data::CurrencyType type, double amount) { (void)PlayerData::ResourcesWrapper()->AddCurrency(type, amount); }
+    static void Add(Data::CurrencyType type, double amount) {
+        (void)PlayerData::ResourcesWrapper()->AddCurrency(type, amount);
+    }
 };
 
 TEST_F(CPSGeneratorTest, SoftGainsTakeCopiesFromAFixedPoolThatReturnWhenTheirRiseEnds) {

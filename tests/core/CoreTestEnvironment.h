@@ -19,7 +19,7 @@
 // A fresh data folder with an open preference store, the game's components registered, and the log
 // lines written during the test.
 class CoreTestEnvironment : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
                   ("tapcast-core-" + std::to_string(::getpid()) + "-" +
@@ -30,8 +30,9 @@ protected:
         std::string error;
         ASSERT_TRUE(engine::Preferences::Open((dataDir / "prefs.sqlite").string(), &error)) << error;
         engine::Debug::MarkMainThread();
-        logToken = engine::Debug::AddHandler(
-            [this](std::string_view message, engine::LogType type) { log.emplace_back(type, std::string(message)); });
+        logToken = engine::Debug::AddHandler([this](std::string_view message, engine::LogType type) {
+            log.emplace_back(type, std::string(message));
+        });
         RegisterGameComponents();
     }
 

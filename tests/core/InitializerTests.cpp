@@ -9,6 +9,7 @@
 #include "core/CoreTestEnvironment.h"
 #include "core/MainController.h"
 #include "data/BalanceTables.h"
+#include "data/Localizator.h"
 #include "data/PlayerData.h"
 #include "data/ProgressDataWrapper.h"
 #include "engine/GameObject.h"
@@ -19,7 +20,7 @@
 namespace {
 
 class InitializerTest : public CoreTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         RegisterGameScenes();
@@ -38,9 +39,14 @@ TEST_F(InitializerTest, TheLoadingSceneLetsTheLocationSceneInOnceWithinItsTimeBu
     Run(0.05);
     EXPECT_TRUE(initializer->isDataReady());
     EXPECT_EQ(initializer->currentTableCount(), 18) << "tables that become ready inside Init are counted";
+    ASSERT_TRUE(initializer->progressLabel);
+    EXPECT_EQ(initializer->progressLabel->text, Kestrova::Localization::Localizator::Get("preloader_1"));
+    EXPECT_NE(initializer->progressLabel->text, "preloader_1") << "the step shows its translated text";
     // Tables ready at once: at least 2.5 s + four fake steps of 0.3 s + 3 s before activation.
     Run(6.6);
     EXPECT_EQ(ActiveScene(), "Loading");
+    EXPECT_EQ(initializer->progressLabel->text, Kestrova::Localization::Localizator::Get("preloader_5"));
+    EXPECT_FLOAT_EQ(initializer->progress->fillAmount, 1.0f) << "the bar is full while activation waits";
     EXPECT_EQ(completions, 0);
     Run(2.0);
     EXPECT_EQ(ActiveScene(), "Location0");
@@ -60,7 +66,8 @@ TEST_F(InitializerTest, ASavedLocationOutsideTheSceneListFallsBackToLocationZero
         int location;
         const char* scene;
     };
-    for (const Case& c : {Case{2, "Location2"}, Case{-1, "Location0"}, Case{8, "Location0"}, Case{99, "Location0"}}) {
+    for (const Case& c :
+         {Case{2, "Location2"}, Case{-1, "Location0"}, Case{8, "Location0"}, Case{99, "Location0"}}) {
         EXPECT_EQ(initializer->SceneForLocation(c.location), c.scene) << c.location;
     }
     EXPECT_TRUE(Logged(engine::LogType::Error, "the saved location 99 has no scene"));

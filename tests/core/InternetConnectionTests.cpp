@@ -17,14 +17,15 @@ using engine::Reachability;
 namespace {
 
 class InternetConnectionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TimeSyncer::ResetForTests();
         server.Route("GET", "/", {.status = 200, .body = "ok"});
         InternetConnection::probeUrl = server.Url("/");
-        FirebaseAnalytics::EventLogged.Add([this](const std::string& name, const FirebaseAnalytics::Parameters& p) {
-            if (name == "Internet_Changed") statuses.push_back(std::get<int64_t>(p.at(0).second));
-        });
+        FirebaseAnalytics::EventLogged.Add(
+            [this](const std::string& name, const FirebaseAnalytics::Parameters& p) {
+                if (name == "Internet_Changed") statuses.push_back(std::get<int64_t>(p.at(0).second));
+            });
     }
     void TearDown() override {
         for (InternetConnection* c : engine::GameObject::FindObjectsOfType<InternetConnection>())

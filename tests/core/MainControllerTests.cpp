@@ -15,13 +15,17 @@
 #include "data/ResourcesDataWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Preferences.h"
 #include "engine/Runtime.h"
+#include "engine/WebRequest.h"
+#include "data/PlayerSettingsWrapper.h"
+#include "ui/UIController.h"
 
 namespace {
 
 // Writes what the main controller asks of it into a shared log.
 class SpyController : public BaseController {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string tag;
     int ticks = 0;
@@ -43,7 +47,7 @@ public:
 
     int updates = 0;
 
-private:
+  private:
     void Note(const std::string& what) {
         if (journal) journal->push_back(tag + ":" + what);
     }
@@ -51,7 +55,7 @@ private:
 };
 
 class MainControllerTest : public CoreTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         root = engine::GameObject::Create("MainGame");
@@ -109,8 +113,9 @@ TEST_F(MainControllerTest, ASceneChangeTearsControllersDownAndHoldsTheMoneyBoxTi
     EXPECT_TRUE(Logged(engine::LogType::Error, "location 7 has no scene"));
     EXPECT_EQ(main->newLocIndex(), 0);
     EXPECT_TRUE(MainController::isSceneChanging);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A:UnSubscribe", "A:OnDestroyCustom", "A1:UnSubscribe",
-                                                 "A1:OnDestroyCustom", "C:UnSubscribe", "C:OnDestroyCustom"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A:UnSubscribe", "A:OnDestroyCustom", "A1:UnSubscribe",
+                                        "A1:OnDestroyCustom", "C:UnSubscribe", "C:OnDestroyCustom"}));
     EXPECT_TRUE(MainController::PreloadSceneEvent.Empty());
     MyTimer::StopCustomeTimer("moneybox");
     Run(1.1);
@@ -145,7 +150,7 @@ namespace {
 
 // The main controller alone on a loaded save, whose changes a fresh load of the store shows once saved.
 class MainControllerSaveTest : public CoreTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         ASSERT_TRUE(PlayerData::Load());
@@ -190,6 +195,60 @@ TEST_F(MainControllerSaveTest, TheSessionIsCountedOncePerProcessNotOncePerScene)
     engine::Runtime::Step(1.0 / 60.0);
     EXPECT_EQ(PlayerData::StatisticWrapper()->SessionCount(), sessions);
     EXPECT_TRUE(MainController::isStarted);
+}
+
+}  // namespace
+
+namespace {
+
+class MainControllerBannerTest : public CoreTestEnvironment {};
+
+TEST_F(MainControllerBannerTest, TheBannerRoomFollowsItsConditionsEverySecond) {
+    using Reach = engine::Reachability::NetworkReachability;
+    struct Case {
+        const char* name;
+        int showBanner;
+        int level;
+        Reach reach;
+        bool hadPurchases, noAds;
+        bool wanted;
+    };
+    const Case cases[] = {
+        {"all hold", 1, 1, Reach::ReachableViaLocalAreaNetwork, false, false, true},
+        {"by carrier data", 1, 1, Reach::ReachableViaCarrierDataNetwork, false, false, true},
+        {"switched off", 0, 5, Reach::ReachableViaLocalAreaNetwork, false, false, false},
+        {"level too low", 3, 2, Reach::ReachableViaLocalAreaNetwork, false, false, false},
+        {"level reached", 3, 3, Reach::ReachableViaLocalAreaNetwork, false, false, true},
+        {"offline", 1, 1, Reach::NotReachable, false, false, false},
+        {"bought something", 1, 1, Reach::ReachableViaLocalAreaNetwork, true, false, false},
+        {"no ads", 1, 1, Reach::ReachableViaLocalAreaNetwork, false, true, false},
+    };
+    ASSERT_TRUE(PlayerData::Load());
+    auto* root = engine::GameObject::Create("MainGame");
+    auto* ui = engine::GameObject::Create("UI", root->transform())->AddComponent<UIController>();
+    auto* main = root->AddComponent<MainController>();
+    main->useBanner = true;
+    for (const Case& c : cases) {
+        engine::Preferences::SetInt("show_banner", c.showBanner);
+        auto* progress = PlayerData::ProgressWrapper();
+        progress->AddLevel(c.level - progress->Level());
+        engine::Reachability::SetForTests(c.reach);
+        PlayerData::PlayerSettingsWrapper()->HadPurchases(c.hadPurchases);
+        PlayerData::PlayerSettingsWrapper()->NoAds(c.noAds);
+        Run(1.1);
+        EXPECT_EQ(ui->isBannerOffsetShown(), c.wanted) << c.name;
+    }
+}
+
+TEST_F(MainControllerBannerTest, WithoutUseBannerTheBannerIsLeftAlone) {
+    ASSERT_TRUE(PlayerData::Load());
+    auto* root = engine::GameObject::Create("MainGame");
+    auto* ui = engine::GameObject::Create("UI", root->transform())->AddComponent<UIController>();
+    root->AddComponent<MainController>();
+    ui->ShowBannerBottomOffset();
+    engine::Reachability::SetForTests(engine::Reachability::NetworkReachability::NotReachable);
+    Run(2.0);
+    EXPECT_TRUE(ui->isBannerOffsetShown());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 class MetronomeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         metronome = engine::GameObject::Create("Metronome")->AddComponent<Metronome>();
         Metronome::HalfTactPassedEvent.Add([this] { events += "h"; });

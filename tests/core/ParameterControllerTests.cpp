@@ -22,7 +22,7 @@ namespace {
 enum class Stream { None, Before, After };
 
 class ParameterControllerTest : public CoreTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         ASSERT_TRUE(PlayerData::Load());
@@ -32,11 +32,15 @@ protected:
     // The main game: metronome, main screen, then the stream controller and income in the asked order.
     void Build(Stream stream) {
         auto* root = engine::GameObject::Create("MainGame");
-        auto* metronome = engine::GameObject::Create("Metronome", root->transform())->AddComponent<Metronome>();
+        auto* metronome =
+            engine::GameObject::Create("Metronome", root->transform())->AddComponent<Metronome>();
         ui = engine::GameObject::Create("UI", root->transform())->AddComponent<UIController>();
-        if (stream == Stream::Before) engine::GameObject::Create("Stream", root->transform())->AddComponent<StreamController>();
-        income = engine::GameObject::Create("Parameters", root->transform())->AddComponent<ParameterController>();
-        if (stream == Stream::After) engine::GameObject::Create("Stream", root->transform())->AddComponent<StreamController>();
+        if (stream == Stream::Before)
+            engine::GameObject::Create("Stream", root->transform())->AddComponent<StreamController>();
+        income =
+            engine::GameObject::Create("Parameters", root->transform())->AddComponent<ParameterController>();
+        if (stream == Stream::After)
+            engine::GameObject::Create("Stream", root->transform())->AddComponent<StreamController>();
         main = root->AddComponent<MainController>();
         main->metronome = metronome;
         main->sceneName = {"L0", "L1", "L2"};
@@ -101,10 +105,12 @@ TEST_F(ParameterControllerTest, TapsPayOnlyWhereNoStreamControllerWasThereAndThe
         EXPECT_EQ(income->paysPerTap(), c.tapPays);
         const double soft = Resources()->SoftCurrency();
         ui->OnClick();
-        EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(), soft + (c.tapPays ? income->GetCurrencySoftPerSecond() : 0.0));
+        EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(),
+                         soft + (c.tapPays ? income->GetCurrencySoftPerSecond() : 0.0));
         main->ChangeScene(1);
         EXPECT_TRUE(UIController::OnClickEvent.Empty()) << "no tap handler outlives its scene";
-        EXPECT_EQ(StreamController::instance, nullptr) << "a later scene without a stream controller pays per tap";
+        EXPECT_EQ(StreamController::instance, nullptr)
+            << "a later scene without a stream controller pays per tap";
         engine::Destroy(main->gameObject());
         engine::Runtime::Step(1.0 / 60.0);
         MainController::isSceneChanging = false;

@@ -21,7 +21,7 @@ namespace {
 constexpr int64_t kDeviceNow = 1767225600;  // 2026-01-01 00:00:00 UTC
 
 class TimeSyncerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TimeSyncer::ResetForTests();
         engine::Preferences::DeleteAll();
@@ -31,7 +31,8 @@ protected:
         TimeSyncer::OnSynchronizeResultEvent.Add([this](bool real) { results.push_back(real); });
     }
     void TearDown() override {
-        for (TimeSyncer* s : engine::GameObject::FindObjectsOfType<TimeSyncer>()) engine::DestroyImmediate(s->gameObject());
+        for (TimeSyncer* s : engine::GameObject::FindObjectsOfType<TimeSyncer>())
+            engine::DestroyImmediate(s->gameObject());
         TimeSyncer::ResetForTests();
         Reachability::ClearOverride();
         engine::DeviceClock::UseSystemClock();
@@ -72,13 +73,14 @@ TEST_F(TimeSyncerTest, TheClockIsTrueWithinTenSecondsEitherSide) {
         EXPECT_EQ(TimeSyncer::IsTimeSyncAndReal(), c.real) << c.deviceAhead;
         EXPECT_TRUE(TimeSyncer::HasInternetConnection) << c.deviceAhead;
         EXPECT_TRUE(TimeSyncer::HasInternetConnectionNow()) << c.deviceAhead;
-        for (TimeSyncer* s : engine::GameObject::FindObjectsOfType<TimeSyncer>()) engine::DestroyImmediate(s->gameObject());
+        for (TimeSyncer* s : engine::GameObject::FindObjectsOfType<TimeSyncer>())
+            engine::DestroyImmediate(s->gameObject());
     }
 }
 
 TEST_F(TimeSyncerTest, AnswersThatAreNoCurrentTimeLeaveTheClockUntrusted) {
-    for (const char* body : {"", "abc", "0", "-5", "1767225600x", "99999999999999999999", "1000", "1.7e9",
-                             "4102444801"}) {
+    for (const char* body :
+         {"", "abc", "0", "-5", "1767225600x", "99999999999999999999", "1000", "1.7e9", "4102444801"}) {
         EXPECT_FALSE(TimeSyncer::ParseAnswer(body).has_value()) << body;
     }
     EXPECT_EQ(TimeSyncer::ParseAnswer(" 1767225600\n"), 1767225600);
@@ -144,10 +146,10 @@ TEST(TimeSyncerFreeSpin, ResetIsTheTimeToLocalMidnightWithinADay) {
         int64_t utc;
         double expected;
     } cases[] = {
-        {"UTC0", 1767225600 + 3600, 23 * 3600.0},           // 01:00 UTC
-        {"EST5", 1767225600 + 2 * 3600, 3 * 3600.0},        // 21:00 local, west of UTC
-        {"JST-9", 1767225600 + 14 * 3600, 1 * 3600.0},      // 23:00 local, east of UTC
-        {"UTC0", 1767225600, 86400.0},                      // exactly midnight: a full day
+        {"UTC0", 1767225600 + 3600, 23 * 3600.0},       // 01:00 UTC
+        {"EST5", 1767225600 + 2 * 3600, 3 * 3600.0},    // 21:00 local, west of UTC
+        {"JST-9", 1767225600 + 14 * 3600, 1 * 3600.0},  // 23:00 local, east of UTC
+        {"UTC0", 1767225600, 86400.0},                  // exactly midnight: a full day
     };
     for (const auto& c : cases) {
         engine::DeviceClock::SetTimeZoneForTests(c.zone);
