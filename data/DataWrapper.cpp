@@ -230,6 +230,16 @@ bool DataWrapper::SaveData() {
         engine::Debug::LogError("DataWrapper: could not write " + path + ": " + error);
         return false;
     }
+    // The newer copy wins at the next start, but file times are only as fine as the kernel's clock tick:
+    // two writes in one tick would tie. Keep the copy just written strictly newer than the other one.
+    const std::string& other = isBackupSave ? mainFilePath : backupFilePath;
+    const auto writtenTime = WriteTime(path);
+    const auto otherTime = WriteTime(other);
+    if (writtenTime && otherTime && *writtenTime <= *otherTime) {
+        std::error_code ec;
+        std::filesystem::last_write_time(path, *otherTime + std::chrono::microseconds(1), ec);
+        if (ec) engine::Debug::LogWarning("DataWrapper: could not order the copies by time: " + ec.message());
+    }
     lastWrittenText = std::move(text);
     isBackupSave = !isBackupSave;
     return true;

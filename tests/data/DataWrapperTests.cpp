@@ -296,3 +296,16 @@ TEST_F(DataWrapperTest, PrestigeResetKeepsWhatItShouldAndWritesTheRecord) {
     EXPECT_EQ(DataWrapper::Instance().GetHardCurrency(), 77);
     EXPECT_EQ(DataWrapper::Instance().PrestigeIndex(), 2);
 }
+
+// Writes that land in the same clock tick must still leave the last one as the newer copy.
+TEST_F(DataWrapperTest, TheLastWriteWinsEvenWithinOneClockTick) {
+    auto& w = DataWrapper::Instance();
+    w.Init();
+    for (int i = 1; i <= 5; ++i) {
+        w.SetCurrency(Data::CurrencyType::Hard, 100 + i);
+        ASSERT_TRUE(w.SaveData());
+        DataWrapper::ResetInstance();
+        DataWrapper::Instance().Init();
+        EXPECT_EQ(DataWrapper::Instance().GetHardCurrency(), 100 + i) << "after write " << i;
+    }
+}
