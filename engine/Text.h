@@ -12,5 +12,7 @@ bool IsBlank(std::string_view text);
 std::string_view Trim(std::string_view text);
 // ASCII letters lowered; other bytes (UTF-8 included) kept as they are.
 std::string ToLower(std::string_view text);
+// Equal texts when ASCII letters are compared without case.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 }  // namespace engine

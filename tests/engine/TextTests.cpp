@@ -30,3 +30,10 @@ TEST(Text, ToLowerLowersAsciiOnly) {
     EXPECT_EQ(engine::ToLower("\xC3\x89t\xC3\xA9"), "\xC3\x89t\xC3\xA9");
     EXPECT_EQ(engine::ToLower(""), "");
 }
+
+TEST(Text, EqualsIgnoreCaseComparesAsciiLettersOnly) {
+    EXPECT_TRUE(engine::EqualsIgnoreCase("Values", "vALUES"));
+    EXPECT_TRUE(engine::EqualsIgnoreCase("", ""));
+    EXPECT_FALSE(engine::EqualsIgnoreCase("value", "values"));
+    EXPECT_FALSE(engine::EqualsIgnoreCase("\xC3\x89", "\xC3\xA9"));  // É and é differ beyond ASCII
+}
