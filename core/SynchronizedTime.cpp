@@ -1,10 +1,9 @@
 #include "core/SynchronizedTime.h"
 
-#include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 
+#include "core/TimeSyncer.h"
 #include "data/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
@@ -21,8 +20,8 @@ double DeviceNow() {
 }
 
 bool InBounds(double t) {
-    return std::isfinite(t) && t >= static_cast<double>(SynchronizedTime::kEarliestTime) &&
-           t <= static_cast<double>(SynchronizedTime::kLatestTime);
+    return std::isfinite(t) && t >= static_cast<double>(TimeSyncer::kEarliestAnswer) &&
+           t <= static_cast<double>(TimeSyncer::kLatestAnswer);
 }
 
 }  // namespace
@@ -52,26 +51,9 @@ void SynchronizedTime::SetTime(double unixSeconds) {
 }
 
 std::optional<std::string> SynchronizedTime::TimestampUrl() {
-    std::string host = apiHost;
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    if (host.empty()) return std::nullopt;
-    const std::size_t scheme = host.find("://");
-    if (scheme == std::string::npos) return "https://" + host + "/timestamp.php";
-    std::string lower = host.substr(0, scheme);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower != "https" && lower != "http") return std::nullopt;
-    return host + "/timestamp.php";
-}
-
-std::optional<int64_t> SynchronizedTime::ParseAnswer(std::string_view body) {
-    while (!body.empty() && std::isspace(static_cast<unsigned char>(body.front()))) body.remove_prefix(1);
-    while (!body.empty() && std::isspace(static_cast<unsigned char>(body.back()))) body.remove_suffix(1);
-    if (body.empty() || body.size() > 20) return std::nullopt;
-    int64_t value = 0;
-    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (ec != std::errc{} || ptr != body.data() + body.size()) return std::nullopt;
-    if (value < kEarliestTime || value > kLatestTime) return std::nullopt;
-    return value;
+    // With no host set the clock asks nobody and keeps to its stamps.
+    if (apiHost.find_first_not_of('/') == std::string::npos) return std::nullopt;
+    return TimeSyncer::TimestampUrlFor(apiHost);
 }
 
 void SynchronizedTime::Start() {
@@ -123,7 +105,7 @@ engine::Routine SynchronizedTime::SyncRoutine() {
             co_await engine::WaitUntil([request] { return request->isDone(); });
             co_await engine::NextFrame();
             if (pending && !pending->isNetworkError() && !pending->isHttpError())
-                answer = ParseAnswer(pending->text());
+                answer = TimeSyncer::ParseAnswer(pending->text());
             pending.reset();
         }
         if (answer) {

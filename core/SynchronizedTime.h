@@ -28,9 +28,6 @@ class SynchronizedTime : public engine::Component {
     static inline std::string apiHost = "api.kestrova.com";
     static inline int requestTimeoutSeconds = 5;
     static constexpr double kRetrySeconds = 1.0;
-    // Answers and save stamps outside these bounds (2020-01-01 .. 2100-01-01) are not a current time.
-    static constexpr int64_t kEarliestTime = 1577836800;
-    static constexpr int64_t kLatestTime = 4102444800;
     // Monotonic seconds; tests replace it to let hours pass in an instant.
     static inline std::function<double()> monotonicNow;
 
@@ -41,10 +38,8 @@ class SynchronizedTime : public engine::Component {
     // Takes over a value in Unix seconds (a server answer or a save stamp); values out of bounds are ignored.
     void SetTime(double unixSeconds);
 
-    // The address asked, or nullopt for a host with a scheme other than http(s).
+    // The address asked, or nullopt for an empty host or one with a scheme other than http(s).
     static std::optional<std::string> TimestampUrl();
-    // Decimal Unix seconds within the bounds (blanks around allowed), as a 64-bit number; nullopt otherwise.
-    static std::optional<int64_t> ParseAnswer(std::string_view body);
 
     void Start() override;
     void OnDestroy() override;

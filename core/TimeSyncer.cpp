@@ -1,7 +1,6 @@
 #include "core/TimeSyncer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "data/MyTimer.h"
 #include "engine/DeviceClock.h"
 #include "engine/Object.h"
+#include "engine/Text.h"
 #include "engine/WebRequest.h"
 
 bool TimeSyncer::HasInternetConnectionNow() {
@@ -42,20 +42,19 @@ double TimeSyncer::CalculateFreeSpinResetTime() {
     return std::clamp(seconds, 1e-6, 86400.0);
 }
 
-std::optional<std::string> TimeSyncer::TimestampUrl() {
-    std::string host = apiHost;
-    while (!host.empty() && host.back() == '/') host.pop_back();
+std::optional<std::string> TimeSyncer::TimestampUrl() { return TimestampUrlFor(apiHost); }
+
+std::optional<std::string> TimeSyncer::TimestampUrlFor(std::string_view host) {
+    while (!host.empty() && host.back() == '/') host.remove_suffix(1);
     const std::size_t scheme = host.find("://");
-    if (scheme == std::string::npos) return "https://" + host + "/timestamp.php";
-    std::string lower = host.substr(0, scheme);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme == std::string_view::npos) return "https://" + std::string(host) + "/timestamp.php";
+    const std::string lower = engine::ToLower(host.substr(0, scheme));
     if (lower != "https" && lower != "http") return std::nullopt;
-    return host + "/timestamp.php";
+    return std::string(host) + "/timestamp.php";
 }
 
 std::optional<int64_t> TimeSyncer::ParseAnswer(std::string_view body) {
-    while (!body.empty() && std::isspace(static_cast<unsigned char>(body.front()))) body.remove_prefix(1);
-    while (!body.empty() && std::isspace(static_cast<unsigned char>(body.back()))) body.remove_suffix(1);
+    body = engine::Trim(body);
     if (body.empty() || body.size() > 20) return std::nullopt;
     int64_t value = 0;
     const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);

@@ -25,7 +25,8 @@ public:
     // without a scheme is reached over https.
     static inline std::string apiHost = "api.kestrova.com";
     static constexpr int kRequestTimeoutSeconds = 5;
-    // Answers outside these bounds (2020-01-01 .. 2100-01-01) are not a current time.
+    // Answers (and the game clock's save stamps) outside these bounds (2020-01-01 .. 2100-01-01) are not a
+    // current time.
     static constexpr int64_t kEarliestAnswer = 1577836800;
     static constexpr int64_t kLatestAnswer = 4102444800;
 
@@ -41,6 +42,9 @@ public:
     static double CalculateFreeSpinResetTime();
     // The address asked, or nullopt for a host with a scheme other than http(s).
     static std::optional<std::string> TimestampUrl();
+    // "<host>/timestamp.php" for any host (trailing slashes dropped, https when it carries no scheme);
+    // nullopt for a scheme other than http(s). Shared with the game clock.
+    static std::optional<std::string> TimestampUrlFor(std::string_view host);
     // A decimal Unix time within the bounds, blanks around it allowed; nullopt for anything else.
     static std::optional<int64_t> ParseAnswer(std::string_view body);
     // Whether a device time d agrees with the server's a: within smoothSec either side.

@@ -1,18 +1,9 @@
 #include "data/BalanceTable.h"
 
-#include <cctype>
-
 #include "engine/Debug.h"
+#include "engine/Text.h"
 
 namespace Data::BalanceTables {
-
-namespace {
-bool IsBlank(std::string_view s) {
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-}  // namespace
 
 BalanceTable::Pair BalanceTable::GetPair(std::string_view, int) { return {}; }
 BalanceTable::PairPVV BalanceTable::GetPairPVV(std::string_view, int) { return {}; }
@@ -55,9 +46,9 @@ bool BalanceTable::ReadLayout(const Grid& table, std::size_t keyStep, Layout& la
     const std::vector<std::string> empty;
     const std::vector<std::string>& header = table.empty() ? empty : table[0];
     std::size_t column = 0;
-    while (column < header.size() && IsBlank(header[column])) ++column;
+    while (column < header.size() && engine::IsBlank(header[column])) ++column;
     layout.firstKeyColumn = column;
-    while (column < header.size() && !IsBlank(header[column])) {
+    while (column < header.size() && !engine::IsBlank(header[column])) {
         layout.keys.push_back(header[column]);
         column += keyStep;
     }

@@ -154,6 +154,24 @@ protected:
         return nullptr;
     }
 
+    // One row per header key (keys two columns apart), each as long as the level run, filled by
+    // fill(row, levelRows, keyColumn). A grid without a level run keeps the rows.
+    template <typename Fill>
+    void ReadKeyRows(const Grid& table, Fill fill) {
+        Layout layout;
+        if (!ReadLayout(table, 2, layout)) return;
+        LogKeysCount(layout.keys.size());
+        std::vector<std::shared_ptr<const Row>> rows;
+        for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+            auto row = std::make_shared<Row>();
+            row->Key = layout.keys[k];
+            row->levels = static_cast<int>(layout.levelRows.size());
+            fill(*row, layout.levelRows, layout.firstKeyColumn + 2 * k);
+            rows.push_back(std::move(row));
+        }
+        Rows = std::move(rows);
+    }
+
     StringMap<std::shared_ptr<const Row>> rowsDictionary;
     bool initialized = false;
 };

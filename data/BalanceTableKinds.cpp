@@ -1,7 +1,8 @@
 #include "data/BalanceTableKinds.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "engine/Text.h"
 
 namespace Data::BalanceTables {
 
@@ -21,42 +22,24 @@ void ReadKeyLevels(const BalanceTable& table, const std::vector<std::size_t>& le
     }
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 }  // namespace
 
 // ---- BalanceTableBase ----
 
 void BalanceTableBase::OnData(const Grid& table) {
-    Layout layout;
-    if (!ReadLayout(table, 2, layout)) return;
-    LogKeysCount(layout.keys.size());
-    std::vector<std::shared_ptr<const KeyRow>> rows;
-    const std::size_t n = layout.levelRows.size();
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-        auto row = std::make_shared<KeyRow>();
-        row->Key = layout.keys[k];
-        row->Cost.assign(n, 0.0);
-        row->Values.assign(n, 0.0);
-        row->levels = static_cast<int>(n);
-        const std::size_t g = layout.firstKeyColumn + 2 * k;
-        ReadKeyLevels(*this, layout.levelRows, [&](std::size_t r, std::size_t level) -> long {
+    ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
+        row.Cost.assign(levelRows.size(), 0.0);
+        row.Values.assign(levelRows.size(), 0.0);
+        ReadKeyLevels(*this, levelRows, [&](std::size_t r, std::size_t level) -> long {
             const double cost = Number(table, r, g);
             if (cost < 0) return static_cast<long>(g);
             const double value = Number(table, r, g + 1);
             if (value < 0) return static_cast<long>(g + 1);
-            row->Cost[level] = cost;
-            row->Values[level] = value;
+            row.Cost[level] = cost;
+            row.Values[level] = value;
             return -1;
         }, &BalanceTable::Log);
-        rows.push_back(std::move(row));
-    }
-    Rows = std::move(rows);
+    });
 }
 
 BalanceTable::Pair BalanceTableBase::GetPair(std::string_view key, int level) {
@@ -69,33 +52,22 @@ BalanceTable::Pair BalanceTableBase::GetPair(std::string_view key, int level) {
 // ---- BalanceTableBase2 ----
 
 void BalanceTableBase2::OnData(const Grid& table) {
-    Layout layout;
-    if (!ReadLayout(table, 2, layout)) return;
-    LogKeysCount(layout.keys.size());
-    std::vector<std::shared_ptr<const KeyRow>> rows;
-    const std::size_t n = layout.levelRows.size();
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-        auto row = std::make_shared<KeyRow>();
-        row->Key = layout.keys[k];
-        row->Cost.assign(n, 0.0);
-        row->Values1.assign(n, 0.0);
-        row->Values2.assign(n, 0.0);
-        row->levels = static_cast<int>(n);
-        const std::size_t g = layout.firstKeyColumn + 2 * k;
-        ReadKeyLevels(*this, layout.levelRows, [&](std::size_t r, std::size_t level) -> long {
+    ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
+        row.Cost.assign(levelRows.size(), 0.0);
+        row.Values1.assign(levelRows.size(), 0.0);
+        row.Values2.assign(levelRows.size(), 0.0);
+        ReadKeyLevels(*this, levelRows, [&](std::size_t r, std::size_t level) -> long {
             double v[3] = {};
             for (std::size_t c = 0; c < 3; ++c) {
                 v[c] = Number(table, r, g + c);
                 if (v[c] < 0) return static_cast<long>(g + c);
             }
-            row->Cost[level] = v[0];
-            row->Values1[level] = v[1];
-            row->Values2[level] = v[2];
+            row.Cost[level] = v[0];
+            row.Values1[level] = v[1];
+            row.Values2[level] = v[2];
             return -1;
         }, &BalanceTable::Log);
-        rows.push_back(std::move(row));
-    }
-    Rows = std::move(rows);
+    });
 }
 
 BalanceTable::PairPVV BalanceTableBase2::GetPairPVV(std::string_view key, int level) {
@@ -115,7 +87,8 @@ void BalanceTableCommonValues::OnData(const Grid& table) {
     long valueColumn = -1;
     for (std::size_t r = 0; r < 3 && r < table.size() && valueColumn < 0; ++r) {
         for (std::size_t c = 0; c < table[r].size(); ++c) {
-            if (EqualsNoCase(table[r][c], "value") || EqualsNoCase(table[r][c], "values")) {
+            const std::string& cell = table[r][c];
+            if (engine::EqualsIgnoreCase(cell, "value") || engine::EqualsIgnoreCase(cell, "values")) {
                 valueColumn = static_cast<long>(c);
                 break;
             }
@@ -165,36 +138,26 @@ BalanceTable::Pair BalanceTableCommonValues::GetPair(std::string_view key, int l
 // ---- BalanceTableImprovements ----
 
 void BalanceTableImprovements::OnData(const Grid& table) {
-    Layout layout;
-    if (!ReadLayout(table, 2, layout)) return;
-    LogKeysCount(layout.keys.size());
-    std::vector<std::shared_ptr<const KeyRow>> rows;
-    const std::size_t n = layout.levelRows.size();
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-        auto row = std::make_shared<KeyRow>();
-        row->Key = layout.keys[k];
-        row->Value0.assign(n, 0);
-        row->Name.assign(n, std::string());
-        row->Value1.assign(n, 0.0);
-        row->Value2.assign(n, 0.0);
-        row->levels = static_cast<int>(n);
-        const std::size_t g = layout.firstKeyColumn + 2 * k;
-        ReadKeyLevels(*this, layout.levelRows, [&](std::size_t r, std::size_t level) -> long {
+    ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
+        const std::size_t n = levelRows.size();
+        row.Value0.assign(n, 0);
+        row.Name.assign(n, std::string());
+        row.Value1.assign(n, 0.0);
+        row.Value2.assign(n, 0.0);
+        ReadKeyLevels(*this, levelRows, [&](std::size_t r, std::size_t level) -> long {
             const int v0 = Integer(table, r, g);
             if (v0 < 0) return static_cast<long>(g);
             const double v1 = Number(table, r, g + 2);
             if (v1 < 0) return static_cast<long>(g + 2);
             const double v2 = Number(table, r, g + 3);
             if (v2 < 0) return static_cast<long>(g + 3);
-            row->Value0[level] = v0;
-            row->Name[level] = std::string(Cell(table, r, g + 1));
-            row->Value1[level] = v1;
-            row->Value2[level] = v2;
+            row.Value0[level] = v0;
+            row.Name[level] = std::string(Cell(table, r, g + 1));
+            row.Value1[level] = v1;
+            row.Value2[level] = v2;
             return -1;
         }, &BalanceTable::Log);
-        rows.push_back(std::move(row));
-    }
-    Rows = std::move(rows);
+    });
 }
 
 BalanceTable::PairLNVV BalanceTableImprovements::GetPairLNVV(std::string_view key, int level) {
@@ -207,22 +170,14 @@ BalanceTable::PairLNVV BalanceTableImprovements::GetPairLNVV(std::string_view ke
 // ---- BalanceTableRank ----
 
 void BalanceTableRank::OnData(const Grid& table) {
-    Layout layout;
-    if (!ReadLayout(table, 2, layout)) return;
-    LogKeysCount(layout.keys.size());
-    std::vector<std::shared_ptr<const KeyRow>> rows;
-    const std::size_t n = layout.levelRows.size();
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-        auto row = std::make_shared<KeyRow>();
-        row->Key = layout.keys[k];
-        row->Level.assign(n, 0);
-        row->Name.assign(n, std::string());
-        row->Viewers.assign(n, 0.0);
-        row->Subscribers.assign(n, 0.0);
-        row->Money.assign(n, 0.0);
-        row->levels = static_cast<int>(n);
-        const std::size_t g = layout.firstKeyColumn + 2 * k;
-        ReadKeyLevels(*this, layout.levelRows, [&](std::size_t r, std::size_t level) -> long {
+    ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
+        const std::size_t n = levelRows.size();
+        row.Level.assign(n, 0);
+        row.Name.assign(n, std::string());
+        row.Viewers.assign(n, 0.0);
+        row.Subscribers.assign(n, 0.0);
+        row.Money.assign(n, 0.0);
+        ReadKeyLevels(*this, levelRows, [&](std::size_t r, std::size_t level) -> long {
             const int lv = Integer(table, r, g);
             if (lv < 0) return static_cast<long>(g);
             double v[3] = {};
@@ -230,16 +185,14 @@ void BalanceTableRank::OnData(const Grid& table) {
                 v[c] = Number(table, r, g + 2 + c);
                 if (v[c] < 0) return static_cast<long>(g + 2 + c);
             }
-            row->Level[level] = lv;
-            row->Name[level] = std::string(Cell(table, r, g + 1));
-            row->Viewers[level] = v[0];
-            row->Subscribers[level] = v[1];
-            row->Money[level] = v[2];
+            row.Level[level] = lv;
+            row.Name[level] = std::string(Cell(table, r, g + 1));
+            row.Viewers[level] = v[0];
+            row.Subscribers[level] = v[1];
+            row.Money[level] = v[2];
             return -1;
         }, &BalanceTable::Log);
-        rows.push_back(std::move(row));
-    }
-    Rows = std::move(rows);
+    });
 }
 
 int BalanceTableRank::RowLevels(const KeyRow& row) const { return row.levels; }
@@ -254,24 +207,14 @@ BalanceTable::RankPair BalanceTableRank::GetRankPair(std::string_view key, int l
 // ---- BalanceTableQuestion ----
 
 void BalanceTableQuestion::OnData(const Grid& table) {
-    Layout layout;
-    if (!ReadLayout(table, 2, layout)) return;
-    LogKeysCount(layout.keys.size());
-    std::vector<std::shared_ptr<const KeyRow>> rows;
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-        auto row = std::make_shared<KeyRow>();
-        row->Key = layout.keys[k];
-        const std::size_t g = layout.firstKeyColumn + 2 * k;
-        for (std::size_t r : layout.levelRows) {
-            row->Question.emplace_back(Cell(table, r, g));
-            row->AgressionAnswer.emplace_back(Cell(table, r, g + 1));
-            row->CharismaAnswer.emplace_back(Cell(table, r, g + 2));
-            row->FriendlinessAnswer.emplace_back(Cell(table, r, g + 3));
+    ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
+        for (std::size_t r : levelRows) {
+            row.Question.emplace_back(Cell(table, r, g));
+            row.AgressionAnswer.emplace_back(Cell(table, r, g + 1));
+            row.CharismaAnswer.emplace_back(Cell(table, r, g + 2));
+            row.FriendlinessAnswer.emplace_back(Cell(table, r, g + 3));
         }
-        row->levels = static_cast<int>(layout.levelRows.size());
-        rows.push_back(std::move(row));
-    }
-    Rows = std::move(rows);
+    });
 }
 
 BalanceTable::PairQuestion BalanceTableQuestion::GetPairQuestion(std::string_view key, int level) {
@@ -284,19 +227,9 @@ BalanceTable::PairQuestion BalanceTableQuestion::GetPairQuestion(std::string_vie
 // ---- BalanceTableDonationMessage ----
 
 void BalanceTableDonationMessage::OnData(const Grid& table) {
-    Layout layout;
-    if (!ReadLayout(table, 2, layout)) return;
-    LogKeysCount(layout.keys.size());
-    std::vector<std::shared_ptr<const KeyRow>> rows;
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-        auto row = std::make_shared<KeyRow>();
-        row->Key = layout.keys[k];
-        const std::size_t g = layout.firstKeyColumn + 2 * k;
-        for (std::size_t r : layout.levelRows) row->Message.emplace_back(Cell(table, r, g));
-        row->levels = static_cast<int>(layout.levelRows.size());
-        rows.push_back(std::move(row));
-    }
-    Rows = std::move(rows);
+    ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
+        for (std::size_t r : levelRows) row.Message.emplace_back(Cell(table, r, g));
+    });
 }
 
 BalanceTable::PairDonateMessage BalanceTableDonationMessage::GetPairDonateMessage(std::string_view key, int level) {
@@ -308,25 +241,15 @@ BalanceTable::PairDonateMessage BalanceTableDonationMessage::GetPairDonateMessag
 // ---- BalanceTableItems ----
 
 void BalanceTableItems::OnData(const Grid& table) {
-    Layout layout;
-    if (!ReadLayout(table, 2, layout)) return;
-    LogKeysCount(layout.keys.size());
-    std::vector<std::shared_ptr<const KeyRow>> rows;
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-        auto row = std::make_shared<KeyRow>();
-        row->Key = layout.keys[k];
-        const std::size_t g = layout.firstKeyColumn + 2 * k;
-        for (std::size_t r : layout.levelRows) {
+    ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
+        for (std::size_t r : levelRows) {
             auto costs = std::make_shared<ItemsCost>();
             for (std::size_t c = 0; c < kCostCount; ++c) costs->Costs.push_back(TryGetDouble(Cell(table, r, g + c)));
-            row->ItemsCost.push_back(std::move(costs));
-            row->ActiveInvome.push_back(TryGetDouble(Cell(table, r, g + kCostCount)));
-            row->PassiveIncome.push_back(TryGetDouble(Cell(table, r, g + kCostCount + 1)));
+            row.ItemsCost.push_back(std::move(costs));
+            row.ActiveInvome.push_back(TryGetDouble(Cell(table, r, g + kCostCount)));
+            row.PassiveIncome.push_back(TryGetDouble(Cell(table, r, g + kCostCount + 1)));
         }
-        row->levels = static_cast<int>(layout.levelRows.size());
-        rows.push_back(std::move(row));
-    }
-    Rows = std::move(rows);
+    });
 }
 
 BalanceTable::ItemsPair BalanceTableItems::GetItemsPair(std::string_view key, int level) {

@@ -1,32 +1,14 @@
 #include "data/LocalizationTable.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
 
 #include "engine/Debug.h"
+#include "engine/Text.h"
 
 namespace Kestrova::Localization {
 
 namespace {
-
-bool IsBlank(std::string_view s) {
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The header's languages up to its first blank cell, and the column of the wanted language (0 when absent).
 struct HeaderLanguages {
@@ -37,7 +19,7 @@ struct HeaderLanguages {
 HeaderLanguages ReadHeader(const LocalizationRow& header, SystemLanguage wanted) {
     HeaderLanguages result;
     for (std::size_t i = 0; i < header.Values.size(); ++i) {
-        if (IsBlank(header.Values[i])) break;
+        if (engine::IsBlank(header.Values[i])) break;
         SystemLanguage language = SystemLanguage::Unknown;
         if (!LocalizationTable::TryGetLanguage(header.Values[i], language)) continue;
         result.languages.push_back(language);
@@ -68,9 +50,9 @@ std::vector<LocalizationRow> LocalizationTable::RowsOf(const Kestrova::Helpers::
     std::vector<LocalizationRow> rows;
     rows.reserve(grid.size());
     for (const auto& cells : grid) {
-        if (cells.size() < 2 || IsBlank(cells[0])) continue;
+        if (cells.size() < 2 || engine::IsBlank(cells[0])) continue;
         bool anyText = false;
-        for (std::size_t i = 1; i < cells.size() && !anyText; ++i) anyText = !IsBlank(cells[i]);
+        for (std::size_t i = 1; i < cells.size() && !anyText; ++i) anyText = !engine::IsBlank(cells[i]);
         if (!anyText) continue;
         rows.push_back(LocalizationRow{cells[0], std::vector<std::string>(cells.begin() + 1, cells.end())});
     }
@@ -102,7 +84,7 @@ void LocalizationTable::FillDictionary() {
         const LocalizationRow& row = table[r];
         if (header.column >= row.Values.size()) continue;
         const std::string& text = row.Values[header.column];
-        if (IsBlank(text)) continue;
+        if (engine::IsBlank(text)) continue;
         texts.emplace(row.Key, text);  // the first of repeated keys wins
     }
     availableLanguages = header.languages;
@@ -110,34 +92,34 @@ void LocalizationTable::FillDictionary() {
 }
 
 std::string LocalizationTable::operator[](std::string_view key) const {
-    if (!dictionary || IsBlank(key)) return std::string(key);
+    if (!dictionary || engine::IsBlank(key)) return std::string(key);
     const auto it = dictionary->find(std::string(key));
     return it == dictionary->end() ? std::string(key) : it->second;
 }
 
 bool LocalizationTable::TranslationExist(std::string_view key) const {
-    if (!dictionary || IsBlank(key)) return false;
+    if (!dictionary || engine::IsBlank(key)) return false;
     const auto it = dictionary->find(std::string(key));
-    return it != dictionary->end() && !IsBlank(it->second);
+    return it != dictionary->end() && !engine::IsBlank(it->second);
 }
 
 std::map<SystemLanguage, std::string> LocalizationTable::GetAll(std::string_view key) const {
     std::map<SystemLanguage, std::string> all;
-    if (IsBlank(key) || table.empty()) return all;
+    if (engine::IsBlank(key) || table.empty()) return all;
     for (const LocalizationRow& row : table) {
         if (row.Key != key) continue;
         for (std::size_t i = 0; i < row.Values.size() && i < availableLanguages.size(); ++i)
-            if (!IsBlank(row.Values[i])) all.emplace(availableLanguages[i], row.Values[i]);
+            if (!engine::IsBlank(row.Values[i])) all.emplace(availableLanguages[i], row.Values[i]);
         break;
     }
     return all;
 }
 
 bool LocalizationTable::TryGetLanguage(std::string_view text, SystemLanguage& language) {
-    const std::string lower = Lower(Trim(text));
+    const std::string lower = engine::ToLower(engine::Trim(text));
     for (int value = 0; value <= static_cast<int>(SystemLanguage::Unknown); ++value) {
         const auto candidate = static_cast<SystemLanguage>(value);
-        if (Lower(Localizator::LanguageName(candidate)) == lower) {
+        if (engine::ToLower(Localizator::LanguageName(candidate)) == lower) {
             language = candidate;
             return true;
         }

@@ -1,7 +1,6 @@
 #include "data/Localizator.h"
 
 #include <array>
-#include <cctype>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
+#include "engine/Text.h"
 
 namespace Kestrova::Localization {
 
@@ -26,20 +26,6 @@ constexpr std::array<const char*, 43> kLanguageNames{
     "Portuguese", "Romanian", "Russian",    "SerboCroatian", "Slovak",     "Slovenian", "Spanish",
     "Swedish",   "Thai",      "Turkish",    "Ukrainian",  "Vietnamese",    "ChineseSimplified",
     "ChineseTraditional", "Unknown"};
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-bool IsBlank(std::string_view s) {
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
-    return true;
-}
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string out;
@@ -147,9 +133,9 @@ void Localizator::ParseTranslations() {
     s.tables.clear();
     s.general = nullptr;
     for (auto& asset : s.assets) {
-        if (IsBlank(asset->name) || s.tables.count(asset->name) != 0) continue;
+        if (engine::IsBlank(asset->name) || s.tables.count(asset->name) != 0) continue;
         s.tables.emplace(asset->name, asset.get());
-        if (EqualsIgnoreCase(asset->name, "general")) s.general = asset.get();
+        if (engine::EqualsIgnoreCase(asset->name, "general")) s.general = asset.get();
         asset->Init();
     }
 }

@@ -6,23 +6,12 @@
 #include <limits>
 
 #include "engine/Debug.h"
+#include "engine/Text.h"
 #include "engine/WebRequest.h"
 
 namespace Kestrova::Helpers::Utils {
 
 namespace {
-
-bool IsBlank(std::string_view s) {
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 
 // The invariant culture's currency sign.
 constexpr std::string_view kCurrency = "\xC2\xA4";
@@ -41,7 +30,7 @@ bool StripSuffix(std::string_view& s, std::string_view p) {
 // A number in any invariant form, brought to "[-]digits[.digits][e[-]digits]"; false when it is none.
 // allowThousands: ',' may group the integer digits.
 bool Normalize(std::string_view cell, bool allowThousands, std::string& out) {
-    std::string_view s = Trim(cell);
+    std::string_view s = engine::Trim(cell);
     bool negative = false;
     bool signSeen = false;
     auto takeSign = [&](bool leading) {
@@ -51,22 +40,22 @@ bool Normalize(std::string_view cell, bool allowThousands, std::string& out) {
         negative = c == '-';
         signSeen = true;
         if (leading) s.remove_prefix(1); else s.remove_suffix(1);
-        s = Trim(s);
+        s = engine::Trim(s);
     };
-    if (StripPrefix(s, kCurrency)) s = Trim(s);
+    if (StripPrefix(s, kCurrency)) s = engine::Trim(s);
     takeSign(true);
-    if (StripPrefix(s, kCurrency)) s = Trim(s);
+    if (StripPrefix(s, kCurrency)) s = engine::Trim(s);
     if (!s.empty() && s.front() == '(') {
         if (signSeen || s.back() != ')') return false;
         s.remove_prefix(1);
         s.remove_suffix(1);
-        s = Trim(s);
+        s = engine::Trim(s);
         negative = true;
         signSeen = true;
     }
-    if (StripSuffix(s, kCurrency)) s = Trim(s);
+    if (StripSuffix(s, kCurrency)) s = engine::Trim(s);
     takeSign(false);
-    if (StripSuffix(s, kCurrency)) s = Trim(s);
+    if (StripSuffix(s, kCurrency)) s = engine::Trim(s);
     if (s.empty()) return false;
 
     out.clear();
@@ -150,18 +139,17 @@ void RemoteData::MarkReady(bool withFetching) {
 }
 
 std::optional<std::string> RemoteData::ResolveUrl(std::string_view url) {
-    const std::string_view trimmed = Trim(url);
+    const std::string_view trimmed = engine::Trim(url);
     const std::size_t scheme = trimmed.find("://");
     if (scheme == std::string_view::npos) return "https://" + std::string(trimmed);
-    std::string lower(trimmed.substr(0, scheme));
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = engine::ToLower(trimmed.substr(0, scheme));
     if (lower != "https" && lower != "http") return std::nullopt;
     return std::string(trimmed);
 }
 
 void RemoteData::FetchData() {
     const std::string url = DataURL();
-    if (IsBlank(url)) {
+    if (engine::IsBlank(url)) {
         LogWarning("Data URL is empty");
         MarkReady(false);
         return;

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
+#include "engine/Text.h"
 
 namespace {
 
@@ -114,11 +115,6 @@ bool StoreAndFlush(const std::string& key, const std::string& text) {
     return false;
 }
 
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 const SPlayerPrefs::Cipher& SPlayerPrefs::Settings() {
@@ -189,7 +185,7 @@ bool SPlayerPrefs::SetFloat(const std::string& key, float value) {
 bool SPlayerPrefs::GetBool(const std::string& key, bool defaultValue) {
     auto text = DecryptedValue(key);
     if (!text) return defaultValue;
-    const auto word = Lower(*text);
+    const auto word = engine::ToLower(*text);
     if (word == "true") return true;
     if (word == "false") return false;
     return defaultValue;

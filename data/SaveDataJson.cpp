@@ -143,6 +143,8 @@ void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) 
     w.EndList();
 }
 
+// A record's members in the saved order; the writer and the reader expand the same list, so the two
+// cannot drift apart.
 #define TAPCAST_STATISTIC_FIELDS(X)                                                                         \
     X(SessionCount)                                                                                         \
     X(BoosterWithProfitCount) X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) X(EqUpgradeCount) \
@@ -152,15 +154,69 @@ void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) 
                     X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount)                     \
                         X(LocationChangedCount)
 
+#define TAPCAST_INFO_FIELDS(X) \
+    X(Sex)                     \
+    X(Skin)                    \
+    X(Nick)                    \
+    X(IsMigrated)              \
+    X(IsLanguageInited)        \
+    X(StartVersion)            \
+    X(isNewUser19)
+
+// ProgressData members before and after its nested lists, in the saved order.
+#define TAPCAST_PROGRESS_HEAD_FIELDS(X) \
+    X(IsFirstSession)                   \
+    X(IsBannerUsed)                     \
+    X(IsSelectCharacterActive)          \
+    X(CurrentLevel)                     \
+    X(CurrentLevelProgress)             \
+    X(RankIndex)                        \
+    X(LocationIndex)
+
+#define TAPCAST_PROGRESS_TAIL_FIELDS(X) \
+    X(HairColorList)                    \
+    X(CurrentHairColor)                 \
+    X(ViewersCount)                     \
+    X(SubscribersCount)                 \
+    X(SponsorsCount)                    \
+    X(Friendliness)                     \
+    X(Charisma)                         \
+    X(Aggression)                       \
+    X(StreamBonusTimeCoef)              \
+    X(CurrentStreamTime)                \
+    X(ActiveStreamCount)                \
+    X(TapCount)                         \
+    X(ActiveGameId)                     \
+    X(StreamsIncomePercTotal)           \
+    X(IsFinished)                       \
+    X(PositivePerfomanceCount)          \
+    X(IsRateUsDeactivated)              \
+    X(UsedLocationIndexes)              \
+    X(IsFirstInterstitialShown)         \
+    X(IsRateGameWasAvailable)           \
+    X(IsSlotMachineUsed)                \
+    X(IsAnyNewVisualOpened)             \
+    X(SavedVipPlayDay)                  \
+    X(BlockFreeSpinTimeSec)             \
+    X(SlotMachineAdsDailyCapCount)
+
+#define TAPCAST_SETTINGS_FIELDS(X) \
+    X(NoAds)                       \
+    X(NoAds2)                      \
+    X(IsInterstitialBlocked)       \
+    X(IsFreeReward)                \
+    X(HadPurchases)                \
+    X(isSubscriptionActive)        \
+    X(MusicVolume)                 \
+    X(SoundVolume)                 \
+    X(Vibration)                   \
+    X(Language)
+
 void Write(Writer& w, const InfoData& d) {
     w.Begin();
-    w.Field("Sex", d.Sex);
-    w.Field("Skin", d.Skin);
-    w.Field("Nick", d.Nick);
-    w.Field("IsMigrated", d.IsMigrated);
-    w.Field("IsLanguageInited", d.IsLanguageInited);
-    w.Field("StartVersion", d.StartVersion);
-    w.Field("isNewUser19", d.isNewUser19);
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_INFO_FIELDS(X)
+#undef X
     w.End();
 }
 
@@ -174,13 +230,9 @@ void Write(Writer& w, const StatisticData& d) {
 
 void Write(Writer& w, const ProgressData& d) {
     w.Begin();
-    w.Field("IsFirstSession", d.IsFirstSession);
-    w.Field("IsBannerUsed", d.IsBannerUsed);
-    w.Field("IsSelectCharacterActive", d.IsSelectCharacterActive);
-    w.Field("CurrentLevel", d.CurrentLevel);
-    w.Field("CurrentLevelProgress", d.CurrentLevelProgress);
-    w.Field("RankIndex", d.RankIndex);
-    w.Field("LocationIndex", d.LocationIndex);
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_PROGRESS_HEAD_FIELDS(X)
+#undef X
     w.Name("Equipments");
     w.Begin();
     WriteList(w, "EqipmentList", d.Equipments.EqipmentList, [&](const Eqipment& e) {
@@ -210,31 +262,9 @@ void Write(Writer& w, const ProgressData& d) {
     w.Field("PrestigeIndex", d.PrestigeProgressData.PrestigeIndex);
     w.Field("PrestigeActivatedList", d.PrestigeProgressData.PrestigeActivatedList);
     w.End();
-    w.Field("HairColorList", d.HairColorList);
-    w.Field("CurrentHairColor", d.CurrentHairColor);
-    w.Field("ViewersCount", d.ViewersCount);
-    w.Field("SubscribersCount", d.SubscribersCount);
-    w.Field("SponsorsCount", d.SponsorsCount);
-    w.Field("Friendliness", d.Friendliness);
-    w.Field("Charisma", d.Charisma);
-    w.Field("Aggression", d.Aggression);
-    w.Field("StreamBonusTimeCoef", d.StreamBonusTimeCoef);
-    w.Field("CurrentStreamTime", d.CurrentStreamTime);
-    w.Field("ActiveStreamCount", d.ActiveStreamCount);
-    w.Field("TapCount", d.TapCount);
-    w.Field("ActiveGameId", d.ActiveGameId);
-    w.Field("StreamsIncomePercTotal", d.StreamsIncomePercTotal);
-    w.Field("IsFinished", d.IsFinished);
-    w.Field("PositivePerfomanceCount", d.PositivePerfomanceCount);
-    w.Field("IsRateUsDeactivated", d.IsRateUsDeactivated);
-    w.Field("UsedLocationIndexes", d.UsedLocationIndexes);
-    w.Field("IsFirstInterstitialShown", d.IsFirstInterstitialShown);
-    w.Field("IsRateGameWasAvailable", d.IsRateGameWasAvailable);
-    w.Field("IsSlotMachineUsed", d.IsSlotMachineUsed);
-    w.Field("IsAnyNewVisualOpened", d.IsAnyNewVisualOpened);
-    w.Field("SavedVipPlayDay", d.SavedVipPlayDay);
-    w.Field("BlockFreeSpinTimeSec", d.BlockFreeSpinTimeSec);
-    w.Field("SlotMachineAdsDailyCapCount", d.SlotMachineAdsDailyCapCount);
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_PROGRESS_TAIL_FIELDS(X)
+#undef X
     w.End();
 }
 
@@ -263,16 +293,9 @@ void Write(Writer& w, const TimersData& d) {
 
 void Write(Writer& w, const PlayerSettingsData& d) {
     w.Begin();
-    w.Field("NoAds", d.NoAds);
-    w.Field("NoAds2", d.NoAds2);
-    w.Field("IsInterstitialBlocked", d.IsInterstitialBlocked);
-    w.Field("IsFreeReward", d.IsFreeReward);
-    w.Field("HadPurchases", d.HadPurchases);
-    w.Field("isSubscriptionActive", d.isSubscriptionActive);
-    w.Field("MusicVolume", d.MusicVolume);
-    w.Field("SoundVolume", d.SoundVolume);
-    w.Field("Vibration", d.Vibration);
-    w.Field("Language", d.Language);
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_SETTINGS_FIELDS(X)
+#undef X
     w.End();
 }
 
@@ -426,13 +449,9 @@ void ReadRecord(const Reader& r, TimerObject& t) {
 }
 
 void ReadRecord(const Reader& r, InfoData& d) {
-    r.Read("Sex", d.Sex);
-    r.Read("Skin", d.Skin);
-    r.Read("Nick", d.Nick);
-    r.Read("IsMigrated", d.IsMigrated);
-    r.Read("IsLanguageInited", d.IsLanguageInited);
-    r.Read("StartVersion", d.StartVersion);
-    r.Read("isNewUser19", d.isNewUser19);
+#define X(name) r.Read(#name, d.name);
+    TAPCAST_INFO_FIELDS(X)
+#undef X
 }
 
 void ReadRecord(const Reader& r, StatisticData& d) {
@@ -457,42 +476,14 @@ void ReadRecord(const Reader& r, PrestigeProgressData& d) {
 }
 
 void ReadRecord(const Reader& r, ProgressData& d) {
-    r.Read("IsFirstSession", d.IsFirstSession);
-    r.Read("IsBannerUsed", d.IsBannerUsed);
-    r.Read("IsSelectCharacterActive", d.IsSelectCharacterActive);
-    r.Read("CurrentLevel", d.CurrentLevel);
-    r.Read("CurrentLevelProgress", d.CurrentLevelProgress);
-    r.Read("RankIndex", d.RankIndex);
-    r.Read("LocationIndex", d.LocationIndex);
-    r.Read("Equipments", d.Equipments);
-    r.Read("Visuals", d.Visuals);
-    r.Read("Improvements", d.Improvements);
-    r.Read("PrestigeProgressData", d.PrestigeProgressData);
-    r.Read("HairColorList", d.HairColorList);
-    r.Read("CurrentHairColor", d.CurrentHairColor);
-    r.Read("ViewersCount", d.ViewersCount);
-    r.Read("SubscribersCount", d.SubscribersCount);
-    r.Read("SponsorsCount", d.SponsorsCount);
-    r.Read("Friendliness", d.Friendliness);
-    r.Read("Charisma", d.Charisma);
-    r.Read("Aggression", d.Aggression);
-    r.Read("StreamBonusTimeCoef", d.StreamBonusTimeCoef);
-    r.Read("CurrentStreamTime", d.CurrentStreamTime);
-    r.Read("ActiveStreamCount", d.ActiveStreamCount);
-    r.Read("TapCount", d.TapCount);
-    r.Read("ActiveGameId", d.ActiveGameId);
-    r.Read("StreamsIncomePercTotal", d.StreamsIncomePercTotal);
-    r.Read("IsFinished", d.IsFinished);
-    r.Read("PositivePerfomanceCount", d.PositivePerfomanceCount);
-    r.Read("IsRateUsDeactivated", d.IsRateUsDeactivated);
-    r.Read("UsedLocationIndexes", d.UsedLocationIndexes);
-    r.Read("IsFirstInterstitialShown", d.IsFirstInterstitialShown);
-    r.Read("IsRateGameWasAvailable", d.IsRateGameWasAvailable);
-    r.Read("IsSlotMachineUsed", d.IsSlotMachineUsed);
-    r.Read("IsAnyNewVisualOpened", d.IsAnyNewVisualOpened);
-    r.Read("SavedVipPlayDay", d.SavedVipPlayDay);
-    r.Read("BlockFreeSpinTimeSec", d.BlockFreeSpinTimeSec);
-    r.Read("SlotMachineAdsDailyCapCount", d.SlotMachineAdsDailyCapCount);
+#define X(name) r.Read(#name, d.name);
+    TAPCAST_PROGRESS_HEAD_FIELDS(X)
+    X(Equipments)
+    X(Visuals)
+    X(Improvements)
+    X(PrestigeProgressData)
+    TAPCAST_PROGRESS_TAIL_FIELDS(X)
+#undef X
 }
 
 void ReadRecord(const Reader& r, BasePlayerResource& res) {
@@ -516,16 +507,9 @@ void ReadRecord(const Reader& r, TimersData& d) {
 }
 
 void ReadRecord(const Reader& r, PlayerSettingsData& d) {
-    r.Read("NoAds", d.NoAds);
-    r.Read("NoAds2", d.NoAds2);
-    r.Read("IsInterstitialBlocked", d.IsInterstitialBlocked);
-    r.Read("IsFreeReward", d.IsFreeReward);
-    r.Read("HadPurchases", d.HadPurchases);
-    r.Read("isSubscriptionActive", d.isSubscriptionActive);
-    r.Read("MusicVolume", d.MusicVolume);
-    r.Read("SoundVolume", d.SoundVolume);
-    r.Read("Vibration", d.Vibration);
-    r.Read("Language", d.Language);
+#define X(name) r.Read(#name, d.name);
+    TAPCAST_SETTINGS_FIELDS(X)
+#undef X
 }
 
 void ReadRecord(const Reader& r, SaveData& d) {

@@ -50,6 +50,13 @@ class Reader {
         return static_cast<float>(v);
     }
 
+    // A number that must not be negative: lengths, durations, speeds.
+    float NonNegative(const Json& obj, const char* key, const std::string& path, float fallback) const {
+        const float v = Number(obj, key, path, fallback);
+        if (v < 0.0f) Fail(path + "." + key, "must not be negative");
+        return v;
+    }
+
     bool Bool(const Json& obj, const char* key, const std::string& path, bool fallback) const {
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
@@ -76,8 +83,7 @@ AnimationClip ParseClip(const Reader& r, const Json& j, const std::string& path)
     r.Object(j, path);
     AnimationClip clip;
     clip.name = r.String(j, "name", path, true);
-    clip.length = r.Number(j, "length", path, 1.0f);
-    if (clip.length < 0.0f) r.Fail(path + ".length", "must not be negative");
+    clip.length = r.NonNegative(j, "length", path, 1.0f);
     clip.loop = r.Bool(j, "loop", path, false);
     if (const Json* events = r.Array(j, "events", path)) {
         for (std::size_t i = 0; i < events->size(); ++i) {
@@ -207,12 +213,10 @@ std::shared_ptr<AnimatorController> ParseController(const Json& root, const Read
                 state.clip = it->second;
             } else {
                 state.clip.name = state.name;
-                state.clip.length = r.Number(sj, "duration", sp, 0.0f);
-                if (state.clip.length < 0.0f) r.Fail(sp + ".duration", "must not be negative");
+                state.clip.length = r.NonNegative(sj, "duration", sp, 0.0f);
                 state.clip.loop = r.Bool(sj, "loop", sp, false);
             }
-            state.speed = r.Number(sj, "speed", sp, 1.0f);
-            if (state.speed < 0.0f) r.Fail(sp + ".speed", "must not be negative");
+            state.speed = r.NonNegative(sj, "speed", sp, 1.0f);
             if (const Json* behaviours = r.Array(sj, "behaviours", sp)) {
                 for (std::size_t bi = 0; bi < behaviours->size(); ++bi) {
                     const std::string bp = Index(sp + ".behaviours", bi);
@@ -246,10 +250,8 @@ std::shared_ptr<AnimatorController> ParseController(const Json& root, const Read
                 t.to = stateIndex(to);
                 if (t.to < 0) r.Fail(tp + ".to", "unknown state '" + to + "'");
                 t.hasExitTime = tj.contains("exitTime");
-                t.exitTime = r.Number(tj, "exitTime", tp, 1.0f);
-                if (t.exitTime < 0.0f) r.Fail(tp + ".exitTime", "must not be negative");
-                t.duration = r.Number(tj, "duration", tp, 0.0f);
-                if (t.duration < 0.0f) r.Fail(tp + ".duration", "must not be negative");
+                t.exitTime = r.NonNegative(tj, "exitTime", tp, 1.0f);
+                t.duration = r.NonNegative(tj, "duration", tp, 0.0f);
                 t.canTransitionToSelf = r.Bool(tj, "canTransitionToSelf", tp, false);
                 if (const Json* conds = r.Array(tj, "conditions", tp)) {
                     for (std::size_t ci = 0; ci < conds->size(); ++ci) {

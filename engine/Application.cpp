@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "engine/Debug.h"
+#include "engine/Text.h"
 
 extern char** environ;
 
@@ -47,11 +48,6 @@ std::string DefaultDataPath() {
     if (!xdg.empty() && xdg.front() == '/') return Files::Join(xdg, "tapcast");
     const std::string home = EnvOr("HOME", "/tmp");
     return Files::Join(home, ".local/share/tapcast");
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
 }
 
 std::string LanguageName(const std::string& code) {
@@ -151,7 +147,7 @@ std::string Application::systemLanguage() {
     std::string locale = EnvOr("LC_ALL");
     if (locale.empty()) locale = EnvOr("LC_MESSAGES");
     if (locale.empty()) locale = EnvOr("LANG");
-    locale = Lower(locale);
+    locale = ToLower(locale);
     const size_t end = locale.find_first_of("_.@-");
     const std::string code = locale.substr(0, end);
     if (code.empty() || code == "c" || code == "posix") return "English";
@@ -190,7 +186,7 @@ bool Application::IsOpenableURL(const std::string& url) {
         if (c <= 0x20 || c == 0x7f) return false;
     const size_t colon = url.find(':');
     if (colon == std::string::npos) return false;
-    const std::string scheme = Lower(url.substr(0, colon));
+    const std::string scheme = ToLower(url.substr(0, colon));
     if (scheme == "mailto") return url.size() > colon + 1;
     if (scheme != "http" && scheme != "https") return false;
     if (url.compare(colon, 3, "://") != 0) return false;

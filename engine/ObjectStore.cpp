@@ -219,6 +219,18 @@ std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go
     return rec->roots;
 }
 
+std::unique_ptr<GameObject> ObjectStore::TakeFromSiblings(GameObject* go) {
+    auto& siblings = SiblingsOf(go);
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == go) {
+            std::unique_ptr<GameObject> holder = std::move(*it);
+            siblings.erase(it);
+            return holder;
+        }
+    }
+    return nullptr;
+}
+
 void ObjectStore::RefreshActivation(GameObject* go) {
     std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> changed;
     auto walk = [&changed](auto& self, GameObject* node) -> void {
@@ -306,15 +318,7 @@ void ObjectStore::DestroyNow(GameObject* go) {
         if (c->awoken_) c->OnDestroy();
         detail::StopRoutinesOf(c);
     }
-    auto& siblings = SiblingsOf(go);
-    std::unique_ptr<GameObject> holder;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-        if (it->get() == go) {
-            holder = std::move(*it);
-            siblings.erase(it);
-            break;
-        }
-    }
+    std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
     s.dirty = true;
     holder.reset();
     --s.destroyDepth;
@@ -470,15 +474,9 @@ void ObjectStore::MakePersistent(GameObject* gameObject) {
     while (root->parent_) root = root->parent_;
     Store& s = S();
     if (root->sceneHandle_ == s.persistent.handle) return;
-    auto& siblings = SiblingsOf(root);
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-        if (it->get() == root) {
-            std::unique_ptr<GameObject> holder = std::move(*it);
-            siblings.erase(it);
-            root->sceneHandle_ = s.persistent.handle;
-            s.persistent.roots.push_back(std::move(holder));
-            break;
-        }
+    if (std::unique_ptr<GameObject> holder = TakeFromSiblings(root)) {
+        root->sceneHandle_ = s.persistent.handle;
+        s.persistent.roots.push_back(std::move(holder));
     }
     s.dirty = true;
 }

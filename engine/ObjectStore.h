@@ -55,6 +55,8 @@ class ObjectStore {
 
     // The list that owns this object: its parent's children or its scene's roots.
     static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* go);
+    // Takes the object out of that list and hands over its ownership; null when it is not there.
+    static std::unique_ptr<GameObject> TakeFromSiblings(GameObject* go);
 
     // Brings activeInHierarchy of go and below up to date and runs Awake/OnEnable/OnDisable.
     static void RefreshActivation(GameObject* go);

@@ -127,15 +127,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     while (oldRoot->parent_) oldRoot = oldRoot->parent_;
     const int sceneHandle = oldRoot->sceneHandle_;
 
-    auto& siblings = ObjectStore::SiblingsOf(go);
-    std::unique_ptr<GameObject> holder;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-        if (it->get() == go) {
-            holder = std::move(*it);
-            siblings.erase(it);
-            break;
-        }
-    }
+    std::unique_ptr<GameObject> holder = ObjectStore::TakeFromSiblings(go);
     if (!holder) return;
     if (newParent) {
         go->parent_ = newParent->gameObject();

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/Debug.h"
+#include "engine/Text.h"
 #include "sdk/Scripts/KestrovaNative.h"
 #include "sdk/Scripts/KestrovaSettings.h"
 #include "sdk/Scripts/WWWLoader.h"
@@ -26,13 +27,6 @@ State& S() {
     return state;
 }
 
-std::string Trim(const std::string& s) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto b = std::find_if_not(s.begin(), s.end(), blank);
-    auto e = std::find_if_not(s.rbegin(), s.rend(), blank).base();
-    return b < e ? std::string(b, e) : std::string();
-}
-
 bool AllAsciiLetters(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -52,7 +46,7 @@ void LogDetected() {
 
 // A native answer counts when it is letters only (blanks included make it fail) and at least two long.
 bool AcceptNative(const std::string& answer, const char* source) {
-    if (answer.empty() || Trim(answer).size() < 2 || !AllAsciiLetters(answer)) return false;
+    if (answer.empty() || engine::Trim(answer).size() < 2 || !AllAsciiLetters(answer)) return false;
     State& s = S();
     s.country = Upper(answer);
     const auto& list = CountryDetector::GdprCountries();
@@ -117,13 +111,13 @@ void CountryDetector::OnServerReply(bool ok, const std::string& text) {
     S().requestRunning = false;
     bool accepted = false;
     if (ok && !text.empty()) {
-        const std::string trimmed = Trim(text);
+        const std::string trimmed(engine::Trim(text));
         const auto comma = trimmed.find(',');
         if (comma != std::string::npos) {
-            const std::string flag = Trim(trimmed.substr(0, comma));
+            const std::string flag(engine::Trim(std::string_view(trimmed).substr(0, comma)));
             std::string rest = trimmed.substr(comma + 1);
             const auto next = rest.find(',');
-            const std::string code = Trim(next == std::string::npos ? rest : rest.substr(0, next));
+            const std::string code(engine::Trim(std::string_view(rest).substr(0, next)));
             // The server's text goes on to the native SDK and the ad and analytics gates: only a two-letter
             // code is taken, anything else counts as no answer.
             if (code.size() == 2 && AllAsciiLetters(code)) {

@@ -1,11 +1,9 @@
 #include "sdk/Scripts/TokenInformation.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
+#include "engine/Text.h"
 #include "sdk/Scripts/KestrovaIDSettings.h"
 
 namespace Kestrova {
@@ -15,18 +13,6 @@ namespace {
 std::optional<TokenInformation>& Storage() {
     static std::optional<TokenInformation> storage;
     return storage;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto b = std::find_if_not(s.begin(), s.end(), blank);
-    auto e = std::find_if_not(s.rbegin(), s.rend(), blank).base();
-    return b < e ? std::string(b, e) : std::string();
 }
 
 // Token values are texts; numbers and booleans keep their JSON spelling, null and containers count as absent.
@@ -114,12 +100,14 @@ const BundleData* TokenInformation::GetBundleData() {
 std::string TokenInformation::GetTokenByName(TokenType type) { return GetTokenByName(std::string(ToString(type))); }
 
 std::string TokenInformation::GetTokenByName(const std::string& name) {
-    const std::string key = Lower(name);
+    const std::string key = engine::ToLower(name);
     if (const BundleData* bundle = GetBundleData()) {
-        if (const auto it = bundle->Tokens.find(key); it != bundle->Tokens.end()) return Trim(it->second);
+        if (const auto it = bundle->Tokens.find(key); it != bundle->Tokens.end())
+            return std::string(engine::Trim(it->second));
     }
     if (TokenInformation* info = CurrentInstance()) {
-        if (const auto it = info->Params.find(key); it != info->Params.end()) return Trim(it->second);
+        if (const auto it = info->Params.find(key); it != info->Params.end())
+            return std::string(engine::Trim(it->second));
     }
     return "";
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/TimeController.h"
+#include "core/TimeSyncer.h"
 #include "data/PlayerData.h"
 #include "data/SaveTestEnvironment.h"
 #include "engine/DeviceClock.h"
@@ -139,9 +140,9 @@ TEST_F(SynchronizedTimeTest, ServerDownWithoutAStampUsesTheDeviceClock) {
     EXPECT_EQ(clock.CurrentTime(), static_cast<double>(kDeviceNow));
     clock.SetTime(12);  // not a current time: ignored
     EXPECT_EQ(clock.CurrentTime(), static_cast<double>(kDeviceNow));
-    EXPECT_EQ(SynchronizedTime::ParseAnswer(" 4102444800\n"), 4102444800);
-    EXPECT_EQ(SynchronizedTime::ParseAnswer("4102444801"), std::nullopt);
-    EXPECT_EQ(SynchronizedTime::ParseAnswer("17e8"), std::nullopt);
+    EXPECT_EQ(TimeSyncer::ParseAnswer(" 4102444800\n"), 4102444800);
+    EXPECT_EQ(TimeSyncer::ParseAnswer("4102444801"), std::nullopt);
+    EXPECT_EQ(TimeSyncer::ParseAnswer("17e8"), std::nullopt);
 }
 
 TEST_F(SynchronizedTimeTest, DestroyingTheClockDropsItsHandlersAndTheSyncedFlag) {
@@ -156,4 +157,16 @@ TEST_F(SynchronizedTimeTest, DestroyingTheClockDropsItsHandlersAndTheSyncedFlag)
     EXPECT_FALSE(SynchronizedTime::IsTimeSynced);
     SynchronizedTime::OnSynchronized.Invoke();
     EXPECT_EQ(synced, 0);
+}
+
+TEST(SynchronizedTimeUrl, AnEmptyHostAsksNobodyWhileOthersAskLikeTheTimeCheck) {
+    for (const char* host : {"", "/", "//"}) {
+        SynchronizedTime::apiHost = host;
+        EXPECT_FALSE(SynchronizedTime::TimestampUrl()) << host;
+    }
+    for (const char* host : {"api.example.org/", "http://127.0.0.1:8080", "file:///etc/passwd"}) {
+        SynchronizedTime::apiHost = host;
+        EXPECT_EQ(SynchronizedTime::TimestampUrl(), TimeSyncer::TimestampUrlFor(host)) << host;
+    }
+    EXPECT_EQ(SynchronizedTime::TimestampUrl(), std::nullopt);
 }
