@@ -50,9 +50,10 @@ TEST(DesktopPlayer, FrameDeltaIsClampedSoAStallIsOneFrame) {
 }
 
 // Runs the built tapcast with no display at all, as CI does.
-int RunTapcast(const std::string& args) {
+// Its output goes to log when given.
+int RunTapcast(const std::string& args, const fs::path& log = "/dev/null") {
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                            std::string(TAPCAST_BINARY) + " " + args + " >/dev/null 2>&1";
+                            std::string(TAPCAST_BINARY) + " " + args + " >" + log.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -129,9 +130,13 @@ TEST_F(DesktopPlayerRun, TheFrameIsDrawnWithShapesAndText) {
 TEST_F(DesktopPlayerRun, TheRealStartShowsTheLoadingSceneWithItsBarAndReadableText) {
     // The game's own start: the SDK scene, then the loading scene a few seconds later (requests fail at
     // once here, as on a machine without network).
-    ASSERT_EQ(RunTapcast(Args("loading.png", "--seconds 10 --seed 1")), 0);
+    ASSERT_EQ(RunTapcast(Args("loading.png", "--seconds 10 --seed 1"), dir / "loading.log"), 0);
     SDL_Surface* shot = LoadShot(dir / "loading.png");
     ASSERT_NE(shot, nullptr);
+    // The game's log, to tell why when the picture is wrong.
+    std::ifstream logFile(dir / "loading.log");
+    const std::string gameLog((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    SCOPED_TRACE(gameLog.substr(gameLog.size() > 4000 ? gameLog.size() - 4000 : 0));
     ASSERT_EQ(shot->w, 360);
     ASSERT_EQ(shot->h, 640);
     EXPECT_GT(ColourCount(shot), 20u) << "not one flat square";
