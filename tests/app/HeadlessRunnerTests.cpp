@@ -48,6 +48,8 @@ Result RunTapcast(const std::string& args) {
 class HeadlessRunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The game's requests may only reach this machine, however the test is started: they fail at once.
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
         dir = fs::temp_directory_path() / ("tapcast-runner-" + std::to_string(getpid()));
         fs::create_directories(dir);
     }

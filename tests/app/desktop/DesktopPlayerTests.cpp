@@ -52,7 +52,7 @@ TEST(DesktopPlayer, FrameDeltaIsClampedSoAStallIsOneFrame) {
 // Runs the built tapcast with no display at all, as CI does.
 // Its output goes to log when given.
 int RunTapcast(const std::string& args, const fs::path& log = "/dev/null") {
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TAPCAST_LOOPBACK_ONLY=1 " +
                             std::string(TAPCAST_BINARY) + " " + args + " >" + log.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -176,6 +176,7 @@ TEST_F(DesktopPlayerRun, TheWindowPlaysDrawsAndQuitsCleanlyOnTerm) {
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
         std::freopen(out.c_str(), "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         execl(TAPCAST_BINARY, TAPCAST_BINARY, "--window", "--test-scene", "busy", "--stats", "--data-dir",
