@@ -21,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/ui/UiDump.h"
+#include "platform/ConsentService.h"
 
 namespace app {
 
@@ -106,6 +107,11 @@ RunSummary RunHeadless(const Options& options) {
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
 
+    // Nobody can answer a consent form in a headless run, and the stand-in service answers on the wall clock,
+    // which a run far faster than real time would race. Headless, the service stays silent, so the SDK always
+    // decides, after its wait, from the stored consent and its own rules, and every run starts the same way.
+    platform::ConsentService::SetBehaviour({platform::ConsentService::Reply::Never,
+                                            platform::ConsentService::Reply::Never, 0});
     RegisterGameScenes();
     if (engine::SceneManager::sceneCountInBuildSettings() > 0) engine::SceneManager::LoadScene(0);
 
