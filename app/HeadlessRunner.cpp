@@ -20,6 +20,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 #include "engine/ui/UiDump.h"
 #include "platform/ConsentService.h"
 
@@ -121,6 +122,10 @@ RunSummary RunHeadless(const Options& options) {
                                                : (options.dumpUi ? 1 : -1);
     Tapper tapper(options.tapsPerSecond.value_or(0.0));
     while (!engine::Runtime::hasQuit() && !g_stop.load() && (frameLimit < 0 || summary.frames < frameLimit)) {
+        // Game time runs as fast as the machine allows, but during start-up not past a request still on the
+        // wire: the country and consent answers (or their time-outs) come after the real time they take, as
+        // on a phone, instead of a short run ending before the game has started.
+        if (!PlayerData::IsInited()) engine::WebRequest::WaitForNetwork(kFrame);
         tapper.BeforeFrame();
         engine::Runtime::Step(kFrame);
         ++summary.frames;

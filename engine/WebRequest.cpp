@@ -39,6 +39,11 @@ struct WebRequest::Impl {
     std::string error;
 
     ~Impl() { Release(); }
+    void Abandon() {
+        multi = nullptr;
+        easy = nullptr;
+        headerList = nullptr;
+    }
     void Release() {
         if (multi != nullptr && easy != nullptr) curl_multi_remove_handle(multi, easy);
         multi = nullptr;
@@ -71,11 +76,15 @@ struct Transfers {
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         multi = curl_multi_init();
     }
+    // Runs at process exit. A transfer still waiting on a name lookup cannot be interrupted, and cleaning it
+    // up would hold the exit until the lookup gives up; the process is ending, so running handles are left to
+    // the system. Owners may outlive this: they keep no handle either way.
     ~Transfers() {
-        for (Running& r : running) r.impl->Release();  // owners may outlive this; leave them no handle
+        const bool idle = running.empty();
+        for (Running& r : running) r.impl->Abandon();
         running.clear();
         finished.clear();
-        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (idle && multi != nullptr) curl_multi_cleanup(multi);
     }
 };
 
@@ -394,6 +403,15 @@ void Reachability::SetForTests(NetworkReachability value) {
 }
 void Reachability::ClearOverride() {
     reachabilityOverride.store(-1);
+}
+
+int WebRequest::RunningCount() { return static_cast<int>(TheTransfers().running.size()); }
+
+void WebRequest::WaitForNetwork(double seconds) {
+    Transfers& transfers = TheTransfers();
+    if (transfers.running.empty() || transfers.multi == nullptr || !(seconds > 0)) return;
+    const int ms = static_cast<int>(std::min(seconds, 60.0) * 1000.0);
+    curl_multi_poll(transfers.multi, nullptr, 0, ms, nullptr);
 }
 
 bool WebRequest::LoopbackOnly() {

@@ -48,6 +48,12 @@ public:
     // runs never leave 127.0.0.1. On when the environment sets TAPCAST_LOOPBACK_ONLY (not "0").
     static bool LoopbackOnly();
     static void SetLoopbackOnly(bool value);
+    // How many transfers are running now.
+    static int RunningCount();
+    // Blocks until a running transfer has news or the seconds pass; returns at once when none runs. Only for
+    // a runner that fast-forwards game time between frames (never inside a frame): network waits then take
+    // real time there too, as they would on a phone.
+    static void WaitForNetwork(double seconds);
     // Blocks up to timeoutSeconds until this request is done (tests and tools only, never in a frame).
     bool WaitForCompletion(double timeoutSeconds);
 
