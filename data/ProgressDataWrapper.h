@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/EquipmentsProgressWrapper.h"
 #include "data/ImprovementsProgressWrapper.h"
@@ -145,6 +146,12 @@ class ProgressDataWrapper {
     void PositivePerfomanceCount(int v) { progressData->PositivePerfomanceCount = v; }
     int SlotMachineAdsDailyCapCount() const { return progressData->SlotMachineAdsDailyCapCount; }
     void SlotMachineAdsDailyCapCount(int v) { progressData->SlotMachineAdsDailyCapCount = v; }
+
+    // ---- quests and the slot machine's untaken rewards (kept in the save; the owners change them) ----
+    std::vector<BaseQuestData>& QuestList() { return progressData->QuestList; }
+    std::vector<int>& SlotMachinePendingRewards() { return progressData->SlotMachinePendingRewards; }
+    bool IsSlotMachinePendingPremium() const { return progressData->IsSlotMachinePendingPremium; }
+    void IsSlotMachinePendingPremium(bool v) { progressData->IsSlotMachinePendingPremium = v; }
 
     // ---- prestige and resets ----
     int PrestigeIndex() const { return prestige.PrestigeIndex(); }

@@ -8,6 +8,7 @@
 #include "data/Improvement.h"
 #include "data/SaveDataEnums.h"
 #include "data/Visual.h"
+#include "progression/BaseQuestData.h"
 
 // The live saved game: one record stored as JSON under the key "Data" of the enciphered store.
 // Field names and order are the saved format; members missing from a stored text keep these defaults.
@@ -108,6 +109,12 @@ struct ProgressData {
     int SavedVipPlayDay = 0;
     double BlockFreeSpinTimeSec = 0;
     int SlotMachineAdsDailyCapCount = 0;
+    // Active quests and challenges with their progress.
+    std::vector<BaseQuestData> QuestList;
+    // A spin's rewards from the moment it was paid until the player took them, so a game closed
+    // mid-spin or before taking them grants them at the next start.
+    std::vector<int> SlotMachinePendingRewards;
+    bool IsSlotMachinePendingPremium = false;
     bool operator==(const ProgressData&) const = default;
 };
 

@@ -65,6 +65,10 @@ class Writer {
         Name(name);
         Number(v);
     }
+    void Field(const char* name, int64_t v) {
+        Name(name);
+        Number(v);
+    }
     void Field(const char* name, double v) {
         Name(name);
         Number(v);
@@ -200,6 +204,21 @@ void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) 
     X(BlockFreeSpinTimeSec)             \
     X(SlotMachineAdsDailyCapCount)
 
+// Members after the quest list.
+#define TAPCAST_PROGRESS_SLOT_FIELDS(X) \
+    X(SlotMachinePendingRewards)        \
+    X(IsSlotMachinePendingPremium)
+
+#define TAPCAST_QUEST_FIELDS(X) \
+    X(id)                       \
+    X(generalType)              \
+    X(taskType)                 \
+    X(name)                     \
+    X(info)                     \
+    X(progressValue)            \
+    X(targetValue)              \
+    X(rewardValue)
+
 #define TAPCAST_SETTINGS_FIELDS(X) \
     X(NoAds)                       \
     X(NoAds2)                      \
@@ -264,6 +283,14 @@ void Write(Writer& w, const ProgressData& d) {
     w.End();
 #define X(name) w.Field(#name, d.name);
     TAPCAST_PROGRESS_TAIL_FIELDS(X)
+#undef X
+    WriteList(w, "QuestList", d.QuestList, [&](const BaseQuestData& q) {
+#define X(name) w.Field(#name, q.name);
+        TAPCAST_QUEST_FIELDS(X)
+#undef X
+    });
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_PROGRESS_SLOT_FIELDS(X)
 #undef X
     w.End();
 }
@@ -373,6 +400,28 @@ class Reader {
         Fail(path, "expected an integer");
     }
 
+    static void Value(const Json& v, const Path* path, int64_t& out) {
+        if (v.is_number_integer() && !v.is_number_unsigned()) {
+            out = v.get<int64_t>();
+            return;
+        }
+        if (v.is_number_unsigned()) {
+            const auto x = v.get<uint64_t>();
+            if (x > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) Fail(path, "integer out of range");
+            out = static_cast<int64_t>(x);
+            return;
+        }
+        if (v.is_number_float()) {
+            const double x = v.get<double>();
+            // 2^63 itself does not fit, so the bound is exclusive.
+            if (!std::isfinite(x) || x != std::trunc(x) || x < -9.2233720368547758e18 || x >= 9.2233720368547758e18)
+                Fail(path, "expected a whole number in range");
+            out = static_cast<int64_t>(x);
+            return;
+        }
+        Fail(path, "expected an integer");
+    }
+
     static void Value(const Json& v, const Path* path, double& out) {
         if (!v.is_number()) Fail(path, "expected a number");
         const double x = v.get<double>();
@@ -475,6 +524,12 @@ void ReadRecord(const Reader& r, PrestigeProgressData& d) {
     r.Read("PrestigeActivatedList", d.PrestigeActivatedList);
 }
 
+void ReadRecord(const Reader& r, BaseQuestData& q) {
+#define X(name) r.Read(#name, q.name);
+    TAPCAST_QUEST_FIELDS(X)
+#undef X
+}
+
 void ReadRecord(const Reader& r, ProgressData& d) {
 #define X(name) r.Read(#name, d.name);
     TAPCAST_PROGRESS_HEAD_FIELDS(X)
@@ -483,6 +538,8 @@ void ReadRecord(const Reader& r, ProgressData& d) {
     X(Improvements)
     X(PrestigeProgressData)
     TAPCAST_PROGRESS_TAIL_FIELDS(X)
+    X(QuestList)
+    TAPCAST_PROGRESS_SLOT_FIELDS(X)
 #undef X
 }
 

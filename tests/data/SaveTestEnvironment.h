@@ -143,6 +143,11 @@ inline PlayerSaveData::SaveData::SaveData FullyPopulatedRecord() {
     p.SavedVipPlayDay = 6;
     p.BlockFreeSpinTimeSec = 3600.5;
     p.SlotMachineAdsDailyCapCount = 2;
+    p.QuestList = {BaseQuestData(41, QuestGeneralType::Challenge, QuestTaskType::GetTapCount, "quest_taps",
+                                 "quest_taps_info", 12.5, 60, 9000000000LL),
+                   BaseQuestData(7, QuestGeneralType::Main, QuestTaskType::GetRank, "n", "i", 0, 1, 5)};
+    p.SlotMachinePendingRewards = {2, 11};
+    p.IsSlotMachinePendingPremium = true;
     r.ResourcesData.playerResources[0].count = 4.0e12;
     r.ResourcesData.playerResources[1].count = 30;
     r.ResourcesData.playerResources[2].count = 2;

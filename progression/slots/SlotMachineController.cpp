@@ -1,0 +1,426 @@
+#include "progression/slots/SlotMachineController.h"
+
+#include <algorithm>
+
+#include "core/MainController.h"
+#include "core/Metronome.h"
+#include "core/TimeSyncer.h"
+#include "data/ExtensionsList.h"
+#include "data/PlayerData.h"
+#include "data/RemoteConfig.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "progression/slots/SlotMachineRewards.h"
+
+using Kestrova::SlotMachine::CombinationInfo;
+using RemoteConfig::RouletteSpinType;
+
+namespace {
+
+PlayerSaveData::ProgressDataWrapper* Progress() {
+    return PlayerData::ProgressWrapper();
+}
+
+void SaveNow() {
+    if (!PlayerData::Save()) engine::Debug::LogError("SlotMachineController: the save could not be written");
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void SlotMachineController::Init() {
+    if (!slotMachine) {
+        auto* reels = engine::GameObject::Create<engine::ui::RectTransform>("Reels", transform());
+        slotMachine = engine::Ref<Kestrova::SlotMachine::SlotMachine>(
+            reels->AddComponent<Kestrova::SlotMachine::SlotMachine>());
+    }
+    BaseController::Init();
+    scriptableInfo = Kestrova::SlotMachine::SlotMachineInfo::Load(scriptableInfoPath);
+    if (scriptableInfo) slotMachine->Init(*scriptableInfo, speed, spinDirection);
+    CheckResultTable();
+    currentSlotMachineView = GetSlotMachineView();
+    // A spin paid before the game was closed: its rewards are granted once server time is confirmed.
+    if (SlotMachineRewards::HasPending()) {
+        engine::Debug::Log("SlotMachine: rewards of an earlier spin are waiting");
+        isRewardIssued = false;
+        LockTimerAndShowReward(SlotMachineRewards::Pending(), SlotMachineRewards::IsPendingPremium());
+    }
+}
+
+void SlotMachineController::Subscribe() {
+    if (slotMachine) slotMachine->OnResultEvent.Add(this, &SlotMachineController::OnSlotMachineResult);
+    Metronome::TactPassedEvent.Add(this, &SlotMachineController::CheckAccessable);
+    MainController::OnPremiumSpinBoughtEvent.Add(this, &SlotMachineController::OnPremiumSpinBoughtHandler);
+    SlotMachineRewards::OnRewardTokenEvent.Add(this, &SlotMachineController::OnRewardTokenHandler);
+}
+
+void SlotMachineController::UnSubscribe() {
+    if (slotMachine) slotMachine->OnResultEvent.RemoveAll(this);
+    Metronome::TactPassedEvent.RemoveAll(this);
+    MainController::OnPremiumSpinBoughtEvent.RemoveAll(this);
+    SlotMachineRewards::OnRewardTokenEvent.RemoveAll(this);
+    TimeSyncer::OnSynchronizeResultEvent.RemoveAll(this);
+    OnSyncronizedEvent.RemoveAll(this);
+    isFocusSubscribed = false;
+    isWaitingForSync = false;
+}
+
+void SlotMachineController::CustomeUpdate() {
+    if (isPremiumSpinWaiting && slotMachine && slotMachine->IsReady() && isRewardIssued) {
+        isPremiumSpinWaiting = false;
+        (void)Spin(false);
+    }
+    if (engine::Input::backPressed()) {
+        if (isSuperSpinPopupOpened) {
+            CloseSuperSpinPopup();
+        } else if (isSlotMachinePopupOpened) {
+            CloseSlotMachinePopup();
+        }
+    }
+}
+
+void SlotMachineController::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        isTimeCheckedAfterFocus = false;
+        SetAccessable(false);
+        return;
+    }
+    if (isFocusSubscribed) return;
+    isFocusSubscribed = true;
+    TimeSyncer::OnSynchronizeResultEvent.Add(this, &SlotMachineController::OnSynchronizeResultHandler);
+}
+
+void SlotMachineController::OnSynchronizeResultHandler(bool) {
+    TimeSyncer::OnSynchronizeResultEvent.Remove(this, &SlotMachineController::OnSynchronizeResultHandler);
+    isFocusSubscribed = false;
+    isTimeCheckedAfterFocus = true;
+    CheckAccessable();
+    OnSyncronizedEvent.Invoke();
+}
+
+// ---- the result table ----
+
+bool SlotMachineController::IsResultPlayable(const Data::SlotMachineResult& result, int reels) {
+    if (reels <= 0) return false;
+    int fixed = 0;
+    int fillers = 0;
+    for (const int k : result.combination) {
+        if (k > 0) fixed += k;
+        if (k == 0) ++fillers;
+        if (fixed > reels) return false;
+    }
+    return fillers >= reels - fixed;
+}
+
+void SlotMachineController::CheckResultTable() {
+    unplayableResultIds.clear();
+    auto* table = Data::SlotMachineResultInfo::Instance();
+    if (table == nullptr) return;
+    const int reels = slotCount();
+    for (const auto& result : table->SlotMachineResultList) {
+        if (IsResultPlayable(result, reels)) continue;
+        engine::Debug::LogError("SlotMachine: result " + std::to_string(result.id) + " (" + result.name +
+                                ") cannot be shown on " + std::to_string(reels) +
+                                " reels; it is left out of every spin");
+        unplayableResultIds.push_back(result.id);
+    }
+}
+
+std::optional<std::vector<int>> SlotMachineController::GetFullCombination(
+    const Data::SlotMachineResult& result) const {
+    const int reels = slotCount();
+    if (!IsResultPlayable(result, reels)) return std::nullopt;
+    std::vector<int> symbols;
+    std::vector<int> pool;
+    for (std::size_t i = 0; i < result.combination.size(); ++i) {
+        const int k = result.combination[i];
+        if (k > 0) symbols.insert(symbols.end(), static_cast<std::size_t>(k), static_cast<int>(i));
+        if (k == 0) pool.push_back(static_cast<int>(i));
+    }
+    while (static_cast<int>(symbols.size()) < reels) {
+        const int index = engine::Random::Index(static_cast<int>(pool.size()));
+        symbols.push_back(pool[static_cast<std::size_t>(index)]);
+        pool.erase(pool.begin() + index);
+    }
+    Kestrova::Helpers::Extensions::ExtensionsList::Shuffle(symbols);
+    return symbols;
+}
+
+std::vector<int> SlotMachineController::GetRewardList(int resultId, bool premium) const {
+    std::vector<int> list{resultId};
+    if (resultId != giftBoxCombinationId && premium && HasUnlockedGiftBox())
+        list.push_back(giftBoxCombinationId);
+    return list;
+}
+
+std::vector<CombinationInfo> SlotMachineController::GetCombinationInfoList(bool premium) {
+    combinationInfoList.clear();
+    auto* table = Data::SlotMachineResultInfo::Instance();
+    if (table == nullptr) return combinationInfoList;
+    auto add = [&](int resultId) {
+        const auto* result = table->GetResultById(resultId);
+        if (result == nullptr || std::find(unplayableResultIds.begin(), unplayableResultIds.end(),
+                                           resultId) != unplayableResultIds.end())
+            return;
+        auto values = GetFullCombination(*result);
+        if (!values) return;
+        combinationInfoList.emplace_back(result->id, result->Probability, std::move(*values),
+                                         GetRewardList(resultId, premium), premium);
+    };
+    if (isFirstTimeSpin() && HasUnlockedGiftBox()) {
+        add(giftBoxCombinationId);
+        engine::Debug::Log("COMBINATIONS: ONLY GIFTBOX");
+    } else {
+        for (int i = 0; i < table->DefaultRewardCount(); ++i) add(table->GetResultIdByIndex(i));
+    }
+    return combinationInfoList;
+}
+
+// ---- modes and looks ----
+
+int SlotMachineController::rouletteSpinType() const {
+    const int mode = RemoteConfig::RemoteConfig::GetRouletteSpinType();
+    return mode >= 0 && mode <= 2 ? mode : static_cast<int>(RouletteSpinType::Default);
+}
+
+bool SlotMachineController::isFirstTimeSpin() const {
+    const auto* progress = Progress();
+    return progress != nullptr && !progress->IsSlotMachineUsed();
+}
+
+bool SlotMachineController::IsPremiumSpin() const {
+    if (rouletteSpinType() != static_cast<int>(RouletteSpinType::Default)) return false;
+    const auto* progress = Progress();
+    return progress != nullptr && !progress->IsFreeSpinAvailable();
+}
+
+bool SlotMachineController::HasUnlockedGiftBox() const {
+    auto* progress = Progress();
+    return progress != nullptr && progress->Visuals().IsAnyBonusLocked();
+}
+
+bool SlotMachineController::IsFree() const {
+    return slotMachine && slotMachine->IsReady() && isRewardIssued && isAccessable;
+}
+
+void SlotMachineController::RefreshSlotMachineView() {
+    const SlotMachineView view = GetSlotMachineView();
+    if (view == currentSlotMachineView) return;
+    currentSlotMachineView = view;
+    OnSlotMachineViewChangedEvent.Invoke(view);
+}
+
+// ---- buttons ----
+
+void SlotMachineController::OpenSlotMachinePopup() {
+    isSlotMachinePopupOpened = true;
+    OnSlotMachinePopupRequestEvent.Invoke(true);
+}
+
+// Leaving never waits for server time: only a spin or a reward on screen keeps the player here.
+void SlotMachineController::CloseSlotMachinePopup() {
+    if (!slotMachine || !slotMachine->IsReady() || !isRewardIssued) return;
+    isSlotMachinePopupOpened = false;
+    OnSlotMachinePopupRequestEvent.Invoke(false);
+}
+
+void SlotMachineController::OpenSuperSpinPopup(bool hasPremiumVisual) {
+    isSuperSpinPopupOpened = true;
+    OnPremiumSpinPopupRequestEvent.Invoke(true, hasPremiumVisual);
+}
+
+void SlotMachineController::CloseSuperSpinPopup() {
+    if (!slotMachine || !slotMachine->IsReady() || !isRewardIssued) return;
+    isSuperSpinPopupOpened = false;
+    OnPremiumSpinPopupRequestEvent.Invoke(false, false);
+}
+
+void SlotMachineController::OpenBuySpinPopup() {
+    if (IsFree()) OnBuySpinPopupRequestEvent.Invoke();
+}
+
+void SlotMachineController::OnSpinForAdsClick() {
+    if (IsFree()) OnSpinForAdsRequestEvent.Invoke();
+}
+
+void SlotMachineController::TrySpin() {
+    if (!IsFree()) {
+        engine::Debug::LogError("SlotMachine is not ready");
+        return;
+    }
+    const int mode = rouletteSpinType();
+    if (mode == static_cast<int>(RouletteSpinType::Default)) {
+        if (IsPremiumSpin()) {
+            OpenSuperSpinPopup(HasUnlockedGiftBox());
+        } else {
+            (void)Spin(false);
+        }
+        return;
+    }
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (resources != nullptr && resources->IsEnoughCurrency(Data::CurrencyType::Spin, 1)) {
+        (void)Spin(true);
+    } else {
+        OpenBuySpinPopup();
+    }
+}
+
+bool SlotMachineController::BuySpins(const std::string& id, int amount) {
+    auto* resources = PlayerData::ResourcesWrapper();
+    auto* progress = Progress();
+    if (resources == nullptr || progress == nullptr) return false;
+    const int price = RemoteConfig::RemoteConfig::GetSpinPrice(id);
+    if (price <= 0 || amount <= 0) {
+        engine::Debug::LogError("SlotMachine: the spin offer \"" + id + "\" has no valid price (" +
+                                std::to_string(price) + ") or amount (" + std::to_string(amount) +
+                                "); nothing was bought");
+        return false;
+    }
+    if (!resources->IsEnoughCurrency(Data::CurrencyType::Hard, price)) {
+        engine::Debug::Log("Not enough Hard currency!");
+        return false;
+    }
+    if (!resources->RemoveCurrency(Data::CurrencyType::Hard, price)) return false;
+    (void)resources->AddCurrency(Data::CurrencyType::Spin, amount);
+    progress->UnlockFreeSpin();
+    SaveNow();
+    return true;
+}
+
+// ---- spins ----
+
+bool SlotMachineController::Spin(bool chargeToken) {
+    const bool premium = IsPremiumSpin();
+    const auto list = GetCombinationInfoList(premium);
+    if (!slotMachine || !slotMachine->Spin(list)) {
+        engine::Debug::LogError("SlotMachine: the spin could not start; nothing was charged");
+        return false;
+    }
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (chargeToken && resources != nullptr) (void)resources->RemoveCurrency(Data::CurrencyType::Spin, 1);
+    const auto& target = *slotMachine->TargetCombination();
+    SlotMachineRewards::Hold(target.RewardIdList, target.IsPremium);
+    SetSlotMachineUsed();
+    CheckSpinAnalytics(premium);
+    isRewardIssued = false;
+    // The payment and the rewards it bought reach the disk together.
+    SaveNow();
+    return true;
+}
+
+void SlotMachineController::SetSlotMachineUsed() {
+    if (auto* progress = Progress(); progress != nullptr && !progress->IsSlotMachineUsed())
+        progress->IsSlotMachineUsed(true);
+}
+
+void SlotMachineController::CheckSpinAnalytics(bool premium) {
+    if (premium) return;
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddSlotMachineFreeSpinCount(1);
+}
+
+void SlotMachineController::OnPremiumSpinBoughtHandler() {
+    isPremiumSpinWaiting = true;
+    CustomeUpdate();
+}
+
+// ---- results and rewards ----
+
+void SlotMachineController::OnSlotMachineResult(const std::vector<int>& rewardIdList, bool isPremium) {
+    if (isTimeCheckedAfterFocus) {
+        LockTimerAndShowReward(rewardIdList, isPremium);
+    } else {
+        rewardIdListBuffer = rewardIdList;
+        isPremiumBuffer = isPremium;
+        if (!isWaitingForSync) {
+            isWaitingForSync = true;
+            OnSyncronizedEvent.Add(this, &SlotMachineController::OnSyncronizedHandler);
+        }
+    }
+    if (const auto* statistics = PlayerData::StatisticWrapper())
+        engine::Debug::Log("m_spin_free = " + std::to_string(statistics->SlotMachineFreeSpinCount()));
+}
+
+void SlotMachineController::OnSyncronizedHandler() {
+    OnSyncronizedEvent.Remove(this, &SlotMachineController::OnSyncronizedHandler);
+    isWaitingForSync = false;
+    if (rewardIdListBuffer) LockTimerAndShowReward(*rewardIdListBuffer, isPremiumBuffer);
+}
+
+void SlotMachineController::LockTimerAndShowReward(const std::vector<int>& list, bool isPremium) {
+    if (!isAccessable) {
+        // Held, never dropped: it is shown on the first tick with server time confirmed.
+        rewardIdListBuffer = list;
+        isPremiumBuffer = isPremium;
+        return;
+    }
+    rewardIdListBuffer.reset();
+    LockTimerStart();
+    SaveNow();
+    if (isRewardShowScheduled) return;
+    isRewardShowScheduled = true;
+    (void)StartRoutine(ShowRewardRoutine());
+}
+
+engine::Routine SlotMachineController::ShowRewardRoutine() {
+    co_await engine::WaitForSeconds(rewardPopupDelay);
+    isRewardShowScheduled = false;
+    ShowReward();
+}
+
+void SlotMachineController::ShowReward() {
+    SlotMachineRewards::CheckRewards();
+    if (!SlotMachineRewards::HasPending() || OnShowRewardEvent.Empty()) {
+        SlotMachineRewards::TakeAll();
+        return;
+    }
+    OnShowRewardEvent.Invoke(SlotMachineRewards::Pending(), SlotMachineRewards::IsPendingPremium());
+}
+
+void SlotMachineController::OnRewardTokenHandler() {
+    RefreshSlotMachineView();
+    isRewardIssued = true;
+}
+
+void SlotMachineController::LockTimerStart() {
+    auto* progress = Progress();
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (progress == nullptr) return;
+    const int mode = rouletteSpinType();
+    const bool noToken = resources == nullptr || !resources->IsEnoughCurrency(Data::CurrencyType::Spin, 1);
+    if (mode == static_cast<int>(RouletteSpinType::Default) ||
+        (mode == static_cast<int>(RouletteSpinType::SpinForBitz) && noToken))
+        progress->LockFreeSpin();
+}
+
+// ---- server time ----
+
+void SlotMachineController::CheckAccessable() {
+    if (!isTimeCheckedAfterFocus) return;
+    SetAccessable(TimeSyncer::IsDeviceUsingRealTime);
+    CheckTimers();
+    if (isAccessable && rewardIdListBuffer) LockTimerAndShowReward(*rewardIdListBuffer, isPremiumBuffer);
+}
+
+void SlotMachineController::SetAccessable(bool value) {
+    if (value == isAccessable) return;
+    isAccessable = value;
+    OnAccessableChangedEvent.Invoke(value);
+}
+
+void SlotMachineController::CheckTimers() {
+    auto* progress = Progress();
+    if (progress == nullptr || progress->IsFreeSpinAvailable() || !progress->IsBlockFreeSpinTimeUp()) return;
+    progress->UnlockFreeSpin();
+    const int mode = rouletteSpinType();
+    if (mode == static_cast<int>(RouletteSpinType::Default)) {
+        currentSlotMachineView = SlotMachineView::Default;
+        OnSlotMachineViewChangedEvent.Invoke(SlotMachineView::Default);
+    } else if (mode == static_cast<int>(RouletteSpinType::SpinForBitz)) {
+        if (auto* resources = PlayerData::ResourcesWrapper())
+            (void)resources->AddCurrency(Data::CurrencyType::Spin, 1);
+    }
+}
