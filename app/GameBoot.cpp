@@ -26,6 +26,9 @@
 #include "engine/SceneData.h"
 #include "engine/TextMesh.h"
 #include "progression/StartCustomizationController.h"
+#include "progression/quests/QuestController.h"
+#include "progression/slots/SlotMachine.h"
+#include "progression/slots/SlotMachineController.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
 #include "ui/UIController.h"
 
@@ -64,6 +67,12 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ReportSceneController>();
     ComponentRegistry::Register<SceneInitializer>();
     ComponentRegistry::Register<StartCustomizationController>();
+    ComponentRegistry::Register<QuestController>();
+    ComponentRegistry::Register<QuestBubble>();
+    ComponentRegistry::Register<SlotMachineController>();
+    ComponentRegistry::Register<Kestrova::SlotMachine::SlotMachine>("Kestrova::SlotMachine::SlotMachine");
+    ComponentRegistry::Register<Kestrova::SlotMachine::Slot>("Kestrova::SlotMachine::Slot");
+    ComponentRegistry::Register<Kestrova::SlotMachine::SlotCell>("Kestrova::SlotMachine::SlotCell");
     ComponentRegistry::Register<StreamController>();
     ComponentRegistry::Register<UIController>();
     ComponentRegistry::Register<Kestrova::Localization::LocalizeText>("Kestrova::Localization::LocalizeText");

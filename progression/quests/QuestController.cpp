@@ -1,0 +1,402 @@
+#include "progression/quests/QuestController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/BalanceTables.h"
+#include "data/Constants.h"
+#include "data/PlayerData.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "progression/quests/QuestCalculator.h"
+#include "progression/quests/QuestEventHooks.h"
+#include "progression/quests/QuestStore.h"
+#include "progression/quests/QuestTasks.h"
+#include "ui/UIController.h"
+
+namespace {
+
+// The cheat keys exist in developer builds only.
+#if defined(TAPCAST_DEVELOPER_BUILD)
+constexpr bool kDeveloperKeys = true;
+#else
+constexpr bool kDeveloperKeys = false;
+#endif
+
+const char* TypeName(QuestTaskType type) {
+    static constexpr const char* kNames[] = {
+        "GetRank",     "GetLocation",  "GetMoney",   "GetNewDevice",    "GetNewVisual",
+        "GetNewImprovement", "GetConference", "GetLikeInRateGame", "GetBanInRateGame", "GetCorrectInRateGame",
+        "GetNewLevel", "GetStreamEvent", "GetSponsor", "GetQuestion", "GetDonate", "GetSubscriber",
+        "GetTapCount"};
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < 17 ? kNames[i] : "Unknown";
+}
+
+int LiveLevel() {
+    const auto* progress = PlayerData::ProgressWrapper();
+    return progress ? progress->Level() : 1;
+}
+
+// Waits never shorter than a second, so a table that lost its rows cannot vote every frame.
+double AtLeastASecond(int seconds) {
+    return seconds < 1 ? 1.0 : static_cast<double>(seconds);
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void QuestController::Init() {
+    BaseController::Init();
+    mainQuestList = MainQuestList::Load();
+    questIcons = QuestIcons::Load();
+    if (!mainQuestList) engine::Debug::LogError("QuestController: the main-quest catalogue is missing");
+    if (!questIcons) engine::Debug::LogError("QuestController: the quest icons catalogue is missing");
+    if (bubble) bubble->gameObject()->SetActive(false);
+}
+
+void QuestController::PostInit() {
+    InitFreeChellanges();
+    CheckOldVersion();
+    CheckGeneralQuests();
+    CheckChellanges();
+    CheckChellangeActivation();
+    (void)StartRoutine(CheckStreamRoutine());
+}
+
+void QuestController::Subscribe() {
+    QuestBase::PassQuestEvent.Add(this, &QuestController::OnQuestCompletedHandler);
+    QuestBase::CancellQuestEvent.Add(this, &QuestController::OnQuestCancelledHandler);
+    QuestEventHooks::ChellangeAcceptedEvent.Add(this, &QuestController::StartNewQuestHandler);
+    QuestEventHooks::ChellangeOfferClosedEvent.Add(this, &QuestController::CancelQuestHandler);
+    QuestEventHooks::QuestCancelledByPlayerEvent.Add(this, &QuestController::OnQuestCancelledHandler);
+    QuestEventHooks::RateGameActiveEvent.Add(this, &QuestController::OnActivateRateGameHandler);
+    QuestEventHooks::ConferenceActiveEvent.Add(this, &QuestController::OnActivatConferenceHandler);
+    progressSource = PlayerData::ProgressWrapper();
+    if (progressSource != nullptr) progressSource->NewLevelEvent.Add(this, &QuestController::OnNewLevelHandler);
+    if (bubble) bubble->OnBubbleClickEvent.Add(this, &QuestController::OnBubbleClick);
+}
+
+void QuestController::UnSubscribe() {
+    QuestBase::PassQuestEvent.RemoveAll(this);
+    QuestBase::CancellQuestEvent.RemoveAll(this);
+    QuestEventHooks::ChellangeAcceptedEvent.RemoveAll(this);
+    QuestEventHooks::ChellangeOfferClosedEvent.RemoveAll(this);
+    QuestEventHooks::QuestCancelledByPlayerEvent.RemoveAll(this);
+    QuestEventHooks::RateGameActiveEvent.RemoveAll(this);
+    QuestEventHooks::ConferenceActiveEvent.RemoveAll(this);
+    if (progressSource != nullptr && progressSource == PlayerData::ProgressWrapper())
+        progressSource->NewLevelEvent.RemoveAll(this);
+    progressSource = nullptr;
+    if (bubble) bubble->OnBubbleClickEvent.RemoveAll(this);
+}
+
+void QuestController::OnDestroyCustom() {
+    for (auto& quest : questList)
+        if (quest) engine::Destroy(quest->gameObject());
+    questList.clear();
+}
+
+void QuestController::CustomeUpdate() {
+    if constexpr (kDeveloperKeys) DeveloperKeys();
+}
+
+void QuestController::DeveloperKeys() {
+    using engine::Input;
+    using engine::KeyCode;
+    if (Input::GetKeyDown(KeyCode::E)) {
+        StartVote();
+    } else if (Input::GetKeyDown(KeyCode::R)) {
+        if (isChellangeVoting) ChellangeVotingSetActive(false);
+    } else if (Input::GetKeyDown(KeyCode::A)) {
+        if (auto* resources = PlayerData::ResourcesWrapper())
+            (void)resources->AddCurrency(Data::CurrencyType::Soft, 1000000.0);
+        if (auto* progress = PlayerData::ProgressWrapper()) progress->AddLevelProgress(1000000.0);
+    }
+}
+
+// ---- start-up ----
+
+int QuestController::ActivationLevel() const {
+    return activationLevel >= 1 ? activationLevel : Data::Constants::ChellangeActivationLevel();
+}
+
+void QuestController::CheckOldVersion() {
+    if (!QuestStore::GetFirstGeneralQuest()) CheckGeneralQuestsActivation();
+}
+
+void QuestController::CheckGeneralQuestsActivation() {
+    if (!mainQuestList) return;
+    if (const auto* entry = mainQuestList->GetQuestRequirements(LiveLevel())) AddQuest(*entry);
+}
+
+void QuestController::CheckGeneralQuests() {
+    for (const auto& record : QuestStore::GetAllGeneralQuests()) CreateQuestObject(record);
+}
+
+void QuestController::CheckChellanges() {
+    for (const auto& record : QuestStore::GetAllChellangeQuests()) {
+        RemoveFromFreeChellangesList(record->taskType);
+        CreateQuestObject(record);
+    }
+}
+
+void QuestController::InitFreeChellanges() {
+    FreeChellangesList.clear();
+    const bool rateGameOpen = LiveLevel() > 9;
+    for (int t = static_cast<int>(QuestTaskType::GetMoney); t <= static_cast<int>(QuestTaskType::GetTapCount); ++t) {
+        if (!rateGameOpen && t >= 7 && t <= 9) continue;
+        FreeChellangesList.push_back(static_cast<QuestTaskType>(t));
+    }
+}
+
+void QuestController::AddRateGameTypes() {
+    if (LiveLevel() != 10) return;
+    for (const auto type : {QuestTaskType::GetLikeInRateGame, QuestTaskType::GetBanInRateGame,
+                            QuestTaskType::GetCorrectInRateGame})
+        AddToFreeChellangesList(type);
+}
+
+void QuestController::CheckChellangeActivation() {
+    if (isAppearRunning || LiveLevel() < ActivationLevel()) return;
+    isAppearRunning = true;
+    (void)StartRoutine(ChellangeAppearRoutine());
+}
+
+void QuestController::OnNewLevelHandler() {
+    AddRateGameTypes();
+    CheckChellangeActivation();
+    CheckOldVersion();
+}
+
+// ---- votes ----
+
+int QuestController::ChellangeCount() const {
+    return static_cast<int>(QuestStore::GetAllChellangeQuests().size());
+}
+
+void QuestController::StartVote() {
+    if (ChellangeCount() >= MaxChellangeCount) {
+        engine::Debug::LogError("Cant offer new chellange, cause count is maximum");
+        return;
+    }
+    if (isChellangeVoting) {
+        ChellangeVotingSetActive(false);
+        engine::Debug::LogError("QuestController: Cant start vote, cause already voting");
+        return;
+    }
+    auto data = SetupChellangeData();
+    if (!data) {
+        engine::Debug::LogWarning("QuestController: no challenge type is free; no vote");
+        return;
+    }
+    ChellangeVotingSetActive(true, std::move(data));
+}
+
+void QuestController::StopVote() {
+    if (isChellangeVoting) ChellangeVotingSetActive(false);
+}
+
+void QuestController::ChellangeVotingSetActive(bool active, std::shared_ptr<BaseQuestData> data) {
+    isChellangeVoting = active;
+    voteData = active ? std::move(data) : nullptr;
+    if (bubble) {
+        bubble->SetData(voteData);
+        bubble->gameObject()->SetActive(active);
+    }
+    OnVoteChangedEvent.Invoke(active, voteData);
+}
+
+void QuestController::OnBubbleClick(std::shared_ptr<BaseQuestData> data) {
+    if (data) QuestEventHooks::OpenChellangeOfferEvent.Invoke(std::move(data));
+}
+
+void QuestController::AddChellangeButtonClick() {
+    if (ChellangeCount() >= MaxChellangeCount) {
+        engine::Debug::LogError("Cant create chellange, cause count is maximum");
+        return;
+    }
+    if (auto data = SetupChellangeData()) CreateQuestObject(AddQuestData(std::move(data)));
+}
+
+void QuestController::AddQuest(const MainQuestRequirement& requirement) {
+    CreateQuestObject(AddQuestData(
+        SetupGeneralQuestData(requirement.taskType, requirement.nameKey, requirement.infoKey, requirement.targetValue)));
+}
+
+void QuestController::StartNewQuestHandler(std::shared_ptr<BaseQuestData> data) {
+    // The cap holds however the challenge arrives.
+    if (data && ChellangeCount() < MaxChellangeCount) {
+        if (auto added = AddQuestData(std::move(data))) CreateQuestObject(added);
+    } else if (data) {
+        engine::Debug::LogError("Cant create chellange, cause count is maximum");
+    }
+    StopVote();
+}
+
+void QuestController::CancelQuestHandler() {
+    StopVote();
+}
+
+void QuestController::OnActivateRateGameHandler(bool active) {
+    if (active) StopVote();
+}
+
+void QuestController::OnActivatConferenceHandler(bool active) {
+    if (active) StopVote();
+}
+
+// ---- records ----
+
+std::shared_ptr<BaseQuestData> QuestController::SetupGeneralQuestData(QuestTaskType taskType, const std::string& name,
+                                                                      const std::string& info, int64_t targetValue) {
+    const int id = QuestStore::NewQuestId();
+    const int64_t reward = QuestCalculator::GetRewardValue(taskType);
+    double target = static_cast<double>(targetValue);
+    if (taskType == QuestTaskType::GetLocation) {
+        const int location = static_cast<int>(std::clamp<int64_t>(targetValue, 0, 1000));
+        engine::Preferences::SetInt(std::to_string(id), location);
+        int required = 0;
+        if (auto* tables = Data::BalanceTables::BalanceTables::Instance())
+            required = (*tables)["Locations"]->GetValue0LNVV("Locations", location + 1);
+        // The levels still missing; a location already in reach still needs the visit.
+        target = std::max(1, required - LiveLevel());
+    }
+    return std::make_shared<BaseQuestData>(id, QuestGeneralType::Main, taskType, name, info, 0.0, target, reward);
+}
+
+int QuestController::NextIndex() {
+    ++chelIndex;
+    if (chelIndex < 0 || chelIndex >= static_cast<int>(FreeChellangesList.size())) chelIndex = 0;
+    return chelIndex;
+}
+
+std::shared_ptr<BaseQuestData> QuestController::SetupChellangeData() {
+    if (FreeChellangesList.empty()) return nullptr;
+    const int id = QuestStore::NewQuestId();
+    NextIndex();
+    const QuestTaskType type =
+        FreeChellangesList[static_cast<std::size_t>(engine::Random::Index(static_cast<int>(FreeChellangesList.size())))];
+    const int t = static_cast<int>(type);
+    std::string name = questIcons ? questIcons->GetNameKey(t).value_or("") : "";
+    std::string info = questIcons ? questIcons->GetInfoKey(t).value_or("") : "";
+    return std::make_shared<BaseQuestData>(id, QuestGeneralType::Challenge, type, std::move(name), std::move(info),
+                                           0.0, QuestCalculator::GetTargetValue(type),
+                                           QuestCalculator::GetRewardValue(type));
+}
+
+std::shared_ptr<BaseQuestData> QuestController::AddQuestData(std::shared_ptr<BaseQuestData> data) {
+    if (!data) return nullptr;
+    if (QuestStore::Find(data->id)) data->id = QuestStore::NewQuestId();
+    if (!QuestStore::AddQuest(data)) return nullptr;
+    RemoveFromFreeChellangesList(data->taskType);
+    return data;
+}
+
+void QuestController::RemoveGeneralQuestData(const std::shared_ptr<BaseQuestData>& data, bool isComplete) {
+    QuestStore::RemoveQuest(data->id);
+    AddToFreeChellangesList(data->taskType);
+    QuestRemovedEvent.Invoke(data, isComplete);
+}
+
+void QuestController::CreateQuestObject(const std::shared_ptr<BaseQuestData>& data) {
+    if (!data) return;
+    auto* object = engine::GameObject::Create(std::string("Quest ") + TypeName(data->taskType), transform());
+    QuestBase* quest = AddQuestTask(*object, data->taskType);
+    if (quest == nullptr) {
+        engine::Debug::LogError("Quest controller: unknown MainQuest type");
+        engine::Destroy(object);
+        return;
+    }
+    // Listed before the record is attached, so a record that is complete already finds its component.
+    questList.emplace_back(quest);
+    quest->SetQuestData(data);
+    if (quest->HasCompleted()) return;
+    quest->StartQuest();
+    if (!quest->HasCompleted()) QuestAddedEvent.Invoke(data);
+}
+
+void QuestController::DestroyQuestObject(const BaseQuestData& data) {
+    for (auto it = questList.begin(); it != questList.end(); ++it) {
+        if (*it && (*it)->GetQuestDataId() == data.id) {
+            QuestBase* quest = it->get();
+            questList.erase(it);
+            quest->Unsubscribe();
+            engine::Destroy(quest->gameObject());
+            return;
+        }
+    }
+    engine::Debug::LogError("QuestController error: questObject not found");
+}
+
+void QuestController::RemoveFromFreeChellangesList(QuestTaskType type) {
+    if (static_cast<int>(type) < 2) return;
+    const auto it = std::find(FreeChellangesList.begin(), FreeChellangesList.end(), type);
+    if (it == FreeChellangesList.end()) return;
+    FreeChellangesList.erase(it);
+    engine::Debug::Log(std::string("FreeChellangesList.Remove ") + TypeName(type));
+}
+
+void QuestController::AddToFreeChellangesList(QuestTaskType type) {
+    const int t = static_cast<int>(type);
+    if (t < 2 || t > 16) return;
+    if (std::find(FreeChellangesList.begin(), FreeChellangesList.end(), type) != FreeChellangesList.end()) return;
+    // The rating-game tasks come back only once the rating game is open.
+    if (t >= 7 && t <= 9 && LiveLevel() <= 9) return;
+    FreeChellangesList.push_back(type);
+    engine::Debug::Log(std::string("FreeChellangesList.Add ") + TypeName(type));
+}
+
+// ---- completion ----
+
+void QuestController::GrantQuestReward(const BaseQuestData& data) {
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (resources == nullptr || data.rewardValue <= 0) return;
+    (void)resources->AddCurrency(Data::CurrencyType::Soft, static_cast<double>(data.rewardValue));
+}
+
+void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> data) {
+    if (!data || !QuestStore::Find(data->id)) return;
+    DestroyQuestObject(*data);
+    if (auto* statistics = PlayerData::StatisticWrapper()) {
+        if (data->generalType == QuestGeneralType::Main) {
+            statistics->AddQuestCompleteCount(1);
+        } else {
+            statistics->AddChallengeCompleteCount(1);
+        }
+    }
+    // Without a reward popup the quest is paid here, before the record leaves the save, so the payment
+    // and the removal reach the disk in one write.
+    if (QuestRemovedEvent.Empty()) GrantQuestReward(*data);
+    RemoveGeneralQuestData(data, true);
+    if (data->generalType == QuestGeneralType::Main) CheckOldVersion();
+}
+
+void QuestController::OnQuestCancelledHandler(std::shared_ptr<BaseQuestData> data) {
+    if (!data || !QuestStore::Find(data->id)) return;
+    DestroyQuestObject(*data);
+    RemoveGeneralQuestData(data, false);
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddChallengeCancelledCount(1);
+}
+
+// ---- routines ----
+
+engine::Routine QuestController::ChellangeAppearRoutine() {
+    for (;;) {
+        co_await engine::WaitForSeconds(AtLeastASecond(engine::Random::Range(
+            Data::Constants::ChellangeAppearMinTime(), Data::Constants::ChellangeAppearMaxTime())));
+        if (!UIController::isPopupBlocked) StartVote();
+        co_await engine::WaitForSeconds(AtLeastASecond(Data::Constants::ChellangeOfferOnScreenTime()));
+        StopVote();
+    }
+}
+
+engine::Routine QuestController::CheckStreamRoutine() {
+    co_await engine::WaitForSeconds(1.0);
+    CheckStreamChallengeEvent.Invoke();
+}
