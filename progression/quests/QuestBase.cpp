@@ -8,23 +8,12 @@
 namespace {
 
 const char* TaskName(QuestTaskType type) {
-    static constexpr const char* kNames[] = {"GetRank",
-                                             "GetLocation",
-                                             "GetMoney",
-                                             "GetNewDevice",
-                                             "GetNewVisual",
-                                             "GetNewImprovement",
-                                             "GetConference",
-                                             "GetLikeInRateGame",
-                                             "GetBanInRateGame",
-                                             "GetCorrectInRateGame",
-                                             "GetNewLevel",
-                                             "GetStreamEvent",
-                                             "GetSponsor",
-                                             "GetQuestion",
-                                             "GetDonate",
-                                             "GetSubscriber",
-                                             "GetTapCount"};
+    static constexpr const char* kNames[] = {
+        "GetRank",          "GetLocation",          "GetMoney",      "GetNewDevice",
+        "GetNewVisual",     "GetNewImprovement",    "GetConference", "GetLikeInRateGame",
+        "GetBanInRateGame", "GetCorrectInRateGame", "GetNewLevel",   "GetStreamEvent",
+        "GetSponsor",       "GetQuestion",          "GetDonate",     "GetSubscriber",
+        "GetTapCount"};
     const int i = static_cast<int>(type);
     return i >= 0 && i < 17 ? kNames[i] : "Unknown";
 }
@@ -32,7 +21,8 @@ const char* TaskName(QuestTaskType type) {
 }  // namespace
 
 void QuestBase::LogTask(const char* what) const {
-    engine::Debug::Log(std::string(what) + TaskName(questData ? questData->taskType : QuestTaskType::GetRank));
+    engine::Debug::Log(std::string(what) +
+                       TaskName(questData ? questData->taskType : QuestTaskType::GetRank));
 }
 
 void QuestBase::Subscribe() {

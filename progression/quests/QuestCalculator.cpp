@@ -28,25 +28,33 @@ double QuestCalculator::GetTargetValue(QuestTaskType taskType) {
     auto r = [](int a, int b) { return static_cast<double>(engine::Random::Range(a, b)); };
     switch (taskType) {
         case QuestTaskType::GetMoney:
-            return static_cast<double>(
-                Saturate(r(Constants::GetMoneyTargetMin(), Constants::GetMoneyTargetMax()) * std::trunc(Income())));
-        case QuestTaskType::GetCorrectInRateGame: return r(Constants::GetCorrectTargetMin(), Constants::GetCorrectTargetMax());
-        case QuestTaskType::GetBanInRateGame: return r(Constants::GetBanTargetMin(), Constants::GetBanTargetMax());
-        case QuestTaskType::GetLikeInRateGame: return r(Constants::GetLikeTargetMin(), Constants::GetLikeTargetMax());
-        case QuestTaskType::GetQuestion: return r(Constants::GetQuestionTargetMin(), Constants::GetQuestionTargetMax());
-        case QuestTaskType::GetDonate: return r(Constants::GetDonateTargetMin(), Constants::GetDonateTargetMax());
+            return static_cast<double>(Saturate(
+                r(Constants::GetMoneyTargetMin(), Constants::GetMoneyTargetMax()) * std::trunc(Income())));
+        case QuestTaskType::GetCorrectInRateGame:
+            return r(Constants::GetCorrectTargetMin(), Constants::GetCorrectTargetMax());
+        case QuestTaskType::GetBanInRateGame:
+            return r(Constants::GetBanTargetMin(), Constants::GetBanTargetMax());
+        case QuestTaskType::GetLikeInRateGame:
+            return r(Constants::GetLikeTargetMin(), Constants::GetLikeTargetMax());
+        case QuestTaskType::GetQuestion:
+            return r(Constants::GetQuestionTargetMin(), Constants::GetQuestionTargetMax());
+        case QuestTaskType::GetDonate:
+            return r(Constants::GetDonateTargetMin(), Constants::GetDonateTargetMax());
         case QuestTaskType::GetSubscriber:
             return r(Constants::GetSubscriberTargetMin(), Constants::GetSubscriberTargetMax());
-        case QuestTaskType::GetTapCount: return r(Constants::GetTapTargetMin(), Constants::GetTapTargetMax()) * 10.0;
+        case QuestTaskType::GetTapCount:
+            return r(Constants::GetTapTargetMin(), Constants::GetTapTargetMax()) * 10.0;
         case QuestTaskType::GetNewDevice:
         case QuestTaskType::GetNewVisual:
         case QuestTaskType::GetNewImprovement:
         case QuestTaskType::GetConference:
         case QuestTaskType::GetNewLevel:
         case QuestTaskType::GetStreamEvent:
-        case QuestTaskType::GetSponsor: return 1.0;
+        case QuestTaskType::GetSponsor:
+            return 1.0;
         case QuestTaskType::GetRank:
-        case QuestTaskType::GetLocation: break;
+        case QuestTaskType::GetLocation:
+            break;
     }
     engine::Debug::LogError("Quest controller: unknown MainQuest type");
     return 0.0;
@@ -54,7 +62,8 @@ double QuestCalculator::GetTargetValue(QuestTaskType taskType) {
 
 int64_t QuestCalculator::GetRewardValue(QuestTaskType taskType) {
     const bool mainKind = taskType == QuestTaskType::GetRank || taskType == QuestTaskType::GetLocation;
-    const int m = mainKind ? engine::Random::Range(Constants::QuestRewardMultiplyMin(), Constants::QuestRewardMultiplyMax())
+    const int m = mainKind ? engine::Random::Range(Constants::QuestRewardMultiplyMin(),
+                                                   Constants::QuestRewardMultiplyMax())
                            : engine::Random::Range(Constants::ChellangeRewardMultiplyMin(),
                                                    Constants::ChellangeRewardMultiplyMax());
     return Saturate(static_cast<double>(m) * std::trunc(Income()));

@@ -57,7 +57,8 @@ std::unique_ptr<MainQuestList> MainQuestList::Load() {
 }
 
 const QuestIconPair* QuestIcons::Find(int type) const {
-    const std::size_t limit = std::min<std::size_t>(questIconPair.size(), Data::Constants::QuestTaskTypeLength());
+    const std::size_t limit =
+        std::min<std::size_t>(questIconPair.size(), Data::Constants::QuestTaskTypeLength());
     for (std::size_t i = 0; i < limit; ++i)
         if (static_cast<int>(questIconPair[i].type) == type) return &questIconPair[i];
     return nullptr;

@@ -29,9 +29,10 @@ constexpr bool kDeveloperKeys = false;
 
 const char* TypeName(QuestTaskType type) {
     static constexpr const char* kNames[] = {
-        "GetRank",     "GetLocation",  "GetMoney",   "GetNewDevice",    "GetNewVisual",
-        "GetNewImprovement", "GetConference", "GetLikeInRateGame", "GetBanInRateGame", "GetCorrectInRateGame",
-        "GetNewLevel", "GetStreamEvent", "GetSponsor", "GetQuestion", "GetDonate", "GetSubscriber",
+        "GetRank",          "GetLocation",          "GetMoney",      "GetNewDevice",
+        "GetNewVisual",     "GetNewImprovement",    "GetConference", "GetLikeInRateGame",
+        "GetBanInRateGame", "GetCorrectInRateGame", "GetNewLevel",   "GetStreamEvent",
+        "GetSponsor",       "GetQuestion",          "GetDonate",     "GetSubscriber",
         "GetTapCount"};
     const int i = static_cast<int>(type);
     return i >= 0 && i < 17 ? kNames[i] : "Unknown";
@@ -78,7 +79,8 @@ void QuestController::Subscribe() {
     QuestEventHooks::RateGameActiveEvent.Add(this, &QuestController::OnActivateRateGameHandler);
     QuestEventHooks::ConferenceActiveEvent.Add(this, &QuestController::OnActivatConferenceHandler);
     progressSource = PlayerData::ProgressWrapper();
-    if (progressSource != nullptr) progressSource->NewLevelEvent.Add(this, &QuestController::OnNewLevelHandler);
+    if (progressSource != nullptr)
+        progressSource->NewLevelEvent.Add(this, &QuestController::OnNewLevelHandler);
     if (bubble) bubble->OnBubbleClickEvent.Add(this, &QuestController::OnBubbleClick);
 }
 
@@ -149,7 +151,8 @@ void QuestController::CheckChellanges() {
 void QuestController::InitFreeChellanges() {
     FreeChellangesList.clear();
     const bool rateGameOpen = LiveLevel() > 9;
-    for (int t = static_cast<int>(QuestTaskType::GetMoney); t <= static_cast<int>(QuestTaskType::GetTapCount); ++t) {
+    for (int t = static_cast<int>(QuestTaskType::GetMoney); t <= static_cast<int>(QuestTaskType::GetTapCount);
+         ++t) {
         if (!rateGameOpen && t >= 7 && t <= 9) continue;
         FreeChellangesList.push_back(static_cast<QuestTaskType>(t));
     }
@@ -225,8 +228,8 @@ void QuestController::AddChellangeButtonClick() {
 }
 
 void QuestController::AddQuest(const MainQuestRequirement& requirement) {
-    CreateQuestObject(AddQuestData(
-        SetupGeneralQuestData(requirement.taskType, requirement.nameKey, requirement.infoKey, requirement.targetValue)));
+    CreateQuestObject(AddQuestData(SetupGeneralQuestData(requirement.taskType, requirement.nameKey,
+                                                         requirement.infoKey, requirement.targetValue)));
 }
 
 void QuestController::StartNewQuestHandler(std::shared_ptr<BaseQuestData> data) {
@@ -253,8 +256,10 @@ void QuestController::OnActivatConferenceHandler(bool active) {
 
 // ---- records ----
 
-std::shared_ptr<BaseQuestData> QuestController::SetupGeneralQuestData(QuestTaskType taskType, const std::string& name,
-                                                                      const std::string& info, int64_t targetValue) {
+std::shared_ptr<BaseQuestData> QuestController::SetupGeneralQuestData(QuestTaskType taskType,
+                                                                      const std::string& name,
+                                                                      const std::string& info,
+                                                                      int64_t targetValue) {
     const int id = QuestStore::NewQuestId();
     const int64_t reward = QuestCalculator::GetRewardValue(taskType);
     double target = static_cast<double>(targetValue);
@@ -267,7 +272,8 @@ std::shared_ptr<BaseQuestData> QuestController::SetupGeneralQuestData(QuestTaskT
         // The levels still missing; a location already in reach still needs the visit.
         target = std::max(1, required - LiveLevel());
     }
-    return std::make_shared<BaseQuestData>(id, QuestGeneralType::Main, taskType, name, info, 0.0, target, reward);
+    return std::make_shared<BaseQuestData>(id, QuestGeneralType::Main, taskType, name, info, 0.0, target,
+                                           reward);
 }
 
 int QuestController::NextIndex() {
@@ -280,13 +286,13 @@ std::shared_ptr<BaseQuestData> QuestController::SetupChellangeData() {
     if (FreeChellangesList.empty()) return nullptr;
     const int id = QuestStore::NewQuestId();
     NextIndex();
-    const QuestTaskType type =
-        FreeChellangesList[static_cast<std::size_t>(engine::Random::Index(static_cast<int>(FreeChellangesList.size())))];
+    const QuestTaskType type = FreeChellangesList[static_cast<std::size_t>(
+        engine::Random::Index(static_cast<int>(FreeChellangesList.size())))];
     const int t = static_cast<int>(type);
     std::string name = questIcons ? questIcons->GetNameKey(t).value_or("") : "";
     std::string info = questIcons ? questIcons->GetInfoKey(t).value_or("") : "";
-    return std::make_shared<BaseQuestData>(id, QuestGeneralType::Challenge, type, std::move(name), std::move(info),
-                                           0.0, QuestCalculator::GetTargetValue(type),
+    return std::make_shared<BaseQuestData>(id, QuestGeneralType::Challenge, type, std::move(name),
+                                           std::move(info), 0.0, QuestCalculator::GetTargetValue(type),
                                            QuestCalculator::GetRewardValue(type));
 }
 
@@ -345,7 +351,8 @@ void QuestController::RemoveFromFreeChellangesList(QuestTaskType type) {
 void QuestController::AddToFreeChellangesList(QuestTaskType type) {
     const int t = static_cast<int>(type);
     if (t < 2 || t > 16) return;
-    if (std::find(FreeChellangesList.begin(), FreeChellangesList.end(), type) != FreeChellangesList.end()) return;
+    if (std::find(FreeChellangesList.begin(), FreeChellangesList.end(), type) != FreeChellangesList.end())
+        return;
     // The rating-game tasks come back only once the rating game is open.
     if (t >= 7 && t <= 9 && LiveLevel() <= 9) return;
     FreeChellangesList.push_back(type);

@@ -134,7 +134,8 @@ void GetLocationQuest::FirstTimeOnLocationHandler(int location) {
 
 void GetMoneyQuest::Connect() {
     resources_ = PlayerData::ResourcesWrapper();
-    if (resources_ != nullptr) resources_->OnCurrencyAddedEvent.Add(this, &GetMoneyQuest::OnCurrencyAddedHandler);
+    if (resources_ != nullptr)
+        resources_->OnCurrencyAddedEvent.Add(this, &GetMoneyQuest::OnCurrencyAddedHandler);
 }
 
 void GetMoneyQuest::Disconnect() {
@@ -201,11 +202,12 @@ void GetNewVisualQuest::OnNewVisualHandler(int, int) {
 void GetNewImprovementQuest::Connect() {
     progress_ = PlayerData::ProgressWrapper();
     if (progress_ != nullptr)
-        progress_->Improvements().NewImprovementEvent.Add(this, &GetNewImprovementQuest::OnNewImprovementHandler);
+        progress_->Improvements().NewImprovementEvent.Add(this,
+                                                          &GetNewImprovementQuest::OnNewImprovementHandler);
 }
 void GetNewImprovementQuest::Disconnect() {
-    FromLiveProgress(progress_,
-                     [this](ProgressDataWrapper& p) { p.Improvements().NewImprovementEvent.RemoveAll(this); });
+    FromLiveProgress(
+        progress_, [this](ProgressDataWrapper& p) { p.Improvements().NewImprovementEvent.RemoveAll(this); });
 }
 void GetNewImprovementQuest::OnNewImprovementHandler(Data::ImprovementsType) {
     IncProgress(1);
@@ -328,23 +330,40 @@ void GetLevelQuest::OnNewLevelHandler() {
 
 QuestBase* AddQuestTask(engine::GameObject& object, QuestTaskType type) {
     switch (type) {
-        case QuestTaskType::GetRank: return object.AddComponent<GetRankQuest>();
-        case QuestTaskType::GetLocation: return object.AddComponent<GetLocationQuest>();
-        case QuestTaskType::GetMoney: return object.AddComponent<GetMoneyQuest>();
-        case QuestTaskType::GetNewDevice: return object.AddComponent<GetNewDeviceQuest>();
-        case QuestTaskType::GetNewVisual: return object.AddComponent<GetNewVisualQuest>();
-        case QuestTaskType::GetNewImprovement: return object.AddComponent<GetNewImprovementQuest>();
-        case QuestTaskType::GetConference: return object.AddComponent<GetConferenceQuest>();
-        case QuestTaskType::GetLikeInRateGame: return object.AddComponent<GetLikeQuest>();
-        case QuestTaskType::GetBanInRateGame: return object.AddComponent<GetBanQuest>();
-        case QuestTaskType::GetCorrectInRateGame: return object.AddComponent<GetCorrectQuest>();
-        case QuestTaskType::GetNewLevel: return object.AddComponent<GetNewLevelQuest>();
-        case QuestTaskType::GetStreamEvent: return object.AddComponent<GetStreamQuest>();
-        case QuestTaskType::GetSponsor: return object.AddComponent<GetSponsorQuest>();
-        case QuestTaskType::GetQuestion: return object.AddComponent<GetQuestionsQuest>();
-        case QuestTaskType::GetDonate: return object.AddComponent<GetDonatesQuest>();
-        case QuestTaskType::GetSubscriber: return object.AddComponent<GetSubscribersQuest>();
-        case QuestTaskType::GetTapCount: return object.AddComponent<GetTapsQuest>();
+        case QuestTaskType::GetRank:
+            return object.AddComponent<GetRankQuest>();
+        case QuestTaskType::GetLocation:
+            return object.AddComponent<GetLocationQuest>();
+        case QuestTaskType::GetMoney:
+            return object.AddComponent<GetMoneyQuest>();
+        case QuestTaskType::GetNewDevice:
+            return object.AddComponent<GetNewDeviceQuest>();
+        case QuestTaskType::GetNewVisual:
+            return object.AddComponent<GetNewVisualQuest>();
+        case QuestTaskType::GetNewImprovement:
+            return object.AddComponent<GetNewImprovementQuest>();
+        case QuestTaskType::GetConference:
+            return object.AddComponent<GetConferenceQuest>();
+        case QuestTaskType::GetLikeInRateGame:
+            return object.AddComponent<GetLikeQuest>();
+        case QuestTaskType::GetBanInRateGame:
+            return object.AddComponent<GetBanQuest>();
+        case QuestTaskType::GetCorrectInRateGame:
+            return object.AddComponent<GetCorrectQuest>();
+        case QuestTaskType::GetNewLevel:
+            return object.AddComponent<GetNewLevelQuest>();
+        case QuestTaskType::GetStreamEvent:
+            return object.AddComponent<GetStreamQuest>();
+        case QuestTaskType::GetSponsor:
+            return object.AddComponent<GetSponsorQuest>();
+        case QuestTaskType::GetQuestion:
+            return object.AddComponent<GetQuestionsQuest>();
+        case QuestTaskType::GetDonate:
+            return object.AddComponent<GetDonatesQuest>();
+        case QuestTaskType::GetSubscriber:
+            return object.AddComponent<GetSubscribersQuest>();
+        case QuestTaskType::GetTapCount:
+            return object.AddComponent<GetTapsQuest>();
     }
     return nullptr;
 }
