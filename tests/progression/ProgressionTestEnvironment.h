@@ -34,6 +34,9 @@ class ProgressionTest : public SaveTestEnvironment {
         TimeSyncer::IsDeviceUsingRealTime = true;
         TimeSyncer::IsTimeSynced = true;
         ASSERT_TRUE(PlayerData::Load());
+        // As after the first scene: later loads of this save are not first sessions.
+        PlayerData::ProgressWrapper()->IsFirstSession(false);
+        ASSERT_TRUE(PlayerData::Save());
         PlayerData::ResourcesWrapper()->Economics().RecalculateIncome();
     }
 
@@ -60,6 +63,8 @@ class ProgressionTest : public SaveTestEnvironment {
              {{"0", "Garage", "0", baseIncome}, {"12", "Room", "0", "20"}, {"30", "Studio", "0", "40"}}},
             {"General", "BalanceTableBase", general},
             {"Rank", "BalanceTableRank", {{"0", "r0", "0", "0", "0"}, {"5", "r1", "0", "0", "0"}}},
+            {"Prestige", "BalanceTableBase", {{"0", "1"}, {"20", "3"}}},
+            {"Skills", "BalanceTableBase2", {{"1000", "1", "0"}, {"2000", "1", "0"}}},
         });
     }
 
