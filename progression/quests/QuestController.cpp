@@ -63,9 +63,9 @@ void QuestController::Init() {
 
 void QuestController::PostInit() {
     InitFreeChellanges();
-    CheckOldVersion();
     CheckGeneralQuests();
     CheckChellanges();
+    CheckOldVersion();
     CheckChellangeActivation();
     (void)StartRoutine(CheckStreamRoutine());
 }
@@ -312,6 +312,9 @@ void QuestController::RemoveGeneralQuestData(const std::shared_ptr<BaseQuestData
 
 void QuestController::CreateQuestObject(const std::shared_ptr<BaseQuestData>& data) {
     if (!data) return;
+    // One task per quest: a second would count (and complete) it twice.
+    for (const auto& quest : questList)
+        if (quest && quest->GetQuestDataId() == data->id) return;
     auto* object = engine::GameObject::Create(std::string("Quest ") + TypeName(data->taskType), transform());
     QuestBase* quest = AddQuestTask(*object, data->taskType);
     if (quest == nullptr) {
