@@ -12,6 +12,7 @@
 #include "ProgressionTestEnvironment.h"
 #include "core/CameraController.h"
 #include "engine/Input.h"
+#include "engine/Preferences.h"
 #include "progression/quests/QuestCalculator.h"
 #include "progression/quests/QuestEventHooks.h"
 #include "progression/quests/QuestStore.h"
@@ -294,4 +295,28 @@ TEST_F(QuestControllerTest, CheatKeysDoNothingOutsideDeveloperBuilds) {
     EXPECT_EQ(Resources().SoftCurrency(), soft);
     EXPECT_FALSE(controller->IsChellangeVoting());
     engine::Input::Reset();
+}
+
+TEST_F(QuestControllerTest, ALocationQuestCountsTheMissingLevelsAndCompletesOnTheVisit) {
+    StartController();
+    for (int i = 1; i < 7; ++i) LevelUp();
+    ASSERT_EQ(Progress().Level(), 7);
+    // The second location opens at level 12.
+    auto quest = controller->SetupGeneralQuestData(QuestTaskType::GetLocation, "n", "i", 1);
+    EXPECT_EQ(quest->targetValue, 5.0);
+    EXPECT_EQ(engine::Preferences::GetInt(std::to_string(quest->id), -1), 1);
+    auto* object = Make("task");
+    auto* task = dynamic_cast<GetLocationQuest*>(AddQuestTask(*object, QuestTaskType::GetLocation));
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(QuestStore::AddQuest(quest));
+    task->SetQuestData(quest);
+    task->StartQuest();
+    for (int i = 0; i < 8; ++i) LevelUp();
+    EXPECT_NEAR(quest->progressValue, 4.5, 1e-5) << "levels fill it to 90 % at most";
+    task->Check();
+    EXPECT_FALSE(task->HasCompleted());
+    Progress().AddUsedLocation(1);
+    task->Check();
+    EXPECT_TRUE(task->HasCompleted());
+    EXPECT_EQ(quest->progressValue, 5.0);
 }
