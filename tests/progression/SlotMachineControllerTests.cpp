@@ -32,6 +32,13 @@ class SlotMachineControllerTest : public ProgressionTest {
         UseTable(kTable);
         Progress().IsSlotMachineUsed(true);
     }
+    void TearDown() override {
+        // The screens' requests had listeners of this test only.
+        SlotMachineController::OnPremiumSpinPopupRequestEvent.Clear();
+        SlotMachineController::OnBuySpinPopupRequestEvent.Clear();
+        SlotMachineController::OnSlotMachineViewChangedEvent.Clear();
+        ProgressionTest::TearDown();
+    }
 
     static void UseTable(const char* text) {
         Data::SlotMachineResultInfo::SetInstance(Data::SlotMachineResultInfo::FromJson(text));
