@@ -145,8 +145,10 @@ DesktopSummary RunScreenshot(const Options& options) {
             if (!drawThisFrame) return;
             record.Add(renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, kReferenceWidth, kReferenceHeight}));
         });
+        Tapper tapper(options.tapsPerSecond.value_or(0.0));
         while (summary.run.frames < frames && !engine::Runtime::hasQuit()) {
             drawThisFrame = summary.run.frames + 1 == frames;
+            tapper.BeforeFrame();
             engine::Runtime::Step(kFrame);
             ++summary.run.frames;
         }

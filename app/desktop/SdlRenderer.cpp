@@ -167,6 +167,9 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
             case DrawKind::Shape:
                 Copy(disc_, nullptr, ToSdl(c.rect), c.color);
                 break;
+            case DrawKind::Polygon:
+                DrawPolygon(c);
+                break;
             case DrawKind::Image:
                 DrawImage(c);
                 break;
@@ -533,6 +536,24 @@ void SdlRenderer::EvictUnused() {
             ++it;
         }
     }
+}
+
+void SdlRenderer::DrawPolygon(const DrawCommand& c) {
+    if (c.points.size() < 3) return;
+    const SDL_Color color{static_cast<Uint8>(std::clamp(c.color.r, 0.0f, 1.0f) * 255.0f + 0.5f),
+                          static_cast<Uint8>(std::clamp(c.color.g, 0.0f, 1.0f) * 255.0f + 0.5f),
+                          static_cast<Uint8>(std::clamp(c.color.b, 0.0f, 1.0f) * 255.0f + 0.5f),
+                          static_cast<Uint8>(std::clamp(c.color.a, 0.0f, 1.0f) * 255.0f + 0.5f)};
+    // A convex face as a fan of triangles around its first corner.
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(3 * (c.points.size() - 2));
+    for (std::size_t i = 1; i + 1 < c.points.size(); ++i) {
+        for (const engine::Vector2& p : {c.points[0], c.points[i], c.points[i + 1]}) {
+            vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{0, 0}});
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    ++calls_;
 }
 
 }  // namespace app::desktop

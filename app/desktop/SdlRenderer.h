@@ -51,6 +51,7 @@ private:
     };
 
     void DrawImage(const DrawCommand& c);
+    void DrawPolygon(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
     void DrawRounded(const SDL_FRect& rect, float radius, const engine::Color& color);
     void DrawRadial(const DrawCommand& c, SDL_Texture* texture);
