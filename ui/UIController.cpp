@@ -94,12 +94,14 @@ void UIController::Subscribe() {
 }
 
 void UIController::UnSubscribe() {
-    if (progress_ != nullptr) {
+    // A wrapper that was replaced since (the save reloaded) took its handlers with it.
+    if (progress_ != nullptr && progress_ == PlayerData::ProgressWrapper()) {
         progress_->NewLevelAvailableEvent.Remove(this, &UIController::NewLevelHandler);
         progress_->NewLevelEvent.Remove(this, &UIController::UpdateLevelName);
     }
     PopupActive.Remove(this, &UIController::PopupActivityHandler);
-    if (resources_ != nullptr) resources_->OnSoftCurrencyChangedEvent.Remove(this, &UIController::RefreshAll);
+    if (resources_ != nullptr && resources_ == PlayerData::ResourcesWrapper())
+        resources_->OnSoftCurrencyChangedEvent.Remove(this, &UIController::RefreshAll);
     CameraController::OnClickEvent.Remove(this, &UIController::OnClick);
     Kestrova::Localization::Localizator::OnLanguageChanged.Remove(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Remove(this, &UIController::OnEscapeButtonPressedHandler);
