@@ -147,7 +147,7 @@ const std::vector<Face>& MeshFaces(const std::string& mesh) {
         return faces;
     }();
     static const std::vector<Face> cylinder = [] {
-        constexpr int kSides = 16;
+        constexpr int kSides = 12;
         std::vector<Face> faces;
         Face top{{}, {0, 1, 0}}, bottom{{}, {0, -1, 0}};
         for (int i = 0; i < kSides; ++i) {
