@@ -206,4 +206,90 @@ TEST_F(UIControllerTest, TheLabelsShowTheSavedSumsInTheGamesNumberFormat) {
                   PlayerData::ProgressWrapper()->GetRoundAudienceCount(Data::AudienceType::Viewers)));
 }
 
+// ---- modes and canvases ----
+
+TEST_F(UIControllerTest, TheDressingRoomScalesTheGameButtonsOutAndItsCloseButtonInASecondLater) {
+    Build();
+    engine::GameObject* uiObject = ui->gameObject();
+    auto button = [&](const char* name) { return engine::GameObject::Create(name, uiObject->transform()); };
+    ui->upgradeButtonsPanel = button("Upgrades");
+    ui->buttonLocations = button("Locations");
+    ui->buttonOpenDressRoom = button("Dress");
+    ui->buttonPrestige = button("Prestige");
+    ui->buttonStore = button("Store");
+    ui->slotMachineButton = button("Slots");
+    ui->buttonCloseDressRoom = button("CloseDress");
+    ui->buttonCloseDressRoom->transform()->SetLocalScale(engine::Vector3::zero());
+    const engine::GameObject* game[] = {ui->upgradeButtonsPanel.get(), ui->buttonLocations.get(),
+                                        ui->buttonOpenDressRoom.get(), ui->buttonPrestige.get(),
+                                        ui->buttonStore.get(),         ui->slotMachineButton.get()};
+    int raised = 0;
+    const auto token =
+        UIController::OnDressingRoomActiveEvent.Add([&](bool active) { raised += active ? 1 : -10; });
+    ui->DressingRoomActivateHandler(true);
+    EXPECT_TRUE(UIController::isPopupBlocked);
+    EXPECT_EQ(raised, 1);
+    engine::Runtime::Run(0.5);
+    for (const engine::GameObject* go : game) {
+        EXPECT_FLOAT_EQ(go->transform()->localScale().x, 0.0f) << go->name();
+        EXPECT_TRUE(go->activeSelf()) << "only the scale changes";
+    }
+    EXPECT_FLOAT_EQ(ui->buttonCloseDressRoom->transform()->localScale().x, 0.0f) << "not before a second";
+    engine::Runtime::Run(0.8);
+    EXPECT_FLOAT_EQ(ui->buttonCloseDressRoom->transform()->localScale().x, 1.0f);
+    ui->DressingRoomActivateHandler(false);
+    engine::Runtime::Run(0.3);
+    EXPECT_FLOAT_EQ(ui->buttonCloseDressRoom->transform()->localScale().x, 0.0f);
+    for (const engine::GameObject* go : game)
+        EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f) << go->name();
+    EXPECT_FALSE(UIController::isPopupBlocked);
+    UIController::OnDressingRoomActiveEvent.Remove(token);
+}
+
+TEST_F(UIControllerTest, TheConferenceScreenSwapsTheRoomForItsOwnObjectsAndBack) {
+    Build();
+    engine::GameObject* uiObject = ui->gameObject();
+    engine::GameObject* environment = engine::GameObject::Create("Environment", root->transform());
+    engine::GameObject* desk = engine::GameObject::Create("Desk", root->transform());
+    engine::GameObject* stage = engine::GameObject::Create("Stage", root->transform());
+    engine::GameObject* mainCanvas = engine::GameObject::Create("CanvasMain", uiObject->transform());
+    engine::GameObject* conferenceCanvas =
+        engine::GameObject::Create("CanvasConference", uiObject->transform());
+    ui->canvasMain = mainCanvas->AddComponent<engine::ui::Canvas>();
+    ui->canvasConference = conferenceCanvas->AddComponent<engine::ui::Canvas>();
+    ui->SetSceneEnvironment(environment);
+    ui->mainSceneObjects = {desk};
+    ui->conferenceSceneObjects = {stage};
+    ui->CanvasConferenceSetActive(true);
+    ui->CanvasMainSetActive(false);
+    EXPECT_FALSE(environment->activeSelf());
+    EXPECT_FALSE(desk->activeSelf());
+    EXPECT_TRUE(stage->activeSelf());
+    EXPECT_TRUE(conferenceCanvas->activeSelf());
+    EXPECT_FALSE(mainCanvas->activeSelf());
+    ui->SwitchMainCanvasOn();
+    EXPECT_TRUE(environment->activeSelf());
+    EXPECT_TRUE(desk->activeSelf());
+    EXPECT_FALSE(stage->activeSelf());
+    EXPECT_FALSE(conferenceCanvas->activeSelf());
+    EXPECT_TRUE(mainCanvas->activeSelf());
+}
+
+TEST_F(UIControllerTest, ThePanelsMakeRoomForTheBannerOnceUntilItIsGivenBack) {
+    Build();
+    engine::GameObject* panel =
+        engine::GameObject::Create<engine::ui::RectTransform>("Bottom", ui->transform());
+    auto* rect = static_cast<engine::ui::RectTransform*>(panel->transform());
+    rect->SetOffsetMin({0.0f, 25.0f});  // already raised: left alone
+    ui->bannerRect = {rect};
+    ui->ShowBannerBottomOffset();
+    EXPECT_FLOAT_EQ(rect->offsetMin().y, 25.0f);
+    ui->ResetBannerOffset();
+    EXPECT_FLOAT_EQ(rect->offsetMin().y, 0.0f);
+    EXPECT_FALSE(ui->isBannerOffsetShown());
+    ui->ShowBannerBottomOffset();
+    EXPECT_GE(rect->offsetMin().y, 0.0f);
+    EXPECT_TRUE(ui->isBannerOffsetShown());
+}
+
 }  // namespace
