@@ -33,7 +33,7 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 std::string Usage() {
     return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] [--dump-ui]\n"
            "               [--taps-per-second K]\n"
-           "       tapcast --screenshot FILE [--seconds N]\n"
+           "       tapcast --screenshot FILE [--seconds N] [--taps-per-second K]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
            "                  (the default where no display is set)\n"
            "  --window        play in a window (the default where a display is set)\n"

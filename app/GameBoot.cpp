@@ -6,8 +6,12 @@
 #include "core/CPSGenerator.h"
 #include "core/CPSObject.h"
 #include "core/CameraController.h"
+#include "core/CameraFOVByIntension.h"
+#include "core/CameraShakeByIntension.h"
+#include "core/ClickIntensionController.h"
 #include "core/GamePrefabInitializer.h"
 #include "core/Initializer.h"
+#include "core/InputController.h"
 #include "core/InternetConnection.h"
 #include "core/MainController.h"
 #include "core/Metronome.h"
@@ -17,12 +21,15 @@
 #include "core/StreamController.h"
 #include "core/TimeController.h"
 #include "core/TimeSyncer.h"
+#include "core/VibrationByIntension.h"
 #include "data/LocalizeText.h"
 #include "data/LocalizeTextMesh.h"
 #include "data/SlicedProgressBar.h"
+#include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ReflectRegistry.h"
+#include "engine/Renderer.h"
 #include "engine/SceneData.h"
 #include "engine/TextMesh.h"
 #include "progression/StartCustomizationController.h"
@@ -55,10 +62,18 @@ void RegisterGameComponents() {
     engine::RegisterEngineComponents();
     // World-space texts are not among the engine's registered widgets; the floating numbers need them.
     if (ComponentRegistry::Find("TextMesh") == nullptr) ComponentRegistry::Register<engine::TextMesh>();
+    // The room's placeholder shapes and the camera that sees them are placed by the location scenes.
+    if (ComponentRegistry::Find("Camera") == nullptr) ComponentRegistry::Register<engine::Camera>();
+    if (ComponentRegistry::Find("Renderer") == nullptr) ComponentRegistry::Register<engine::Renderer>();
     ComponentRegistry::Register<BaseController>();
     ComponentRegistry::Register<CPSGenerator>();
     ComponentRegistry::Register<CPSObject>();
     ComponentRegistry::Register<CameraController>();
+    ComponentRegistry::Register<CameraFOVByIntension>();
+    ComponentRegistry::Register<CameraShakeByIntension>();
+    ComponentRegistry::Register<ClickIntensionController>();
+    ComponentRegistry::Register<InputController>();
+    ComponentRegistry::Register<VibrationByIntension>();
     ComponentRegistry::Register<GamePrefabInitializer>();
     ComponentRegistry::Register<Initializer>();
     ComponentRegistry::Register<MainController>();

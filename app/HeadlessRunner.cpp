@@ -37,33 +37,23 @@ extern "C" void OnStopSignal(int) {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kFramesPerSecond = 60;
 
-// Presses the screen centre in one frame and releases it in the next, K times a game second.
-class Tapper {
-  public:
-    explicit Tapper(double tapsPerSecond) : perFrame_(tapsPerSecond / 60.0) {}
-    void BeforeFrame() {
-        if (perFrame_ <= 0.0) return;
-        const engine::Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
-        if (down_) {
-            engine::Input::QueuePointerUp(centre);
-            down_ = false;
-            return;
-        }
-        owed_ += perFrame_;
-        if (owed_ >= 1.0) {
-            owed_ -= 1.0;
-            engine::Input::QueuePointerDown(centre);
-            down_ = true;
-        }
-    }
-
-  private:
-    double perFrame_ = 0.0;
-    double owed_ = 0.0;
-    bool down_ = false;
-};
-
 }  // namespace
+
+void Tapper::BeforeFrame() {
+    if (perFrame_ <= 0.0) return;
+    const engine::Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    if (down_) {
+        engine::Input::QueuePointerUp(centre);
+        down_ = false;
+        return;
+    }
+    owed_ += perFrame_;
+    if (owed_ >= 1.0) {
+        owed_ -= 1.0;
+        engine::Input::QueuePointerDown(centre);
+        down_ = true;
+    }
+}
 
 std::string FormatStatus(int64_t frame) {
     const auto* resources = PlayerData::ResourcesWrapper();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,7 +16,11 @@ class Renderer : public Component {
     Renderer() { hooks_ = 0; }
 
     std::vector<Material> materials;
-    TAPCAST_FIELDS(Renderer, Component, materials)
+    // The placeholder mesh: "Cube" or "Cylinder" (unit size, scaled by the transform); empty for a marker.
+    std::string mesh;
+    // Renderers with a lower order are drawn first (walls and floors behind what stands in the room).
+    int sortingOrder = 0;
+    TAPCAST_FIELDS(Renderer, Component, materials, mesh, sortingOrder)
 
     // The first material (made when the renderer has none).
     Material& material() {

@@ -1,10 +1,112 @@
 #include "ui/UIController.h"
 
+#include <cstdint>
+#include <string>
+
 #include "core/CameraController.h"
+#include "core/InputController.h"
+#include "data/Constants.h"
+#include "data/Extensions.h"
+#include "data/Localizator.h"
+#include "data/PlayerData.h"
+#include "data/ProgressDataWrapper.h"
+#include "data/ProgressTables.h"
+#include "data/ResourcesDataWrapper.h"
+#include "data/Vibrator.h"
+#include "engine/Debug.h"
+#include "engine/Format.h"
+#include "engine/Input.h"
+#include "engine/Preferences.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "sdk/Scripts/KestrovaLocator.h"
+
+namespace {
+
+constexpr float kButtonTweenTime = 0.25f;
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
+    if (go && go->activeSelf() != active) go->SetActive(active);
+}
+
+void SetText(const engine::Ref<engine::ui::Text>& label, std::string text) {
+    if (label && label->text != text) label->SetText(std::move(text));
+}
+
+}  // namespace
+
+// ---- life cycle ----
 
 void UIController::Init() {
     BaseController::Init();
     instance = this;
+    SetEnabled(true);
+    // Popups and modes belong to their scene: a new scene starts uncovered.
+    openPopups_.clear();
+    RefreshPopupBlocked();
+    // The bar fills from the left; data cannot name an image's kind.
+    if (levelProgress) {
+        levelProgress->type = engine::ui::ImageType::Filled;
+        levelProgress->fillMethod = engine::ui::FillMethod::Horizontal;
+    }
+    auto* progressData = PlayerData::ProgressWrapper();
+    NewLevelButtonSetActive(progressData != nullptr && progressData->IsLevelProgressFull());
+    UpdateLevelName();
+    RefreshAll();
+    SetActiveGameUI(true);
+    ButtonSetActive(buttonCloseDressRoom.get(), false);
+    if (progressData != nullptr && progressData->IsSelectCharacterActive()) {
+        waitingForCustomization_ = true;
+    } else {
+        StartBlockingClickRoutine();
+    }
+    if (noAdsButton) noAdsButton->gameObject()->SetActive(false);
+    if (noAds2Button) noAds2Button->gameObject()->SetActive(false);
+    SetActive(slotMachineButton, useSlotMachine);
+    InitNoAds();
+    if (cheatButton) cheatButton->gameObject()->SetActive(false);
+}
+
+void UIController::PostInit() {
+    SwitchMainCanvasOn();
+}
+
+void UIController::CustomeUpdate() {
+    if (!waitingForCustomization_) return;
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr || !progressData->IsSelectCharacterActive())
+        StartCustomizationActivateHandlerForTimers(false);
+}
+
+void UIController::Subscribe() {
+    progress_ = PlayerData::ProgressWrapper();
+    resources_ = PlayerData::ResourcesWrapper();
+    if (progress_ != nullptr) {
+        progress_->NewLevelAvailableEvent.Add(this, &UIController::NewLevelHandler);
+        progress_->NewLevelEvent.Add(this, &UIController::UpdateLevelName);
+    }
+    PopupActive.Add(this, &UIController::PopupActivityHandler);
+    if (resources_ != nullptr) resources_->OnSoftCurrencyChangedEvent.Add(this, &UIController::RefreshAll);
+    CameraController::OnClickEvent.Add(this, &UIController::OnClick);
+    Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &UIController::UpdateLevelName);
+    InputController::OnEscapeButtonPressedEvent.Add(this, &UIController::OnEscapeButtonPressedHandler);
+}
+
+void UIController::UnSubscribe() {
+    // A wrapper that was replaced since (the save reloaded) took its handlers with it.
+    if (progress_ != nullptr && progress_ == PlayerData::ProgressWrapper()) {
+        progress_->NewLevelAvailableEvent.Remove(this, &UIController::NewLevelHandler);
+        progress_->NewLevelEvent.Remove(this, &UIController::UpdateLevelName);
+    }
+    PopupActive.Remove(this, &UIController::PopupActivityHandler);
+    if (resources_ != nullptr && resources_ == PlayerData::ResourcesWrapper())
+        resources_->OnSoftCurrencyChangedEvent.Remove(this, &UIController::RefreshAll);
+    CameraController::OnClickEvent.Remove(this, &UIController::OnClick);
+    Kestrova::Localization::Localizator::OnLanguageChanged.Remove(this, &UIController::UpdateLevelName);
+    InputController::OnEscapeButtonPressedEvent.Remove(this, &UIController::OnEscapeButtonPressedHandler);
+    progress_ = nullptr;
+    resources_ = nullptr;
 }
 
 void UIController::OnDestroyCustom() {
@@ -16,20 +118,366 @@ void UIController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void UIController::OnClick() {
-    if (isPopupBlocked) return;
+// ---- modes ----
+
+void UIController::RefreshPopupBlocked() {
+    isPopupBlocked = !openPopups_.empty() || isconferenceopened || isDressingRoomActive ||
+                     isStartCustomizationActive_ || isRateGameActive_;
+}
+
+void UIController::isConferenceOpened(bool value) {
+    isconferenceopened = value;
+    RefreshPopupBlocked();
+    OnConferenceEvent.Invoke(value);
+}
+
+void UIController::IsDressingRoomActive(bool value) {
+    isDressingRoomActive = value;
+    RefreshPopupBlocked();
+    OnDressingRoomActiveEvent.Invoke(value);
+}
+
+void UIController::IsStartCustomizationActive(bool value) {
+    isStartCustomizationActive_ = value;
+    RefreshPopupBlocked();
+}
+
+void UIController::IsRateGameActive(bool value) {
+    isRateGameActive_ = value;
+    RefreshPopupBlocked();
+}
+
+// ---- the tap road ----
+
+void UIController::OnClick(engine::Vector3 mousePosition) {
+    OnClickPositionEvent.Invoke(mousePosition);
+    IncClickCounter();
+    if (!isClickBlocked && engine::Input::touchCount() == 1) DoClick();
+}
+
+void UIController::IncClickCounter() {
+    if (++clickCounter >= kClicksPerMaxEvent) {
+        clickCounter = 0;
+        OnMaxClickCountEvent.Invoke();
+    }
+}
+
+void UIController::DoClick() {
     OnClickEvent.Invoke();
+    currentTime = 0.0f;
 }
 
-void UIController::Subscribe() {
-    CameraController::OnClickEvent.Add(this, &UIController::OnClickHandler);
+void UIController::StartBlockingClickRoutine() {
+    if (Data::Constants::clickDelay() == 0.0f) return;
+    // One routine a scene: each more would count the same cooldown down again and shorten it.
+    if (blockingRoutine_.isRunning()) return;
+    blockingRoutine_ = StartRoutine(BlockingClickRoutine());
 }
 
-void UIController::UnSubscribe() {
-    CameraController::OnClickEvent.Remove(this, &UIController::OnClickHandler);
+engine::Routine UIController::BlockingClickRoutine() {
+    for (;;) {
+        co_await engine::WaitForFixedUpdate();
+        if (currentTime < Data::Constants::clickDelay()) {
+            isClickBlocked = true;
+            currentTime += engine::Time::fixedDeltaTime();
+        } else {
+            isClickBlocked = false;
+        }
+    }
 }
 
-void UIController::OnClickHandler(engine::Vector3 screenPosition) {
-    (void)screenPosition;
-    OnClick();
+void UIController::StartCustomizationActivateHandlerForTimers(bool active) {
+    if (active) return;
+    waitingForCustomization_ = false;
+    StartBlockingClickRoutine();
+}
+
+// ---- popups ----
+
+engine::Component* UIController::ShowPopup(int32_t popupType) {
+    if (!popupSeam.show) return nullptr;
+    return popupSeam.show(popupType);
+}
+
+void UIController::PopupActivityHandler(int32_t popupType, bool active) {
+    // Every open popup is counted, so the close of one never uncovers the room behind another.
+    if (active) {
+        ++openPopups_[popupType];
+    } else if (auto it = openPopups_.find(popupType); it != openPopups_.end() && --it->second <= 0) {
+        openPopups_.erase(it);
+    }
+    if (active && !isconferenceopened && !isRateGameActive_ && !isDressingRoomActive)
+        CurrentPopupType = popupType;
+    RefreshPopupBlocked();
+    if ((popupType == kNewLevel || popupType == kNewRank) && !active) {
+        NewLevelButtonSetActive(false);
+        OnLevelUpClosedEvent.Invoke();
+        CheckNewLevelButton();
+    }
+}
+
+void UIController::OnEscapeButtonPressedHandler() {
+    if (isDressingRoomActive || isconferenceopened || isStartCustomizationActive_ || isRateGameActive_)
+        return;
+    // The open popup takes the key itself; it stays listed until its close has finished.
+    if (IsCountedPopupOpen() || !openPopups_.empty()) return;
+    (void)OpenConfirmExitPopup();
+}
+
+bool UIController::IsNewRank() const {
+    auto* progressData = PlayerData::ProgressWrapper();
+    return progressData != nullptr && IsNewRank(progressData->Level());
+}
+
+bool UIController::IsNewRank(int level) const {
+    auto* progressData = PlayerData::ProgressWrapper();
+    auto* table = PlayerSaveData::ProgressTables::Table("Rank");
+    if (progressData == nullptr || table == nullptr) return false;
+    return level == table->GetRankLevel("Rank", progressData->Rank() + 1);
+}
+
+void UIController::OpenNewLevelPopup() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr || !progressData->IsLevelProgressFull()) return;
+    // A refused request must not use the level up: the popup would never come back for it.
+    if (IsCountedPopupOpen()) return;
+    // The popup reads the new level when it opens, so the level rises first.
+    progressData->LevelUp();
+    engine::Component* popup = ShowPopup(IsNewRank() ? kNewRank : kNewLevel);
+    if (popup == nullptr) {
+        // Nothing showed it: the button goes, and comes back if the next level is already full.
+        NewLevelButtonSetActive(false);
+        CheckNewLevelButton();
+        return;
+    }
+    OnNewLevelPopupOpenedEvent.Invoke(progressData->Level());
+}
+
+// ---- canvases ----
+
+void UIController::CanvasMainSetActive(bool active) {
+    if (canvasMain) canvasMain->gameObject()->SetActive(active);
+}
+
+void UIController::CanvasConferenceSetActive(bool active) {
+    if (canvasConference) canvasConference->gameObject()->SetActive(active);
+    for (const auto& go : mainSceneObjects) SetActive(go, !active);
+    SetActive(sceneEnvironment, !active);
+    for (const auto& go : conferenceSceneObjects) SetActive(go, active);
+}
+
+void UIController::SwitchMainCanvasOn() {
+    CanvasConferenceSetActive(false);
+    CanvasMainSetActive(true);
+    HideCanWithAnimation();
+}
+
+void UIController::CanSetActive(bool active) {
+    if (canTransform) canTransform->gameObject()->SetActive(active);
+}
+
+void UIController::ShowCanWithAnimation() {
+    if (!canTransform) return;
+    engine::Transform& can = *canTransform;
+    can.gameObject()->SetActive(true);
+    engine::Tweens::Kill(&can);
+    can.SetLocalScale(engine::Vector3::zero());
+    engine::Tweens::Scale(can, targetScalse, kButtonTweenTime).SetEase(engine::Ease::OutBack);
+}
+
+void UIController::HideCanWithAnimation() {
+    if (!canTransform) return;
+    engine::Transform& can = *canTransform;
+    engine::Tweens::Kill(&can);
+    can.SetLocalScale(engine::Vector3::one() * targetScalse);
+    engine::Ref<engine::Transform> ref(&can);
+    engine::Tweens::Scale(can, 0.0f, kButtonTweenTime).SetEase(engine::Ease::InBack).OnComplete([ref] {
+        if (ref) ref->gameObject()->SetActive(false);
+    });
+}
+
+// ---- the heads-up display ----
+
+void UIController::RefreshAll() {
+    RefreshCurrency();
+    RefreshLevelProgress();
+    RefreshViewers();
+}
+
+void UIController::RefreshCurrency() {
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (resources == nullptr) return;
+    const double soft = resources->SoftCurrency();
+    const int64_t whole = soft >= 9.2e18 ? INT64_MAX : (soft <= 0.0 ? 0 : static_cast<int64_t>(soft));
+    SetText(softCurrencyLabel, Default::Extensions::Formatted(whole));
+    SetText(hardCurrencyLabel, Default::Extensions::Formatted(resources->HardCurrency()));
+    SetText(spinCurrencyLabel, Default::Extensions::Formatted(resources->SpinCurrency()));
+}
+
+void UIController::RefreshLevelProgress() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr || !levelProgress) return;
+    const float fill = static_cast<float>(progressData->GetLevelProgressNormalized());
+    if (levelProgress->fillAmount != fill) levelProgress->SetFillAmount(fill);
+}
+
+void UIController::RefreshViewers() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr) return;
+    SetText(viewersLabel,
+            Default::Extensions::Formatted(progressData->GetRoundAudienceCount(Data::AudienceType::Viewers)));
+    SetText(subscribersLabel, Default::Extensions::Formatted(
+                                  progressData->GetRoundAudienceCount(Data::AudienceType::Subscribers)));
+}
+
+void UIController::UpdateLevelName() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr) return;
+    // The text comes from a downloadable table: a broken format shows as it is rather than failing.
+    SetText(levelLabel, engine::FormatOrKeep(Kestrova::Localization::Localizator::localized("level"),
+                                             {int64_t{progressData->Level()}}));
+}
+
+void UIController::NewLevelButtonSetActive(bool active) {
+    SetActive(newLevelButton, active);
+    SetActive(levelProgressGroup, !active);
+    if (active) Kestrova::BuzzBridge::Vibrator::Vibrate(100);
+}
+
+void UIController::LevelProgressGroupSetActive(bool active) {
+    SetActive(levelProgressGroup, active);
+}
+
+void UIController::NewLevelHandler(int nextLevel) {
+    (void)nextLevel;
+    NewLevelButtonSetActive(true);
+}
+
+void UIController::CheckNewLevelButton() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    if (progressData == nullptr || progressData->GetLevelProgressNormalized() < 1.0) return;
+    if (newLevelButton && newLevelButton->activeInHierarchy()) return;
+    NewLevelHandler(progressData->Level() + 1);
+}
+
+// ---- game buttons and modes ----
+
+void UIController::SetActiveGameUI(bool active, float delay) {
+    (void)delay;
+    ButtonSetActive(upgradeButtonsPanel.get(), active);
+    ButtonSetActive(buttonLocations.get(), active);
+    ButtonSetActive(buttonOpenDressRoom.get(), active);
+    ButtonSetActive(buttonPrestige.get(), active);
+    ButtonSetActive(currentNoAdsButton(), active);
+    ButtonSetActive(buttonStore.get(), active);
+    ButtonSetActive(slotMachineButton.get(), active);
+}
+
+void UIController::ButtonSetActive(engine::GameObject* button, bool active) {
+    if (button == nullptr) return;
+    engine::Transform& t = *button->transform();
+    engine::Tweens::Kill(&t);
+    if (active) {
+        t.SetLocalScale(engine::Vector3::zero());
+        engine::Tweens::Scale(t, 1.0f, kButtonTweenTime).SetEase(engine::Ease::OutBack);
+    } else {
+        t.SetLocalScale(engine::Vector3::one());
+        engine::Tweens::Scale(t, 0.0f, kButtonTweenTime).SetEase(engine::Ease::InBack);
+    }
+}
+
+void UIController::ButtonSetActive(engine::GameObject* button, bool active, float delay) {
+    if (delay > 0.0f) {
+        StartRoutine(DelayedButtonRoutine(engine::Ref<engine::GameObject>(button), active, delay));
+    } else {
+        ButtonSetActive(button, active);
+    }
+}
+
+engine::Routine UIController::DelayedButtonRoutine(engine::Ref<engine::GameObject> button, bool active,
+                                                   float delay) {
+    co_await engine::WaitForSeconds(delay);
+    if (button) ButtonSetActive(button.get(), active);
+}
+
+void UIController::ShakeButton(engine::GameObject* button) {
+    if (button == nullptr) return;
+    engine::Transform& t = *button->transform();
+    engine::Tweens::Kill(&t);
+    engine::Tweens::ShakeScale(t, 0.25f, {0.5f, 0.5f, 0.5f}, 10, 50.0f, true);
+}
+
+void UIController::DressingRoomActivateHandler(bool active) {
+    SetActiveGameUI(!active);
+    IsDressingRoomActive(active);
+    if (active) {
+        ButtonSetActive(buttonCloseDressRoom.get(), true, 1.0f);
+    } else {
+        ButtonSetActive(buttonCloseDressRoom.get(), false);
+    }
+}
+
+void UIController::StartCustomizationActivateHandler(bool active) {
+    SetActiveGameUI(!active);
+    SetActive(topPanel, !active);
+    IsStartCustomizationActive(active);
+    if (!active) StartBlockingClickRoutine();
+}
+
+void UIController::OnActivateRateGameEvent(bool active) {
+    IsRateGameActive(active);
+    SetActiveGameUI(!active);
+    SetActive(topPanel, !active);
+}
+
+// ---- the bottom banner ----
+
+void UIController::ShowBannerBottomOffset() {
+    bannerOffsetShown_ = true;
+    for (const auto& rect : bannerRect) {
+        if (!rect || rect->offsetMin().y > 0.0f) continue;
+        rect->SetOffsetMin({0.0f, CalculateShift(*rect)});
+        rect->SetOffsetMax({0.0f, 0.0f});
+    }
+}
+
+float UIController::CalculateShift(const engine::ui::RectTransform& rect) const {
+    Kestrova::IKestrova* plugin = Kestrova::KestrovaLocator::getPlugin();
+    const float banner = plugin != nullptr ? plugin->GetBannerHeightInPixels() : 0.0f;
+    const float screen = static_cast<float>(engine::Screen::height());
+    if (!(screen > 0.0f)) return 0.0f;
+    return banner * 1.05f / screen * (rect.rect().height * 1.01f);
+}
+
+void UIController::ResetBannerOffset() {
+    bannerOffsetShown_ = false;
+    for (const auto& rect : bannerRect) {
+        if (!rect) continue;
+        rect->SetOffsetMin({0.0f, 0.0f});
+        rect->SetOffsetMax({0.0f, 0.0f});
+    }
+}
+
+// ---- no-ads and developer buttons ----
+
+engine::GameObject* UIController::currentNoAdsButton() const {
+    const engine::Ref<engine::Transform>& button = useNoAds2 ? noAds2Button : noAdsButton;
+    return button ? button->gameObject() : nullptr;
+}
+
+void UIController::InitNoAds() {
+    if (noAdsButton) noAdsButton->gameObject()->SetActive(false);
+    if (noAds2Button) noAds2Button->gameObject()->SetActive(false);
+}
+
+bool UIController::isNoAdsButtonUnblocked() {
+    return engine::Preferences::GetInt("ShowInterstitial", 0) > 0;
+}
+
+void UIController::ShowCheatButton() {
+    if (instance == nullptr) {
+        engine::Debug::LogError("Only in Game scene");
+        return;
+    }
+    if (instance->cheatButton) instance->cheatButton->gameObject()->SetActive(true);
 }

@@ -16,11 +16,14 @@
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlRenderer.h"
 #include "app/desktop/WindowInput.h"
+#include "data/PlayerData.h"
 #include "engine/Application.h"
 #include "engine/AudioBackend.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/WebRequest.h"
+#include "platform/ConsentService.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -125,6 +128,9 @@ DesktopSummary RunScreenshot(const Options& options) {
     DesktopSummary summary;
     const auto wallStart = Clock::now();
     engine::Screen::SetResolution(kReferenceWidth, kReferenceHeight);
+    // Nobody answers a consent form here either: the picture of game second N is the same on every run.
+    platform::ConsentService::SetBehaviour(
+        {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
     if (!StartGame(options, summary.error)) return summary;
 
     // A software renderer on a plain surface: the same drawing as the window, with no display at all.
@@ -145,8 +151,12 @@ DesktopSummary RunScreenshot(const Options& options) {
             if (!drawThisFrame) return;
             record.Add(renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, kReferenceWidth, kReferenceHeight}));
         });
+        Tapper tapper(options.tapsPerSecond.value_or(0.0));
         while (summary.run.frames < frames && !engine::Runtime::hasQuit()) {
             drawThisFrame = summary.run.frames + 1 == frames;
+            // As in a headless run, start-up does not race past a request still on the wire.
+            if (!PlayerData::IsInited()) engine::WebRequest::WaitForNetwork(kFrame);
+            tapper.BeforeFrame();
             engine::Runtime::Step(kFrame);
             ++summary.run.frames;
         }

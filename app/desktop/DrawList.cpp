@@ -52,6 +52,7 @@ void AddCommand(Fingerprint& f, const DrawCommand& c) {
     f.Add(c.sprite);
     f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount), f.Add(c.preserveAspect);
     f.Add(c.fontPixels), f.Add(c.bold), f.Add(c.alignment), f.Add(c.scale);
+    for (const engine::Vector2& p : c.points) f.Add(p.x), f.Add(p.y);
     for (const engine::ui::TextRun& run : c.runs) {
         f.Add(run.text);
         f.Add(run.bold), f.Add(run.hasColor), f.Add(run.sprite);
@@ -125,13 +126,102 @@ struct Walk {
     }
 };
 
+// One face of a placeholder mesh in its object's space, corners in order seen from outside.
+struct Face {
+    std::vector<engine::Vector3> corners;
+    engine::Vector3 normal;
+};
+
+// The faces of a unit cube or a unit cylinder (diameter 1, height 1, upright), centred on the origin.
+const std::vector<Face>& MeshFaces(const std::string& mesh) {
+    static const std::vector<Face> cube = [] {
+        std::vector<Face> faces;
+        const engine::Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (const engine::Vector3& n : normals) {
+            // Two axes across the face, so the four corners run around it.
+            const engine::Vector3 u = std::fabs(n.y) > 0.5f ? engine::Vector3{1, 0, 0} : engine::Vector3{0, 1, 0};
+            const engine::Vector3 v = engine::Vector3::Cross(n, u);
+            const engine::Vector3 c = n * 0.5f;
+            faces.push_back({{c + (u + v) * 0.5f, c + (u - v) * 0.5f, c - (u + v) * 0.5f, c - (u - v) * 0.5f}, n});
+        }
+        return faces;
+    }();
+    static const std::vector<Face> cylinder = [] {
+        constexpr int kSides = 12;
+        std::vector<Face> faces;
+        Face top{{}, {0, 1, 0}}, bottom{{}, {0, -1, 0}};
+        for (int i = 0; i < kSides; ++i) {
+            const float a0 = 6.2831853f * static_cast<float>(i) / kSides;
+            const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSides;
+            const engine::Vector3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)};
+            const engine::Vector3 p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
+            const engine::Vector3 up{0, 0.5f, 0};
+            const float mid = 0.5f * (a0 + a1);
+            faces.push_back({{p0 + up, p1 + up, p1 - up, p0 - up}, {std::cos(mid), 0, std::sin(mid)}});
+            top.corners.push_back(p0 + up);
+            bottom.corners.push_back(p0 - up);
+        }
+        faces.push_back(std::move(top));
+        faces.push_back(std::move(bottom));
+        return faces;
+    }();
+    static const std::vector<Face> none;
+    if (mesh == "Cube") return cube;
+    if (mesh == "Cylinder") return cylinder;
+    return none;
+}
+
+engine::Color Shaded(engine::Color color, engine::Vector3 normal) {
+    // One soft light from above, a little from the front-right, so the sides of a box read apart.
+    const engine::Vector3 light = engine::Vector3{0.35f, 0.85f, 0.4f}.normalized();
+    const float lit = 0.6f + 0.4f * std::max(0.0f, engine::Vector3::Dot(normal, light));
+    return {color.r * lit, color.g * lit, color.b * lit, color.a};
+}
+
+struct Placed {
+    int order;
+    float depth;
+    std::vector<DrawCommand> commands;
+};
+
+// A placeholder mesh as its visible faces, or nothing when a corner lies behind the camera.
+bool AddMesh(Placed& placed, const engine::Camera& camera, const engine::Renderer& r, const std::vector<Face>& faces,
+             const PixelRect& screen, engine::Color color) {
+    const engine::Transform& t = *r.transform();
+    const engine::Vector3 eye = camera.transform()->position();
+    const engine::Quaternion rotation = t.rotation();
+    const engine::Vector3 scale = t.lossyScale();
+    const float height = static_cast<float>(engine::Screen::height());
+    for (const Face& face : faces) {
+        // Normals follow the object's scale (a flattened box keeps its faces' directions).
+        const engine::Vector3 n = (rotation * engine::Vector3{face.normal.x / (scale.x != 0 ? scale.x : 1.0f),
+                                                               face.normal.y / (scale.y != 0 ? scale.y : 1.0f),
+                                                               face.normal.z / (scale.z != 0 ? scale.z : 1.0f)})
+                                      .normalized();
+        const engine::Vector3 first = t.TransformPoint(face.corners.front());
+        if (engine::Vector3::Dot(n, eye - first) <= 0.0f) continue;
+        DrawCommand c;
+        c.kind = DrawKind::Polygon;
+        c.clip = screen;
+        c.color = Shaded(color, n);
+        for (const engine::Vector3& corner : face.corners) {
+            const engine::Vector3 p = camera.WorldToScreenPoint(t.TransformPoint(corner));
+            if (p.z < camera.nearClipPlane || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+            c.points.push_back({p.x, height - p.y});
+        }
+        float x0 = c.points[0].x, x1 = x0, y0 = c.points[0].y, y1 = y0;
+        for (const engine::Vector2& p : c.points) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        c.rect = {x0, y0, x1 - x0, y1 - y0};
+        placed.commands.push_back(std::move(c));
+    }
+    return true;
+}
+
 void AddShapes(DrawList& list, const PixelRect& screen) {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr || camera->transform() == nullptr) return;
-    struct Placed {
-        float depth;
-        DrawCommand command;
-    };
     std::vector<Placed> placed;
     const engine::Vector3 up = camera->transform()->up();
     const float height = static_cast<float>(engine::Screen::height());
@@ -139,10 +229,17 @@ void AddShapes(DrawList& list, const PixelRect& screen) {
         if (!r->enabled() || r->transform() == nullptr) continue;
         // A canvas's own renderers are its graphics; only scene objects get a placeholder.
         if (r->GetComponentInParent<engine::ui::Canvas>() != nullptr) continue;
+        const engine::Color color = r->materials.empty() ? engine::Color::white() : r->materials.front().color;
+        if (color.a < kInvisible) continue;
         const engine::Vector3 position = r->transform()->position();
         const engine::Vector3 centre = camera->WorldToScreenPoint(position);
-        if (!camera->orthographic && centre.z < camera->nearClipPlane) continue;
         if (centre.z > camera->farClipPlane) continue;
+        if (const std::vector<Face>& faces = MeshFaces(r->mesh); !faces.empty()) {
+            Placed mesh{r->sortingOrder, centre.z, {}};
+            if (AddMesh(mesh, *camera, *r, faces, screen, color) && !mesh.commands.empty()) placed.push_back(std::move(mesh));
+            continue;
+        }
+        if (!camera->orthographic && centre.z < camera->nearClipPlane) continue;
         const engine::Vector3 scale = r->transform()->lossyScale();
         const float radius = 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.y));
         const engine::Vector3 edge = camera->WorldToScreenPoint(position + up * radius);
@@ -152,13 +249,17 @@ void AddShapes(DrawList& list, const PixelRect& screen) {
         c.kind = DrawKind::Shape;
         c.rect = {centre.x - pixels, height - centre.y - pixels, 2.0f * pixels, 2.0f * pixels};
         c.clip = screen;
-        c.color = r->materials.empty() ? engine::Color::white() : r->materials.front().color;
-        if (c.color.a < kInvisible) continue;
-        placed.push_back({centre.z, std::move(c)});
+        c.color = color;
+        Placed marker{r->sortingOrder, centre.z, {}};
+        marker.commands.push_back(std::move(c));
+        placed.push_back(std::move(marker));
     }
-    // Far objects first, so near ones cover them.
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
-    for (Placed& p : placed) list.commands.push_back(std::move(p.command));
+    // Lower orders first; within an order far objects first, so near ones cover them.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+    });
+    for (Placed& p : placed)
+        for (DrawCommand& c : p.commands) list.commands.push_back(std::move(c));
 }
 
 }  // namespace

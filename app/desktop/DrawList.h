@@ -21,7 +21,8 @@ struct PixelRect {
 PixelRect Intersect(const PixelRect& a, const PixelRect& b);
 
 enum class DrawKind {
-    Shape,  // a 3D object's placeholder: a filled disc in its colour
+    Shape,    // a 3D object's marker: a filled disc in its colour
+    Polygon,  // one face of a 3D placeholder mesh: a convex polygon in its shaded colour
     Image,  // a sprite, or a flat rounded shape in the image's colour
     Text,
 };
@@ -45,6 +46,8 @@ struct DrawCommand {
     float fontPixels = 14.0f;
     bool bold = false;
     engine::ui::TextAnchor alignment = engine::ui::TextAnchor::UpperLeft;
+    // Polygons: the corners in window pixels, in order around the face.
+    std::vector<engine::Vector2> points;
     // Canvas pixels per canvas unit, for corner radii and slice borders.
     float scale = 1.0f;
 };

@@ -160,13 +160,24 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     ++calls_;
     SDL_RenderSetViewport(renderer_, &viewport);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawCommand& c : list.commands) {
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         if (c.clip.empty()) continue;
         SetClip(c.clip);
         switch (c.kind) {
             case DrawKind::Shape:
                 Copy(disc_, nullptr, ToSdl(c.rect), c.color);
                 break;
+            case DrawKind::Polygon: {
+                // The faces of the room go out together: one call for a run of faces under the same clip.
+                std::size_t end = i + 1;
+                while (end < list.commands.size() && list.commands[end].kind == DrawKind::Polygon &&
+                       list.commands[end].clip == c.clip)
+                    ++end;
+                DrawPolygons(list.commands, i, end);
+                i = end - 1;
+                break;
+            }
             case DrawKind::Image:
                 DrawImage(c);
                 break;
@@ -533,6 +544,28 @@ void SdlRenderer::EvictUnused() {
             ++it;
         }
     }
+}
+
+void SdlRenderer::DrawPolygons(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end) {
+    std::vector<SDL_Vertex>& vertices = polygonVertices_;
+    vertices.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.points.size() < 3) continue;
+        const SDL_Color color{static_cast<Uint8>(std::clamp(c.color.r, 0.0f, 1.0f) * 255.0f + 0.5f),
+                              static_cast<Uint8>(std::clamp(c.color.g, 0.0f, 1.0f) * 255.0f + 0.5f),
+                              static_cast<Uint8>(std::clamp(c.color.b, 0.0f, 1.0f) * 255.0f + 0.5f),
+                              static_cast<Uint8>(std::clamp(c.color.a, 0.0f, 1.0f) * 255.0f + 0.5f)};
+        // A convex face as a fan of triangles around its first corner.
+        for (std::size_t k = 1; k + 1 < c.points.size(); ++k) {
+            for (const engine::Vector2& p : {c.points[0], c.points[k], c.points[k + 1]}) {
+                vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{0, 0}});
+            }
+        }
+    }
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    ++calls_;
 }
 
 }  // namespace app::desktop

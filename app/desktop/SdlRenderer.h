@@ -51,6 +51,8 @@ private:
     };
 
     void DrawImage(const DrawCommand& c);
+    // Faces [begin, end) of the list, all under one clip, in one call.
+    void DrawPolygons(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end);
     void DrawText(const DrawCommand& c);
     void DrawRounded(const SDL_FRect& rect, float radius, const engine::Color& color);
     void DrawRadial(const DrawCommand& c, SDL_Texture* texture);
@@ -75,6 +77,7 @@ private:
     std::unordered_map<uint64_t, Layout> layouts_;
     uint64_t frame_ = 0;
     int calls_ = 0;
+    std::vector<SDL_Vertex> polygonVertices_;
 };
 
 }  // namespace app::desktop

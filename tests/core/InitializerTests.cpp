@@ -28,12 +28,18 @@ class InitializerTest : public CoreTestEnvironment {
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         RegisterGameScenes();
-        Initializer::LoadingCompleteEvent.Add([this] { ++completions; });
+        completionToken = Initializer::LoadingCompleteEvent.Add([this] { ++completions; });
+    }
+    // The event outlives the test; a handler left on it would count into a gone fixture.
+    void TearDown() override {
+        Initializer::LoadingCompleteEvent.Remove(completionToken);
+        CoreTestEnvironment::TearDown();
     }
 
     static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name; }
 
     int completions = 0;
+    engine::Event<>::Token completionToken = 0;
 };
 
 TEST_F(InitializerTest, TheLoadingSceneLetsTheLocationSceneInOnceWithinItsTimeBudget) {

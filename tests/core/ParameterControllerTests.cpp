@@ -90,7 +90,7 @@ TEST_F(ParameterControllerTest, BlockedScreensStopTickIncomeWhileTapsStillPay) {
         Run(1.0);
         EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(), soft) << c.name;
         EXPECT_DOUBLE_EQ(Progress()->GetAudienceCount(Data::AudienceType::Viewers), viewers) << c.name;
-        ui->OnClick();
+        ui->DoClick();
         EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(), soft + (c.tapPays ? x : 0.0)) << c.name;
     }
 }
@@ -104,7 +104,7 @@ TEST_F(ParameterControllerTest, TapsPayOnlyWhereNoStreamControllerWasThereAndThe
         Build(c.stream);
         EXPECT_EQ(income->paysPerTap(), c.tapPays);
         const double soft = Resources()->SoftCurrency();
-        ui->OnClick();
+        ui->DoClick();
         EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(),
                          soft + (c.tapPays ? income->GetCurrencySoftPerSecond() : 0.0));
         main->ChangeScene(1);

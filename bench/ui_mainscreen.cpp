@@ -1,0 +1,90 @@
+// The main screen over the running location scene, headless: one frame with the heads-up display, the camera
+// and the tap intensity (goal: median under 60 us), one tick that pays income and refreshes the display
+// (goal: under 50 us), and one game hour of play at 5 taps a second (goal: under 5 wall seconds).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/GameBoot.h"
+#include "app/HeadlessRunner.h"
+#include "core/Metronome.h"
+#include "data/PlayerData.h"
+#include "data/ProgressDataWrapper.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "ui/UIController.h"
+
+namespace {
+
+std::string TempDir(const char* tag) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("tapcast-bench-ui-") + tag + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+// A location scene with its main screen and a loaded save, past its start, once per process.
+void EnsureMainScreen() {
+    static bool ready = false;
+    if (ready) return;
+    ready = true;
+    const std::string dir = TempDir("scene");
+    engine::Application::SetPersistentDataPath(dir);
+    std::string error;
+    (void)engine::Preferences::Open(dir + "/prefs.sqlite", &error);
+    RegisterGameScenes();
+    (void)PlayerData::Load();
+    PlayerData::ProgressWrapper()->IsSelectCharacterActive(false);
+    engine::SceneManager::LoadScene("Location0");
+    engine::Runtime::Run(2.0);
+    if (UIController::instance == nullptr) std::fputs("the main screen did not come up\n", stderr);
+}
+
+void BM_MainScreenFrame(benchmark::State& state) {
+    EnsureMainScreen();
+    for (auto _ : state) engine::Runtime::Step(1.0 / 60.0);
+}
+BENCHMARK(BM_MainScreenFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The tick pays income, which changes the soft balance, which refreshes every label and the level bar.
+void BM_TickWithDisplay(benchmark::State& state) {
+    EnsureMainScreen();
+    for (auto _ : state) {
+        Metronome::HalfTactPassedEvent.Invoke();
+        Metronome::TactPassedEvent.Invoke();
+    }
+}
+BENCHMARK(BM_TickWithDisplay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Last: it quits the runtime when the hour is over.
+void BM_HourAtFiveTapsASecond(benchmark::State& state) {
+    app::Options options;
+    options.headless = true;
+    options.seconds = 3600.0;
+    options.dataDir = TempDir("hour");
+    options.tapsPerSecond = 5.0;
+    for (auto _ : state) {
+        // The status lines are not what is measured.
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        const app::RunSummary summary = app::RunHeadless(options);
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(null);
+        ::close(saved);
+        state.counters["wall_s"] = summary.wallSeconds;
+    }
+}
+BENCHMARK(BM_HourAtFiveTapsASecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
