@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "app/ConsentAnswer.h"
 #include "app/GameBoot.h"
+#include "app/ScriptRunner.h"
+#include "app/ScriptedTouch.h"
 #include "app/desktop/DesktopFixture.h"
 #include "app/desktop/DrawList.h"
 #include "app/desktop/SdlAudio.h"
@@ -168,7 +172,7 @@ DesktopSummary RunScreenshot(const Options& options) {
 
 // ---- window ----
 
-DesktopSummary RunWindow(const Options& options) {
+DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     DesktopSummary summary;
     const auto wallStart = Clock::now();
     if (!DisplayPresent() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -235,6 +239,8 @@ DesktopSummary RunWindow(const Options& options) {
         auto last = Clock::now();
         auto nextFrame = last;
         double played = 0.0;
+        std::optional<ConsentAnswerer> answerer;
+        if (options.consent) answerer.emplace(*options.consent, options.verbose);
         while (!engine::Runtime::hasQuit()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) input.Handle(e);
@@ -250,10 +256,15 @@ DesktopSummary RunWindow(const Options& options) {
                 continue;
             }
             const auto frameStart = Clock::now();
-            const double dt = ClampFrameDelta(Seconds(frameStart - last));
+            // A script plays the same frames as headless, so it does the same thing in a window.
+            const double dt = hooks.before ? kFrame : ClampFrameDelta(Seconds(frameStart - last));
             last = frameStart;
+            if (answerer) answerer->BeforeFrame(summary.run.frames + 1);
+            if (hooks.before && !hooks.before()) break;
             engine::Runtime::Step(dt);
             ++summary.run.frames;
+            ScriptedTouch::AfterFrame();
+            if (hooks.after) hooks.after();
             played += dt;
             if (options.seconds && played >= *options.seconds) break;
             // Frames keep a steady 60 a second; without vsync (or with nothing to draw) the loop sleeps
@@ -275,6 +286,40 @@ DesktopSummary RunWindow(const Options& options) {
     record.Fill(summary);
     summary.run.wallSeconds = Seconds(Clock::now() - wallStart);
     return summary;
+}
+
+// ---- scripts ----
+
+std::string WriteScreenshot(const std::string& file) {
+    const int w = engine::Screen::width();
+    const int h = engine::Screen::height();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (sdl == nullptr) {
+        const std::string error = std::string("no off-screen renderer: ") + SDL_GetError();
+        if (surface) SDL_FreeSurface(surface);
+        return error;
+    }
+    {
+        SdlRenderer renderer(sdl);
+        renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, w, h});
+    }
+    SDL_DestroyRenderer(sdl);
+    std::string error;
+    if (IMG_SavePNG(surface, file.c_str()) != 0) error = "couldn't write " + file + ": " + IMG_GetError();
+    SDL_FreeSurface(surface);
+    return error;
+}
+
+int PlayScriptOnDesktop(const Options& options) {
+    ScriptHost host;
+    host.screenshot = WriteScreenshot;
+    return PlayScript(options, host, [](const Options& o, const FrameHooks& hooks) {
+        if (!o.window) return RunHeadless(o, hooks);
+        const DesktopSummary summary = RunWindow(o, hooks);
+        if (!summary.error.empty()) std::fprintf(stderr, "tapcast: %s\n", summary.error.c_str());
+        return summary.run;
+    });
 }
 
 }  // namespace app::desktop
