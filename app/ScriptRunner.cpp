@@ -70,6 +70,7 @@ bool ScriptRunner::BeforeFrame() {
 }
 
 void ScriptRunner::AfterFrame() {
+    ScriptedTouch::AfterFrame();
     if (finished_ || !monkey_) return;
     if (const std::string broken = monkey_->Check(Frame()); !broken.empty()) {
         Fail(script_.commands[index_], "monkey: " + broken);

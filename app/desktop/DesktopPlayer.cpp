@@ -218,7 +218,8 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     std::unique_ptr<SdlAudio> audio = SdlAudio::Open();
     const bool hasAudio = audio != nullptr;
     if (audio) engine::Audio::SetBackend(std::move(audio));
-    engine::Application::SetURLLaunchEnabled(true);
+    // A script (or its monkey) pressing a link must not fill the desktop with browser tabs.
+    engine::Application::SetURLLaunchEnabled(!hooks.before);
 
     DrawRecord record;
     {
