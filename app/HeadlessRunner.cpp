@@ -181,7 +181,7 @@ void FrameTimes::Fill(RunSummary& summary) {
 
 std::string FormatFrameStats(const RunSummary& s) {
     char line[160];
-    std::snprintf(line, sizeof line, "tapcast: slowest frame %.2f ms (frame %lld), median %.2f ms", s.slowestFrameMs,
+    std::snprintf(line, sizeof line, "tapcast: slowest frame %.2f ms (frame %lld), median %.3f ms", s.slowestFrameMs,
                   static_cast<long long>(s.slowestFrame), s.medianFrameMs);
     return line;
 }

@@ -38,7 +38,7 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks = {});
 std::string FormatStatus(int64_t frame);
 // "tapcast: 120 frames, 2.000 game seconds, 0.004 wall seconds"
 std::string FormatSummary(const RunSummary& summary);
-// "tapcast: slowest frame 2.41 ms (frame 428), median 0.01 ms"
+// "tapcast: slowest frame 2.41 ms (frame 428), median 0.012 ms"
 std::string FormatFrameStats(const RunSummary& summary);
 // Collects frame wall times for --stats.
 class FrameTimes {

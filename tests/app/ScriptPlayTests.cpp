@@ -216,6 +216,15 @@ TEST_F(ScriptPlayTest, HeadlessWithoutAnAnswerNamesTheWaitingDialogOnceAndConsen
 }
 
 #ifdef TAPCAST_HAS_DESKTOP
+TEST_F(ScriptPlayTest, AScriptPlaysTheSameFramesInAWindow) {
+    // No display here: the window is drawn off screen, at 60 frames a second.
+    const Played r = Tapcast("--window --script -", "frames 12\nstatus\nexpect-missing Location\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("status: the game has not loaded its save yet, frame 12"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("tapcast: 12 frames, 0.200 game seconds"), std::string::npos) << r.out;
+}
+
 TEST_F(ScriptPlayTest, AScreenshotIsDrawnOffScreenInAHeadlessScript) {
     const fs::path png = dir / "consent.png";
     const Played r =
