@@ -141,14 +141,15 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
         tapper.BeforeFrame();
         const auto stepStart = std::chrono::steady_clock::now();
         engine::Runtime::Step(kFrame);
-        times.Add(summary.frames + 1, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                                stepStart)
-                                          .count());
+        times.Add(
+            summary.frames + 1,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
         ++summary.frames;
         ScriptedTouch::AfterFrame();
         if (hooks.after) hooks.after();
         if (notice) notice->AfterFrame(summary.frames);
-        if (!scripted && !options.dumpUi && summary.frames % kFramesPerSecond == 0) PrintStatus(summary.frames);
+        if (!scripted && !options.dumpUi && summary.frames % kFramesPerSecond == 0)
+            PrintStatus(summary.frames);
     }
     times.Fill(summary);
     if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
@@ -181,8 +182,8 @@ void FrameTimes::Fill(RunSummary& summary) {
 
 std::string FormatFrameStats(const RunSummary& s) {
     char line[160];
-    std::snprintf(line, sizeof line, "tapcast: slowest frame %.2f ms (frame %lld), median %.3f ms", s.slowestFrameMs,
-                  static_cast<long long>(s.slowestFrame), s.medianFrameMs);
+    std::snprintf(line, sizeof line, "tapcast: slowest frame %.2f ms (frame %lld), median %.3f ms",
+                  s.slowestFrameMs, static_cast<long long>(s.slowestFrame), s.medianFrameMs);
     return line;
 }
 

@@ -19,8 +19,8 @@ struct RunSummary {
     double medianFrameMs = 0.0;
 };
 
-// What a script does around the frames: before is asked before every frame and ends the run by returning false;
-// after runs after every frame.
+// What a script does around the frames: before is asked before every frame and ends the run by returning
+// false; after runs after every frame.
 struct FrameHooks {
     std::function<bool()> before;
     std::function<void()> after;

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         return app::desktop::PlayScriptOnDesktop(parsed.options);
 #else
         if (parsed.options.window) {
-            std::fprintf(stderr, "tapcast: this build has no window (SDL2 was not found); leave out --window\n");
+            std::fprintf(stderr,
+                         "tapcast: this build has no window (SDL2 was not found); leave out --window\n");
             return 2;
         }
         return app::PlayScript(parsed.options, {}, [](const app::Options& o, const app::FrameHooks& hooks) {

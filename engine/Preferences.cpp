@@ -310,8 +310,8 @@ std::optional<std::string> Preferences::GetSavedString(const std::string& key) {
     sqlite3* db = S().db;
     if (db == nullptr) return std::nullopt;
     Statement select;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &select.stmt, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &select.stmt,
+                           nullptr) != SQLITE_OK)
         return std::nullopt;
     sqlite3_bind_text(select.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(select.stmt, 2, KindString);
