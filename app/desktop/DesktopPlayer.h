@@ -34,15 +34,14 @@ struct DesktopSummary {
     std::string error;  // empty when the run went well
 };
 
-// Plays in a window until it is closed, the game quits, --seconds of real time have passed, or
-// SIGINT/SIGTERM. With hooks (a script) every frame is 1/60 of a game second, still shown at 60 a second, and
-// the hooks end the run.
+// Plays in a window until it is closed, the game quits, --seconds of real time have passed, or SIGINT/SIGTERM.
+// With hooks (a script) every frame is 1/60 of a game second, still shown at 60 a second, and the hooks end
+// the run.
 DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks = {});
 // Steps the game to game second --seconds at 60 frames a second and writes that frame to options.screenshot
 // as a PNG, drawn off screen with the software renderer (no display needed).
 DesktopSummary RunScreenshot(const Options& options);
-// Draws the current frame off screen, at the engine's screen size, to a PNG file: empty on success, else why
-// not.
+// Draws the current frame off screen, at the engine's screen size, to a PNG file; empty or why not.
 std::string WriteScreenshot(const std::string& file);
 // Plays the script of options.script: headless unless --window, with screenshots drawn off screen.
 int PlayScriptOnDesktop(const Options& options);
