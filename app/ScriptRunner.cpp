@@ -202,6 +202,9 @@ ScriptRunner::Tick ScriptRunner::Step(const ScriptCommand& c) {
             }
             if (monkey_->BeforeFrame(Frame() + 1)) return Tick::RunFrame;
             monkey_.reset();
+            // Whatever the monkey did, the game on disk must still be one the next start can load.
+            if (const SavedGame saved = ReadSavedGame(); !saved.loads())
+                return Fail(c, "monkey: the saved game does not load: " + saved.error, false);
             return Tick::Next;
 
         case Op::Quit:
