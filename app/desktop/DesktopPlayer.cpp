@@ -240,6 +240,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         auto last = Clock::now();
         auto nextFrame = last;
         double played = 0.0;
+        FrameTimes times;
         std::optional<ConsentAnswerer> answerer;
         if (options.consent) answerer.emplace(*options.consent, options.verbose);
         while (!engine::Runtime::hasQuit()) {
@@ -262,7 +263,9 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             last = frameStart;
             if (answerer) answerer->BeforeFrame(summary.run.frames + 1);
             if (hooks.before && !hooks.before()) break;
+            const auto stepStart = Clock::now();
             engine::Runtime::Step(dt);
+            times.Add(summary.run.frames + 1, Seconds(Clock::now() - stepStart) * 1000.0);
             ++summary.run.frames;
             ScriptedTouch::AfterFrame();
             if (hooks.after) hooks.after();
@@ -276,6 +279,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             if (nextFrame > now) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count()));
         }
         engine::Runtime::RemoveSystem(token);
+        times.Fill(summary.run);
         summary.run.gameSeconds = played;
         if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     }
