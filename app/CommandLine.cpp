@@ -32,7 +32,7 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 
 std::string Usage() {
     return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] [--dump-ui]\n"
-           "               [--taps-per-second K]\n"
+           "               [--taps-per-second K] [--script FILE|-] [--consent accept|refuse] [--verbose]\n"
            "       tapcast --screenshot FILE [--seconds N] [--taps-per-second K]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
            "                  (the default where no display is set)\n"
@@ -44,6 +44,9 @@ std::string Usage() {
            "  --seed S        seed the game's random numbers for a repeatable run\n"
            "  --taps-per-second K  tap the screen centre K times a game second (at most 30)\n"
            "  --dump-ui       print the visible UI tree when the run ends (one frame unless --seconds)\n"
+           "  --script FILE   play the commands of FILE (\"-\": standard input), headless unless --window\n"
+           "  --consent accept|refuse  answer the consent dialog without a script\n"
+           "  --verbose       print every step a script or its monkey takes\n"
            "  --test-scene N  (tests) start the built-in fixture scene N (still, busy) instead of the game\n";
 }
 
@@ -114,6 +117,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.tapsPerSecond = k;
+        } else if (name == "--script") {
+            if (!value(v) || v.empty()) {
+                result.error = "--script needs a file name, or - for standard input";
+                return result;
+            }
+            o.script = v;
+        } else if (name == "--consent") {
+            if (!value(v) || (v != "accept" && v != "refuse")) {
+                result.error = "--consent needs accept or refuse";
+                return result;
+            }
+            o.consent = v == "accept";
+        } else if (name == "--verbose" && !inlineValue) {
+            o.verbose = true;
         } else if (name == "--test-scene") {
             if (!value(v) || v.empty()) {
                 result.error = "--test-scene needs a scene name";
@@ -127,6 +144,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.headless && (o.window || o.screenshot)) {
         result.error = "--headless cannot be combined with --window or --screenshot";
+    } else if (o.script && (o.seconds || o.tapsPerSecond || o.testScene)) {
+        result.error = "--script says itself how long to play and where to tap; leave out --seconds, "
+                       "--taps-per-second and --test-scene";
     } else if (o.window && o.screenshot) {
         result.error = "--screenshot draws off screen; leave out --window";
     }

@@ -1,13 +1,17 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "app/ConsentAnswer.h"
 #include "app/GameBoot.h"
+#include "app/ScriptedTouch.h"
 #include "engine/Application.h"
 #include "data/PlayerData.h"
 #include "data/ProgressDataWrapper.h"
@@ -79,7 +83,7 @@ void PrintStatus(int64_t frame) {
 
 }  // namespace
 
-RunSummary RunHeadless(const Options& options) {
+RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
     const auto wallStart = std::chrono::steady_clock::now();
     if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
     if (options.seed) engine::Random::Seed(*options.seed);
@@ -108,19 +112,36 @@ RunSummary RunHeadless(const Options& options) {
 
     RunSummary summary;
     // Whole frames, so "--seconds 2" is exactly 120 frames.
+    const bool scripted = static_cast<bool>(hooks.before);
     const int64_t frameLimit = options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0))
-                                               : (options.dumpUi ? 1 : -1);
+                                               : (options.dumpUi && !scripted ? 1 : -1);
     Tapper tapper(options.tapsPerSecond.value_or(0.0));
+    std::optional<ConsentAnswerer> answerer;
+    if (options.consent) answerer.emplace(*options.consent, options.verbose);
+    std::optional<WaitingDialogNotice> notice;
+    if (!options.consent && !scripted) notice.emplace();
+    FrameTimes times;
     while (!engine::Runtime::hasQuit() && !g_stop.load() && (frameLimit < 0 || summary.frames < frameLimit)) {
         // Game time runs as fast as the machine allows, but during start-up not past a request still on the
         // wire: the country and consent answers (or their time-outs) come after the real time they take, as
         // on a phone, instead of a short run ending before the game has started.
         if (!PlayerData::IsInited()) engine::WebRequest::WaitForNetwork(kFrame);
+        if (answerer) answerer->BeforeFrame(summary.frames + 1);
+        if (scripted && !hooks.before()) break;
         tapper.BeforeFrame();
+        const auto stepStart = std::chrono::steady_clock::now();
         engine::Runtime::Step(kFrame);
+        times.Add(
+            summary.frames + 1,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
         ++summary.frames;
-        if (!options.dumpUi && summary.frames % kFramesPerSecond == 0) PrintStatus(summary.frames);
+        ScriptedTouch::AfterFrame();
+        if (hooks.after) hooks.after();
+        if (notice) notice->AfterFrame(summary.frames);
+        if (!scripted && !options.dumpUi && summary.frames % kFramesPerSecond == 0)
+            PrintStatus(summary.frames);
     }
+    times.Fill(summary);
     if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     engine::Runtime::Quit();
 
@@ -129,6 +150,31 @@ RunSummary RunHeadless(const Options& options) {
     summary.gameSeconds = static_cast<double>(summary.frames) * kFrame;
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary;
+}
+
+void FrameTimes::Add(int64_t frame, double milliseconds) {
+    if (milliseconds > slowest_ || slowestFrame_ == 0) {
+        slowest_ = milliseconds;
+        slowestFrame_ = frame;
+    }
+    if (milliseconds_.size() < 10'000'000) milliseconds_.push_back(static_cast<float>(milliseconds));
+}
+
+void FrameTimes::Fill(RunSummary& summary) {
+    summary.slowestFrameMs = slowest_;
+    summary.slowestFrame = slowestFrame_;
+    if (milliseconds_.empty()) return;
+    std::vector<float> sorted = milliseconds_;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    summary.medianFrameMs = *middle;
+}
+
+std::string FormatFrameStats(const RunSummary& s) {
+    char line[160];
+    std::snprintf(line, sizeof line, "tapcast: slowest frame %.2f ms (frame %lld), median %.3f ms",
+                  s.slowestFrameMs, static_cast<long long>(s.slowestFrame), s.medianFrameMs);
+    return line;
 }
 
 std::string FormatSummary(const RunSummary& s) {

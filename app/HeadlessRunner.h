@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 
@@ -11,6 +13,17 @@ struct RunSummary {
     int64_t frames = 0;
     double gameSeconds = 0.0;  // unscaled frame time run
     double wallSeconds = 0.0;
+    // The wall time the frames took (their steps only, not the waits for the network at start-up).
+    double slowestFrameMs = 0.0;
+    int64_t slowestFrame = 0;  // its frame number
+    double medianFrameMs = 0.0;
+};
+
+// What a script does around the frames: before is asked before every frame and ends the run by returning
+// false; after runs after every frame.
+struct FrameHooks {
+    std::function<bool()> before;
+    std::function<void()> after;
 };
 
 // Presses the screen centre in one frame and releases it in the next, K times a game second (60 frames each).
@@ -30,10 +43,26 @@ class Tapper {
 // the data folder and seed, opens the preference store there, registers the game's scenes, loads build index
 // 0 if there is one, runs until the given seconds have passed, the game quits, or SIGINT/SIGTERM arrives, and
 // quits cleanly (OnApplicationQuit, preferences saved).
-RunSummary RunHeadless(const Options& options);
+// With hooks (a script) the run ends when the hooks say so, and no status line is printed on its own. With
+// --consent the consent dialogs are answered; without it (and without a script) a dialog that waits for the
+// player is named once.
+RunSummary RunHeadless(const Options& options, const FrameHooks& hooks = {});
 // "status: soft 120, level 1, viewers 30, subscribers 2, frame 600"; empty before the save is loaded.
 std::string FormatStatus(int64_t frame);
 // "tapcast: 120 frames, 2.000 game seconds, 0.004 wall seconds"
 std::string FormatSummary(const RunSummary& summary);
+// "tapcast: slowest frame 2.41 ms (frame 428), median 0.012 ms"
+std::string FormatFrameStats(const RunSummary& summary);
+// Collects frame wall times for --stats.
+class FrameTimes {
+  public:
+    void Add(int64_t frame, double milliseconds);
+    void Fill(RunSummary& summary);
+
+  private:
+    std::vector<float> milliseconds_;
+    double slowest_ = 0.0;
+    int64_t slowestFrame_ = 0;
+};
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScriptRunner.h"
 #include "engine/Application.h"
 #ifdef TAPCAST_HAS_DESKTOP
 #include "app/desktop/DesktopPlayer.h"
@@ -21,6 +22,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application::ConfigureFromArguments(argc, argv);
+    if (parsed.options.script) {
+#ifdef TAPCAST_HAS_DESKTOP
+        return app::desktop::PlayScriptOnDesktop(parsed.options);
+#else
+        if (parsed.options.window) {
+            std::fprintf(stderr,
+                         "tapcast: this build has no window (SDL2 was not found); leave out --window\n");
+            return 2;
+        }
+        return app::PlayScript(parsed.options, {}, [](const app::Options& o, const app::FrameHooks& hooks) {
+            return app::RunHeadless(o, hooks);
+        });
+#endif
+    }
 #ifdef TAPCAST_HAS_DESKTOP
     // A window where there is a display (or when asked for), headless otherwise.
     const app::Options& o = parsed.options;
@@ -47,5 +62,6 @@ int main(int argc, char** argv) {
     }
     const app::RunSummary summary = app::RunHeadless(parsed.options);
     std::printf("%s\n", app::FormatSummary(summary).c_str());
+    if (parsed.options.stats) std::printf("%s\n", app::FormatFrameStats(summary).c_str());
     return 0;
 }

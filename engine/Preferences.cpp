@@ -305,4 +305,20 @@ bool Preferences::Save(std::string* error) {
     return false;
 }
 
+std::optional<std::string> Preferences::GetSavedString(const std::string& key) {
+    std::lock_guard lock(S().mutex);
+    sqlite3* db = S().db;
+    if (db == nullptr) return std::nullopt;
+    Statement select;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &select.stmt,
+                           nullptr) != SQLITE_OK)
+        return std::nullopt;
+    sqlite3_bind_text(select.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(select.stmt, 2, KindString);
+    if (sqlite3_step(select.stmt) != SQLITE_ROW) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+    const int size = sqlite3_column_bytes(select.stmt, 0);
+    return std::string(text ? text : "", static_cast<std::size_t>(size));
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -30,6 +31,10 @@ class Preferences {
     // Writes every change since the last save in one transaction; a failing write is reported here
     // (false and *error) and what is on disk stays the last saved state.
     [[nodiscard]] static bool Save(std::string* error = nullptr);
+
+    // The string under the key as the file holds it after the last Save (what a restart would read), not
+    // what memory holds now. Nullopt when the file has no such string or no store is open.
+    [[nodiscard]] static std::optional<std::string> GetSavedString(const std::string& key);
 };
 
 }  // namespace engine

@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "app/ConsentAnswer.h"
 #include "app/GameBoot.h"
+#include "app/ScriptRunner.h"
+#include "app/ScriptedTouch.h"
 #include "app/desktop/DesktopFixture.h"
 #include "app/desktop/DrawList.h"
 #include "app/desktop/SdlAudio.h"
@@ -178,7 +182,7 @@ DesktopSummary RunScreenshot(const Options& options) {
 
 // ---- window ----
 
-DesktopSummary RunWindow(const Options& options) {
+DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     DesktopSummary summary;
     const auto wallStart = Clock::now();
     if (!DisplayPresent() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -224,7 +228,8 @@ DesktopSummary RunWindow(const Options& options) {
     std::unique_ptr<SdlAudio> audio = SdlAudio::Open();
     const bool hasAudio = audio != nullptr;
     if (audio) engine::Audio::SetBackend(std::move(audio));
-    engine::Application::SetURLLaunchEnabled(true);
+    // A script (or its monkey) pressing a link must not fill the desktop with browser tabs.
+    engine::Application::SetURLLaunchEnabled(!hooks.before);
 
     DrawRecord record;
     {
@@ -245,6 +250,9 @@ DesktopSummary RunWindow(const Options& options) {
         auto last = Clock::now();
         auto nextFrame = last;
         double played = 0.0;
+        FrameTimes times;
+        std::optional<ConsentAnswerer> answerer;
+        if (options.consent) answerer.emplace(*options.consent, options.verbose);
         while (!engine::Runtime::hasQuit()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) input.Handle(e);
@@ -260,10 +268,17 @@ DesktopSummary RunWindow(const Options& options) {
                 continue;
             }
             const auto frameStart = Clock::now();
-            const double dt = ClampFrameDelta(Seconds(frameStart - last));
+            // A script plays the same frames as headless, so it does the same thing in a window.
+            const double dt = hooks.before ? kFrame : ClampFrameDelta(Seconds(frameStart - last));
             last = frameStart;
+            if (answerer) answerer->BeforeFrame(summary.run.frames + 1);
+            if (hooks.before && !hooks.before()) break;
+            const auto stepStart = Clock::now();
             engine::Runtime::Step(dt);
+            times.Add(summary.run.frames + 1, Seconds(Clock::now() - stepStart) * 1000.0);
             ++summary.run.frames;
+            ScriptedTouch::AfterFrame();
+            if (hooks.after) hooks.after();
             played += dt;
             if (options.seconds && played >= *options.seconds) break;
             // Frames keep a steady 60 a second; without vsync (or with nothing to draw) the loop sleeps
@@ -274,6 +289,7 @@ DesktopSummary RunWindow(const Options& options) {
             if (nextFrame > now) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count()));
         }
         engine::Runtime::RemoveSystem(token);
+        times.Fill(summary.run);
         summary.run.gameSeconds = played;
         if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     }
@@ -285,6 +301,40 @@ DesktopSummary RunWindow(const Options& options) {
     record.Fill(summary);
     summary.run.wallSeconds = Seconds(Clock::now() - wallStart);
     return summary;
+}
+
+// ---- scripts ----
+
+std::string WriteScreenshot(const std::string& file) {
+    const int w = engine::Screen::width();
+    const int h = engine::Screen::height();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (sdl == nullptr) {
+        const std::string error = std::string("no off-screen renderer: ") + SDL_GetError();
+        if (surface) SDL_FreeSurface(surface);
+        return error;
+    }
+    {
+        SdlRenderer renderer(sdl);
+        renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, w, h});
+    }
+    SDL_DestroyRenderer(sdl);
+    std::string error;
+    if (IMG_SavePNG(surface, file.c_str()) != 0) error = "couldn't write " + file + ": " + IMG_GetError();
+    SDL_FreeSurface(surface);
+    return error;
+}
+
+int PlayScriptOnDesktop(const Options& options) {
+    ScriptHost host;
+    host.screenshot = WriteScreenshot;
+    return PlayScript(options, host, [](const Options& o, const FrameHooks& hooks) {
+        if (!o.window) return RunHeadless(o, hooks);
+        const DesktopSummary summary = RunWindow(o, hooks);
+        if (!summary.error.empty()) std::fprintf(stderr, "tapcast: %s\n", summary.error.c_str());
+        return summary.run;
+    });
 }
 
 }  // namespace app::desktop

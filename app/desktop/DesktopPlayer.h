@@ -35,10 +35,16 @@ struct DesktopSummary {
 };
 
 // Plays in a window until it is closed, the game quits, --seconds of real time have passed, or SIGINT/SIGTERM.
-DesktopSummary RunWindow(const Options& options);
+// With hooks (a script) every frame is 1/60 of a game second, still shown at 60 a second, and the hooks end
+// the run.
+DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks = {});
 // Steps the game to game second --seconds at 60 frames a second and writes that frame to options.screenshot
 // as a PNG, drawn off screen with the software renderer (no display needed).
 DesktopSummary RunScreenshot(const Options& options);
+// Draws the current frame off screen, at the engine's screen size, to a PNG file; empty or why not.
+std::string WriteScreenshot(const std::string& file);
+// Plays the script of options.script: headless unless --window, with screenshots drawn off screen.
+int PlayScriptOnDesktop(const Options& options);
 // "tapcast: drew 12 frames, 31 draw calls, median 0.41 ms, slowest 1.20 ms per frame"
 std::string FormatDrawStats(const DesktopSummary& summary);
 

@@ -29,3 +29,23 @@ TEST(CommandLineTest, WindowScreenshotAndStatsOptions) {
         EXPECT_FALSE(app::ParseCommandLine(bad).ok()) << bad.front();
     }
 }
+
+TEST(CommandLineTest, ScriptConsentAndVerboseOptions) {
+    const app::ParseResult r = app::ParseCommandLine(
+        {"--script", "play.txt", "--consent=refuse", "--verbose", "--window", "--stats"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(*r.options.script, "play.txt");
+    EXPECT_EQ(r.options.consent, false);
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_EQ(app::ParseCommandLine({"--script", "-", "--consent", "accept"}).options.consent, true);
+    EXPECT_TRUE(app::ParseCommandLine({"--script", "-", "--screenshot", "end.png"}).ok());
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--script"},
+                                               {"--consent", "maybe"},
+                                               {"--consent"},
+                                               {"--verbose=1"},
+                                               {"--script", "a", "--seconds", "3"},
+                                               {"--script", "a", "--taps-per-second", "2"}}) {
+        EXPECT_FALSE(app::ParseCommandLine(bad).ok()) << bad.back();
+    }
+}

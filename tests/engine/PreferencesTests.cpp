@@ -133,6 +133,21 @@ TEST_F(PreferencesTest, DeletesReachDiskAndUnsavedChangesDoNot) {
     EXPECT_EQ(Preferences::GetInt("after-clear"), 5);
 }
 
+TEST_F(PreferencesTest, TheSavedStringIsWhatTheFileHoldsNotWhatMemoryHolds) {
+    EXPECT_FALSE(Preferences::GetSavedString("k").has_value()) << "no store open";
+    ASSERT_TRUE(Preferences::Open(path));
+    Preferences::SetString("k", "first");
+    Preferences::SetInt("n", 4);
+    EXPECT_FALSE(Preferences::GetSavedString("k").has_value()) << "not saved yet";
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::SetString("k", "second");
+    EXPECT_EQ(Preferences::GetSavedString("k"), "first");
+    EXPECT_FALSE(Preferences::GetSavedString("n").has_value()) << "an int is not a string";
+    Preferences::DeleteKey("k");
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_FALSE(Preferences::GetSavedString("k").has_value());
+}
+
 TEST_F(PreferencesTest, BeforeOpenTheStoreIsMemoryOnlyAndItsChangesAreKeptByOpen) {
     ASSERT_TRUE(Preferences::Open(path));
     Preferences::SetInt("stored", 1);

@@ -1,0 +1,68 @@
+#include "app/ConsentAnswer.h"
+
+#include <cstdio>
+
+#include "app/ScriptedTouch.h"
+#include "app/UiProbe.h"
+
+namespace app {
+
+namespace {
+
+// The dialogs that hold start-up, with the button a script presses to go on.
+struct WaitingDialog {
+    const char* page;
+    const char* what;
+    const char* acceptButton;
+    const char* refuseButton;
+};
+
+constexpr WaitingDialog kDialogs[] = {
+    {"ConsentDialog/PrivacyDialog", "the consent dialog's privacy page",
+     "ConsentDialog/PrivacyDialog/Panel/AcceptButton", "ConsentDialog/PrivacyDialog/Panel/AcceptButton"},
+    {"ConsentDialog/PersonalizationDialog", "the consent dialog's personalised-ads page",
+     "ConsentDialog/PersonalizationDialog/Panel/AllowButton",
+     "ConsentDialog/PersonalizationDialog/Panel/DenyButton"},
+    {"ConsentForm", "the consent service's form", "ConsentForm/Shade/Panel/ConsentButton",
+     "ConsentForm/Shade/Panel/DoNotConsentButton"},
+};
+
+// Looking for the dialogs every frame would cost the game's frames for nothing; a tenth of a second is soon
+// enough.
+constexpr int64_t kLookEvery = 6;
+
+}  // namespace
+
+void ConsentAnswerer::BeforeFrame(int64_t frame) {
+    if (pressing_) {
+        ScriptedTouch::Up(point_);
+        pressing_ = false;
+        return;
+    }
+    if (frame % kLookEvery != 0 || !ScriptedTouch::Free()) return;
+    for (const WaitingDialog& d : kDialogs) {
+        const char* button = accept_ ? d.acceptButton : d.refuseButton;
+        const PressAim aim = AimAt(button);
+        if (!aim.point) continue;
+        if (verbose_) std::printf("consent: frame %lld: press %s\n", static_cast<long long>(frame), button);
+        point_ = *aim.point;
+        ScriptedTouch::Down(point_);
+        pressing_ = true;
+        return;
+    }
+}
+
+void WaitingDialogNotice::AfterFrame(int64_t frame) {
+    if (frame % 60 != 0) return;
+    for (const WaitingDialog& d : kDialogs) {
+        if (told_.contains(d.page) || !LookAt(d.page).visible) continue;
+        told_.insert(d.page);
+        std::printf(
+            "tapcast: %s (%s) waits for the player; answer it with --consent accept|refuse, or in a --script "
+            "with: press %s\n",
+            d.what, d.page, d.acceptButton);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#include "app/Monkey.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/ScriptedTouch.h"
+#include "app/UiProbe.h"
+#include "data/PlayerData.h"
+#include "data/ResourcesDataWrapper.h"
+#include "engine/Input.h"
+
+namespace app {
+
+namespace {
+
+// Between two actions: a tenth of a second to three quarters of one.
+constexpr int kShortestPause = 6;
+constexpr int kLongestPause = 45;
+
+}  // namespace
+
+Monkey::Monkey(int64_t frames, uint64_t seed, bool verbose)
+    : frames_(frames), random_(seed), verbose_(verbose) {}
+
+bool Monkey::BeforeFrame(int64_t frame) {
+    // A touch or key held from the frame before is let go first, so every press is a whole tap.
+    if (holding_ == Holding::Touch) {
+        ScriptedTouch::Up(point_);
+        holding_ = Holding::Nothing;
+    } else if (holding_ == Holding::BackKey) {
+        engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+        holding_ = Holding::Nothing;
+    } else if (played_ >= frames_) {
+        return false;
+    } else if (played_ >= nextAction_ && ScriptedTouch::Free()) {
+        Act(frame);
+    }
+    ++played_;
+    return true;
+}
+
+void Monkey::Act(int64_t frame) {
+    std::uniform_int_distribution<int> pause(kShortestPause, kLongestPause);
+    nextAction_ = played_ + pause(random_);
+    const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+    const long long f = static_cast<long long>(frame);
+    if (roll < 0.6) {
+        const std::vector<std::string> paths = PressablePaths();
+        if (!paths.empty()) {
+            const std::string& path =
+                paths[std::uniform_int_distribution<std::size_t>(0, paths.size() - 1)(random_)];
+            if (const PressAim aim = AimAt(path); aim.point) {
+                if (verbose_) std::printf("monkey: frame %lld: press %s\n", f, path.c_str());
+                point_ = *aim.point;
+                ScriptedTouch::Down(point_);
+                holding_ = Holding::Touch;
+                return;
+            }
+        }
+    }
+    if (roll < 0.95) {
+        const double x = std::uniform_real_distribution<double>(0.0, 360.0)(random_);
+        const double y = std::uniform_real_distribution<double>(0.0, 640.0)(random_);
+        if (verbose_) std::printf("monkey: frame %lld: tap %.1f %.1f\n", f, x, y);
+        point_ = ScriptedTouch::FromCanvas(x, y);
+        ScriptedTouch::Down(point_);
+        holding_ = Holding::Touch;
+        return;
+    }
+    if (verbose_) std::printf("monkey: frame %lld: back\n", f);
+    engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+    holding_ = Holding::BackKey;
+}
+
+std::string Monkey::Check(int64_t frame) const {
+    const auto* resources = PlayerData::ResourcesWrapper();
+    if (!PlayerData::IsInited() || resources == nullptr) return {};
+    const struct {
+        const char* name;
+        double amount;
+    } currencies[] = {{"soft", resources->SoftCurrency()},
+                      {"hard", resources->HardCurrency()},
+                      {"spin", resources->SpinCurrency()}};
+    for (const auto& c : currencies) {
+        if (!(c.amount >= 0.0) || !std::isfinite(c.amount)) {
+            char line[160];
+            std::snprintf(line, sizeof line, "at frame %lld the %s currency is %g",
+                          static_cast<long long>(frame), c.name, c.amount);
+            return line;
+        }
+    }
+    return {};
+}
+
+}  // namespace app

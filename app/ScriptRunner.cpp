@@ -1,0 +1,326 @@
+#include "app/ScriptRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "app/SavedGame.h"
+#include "app/ScriptedTouch.h"
+#include "app/UiProbe.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/ui/UiDump.h"
+
+namespace app {
+
+namespace {
+
+using Op = ScriptCommand::Op;
+
+long long Frame() {
+    return static_cast<long long>(engine::Time::frameCount());
+}
+
+void Print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    if (text.empty() || text.back() != '\n') std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, const Options& options, ScriptHost host)
+    : script_(std::move(script)), options_(options), host_(std::move(host)) {}
+
+bool ScriptRunner::BeforeFrame() {
+    while (!finished_) {
+        if (index_ >= script_.commands.size()) {
+            if (EndScreenshot(script_.commands.back())) Finish(kScriptPlayed);
+            break;
+        }
+        const ScriptCommand& c = script_.commands[index_];
+        if (!started_) {
+            started_ = true;
+            phase_ = 0;
+            remaining_ = c.frames;
+            step_ = 0;
+            if (options_.verbose)
+                std::printf("script: frame %lld: line %d: %s\n", Frame() + 1, c.line, c.source.c_str());
+        }
+        switch (Step(c)) {
+            case Tick::RunFrame:
+                return true;
+            case Tick::Stop:
+                return false;
+            case Tick::Next:
+                ++index_;
+                started_ = false;
+                break;
+        }
+    }
+    return false;
+}
+
+void ScriptRunner::AfterFrame() {
+    ScriptedTouch::AfterFrame();
+    if (finished_ || !monkey_) return;
+    if (const std::string broken = monkey_->Check(Frame()); !broken.empty()) {
+        Fail(script_.commands[index_], "monkey: " + broken);
+    }
+}
+
+void ScriptRunner::Stopped(const std::string& why) {
+    if (finished_) return;
+    const ScriptCommand& c = script_.commands[std::min(index_, script_.commands.size() - 1)];
+    Fail(c, why + " before this line was done", false);
+}
+
+bool ScriptRunner::EndScreenshot(const ScriptCommand& last) {
+    if (!options_.screenshot) return true;
+    const std::string error = host_.screenshot ? host_.screenshot(*options_.screenshot)
+                                               : "this build cannot draw (it was built without SDL2)";
+    if (error.empty()) return true;
+    Fail(last, "--screenshot: " + error, false);
+    return false;
+}
+
+void ScriptRunner::Finish(int exitCode) {
+    finished_ = true;
+    exitCode_ = exitCode;
+    monkey_.reset();
+}
+
+ScriptRunner::Tick ScriptRunner::Fail(const ScriptCommand& c, const std::string& why, bool showScreen) {
+    std::fprintf(stderr, "tapcast: script line %d (%s), frame %lld: %s\n", c.line, c.source.c_str(), Frame(),
+                 why.c_str());
+    if (showScreen) {
+        const std::string screen = engine::ui::DumpUi();
+        std::fprintf(stderr, "the screen shows:\n%s",
+                     screen.empty() ? "  (no visible UI)\n" : screen.c_str());
+    }
+    std::fflush(stderr);
+    Finish(kScriptFailed);
+    return Tick::Stop;
+}
+
+ScriptRunner::Tick ScriptRunner::Step(const ScriptCommand& c) {
+    switch (c.op) {
+        case Op::Wait:
+        case Op::Frames:
+            if (remaining_ <= 0) return Tick::Next;
+            --remaining_;
+            return Tick::RunFrame;
+
+        case Op::Tap:
+        case Op::Press:
+        case Op::Hold:
+        case Op::Drag:
+            if (phase_ == 0) {
+                // A touch waits for the finger to be free (the consent answer may be using it).
+                if (!ScriptedTouch::Free()) return Tick::RunFrame;
+                if (c.op == Op::Press) {
+                    const PressAim aim = AimAt(c.path);
+                    if (!aim.point) return Fail(c, "press " + Quoted(c.path) + ": " + aim.why);
+                    from_ = to_ = *aim.point;
+                } else {
+                    from_ = to_ = ScriptedTouch::FromCanvas(c.numbers[0], c.numbers[1]);
+                    if (c.op == Op::Drag) to_ = ScriptedTouch::FromCanvas(c.numbers[2], c.numbers[3]);
+                }
+                ScriptedTouch::Down(from_);
+                phase_ = 1;
+                return Tick::RunFrame;
+            }
+            if (phase_ == 1) {
+                if (c.op == Op::Hold && remaining_ > 0) {
+                    --remaining_;
+                    return Tick::RunFrame;
+                }
+                if (c.op == Op::Drag && step_ < std::max<int64_t>(1, c.frames)) {
+                    ++step_;
+                    const float t =
+                        static_cast<float>(step_) / static_cast<float>(std::max<int64_t>(1, c.frames));
+                    ScriptedTouch::Move(from_ + (to_ - from_) * t);
+                    return Tick::RunFrame;
+                }
+                ScriptedTouch::Up(to_);
+                phase_ = 2;
+                return Tick::RunFrame;
+            }
+            return Tick::Next;
+
+        case Op::Back:
+            if (phase_ == 0) {
+                engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+                phase_ = 1;
+                return Tick::RunFrame;
+            }
+            if (phase_ == 1) {
+                engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+                phase_ = 2;
+                return Tick::RunFrame;
+            }
+            return Tick::Next;
+
+        case Op::Until: {
+            const WidgetLook look = LookAt(c.path);
+            if (look.visible) return Tick::Next;
+            if (remaining_ <= 0) {
+                char limit[32];
+                std::snprintf(limit, sizeof limit, "%g",
+                              c.numbers.empty() ? kDefaultUntilSeconds : c.numbers[0]);
+                return Fail(c, "until " + Quoted(c.path) + ": not visible within " + limit +
+                                   " game seconds (" + (look.object ? look.why : "missing: " + look.why) +
+                                   ")");
+            }
+            --remaining_;
+            return Tick::RunFrame;
+        }
+
+        case Op::Monkey:
+            if (!monkey_) {
+                uint64_t seed = 0;
+                if (c.seed) {
+                    seed = *c.seed;
+                } else if (options_.seed) {
+                    seed = *options_.seed;
+                } else {
+                    seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+                }
+                std::printf("monkey: seed %llu for %g game seconds (replay it with: monkey %g %llu)\n",
+                            static_cast<unsigned long long>(seed), c.numbers[0], c.numbers[0],
+                            static_cast<unsigned long long>(seed));
+                std::fflush(stdout);
+                monkey_.emplace(c.frames, seed, options_.verbose);
+            }
+            if (monkey_->BeforeFrame(Frame() + 1)) return Tick::RunFrame;
+            monkey_.reset();
+            // Whatever the monkey did, the game on disk must still be one the next start can load.
+            if (const SavedGame saved = ReadSavedGame(); !saved.loads())
+                return Fail(c, "monkey: the saved game does not load: " + saved.error, false);
+            return Tick::Next;
+
+        case Op::Quit:
+            if (!EndScreenshot(c)) return Tick::Stop;
+            // The game quits as it does when the player leaves it: OnApplicationQuit, then its save.
+            engine::Runtime::Quit();
+            Finish(kScriptPlayed);
+            return Tick::Stop;
+
+        default:
+            return Check(c);
+    }
+}
+
+ScriptRunner::Tick ScriptRunner::Check(const ScriptCommand& c) {
+    switch (c.op) {
+        case Op::Expect: {
+            const WidgetLook look = LookAt(c.path);
+            const std::string what = "expect " + Quoted(c.path) + ": ";
+            if (!look.visible) return Fail(c, what + (look.object ? look.why : "missing: " + look.why));
+            if (c.text && look.text != c.text) {
+                return Fail(c, what +
+                                   (look.text ? "its text is " + Quoted(*look.text)
+                                              : std::string("it shows no text")) +
+                                   ", not " + Quoted(*c.text));
+            }
+            if (c.interactable && look.interactable != *c.interactable)
+                return Fail(c, what + (look.interactable ? "it is interactable" : "it is not interactable"));
+            return Tick::Next;
+        }
+        case Op::ExpectMissing: {
+            const WidgetLook look = LookAt(c.path);
+            if (look.visible) return Fail(c, "expect-missing " + Quoted(c.path) + ": it is on the screen");
+            return Tick::Next;
+        }
+        case Op::Pause:
+            engine::Runtime::Pause(true);
+            return Tick::Next;
+        case Op::Resume:
+            engine::Runtime::Pause(false);
+            return Tick::Next;
+        case Op::FocusLost:
+            engine::Runtime::Focus(false);
+            return Tick::Next;
+        case Op::Focus:
+            engine::Runtime::Focus(true);
+            return Tick::Next;
+        case Op::DumpUi: {
+            const std::string screen = engine::ui::DumpUi();
+            std::fputs(screen.c_str(), stdout);
+            std::fflush(stdout);
+            return Tick::Next;
+        }
+        case Op::Status: {
+            const std::string line = FormatStatus(Frame());
+            Print(line.empty()
+                      ? "status: the game has not loaded its save yet, frame " + std::to_string(Frame())
+                      : line);
+            return Tick::Next;
+        }
+        case Op::Save: {
+            const SavedGame saved = ReadSavedGame();
+            if (!saved.loads()) return Fail(c, "save: the saved game does not load: " + saved.error, false);
+            Print(saved.stored ? saved.json : "null");
+            return Tick::Next;
+        }
+        case Op::Screenshot: {
+            if (!host_.screenshot)
+                return Fail(c, "screenshot: this build cannot draw (it was built without SDL2)", false);
+            if (const std::string error = host_.screenshot(c.path); !error.empty())
+                return Fail(c, "screenshot: " + error, false);
+            return Tick::Next;
+        }
+        default:
+            return Tick::Next;
+    }
+}
+
+int PlayScript(const Options& options, const ScriptHost& host,
+               const std::function<RunSummary(const Options&, const FrameHooks&)>& play) {
+    const std::string& name = *options.script;
+    std::string text;
+    if (name == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(name, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "tapcast: cannot read the script %s\n", name.c_str());
+            return kScriptWrong;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ScriptParse parsed = ParseScript(text);
+    if (!parsed.ok()) {
+        for (const std::string& e : parsed.errors)
+            std::fprintf(stderr, "tapcast: %s: %s\n", name.c_str(), e.c_str());
+        return kScriptWrong;
+    }
+    if (parsed.script.commands.empty()) {
+        std::fprintf(stderr, "tapcast: %s: the script has no commands\n", name.c_str());
+        return kScriptWrong;
+    }
+
+    ScriptRunner runner(std::move(parsed.script), options, host);
+    FrameHooks hooks;
+    hooks.before = [&runner] { return runner.BeforeFrame(); };
+    hooks.after = [&runner] { runner.AfterFrame(); };
+    const RunSummary summary = play(options, hooks);
+    if (!runner.finished()) {
+        runner.Stopped(engine::Runtime::hasQuit() ? "the game quit" : "the run was stopped");
+    }
+    const int code = runner.exitCode();
+    std::printf("%s\n", FormatSummary(summary).c_str());
+    if (options.stats) std::printf("%s\n", FormatFrameStats(summary).c_str());
+    std::fflush(stdout);
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,194 @@
+#include "app/UiProbe.h"
+
+#include <cstdio>
+
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDump.h"
+
+namespace app {
+
+namespace {
+
+using engine::GameObject;
+
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) parts.push_back(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::string NamesOf(const std::vector<std::string>& names) {
+    if (names.empty()) return "none";
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + Quote(n);
+    return out;
+}
+
+std::string ChildNames(const GameObject& go) {
+    std::vector<std::string> names;
+    for (int i = 0; i < go.childCount(); ++i) {
+        const GameObject* c = go.GetChild(i);
+        names.push_back(c->name() + (c->activeSelf() ? "" : " (inactive)"));
+    }
+    return NamesOf(names);
+}
+
+// The first enabled click handler on the object or above it, as the event system picks it.
+engine::Component* ClickHandlerFor(GameObject* object) {
+    for (GameObject* go = object; go != nullptr; go = go->parent()) {
+        if (!go->activeInHierarchy()) continue;
+        for (engine::Component* c : go->GetAllComponents()) {
+            if (dynamic_cast<engine::ui::IPointerClickHandler*>(c) != nullptr && c->isActiveAndEnabled())
+                return c;
+        }
+    }
+    return nullptr;
+}
+
+std::string Point(engine::Vector2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.6g, %.6g)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return buf;
+}
+
+}  // namespace
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (const GameObject* p = object.parent(); p != nullptr; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+WidgetLook LookAt(const std::string& path) {
+    WidgetLook look;
+    const std::vector<std::string> parts = Split(path);
+    if (parts.empty()) {
+        look.why = "the path is empty";
+        return look;
+    }
+    GameObject* current = engine::ui::EventSystem::FindByPath(parts[0]);
+    if (current == nullptr) {
+        std::vector<std::string> roots;
+        for (engine::Transform* t : GameObject::FindObjectsOfType<engine::Transform>()) {
+            if (t->parent() == nullptr) roots.push_back(t->gameObject()->name());
+        }
+        look.why = "no object " + Quote(parts[0]) + " at the top; the top objects are " + NamesOf(roots);
+        return look;
+    }
+    // Inactive objects are found too, so the message can say which one hides the widget.
+    const GameObject* inactive = nullptr;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        engine::Transform* next = current->transform()->Find(parts[i]);
+        if (next == nullptr) {
+            look.why = Quote(PathOf(*current)) + " has no child " + Quote(parts[i]) + "; its children are " +
+                       ChildNames(*current);
+            return look;
+        }
+        current = next->gameObject();
+        if (inactive == nullptr && !current->activeSelf()) inactive = current;
+    }
+    look.object = current;
+    if (const auto* t = current->GetComponent<engine::ui::Text>(); t && t->enabled())
+        look.text = t->plainText();
+    if (inactive != nullptr || !current->activeInHierarchy()) {
+        look.why = "hidden: " + Quote(PathOf(inactive ? *inactive : *current)) + " is inactive";
+        return look;
+    }
+    for (const GameObject* go = current; go != nullptr; go = go->parent()) {
+        for (const engine::ui::CanvasGroup* g : go->GetComponents<engine::ui::CanvasGroup>()) {
+            if (g->enabled() && g->alpha <= 0.0f) {
+                look.why = "hidden: " + Quote(PathOf(*go)) + " is faded out (its CanvasGroup's alpha is 0)";
+                return look;
+            }
+        }
+    }
+    if (dynamic_cast<const engine::ui::RectTransform*>(current->transform()) != nullptr) {
+        const engine::ui::Canvas* canvas = current->GetComponentInParent<engine::ui::Canvas>();
+        const engine::ui::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+        if (root == nullptr || !root->isActiveAndEnabled()) {
+            look.why = "hidden: it is on no enabled canvas";
+            return look;
+        }
+    }
+    look.visible = true;
+    if (const auto* s = current->GetComponent<engine::ui::Selectable>(); s && s->enabled())
+        look.interactable = s->IsInteractable();
+    return look;
+}
+
+PressAim AimAt(const std::string& path) {
+    PressAim aim;
+    const WidgetLook look = LookAt(path);
+    if (look.object == nullptr || !look.visible) {
+        aim.why = look.object == nullptr ? "missing: " + look.why : look.why;
+        return aim;
+    }
+    GameObject* target = look.object;
+    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(target->transform());
+    if (rect == nullptr) {
+        aim.why = "not a UI widget (it has no rectangle on a canvas)";
+        return aim;
+    }
+    engine::Component* handler = ClickHandlerFor(target);
+    if (handler == nullptr) {
+        aim.why = "not interactable: nothing on it or above it takes a tap";
+        return aim;
+    }
+    if (const auto* s = dynamic_cast<const engine::ui::Selectable*>(handler); s && !s->IsInteractable()) {
+        aim.why = "not interactable: " + Quote(PathOf(*handler->gameObject())) + " is switched off";
+        return aim;
+    }
+    if (engine::ui::EventSystem::current() == nullptr) {
+        aim.why = "no event system takes taps in this scene";
+        return aim;
+    }
+    engine::ui::Canvas::ForceUpdateCanvases();
+    const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*rect).center();
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(engine::Screen::width()) ||
+        centre.y > static_cast<float>(engine::Screen::height())) {
+        aim.why = "off screen: its centre is at " + Point(centre);
+        return aim;
+    }
+    engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(centre);
+    if (hit == nullptr) {
+        aim.why = "nothing at its centre " + Point(centre) + " takes the tap";
+        return aim;
+    }
+    if (ClickHandlerFor(hit->gameObject()) != handler) {
+        aim.why = "covered by " + Quote(PathOf(*hit->gameObject())) + " at its centre " + Point(centre);
+        return aim;
+    }
+    aim.point = centre;
+    return aim;
+}
+
+std::vector<std::string> PressablePaths() {
+    std::vector<std::string> paths;
+    for (const engine::ui::UiDumpEntry& e : engine::ui::CollectVisibleUi()) {
+        if (e.interactable && AimAt(e.path).point) paths.push_back(e.path);
+    }
+    return paths;
+}
+
+}  // namespace app

@@ -1,0 +1,241 @@
+#include "app/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/PlayerData.h"
+#include "data/ResourcesDataWrapper.h"
+#include "data/SPlayerPrefs.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Played {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Script(const char* name) {
+    return std::string(TAPCAST_TEST_DIR) + "/app/scripts/" + name;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Scripted runs start where the player is asked for consent: a country under the consent law, taken from the
+// locale because the country request may only reach this machine.
+class ScriptPlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
+        dir = fs::temp_directory_path() / ("tapcast-script-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Played Tapcast(const std::string& args, const std::string& input = {}) {
+        Played r;
+        const fs::path err = dir / "stderr.txt";
+        std::string cmd = "LC_ALL=de_DE.UTF-8 " + std::string(TAPCAST_BINARY) + " --data-dir " +
+                          (dir / "data").string() + " " + args + " 2>" + err.string();
+        if (!input.empty()) {
+            const fs::path in = dir / "stdin.txt";
+            std::ofstream(in) << input;
+            cmd += " <" + in.string();
+        }
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) return r;
+        std::array<char, 4096> buf{};
+        while (fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+        const int status = pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = ReadFile(err);
+        return r;
+    }
+
+    fs::path dir;
+};
+
+std::vector<double> SoftInStatusLines(const std::string& out) {
+    std::vector<double> soft;
+    const std::regex line(R"(status: soft (\d+), level \d+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+        soft.push_back(std::stod((*it)[1]));
+    return soft;
+}
+
+// The lines of a run's output that are saved-game records.
+std::vector<nlohmann::json> SavedRecords(const std::string& out) {
+    std::vector<nlohmann::json> records;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "null" || (!line.empty() && line.front() == '{'))
+            records.push_back(nlohmann::json::parse(line));
+    }
+    return records;
+}
+
+double SavedSoft(const nlohmann::json& record) {
+    for (const auto& r : record["ResourcesData"]["playerResources"])
+        if (r["resourceType"] == 0) return r["count"].get<double>();
+    return -1.0;
+}
+
+TEST_F(ScriptPlayTest, AFirstStartGoesThroughTheConsentDialogToTheLocation) {
+    const Played r = Tapcast("--script " + Script("first-start.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<double> soft = SoftInStatusLines(r.out);
+    ASSERT_EQ(soft.size(), 1u) << r.out;
+    EXPECT_GT(soft[0], 0.0) << "the tap took the streamer on show and the ticks paid";
+    EXPECT_NE(r.out.find("tapcast: "), std::string::npos) << "the run's summary ends the output";
+    EXPECT_EQ(r.out.find("waits for the player"), std::string::npos) << "a script answers the dialog itself";
+}
+
+TEST_F(ScriptPlayTest, WhatQuitSavedIsWhatTheNextStartLoads) {
+    const Played first = Tapcast("--consent accept --script " + Script("reload-first.txt"));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<double> before = SoftInStatusLines(first.out);
+    ASSERT_EQ(before.size(), 1u) << first.out;
+    ASSERT_GT(before[0], 0.0);
+
+    const Played second = Tapcast("--script " + Script("reload-second.txt"));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::vector<nlohmann::json> saved = SavedRecords(second.out);
+    ASSERT_EQ(saved.size(), 1u) << second.out;
+    EXPECT_EQ(SavedSoft(saved[0]), before[0])
+        << "the record on disk holds what the first run had when it quit";
+    const std::vector<double> after = SoftInStatusLines(second.out);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_GE(after[0], before[0]) << "the second start went on from the save, past no consent dialog";
+}
+
+TEST_F(ScriptPlayTest, AnHourOfMonkeyLeavesNoNegativeCurrencyAndASaveThatLoads) {
+    const Played r = Tapcast("--stats --script " + Script("monkey.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    EXPECT_NE(r.out.find("monkey: seed 11 for 3600 game seconds"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("tapcast: 216000 frames"), std::string::npos);
+    EXPECT_NE(r.out.find("tapcast: slowest frame "), std::string::npos) << "--stats names the slowest frame";
+    const std::vector<nlohmann::json> saved = SavedRecords(r.out);
+    ASSERT_EQ(saved.size(), 1u) << r.out;
+    ASSERT_FALSE(saved[0].is_null()) << "an hour of play was saved";
+    for (const auto& resource : saved[0]["ResourcesData"]["playerResources"])
+        EXPECT_GE(resource["count"].get<double>(), 0.0) << resource.dump();
+
+    // The save loads the way the next start loads it.
+    engine::Application::SetPersistentDataPath((dir / "data").string());
+    SPlayerPrefs::ReloadSettings();
+    ASSERT_TRUE(engine::Preferences::Open((dir / "data" / "prefs.sqlite").string()));
+    ASSERT_TRUE(PlayerData::Load());
+    EXPECT_GE(PlayerData::ResourcesWrapper()->SoftCurrency(), 0.0);
+    EXPECT_GE(PlayerData::ResourcesWrapper()->HardCurrency(), 0.0);
+    engine::Preferences::Close();
+}
+
+TEST_F(ScriptPlayTest, AFailedCheckShowsTheScreenAndEndsWithStatusOne) {
+    const struct {
+        const char* args;
+        const char* script;
+        const char* says;
+        const char* screen;
+    } cases[] = {
+        {"--consent accept", "wrong-caption.txt", "expect \"Loading/Caption\": its text is \"",
+         "Loading/Caption ["},
+        {"", "deny-too-soon.txt",
+         "press \"ConsentDialog/PersonalizationDialog/Panel/DenyButton\": hidden: "
+         "\"ConsentDialog/PersonalizationDialog/Panel/DenyButton\" is inactive",
+         "ConsentDialog/PersonalizationDialog/Panel/AllowButton ["},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "data");
+        const Played r = Tapcast(std::string(c.args) + " --script " + Script(c.script));
+        EXPECT_EQ(r.exitCode, 1) << c.script;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << ":\n" << r.err;
+        const std::size_t screen = r.err.find("the screen shows:\n");
+        ASSERT_NE(screen, std::string::npos) << c.script;
+        EXPECT_NE(r.err.find(c.screen, screen), std::string::npos) << c.script << ":\n" << r.err;
+    }
+}
+
+TEST_F(ScriptPlayTest, ScriptErrorsAreAllReportedBeforeAnythingRuns) {
+    const Played r =
+        Tapcast("--script -", "wait 1\ntapp 1 2\n\nwait soon\nexpect A interactable=maybe\nquit\n");
+    EXPECT_EQ(r.exitCode, 2);
+    for (const char* line :
+         {"-: line 2: unknown command \"tapp\"", "-: line 4: wait: the time is not a number",
+          "-: line 5: expect: interactable= takes yes or no"}) {
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << " in:\n" << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << "the game did not start";
+    EXPECT_EQ(Tapcast("--script " + (dir / "absent.txt").string()).exitCode, 2);
+}
+
+TEST_F(ScriptPlayTest, HeadlessWithoutAnAnswerNamesTheWaitingDialogOnceAndConsentAnswersIt) {
+    const Played waiting = Tapcast("--headless --seconds 30");
+    ASSERT_EQ(waiting.exitCode, 0);
+    const std::string notice =
+        "tapcast: the consent dialog's privacy page (ConsentDialog/PrivacyDialog) waits for the player; "
+        "answer it "
+        "with --consent accept|refuse, or in a --script with: press "
+        "ConsentDialog/PrivacyDialog/Panel/AcceptButton\n";
+    const std::size_t at = waiting.out.find(notice);
+    ASSERT_NE(at, std::string::npos) << waiting.out;
+    EXPECT_EQ(waiting.out.find(notice, at + 1), std::string::npos) << "told once";
+    EXPECT_TRUE(SoftInStatusLines(waiting.out).empty()) << "start-up waits: the save is never loaded";
+
+    fs::remove_all(dir / "data");
+    const Played refused = Tapcast("--headless --seconds 30 --consent refuse --verbose");
+    ASSERT_EQ(refused.exitCode, 0);
+    EXPECT_NE(refused.out.find("press ConsentDialog/PersonalizationDialog/Panel/DenyButton"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_EQ(refused.out.find("waits for the player"), std::string::npos);
+    EXPECT_FALSE(SoftInStatusLines(refused.out).empty()) << "the game started after the answer";
+}
+
+#ifdef TAPCAST_HAS_DESKTOP
+TEST_F(ScriptPlayTest, AScriptPlaysTheSameFramesInAWindow) {
+    // No display here: the window is drawn off screen, at 60 frames a second.
+    const Played r = Tapcast("--window --script -", "frames 12\nstatus\nexpect-missing Location\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("status: the game has not loaded its save yet, frame 12"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("tapcast: 12 frames, 0.200 game seconds"), std::string::npos) << r.out;
+}
+
+TEST_F(ScriptPlayTest, AScreenshotIsDrawnOffScreenInAHeadlessScript) {
+    const fs::path png = dir / "consent.png";
+    const Played r =
+        Tapcast("--script -", "until ConsentDialog/PrivacyDialog 20\nscreenshot " + png.string() + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string bytes = ReadFile(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(
+        Tapcast("--script -", "screenshot " + (dir / "no" / "such" / "dir.png").string() + "\n").exitCode, 1);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "app/UiProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+GameObject* Box(const std::string& name, engine::Transform* parent, Vector2 min, Vector2 max) {
+    GameObject* go = GameObject::Create<engine::ui::RectTransform>(name, parent);
+    auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
+    rect->SetAnchorMin(min);
+    rect->SetAnchorMax(max);
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+    go->AddComponent<engine::ui::Image>();
+    return go;
+}
+
+engine::ui::Button* ButtonOn(GameObject* go, int* clicks) {
+    auto* b = go->AddComponent<engine::ui::Button>();
+    b->onClick.AddListener([clicks] { ++*clicks; });
+    return b;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A screen of the cases a press meets: a free button, one under a cover, one switched off, one inactive, one
+// faded out, and a label that takes no tap.
+class UiProbeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = GameObject::Create<engine::ui::RectTransform>("Canvas");
+        root->AddComponent<engine::ui::Canvas>();
+        ButtonOn(Box("Back", root->transform(), {0, 0}, {1, 1}), &backClicks);
+        ButtonOn(Box("Ok", root->transform(), {0, 0.8f}, {0.2f, 1}), &okClicks);
+        Box("Cover", root->transform(), {0, 0.8f}, {0.3f, 1});
+        ButtonOn(Box("Off", root->transform(), {0.8f, 0}, {1, 0.2f}), &okClicks)->interactable = false;
+        GameObject* gone = Box("Gone", root->transform(), {0, 0}, {0.1f, 0.1f});
+        ButtonOn(Box("Child", gone->transform(), {0, 0}, {1, 1}), &okClicks);
+        gone->SetActive(false);
+        GameObject* faded = Box("Faded", root->transform(), {0.4f, 0}, {0.6f, 0.1f});
+        faded->AddComponent<engine::ui::CanvasGroup>()->alpha = 0.0f;
+        ButtonOn(Box("Inner", faded->transform(), {0, 0}, {1, 1}), &okClicks);
+        GameObject* label = GameObject::Create<engine::ui::RectTransform>("Label", root->transform());
+        auto* text = label->AddComponent<engine::ui::Text>();
+        text->SetText("Hello");
+        text->raycastTarget = false;
+        engine::Runtime::Step(1.0 / 60.0);
+    }
+    void TearDown() override {
+        engine::Destroy(root);
+        engine::Runtime::Step(1.0 / 60.0);
+    }
+    GameObject* root = nullptr;
+    int backClicks = 0;
+    int okClicks = 0;
+};
+
+TEST_F(UiProbeTest, APressNamesWhatStandsInItsWay) {
+    EXPECT_TRUE(app::AimAt("Canvas/Back").point.has_value()) << app::AimAt("Canvas/Back").why;
+    const struct {
+        const char* path;
+        const char* why;
+    } cases[] = {
+        {"Canvas/Ok", "covered by \"Canvas/Cover\""},
+        {"Canvas/Off", "not interactable"},
+        {"Canvas/Gone/Child", "hidden: \"Canvas/Gone\" is inactive"},
+        {"Canvas/Faded/Inner", "hidden: \"Canvas/Faded\" is faded out"},
+        {"Canvas/Label", "not interactable: nothing on it or above it takes a tap"},
+        {"Canvas/Nope", "\"Canvas\" has no child \"Nope\"; its children are \"Back\", \"Ok\""},
+        {"Nope/Button", "no object \"Nope\" at the top"},
+    };
+    for (const auto& c : cases) {
+        const app::PressAim aim = app::AimAt(c.path);
+        EXPECT_FALSE(aim.point.has_value()) << c.path;
+        EXPECT_TRUE(Has(aim.why, c.why)) << c.path << ": " << aim.why;
+    }
+    EXPECT_EQ(app::PressablePaths(), std::vector<std::string>{"Canvas/Back"});
+    const app::WidgetLook label = app::LookAt("Canvas/Label");
+    EXPECT_TRUE(label.visible);
+    EXPECT_EQ(label.text, "Hello");
+    EXPECT_FALSE(label.interactable);
+    EXPECT_FALSE(app::LookAt("Canvas/Gone/Child").visible);
+}
+
+TEST_F(UiProbeTest, AScriptedPressGoesThroughTheInputQueueAndAFailedOneStopsTheScript) {
+    const app::ScriptParse parsed = app::ParseScript(
+        "press Canvas/Back\nexpect Canvas/Back interactable=yes\n"
+        "press Canvas/Ok\nwait 1\n");
+    ASSERT_TRUE(parsed.ok());
+    const app::Options options;
+    app::ScriptRunner runner(parsed.script, options, {});
+    int frames = 0;
+    while (runner.BeforeFrame() && frames < 100) {
+        engine::Runtime::Step(1.0 / 60.0);
+        runner.AfterFrame();
+        ++frames;
+    }
+    EXPECT_EQ(backClicks, 1);
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(frames, 2)
+        << "a press is a touch down in one frame and up in the next; the failed press stops it";
+    EXPECT_TRUE(runner.finished());
+    EXPECT_EQ(runner.exitCode(), app::kScriptFailed);
+}
+
+}  // namespace
