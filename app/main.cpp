@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunGuard.h"
 #include "engine/Application.h"
 #ifdef TAPCAST_HAS_DESKTOP
 #include "app/desktop/DesktopPlayer.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application::ConfigureFromArguments(argc, argv);
+    if (const int status = app::PrepareRun(); status != 0) return status;
 #ifdef TAPCAST_HAS_DESKTOP
     // A window where there is a display (or when asked for), headless otherwise.
     const app::Options& o = parsed.options;
@@ -47,5 +49,9 @@ int main(int argc, char** argv) {
     }
     const app::RunSummary summary = app::RunHeadless(parsed.options);
     std::printf("%s\n", app::FormatSummary(summary).c_str());
+    if (summary.exitCode != 0) {
+        std::fprintf(stderr, "tapcast: %s\n", summary.error.c_str());
+        return summary.exitCode;
+    }
     return 0;
 }

@@ -96,6 +96,8 @@ public:
     static void MarkFetched() { isFetched_ = true; }
 
 private:
+    static void DropOutOfRange(const std::string& name, const Default& def);
+    static void Reject(const std::string& key, const std::string& shown);
     static inline bool isFetched_ = false;
     static inline bool hooked_ = false;
 };
