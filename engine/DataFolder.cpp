@@ -92,7 +92,8 @@ Claim Take(const std::string& folder) {
         return claim;
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+    if (::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
         Debug::LogWarning("DataFolder: cannot write the process id to '" + lockPath + "'");
     g_lockFd = fd;
     g_lockedFolder = folder;

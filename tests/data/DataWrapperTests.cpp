@@ -318,3 +318,25 @@ TEST_F(DataWrapperTest, TheLastWriteWinsEvenWithinOneClockTick) {
         EXPECT_EQ(DataWrapper::Instance().GetHardCurrency(), 100 + i) << "after write " << i;
     }
 }
+
+// An older record is outside input too: a huge nickname is cut on reading, and a file far over any record's
+// size is not read at all (and kept aside like any copy that cannot be read).
+TEST_F(DataWrapperTest, LongNicknamesAreCutAndOversizedFilesRefused) {
+    Data::Data longNick;
+    longNick.nick = std::string(50000, 'n');
+    longNick.currentLevel = 4;
+    longNick.updateDataType = Data::UpdateDataType::update_0_45;
+    WriteText(MainFile(), Data::DataJSON::ToText(longNick));
+    Data::Data huge = longNick;
+    huge.nick = std::string(2 << 20, 'h');
+    WriteText(BackupFile(), Data::DataJSON::ToText(huge));
+    Age(MainFile(), 20);
+    Age(BackupFile(), 10);  // the newer one, were it readable
+
+    auto& w = DataWrapper::Instance();
+    w.Init();
+    EXPECT_EQ(w.currentData.nick, std::string(32, 'n'));
+    EXPECT_EQ(w.currentData.currentLevel, 4);
+    EXPECT_EQ(AsideCount(), 1) << "the oversized copy is kept, not written over";
+    EXPECT_TRUE(Logged(engine::LogType::Error, "more than a record can be"));
+}

@@ -56,12 +56,14 @@ TEST_F(DataFolderTest, ASecondGameIsToldWhichProcessHoldsTheFolder) {
 }
 
 TEST_F(DataFolderTest, TemporariesOfInterruptedWritesAreRemovedAndNothingElse) {
-    for (const char* name : {".prefs.sqlite.backup.tmp-Ab12Cd", ".Data.json.tmp-XYZ123", ".device_id.tmp-000000"})
+    for (const char* name :
+         {".prefs.sqlite.backup.tmp-Ab12Cd", ".Data.json.tmp-XYZ123", ".device_id.tmp-000000"})
         std::ofstream(fs::path(dir) / name) << "half";
     for (const char* name : {"notes.tmp-abcdef", ".hidden", "Data.json", ".Data.json.tmp-toolong1"})
         std::ofstream(fs::path(dir) / name) << "keep";
     ASSERT_TRUE(engine::DataFolder::Take(dir).ok());
-    for (const char* name : {".prefs.sqlite.backup.tmp-Ab12Cd", ".Data.json.tmp-XYZ123", ".device_id.tmp-000000"})
+    for (const char* name :
+         {".prefs.sqlite.backup.tmp-Ab12Cd", ".Data.json.tmp-XYZ123", ".device_id.tmp-000000"})
         EXPECT_FALSE(fs::exists(fs::path(dir) / name)) << name;
     for (const char* name : {"notes.tmp-abcdef", ".hidden", "Data.json", ".Data.json.tmp-toolong1"})
         EXPECT_TRUE(fs::exists(fs::path(dir) / name)) << name;
@@ -74,11 +76,12 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsReportedNotThrown) {
         std::string folder;
     } cases[] = {
         {"name too long", dir + "/" + std::string(300, 'n')},
-        {"path too long", dir + "/" + [] {
-             std::string deep;
-             for (int i = 0; i < 300; ++i) deep += "abcdefghijklmn/";
-             return deep;
-         }()},
+        {"path too long", dir + "/" +
+                              [] {
+                                  std::string deep;
+                                  for (int i = 0; i < 300; ++i) deep += "abcdefghijklmn/";
+                                  return deep;
+                              }()},
         {"under a file", dir + "/plain-file/tapcast"},
     };
     for (const auto& c : cases) {
