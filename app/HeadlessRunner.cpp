@@ -101,8 +101,8 @@ RunSummary RunHeadless(const Options& options) {
     // Nobody can answer a consent form in a headless run, and the stand-in service answers on the wall clock,
     // which a run far faster than real time would race. Headless, the service stays silent, so the SDK always
     // decides, after its wait, from the stored consent and its own rules, and every run starts the same way.
-    platform::ConsentService::SetBehaviour({platform::ConsentService::Reply::Never,
-                                            platform::ConsentService::Reply::Never, 0});
+    platform::ConsentService::SetBehaviour(
+        {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
     RunSummary summary;
     std::string bootError;
     if (!RegisterGameScenes(&bootError)) {
@@ -117,7 +117,8 @@ RunSummary RunHeadless(const Options& options) {
     const int64_t frameLimit = options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0))
                                                : (options.dumpUi ? 1 : -1);
     Tapper tapper(options.tapsPerSecond.value_or(0.0));
-    while (!engine::Runtime::hasQuit() && !StopRequested() && (frameLimit < 0 || summary.frames < frameLimit)) {
+    while (!engine::Runtime::hasQuit() && !StopRequested() &&
+           (frameLimit < 0 || summary.frames < frameLimit)) {
         // Game time runs as fast as the machine allows, but during start-up not past a request still on the
         // wire: the country and consent answers (or their time-outs) come after the real time they take, as
         // on a phone, instead of a short run ending before the game has started.

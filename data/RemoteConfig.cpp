@@ -140,14 +140,14 @@ bool InRange(std::string_view key, double value) {
 // One warning per key and value, however often it is read or fetched.
 void WarnOutOfRange(std::string_view key, const std::string& value, const char* where) {
     static std::set<std::string> warned;
-    std::string shown = value.size() > 40 ? value.substr(0, 40) + "... (" + std::to_string(value.size()) + " bytes)"
-                                          : value;
+    std::string shown =
+        value.size() > 40 ? value.substr(0, 40) + "... (" + std::to_string(value.size()) + " bytes)" : value;
     if (!warned.insert(std::string(key) + "=" + shown).second) return;
     const std::optional<Range> range = RangeOf(key);
     char bounds[96] = "";
     if (range) std::snprintf(bounds, sizeof bounds, " (allowed %g to %g)", range->min, range->max);
-    engine::Debug::LogWarning("RemoteConfig: the " + std::string(where) + " value of " + std::string(key) + ", " +
-                              shown + ", is out of range" + bounds + "; the built-in default applies");
+    engine::Debug::LogWarning("RemoteConfig: the " + std::string(where) + " value of " + std::string(key) +
+                              ", " + shown + ", is out of range" + bounds + "; the built-in default applies");
 }
 
 SpinPricesRoot& SpinRoot() {

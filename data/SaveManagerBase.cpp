@@ -22,8 +22,8 @@ void KeepAside(const char* key, const std::string& stored) {
     if (engine::Files::Exists(path)) return;
     std::string error;
     if (engine::Files::WriteAtomic(path, stored, &error))
-        engine::Debug::LogWarning(std::string("SaveManagerBase: the unreadable \"") + key + "\" is kept as '" +
-                                  path + "'");
+        engine::Debug::LogWarning(std::string("SaveManagerBase: the unreadable \"") + key +
+                                  "\" is kept as '" + path + "'");
     else
         engine::Debug::LogError(std::string("SaveManagerBase: the unreadable \"") + key +
                                 "\" could not be kept aside: " + error);
@@ -45,8 +45,9 @@ void CarryOverFromPreviousIds() {
             found = true;
         }
         if (!found) continue;
-        engine::Debug::LogWarning("SaveManagerBase: the saved game made under an earlier device id was carried "
-                                  "over to the current one");
+        engine::Debug::LogWarning(
+            "SaveManagerBase: the saved game made under an earlier device id was carried "
+            "over to the current one");
         std::string error;
         if (!SPlayerPrefs::Save(&error))
             engine::Debug::LogError("SaveManagerBase: the carried-over save could not be written: " + error);
@@ -75,7 +76,8 @@ bool SaveManagerBase::LoadPlayerData(std::string* error) {
         KeepAside(SaveKey, *mainStored);
     } else {
         reason = "the saved game is missing";
-        engine::Debug::LogError("SaveManagerBase: the saved game is missing, but its last good copy is stored");
+        engine::Debug::LogError(
+            "SaveManagerBase: the saved game is missing, but its last good copy is stored");
     }
 
     if (copyStored) {

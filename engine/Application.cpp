@@ -104,11 +104,12 @@ std::string NormalDeviceId(const std::string& text) {
 }
 
 void KeepAside(const std::string& file) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::string aside = file + ".replaced-" + std::to_string(stamp);
-    for (int n = 1; Files::Exists(aside); ++n) aside = file + ".replaced-" + std::to_string(stamp) + "-" + std::to_string(n);
+    for (int n = 1; Files::Exists(aside); ++n)
+        aside = file + ".replaced-" + std::to_string(stamp) + "-" + std::to_string(n);
     if (std::rename(file.c_str(), aside.c_str()) == 0)
         Debug::LogWarning("Application: the replaced device identifier file is kept as '" + aside + "'");
 }
@@ -221,12 +222,14 @@ std::string Application::deviceUniqueIdentifier() {
         if (fileId != id) {
             writeFile = true;
             if (!fileId.empty()) {
-                Debug::LogWarning("Application: the device identifier file differs from the one the saved data "
-                                  "was made under; it is put back");
+                Debug::LogWarning(
+                    "Application: the device identifier file differs from the one the saved data "
+                    "was made under; it is put back");
                 AddPreviousDeviceId(fileId);
             } else if (fileRead) {
-                Debug::LogWarning("Application: the device identifier file is damaged; it is put back from "
-                                  "the preference store");
+                Debug::LogWarning(
+                    "Application: the device identifier file is damaged; it is put back from "
+                    "the preference store");
             }
         }
     } else if (!fileId.empty()) {
@@ -234,7 +237,8 @@ std::string Application::deviceUniqueIdentifier() {
     } else {
         id = NewDeviceId();
         writeFile = true;
-        if (fileRead) Debug::LogWarning("Application: the stored device identifier is damaged; a new one is made");
+        if (fileRead)
+            Debug::LogWarning("Application: the stored device identifier is damaged; a new one is made");
     }
     // Re-cased or padded text reads as the same id; the file is written back in its one true form.
     if (fileRead && !writeFile && Trimmed(text) != id) writeFile = true;
@@ -247,7 +251,8 @@ std::string Application::deviceUniqueIdentifier() {
     if (Preferences::GetString(kStoredDeviceIdKey) != id) {
         Preferences::SetString(kStoredDeviceIdKey, id);
         std::string error;
-        if (!Preferences::Save(&error)) Debug::LogError("Application: the device identifier was not stored: " + error);
+        if (!Preferences::Save(&error))
+            Debug::LogError("Application: the device identifier was not stored: " + error);
     }
     std::lock_guard lock(S().mutex);
     if (S().deviceId.empty()) S().deviceId = id;

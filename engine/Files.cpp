@@ -117,7 +117,8 @@ std::string Join(const std::string& a, const std::string& b) {
 
 bool CreateDirectories(const std::string& path, std::string* error) {
     std::error_code ec;
-    // Every call here takes an error code: a name too long or a parent we may not enter is reported, not thrown.
+    // Every call here takes an error code: a name too long or a parent we may not enter is reported, not
+    // thrown.
     std::filesystem::create_directories(path, ec);
     std::error_code statEc;
     if (std::filesystem::is_directory(path, statEc)) return true;

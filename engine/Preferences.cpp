@@ -178,7 +178,8 @@ bool RestoreStore(const std::string& backup, const std::string& path, std::strin
         if (!ok) RemoveStoreFiles(path);
         return ok;
     };
-    if (sqlite3_open_v2(backup.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(backup.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         why = src ? sqlite3_errmsg(src) : "cannot open it";
         return done(false);
     }
@@ -337,7 +338,8 @@ bool Preferences::Backup(std::string* error) {
         } else {
             ::close(fd);
             sqlite3* dest = nullptr;
-            int rc = sqlite3_open_v2(temp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            int rc =
+                sqlite3_open_v2(temp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
             if (rc == SQLITE_OK) {
                 sqlite3_backup* copy = sqlite3_backup_init(dest, "main", S().db, "main");
                 if (copy) {
@@ -350,8 +352,9 @@ bool Preferences::Backup(std::string* error) {
                 // The copy is a plain file: opening it later needs no log beside it.
                 if (rc == SQLITE_OK && !Exec(dest, "PRAGMA journal_mode=DELETE")) rc = sqlite3_errcode(dest);
             }
-            if (rc != SQLITE_OK) failure = "cannot back up the store to '" + target + "': " +
-                                           (dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+            if (rc != SQLITE_OK)
+                failure = "cannot back up the store to '" + target +
+                          "': " + (dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
             sqlite3_close(dest);
             if (failure.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
                 failure = "cannot replace '" + target + "': " + std::strerror(errno);

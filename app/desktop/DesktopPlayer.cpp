@@ -87,18 +87,24 @@ std::string WritePng(SDL_Surface* surface, const std::string& path) {
     SDL_RWops* out = SDL_AllocRW();
     if (out == nullptr) return "couldn't write " + path + ": " + SDL_GetError();
     out->hidden.unknown.data1 = &bytes;
-    out->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); };
-    out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); };
+    out->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
     out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
         return count;
     };
     out->close = [](SDL_RWops* rw) -> int {
         SDL_FreeRW(rw);
         return 0;
     };
-    if (IMG_SavePNG_RW(surface, out, 1) != 0) return "couldn't encode the picture for " + path + ": " + IMG_GetError();
+    if (IMG_SavePNG_RW(surface, out, 1) != 0)
+        return "couldn't encode the picture for " + path + ": " + IMG_GetError();
     std::string error;
     if (!engine::Files::WriteAtomic(path, bytes, &error)) return "couldn't write the screenshot: " + error;
     return {};

@@ -219,7 +219,8 @@ struct Output {
 
 Output RunTapcastWithErrors(const std::string& args, const std::string& env = "") {
     Output r;
-    const std::string cmd = "env TAPCAST_LOOPBACK_ONLY=1 " + env + " " + std::string(TAPCAST_BINARY) + " " + args + " 2>&1";
+    const std::string cmd =
+        "env TAPCAST_LOOPBACK_ONLY=1 " + env + " " + std::string(TAPCAST_BINARY) + " " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buf{};
@@ -272,7 +273,8 @@ int RowsInACopyOfTheStoreFile(const fs::path& dataDir) {
     fs::copy_file(dataDir / "prefs.sqlite", copyDir / "prefs.sqlite", fs::copy_options::overwrite_existing);
     sqlite3* db = nullptr;
     int rows = -1;
-    if (sqlite3_open_v2((copyDir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((copyDir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW)
@@ -291,8 +293,9 @@ TEST_F(HeadlessRunnerTest, EveryNormalStopLeavesTheWholeStoreInItsFile) {
         const char* name;
         int signal;  // 0: the run ends by itself
         bool stdoutClosed;
-    } cases[] = {{"SIGTERM", SIGTERM, false}, {"SIGINT", SIGINT, false},  {"SIGHUP", SIGHUP, false},
-                 {"SIGQUIT", SIGQUIT, false}, {"closed output", SIGTERM, true}, {"end of --seconds", 0, false}};
+    } cases[] = {{"SIGTERM", SIGTERM, false},      {"SIGINT", SIGINT, false},
+                 {"SIGHUP", SIGHUP, false},        {"SIGQUIT", SIGQUIT, false},
+                 {"closed output", SIGTERM, true}, {"end of --seconds", 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path data = dir / c.name;
@@ -303,11 +306,13 @@ TEST_F(HeadlessRunnerTest, EveryNormalStopLeavesTheWholeStoreInItsFile) {
             const pid_t pid = StartGame(data, dir / "out.txt", c.stdoutClosed);
             ASSERT_GT(pid, 0);
             ASSERT_TRUE(WaitUntilRunning(data, pid));
-            if (c.stdoutClosed) std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a status line
+            if (c.stdoutClosed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a status line
             kill(pid, c.signal);
             int status = 0;
             waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            ASSERT_TRUE(WIFEXITED(status))
+                << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
             EXPECT_EQ(WEXITSTATUS(status), 0);
         }
         EXPECT_FALSE(fs::exists(data / "prefs.sqlite-wal") && fs::file_size(data / "prefs.sqlite-wal") > 0);
@@ -321,7 +326,8 @@ TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameFolderSaysWhoHoldsItAndExitsWithT
     ASSERT_TRUE(WaitUntilRunning(dir, first));
     const Output second = RunTapcastWithErrors("--headless --seconds 1 --data-dir " + dir.string());
     EXPECT_EQ(second.exitCode, 2);
-    EXPECT_NE(second.text.find("in use by process " + std::to_string(first)), std::string::npos) << second.text;
+    EXPECT_NE(second.text.find("in use by process " + std::to_string(first)), std::string::npos)
+        << second.text;
     kill(first, SIGTERM);
     int status = 0;
     waitpid(first, &status, 0);
@@ -337,10 +343,11 @@ TEST_F(HeadlessRunnerTest, AFolderThatCannotBeUsedOrMissingAssetsExitWithOne) {
         std::string env;
         const char* says;
     } cases[] = {
-        {"data folder name too long", "--data-dir " + (dir / std::string(300, 'n')).string(), "", "File name too long"},
+        {"data folder name too long", "--data-dir " + (dir / std::string(300, 'n')).string(), "",
+         "File name too long"},
         {"default folder under a file", "", "XDG_DATA_HOME=" + (dir / "plain-file").string(), "plain-file"},
-        {"no assets", "--data-dir " + (dir / "data").string(), "TAPCAST_ASSETS_DIR=" + (dir / "no-assets").string(),
-         "assets are missing"},
+        {"no assets", "--data-dir " + (dir / "data").string(),
+         "TAPCAST_ASSETS_DIR=" + (dir / "no-assets").string(), "assets are missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,9 +369,10 @@ TEST_F(HeadlessRunnerTest, AStartThatEndsInTheReportSceneExitsWithThreeAndSaysWh
 
     const Output r = RunTapcastWithErrors("--headless --seconds 30 --data-dir " + dir.string());
     EXPECT_EQ(r.exitCode, 3) << r.text;
-    EXPECT_NE(r.text.find("tapcast: the game could not start and opened its report scene: the saved game could "
-                          "not be loaded"),
-              std::string::npos)
+    EXPECT_NE(
+        r.text.find("tapcast: the game could not start and opened its report scene: the saved game could "
+                    "not be loaded"),
+        std::string::npos)
         << r.text;
     EXPECT_EQ(r.text.find("frame 1800"), std::string::npos) << "the run stops at the report scene";
 }

@@ -55,7 +55,8 @@ struct CopyCase {
     std::string backup;
     bool backupNewer;
     std::string expectedNick;
-    bool damagedMain = false;  // the main copy exists but does not parse: it is kept aside, never written over
+    bool damagedMain =
+        false;  // the main copy exists but does not parse: it is kept aside, never written over
 };
 
 class DataWrapperCopies : public OldSaveTest, public ::testing::WithParamInterface<CopyCase> {};

@@ -275,10 +275,11 @@ TEST_F(RemoteConfigIncomeTest, IncomeIsRecomputedAtInitAndAfterTheFetch) {
 // later fetch no longer sends it, and it is reported once.
 TEST_F(RemoteConfigFetchTest, OutOfRangeValuesFallBackToTheirDefaultsWithOneWarning) {
     const std::string longEvent(100, 'e');
-    ASSERT_TRUE(engine::Files::WriteAtomic((folder_ / platform::RemoteConfigClient::FileName).string(),
-                                           R"({"difficulty": -1000, "int_level_start": -5, "roulette_spin_mode": 7,
+    ASSERT_TRUE(
+        engine::Files::WriteAtomic((folder_ / platform::RemoteConfigClient::FileName).string(),
+                                   R"({"difficulty": -1000, "int_level_start": -5, "roulette_spin_mode": 7,
                                                "offer_min_interval": 1e308, "event_mode": ")" +
-                                               longEvent + R"(", "shop_transition_cooldown": 5,
+                                       longEvent + R"(", "shop_transition_cooldown": 5,
                                                "offline_bonus_mode": -2})"));
     engine::Preferences::SetInt("difficulty", 2000);  // a good value an earlier fetch stored
     std::vector<std::string> warnings;
@@ -295,19 +296,21 @@ TEST_F(RemoteConfigFetchTest, OutOfRangeValuesFallBackToTheirDefaultsWithOneWarn
     const struct {
         const char* key;
         double expected;
-    } numbers[] = {{"difficulty", 1.0},       {"int_level_start", 9},           {"roulette_spin_mode", 0},
+    } numbers[] = {{"difficulty", 1.0},        {"int_level_start", 9},          {"roulette_spin_mode", 0},
                    {"offer_min_interval", 20}, {"shop_transition_cooldown", 5}, {"offline_bonus_mode", -2}};
     for (const auto& n : numbers) {
         SCOPED_TRACE(n.key);
         const auto value = Config::GetValueObject(n.key);
         ASSERT_TRUE(value);
-        const double read = std::holds_alternative<float>(*value) ? std::get<float>(*value) : std::get<int32_t>(*value);
+        const double read =
+            std::holds_alternative<float>(*value) ? std::get<float>(*value) : std::get<int32_t>(*value);
         EXPECT_FLOAT_EQ(static_cast<float>(read), static_cast<float>(n.expected));
     }
     EXPECT_EQ(std::get<std::string>(*Config::GetValueObject("event_mode")), "");
     EXPECT_FALSE(engine::Preferences::HasKey("difficulty")) << "neither the bad value nor the old one stays";
     engine::Debug::RemoveHandler(token);
-    for (const char* key : {"difficulty", "int_level_start", "roulette_spin_mode", "offer_min_interval", "event_mode"}) {
+    for (const char* key :
+         {"difficulty", "int_level_start", "roulette_spin_mode", "offer_min_interval", "event_mode"}) {
         int count = 0;
         for (const auto& w : warnings) count += w.find(std::string(key) + ",") != std::string::npos ? 1 : 0;
         EXPECT_EQ(count, 1) << key;

@@ -129,7 +129,8 @@ TEST_F(SaveManagerBaseTest, FailedSaveIsReportedAndWrittenByTheNextSave) {
 
 namespace {
 
-std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir,
+                                                     const std::string& prefix) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
@@ -258,7 +259,8 @@ TEST_F(SaveManagerBaseTest, TheStoreIsBackedUpAtTheFirstSaveAndThenOnGameTime) {
     manager.saveData.ProgressData.CurrentLevel = 5;
     ASSERT_TRUE(manager.SavePlayerData());
     engine::Preferences::Close();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dataDir / (std::string("prefs.sqlite") + suffix));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(dataDir / (std::string("prefs.sqlite") + suffix));
     OpenStore();
     SaveManagerBase reader;
     ASSERT_TRUE(reader.LoadPlayerData());

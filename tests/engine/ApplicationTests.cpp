@@ -249,8 +249,8 @@ TEST_F(ApplicationTest, DeviceIdentifierComesBackFromTheStoreWhateverHappensToIt
     };
     const Case cases[] = {
         {"deleted", [&](const std::string&) { fs::remove(file); }, false, false},
-        {"garbled", [&](const std::string&) { ASSERT_TRUE(Files::WriteAtomic(file, "../../garbage\n")); }, true,
-         false},
+        {"garbled", [&](const std::string&) { ASSERT_TRUE(Files::WriteAtomic(file, "../../garbage\n")); },
+         true, false},
         {"truncated", [&](const std::string& id) { ASSERT_TRUE(Files::WriteAtomic(file, id.substr(0, 16))); },
          true, false},
         {"empty", [&](const std::string&) { ASSERT_TRUE(Files::WriteAtomic(file, "")); }, true, false},

@@ -364,9 +364,23 @@ TEST_F(PreferencesTest, AMissingEmptyOrDamagedStoreIsRestoredFromItsBackup) {
         for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix);
     };
     const Case cases[] = {
-        {"deleted", [&] { fs::remove(path); removeLog(); }, false},
-        {"emptied to nothing", [&] { std::ofstream(path, std::ios::trunc); removeLog(); }, false},
-        {"overwritten", [&] { std::ofstream(path, std::ios::trunc) << "this is not a database at all"; removeLog(); },
+        {"deleted",
+         [&] {
+             fs::remove(path);
+             removeLog();
+         },
+         false},
+        {"emptied to nothing",
+         [&] {
+             std::ofstream(path, std::ios::trunc);
+             removeLog();
+         },
+         false},
+        {"overwritten",
+         [&] {
+             std::ofstream(path, std::ios::trunc) << "this is not a database at all";
+             removeLog();
+         },
          true},
         {"table emptied",
          [&] {

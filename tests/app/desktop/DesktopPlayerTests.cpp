@@ -207,10 +207,11 @@ TEST_F(DesktopPlayerRun, AScreenshotThatIsNotWrittenWholeFails) {
     ASSERT_EQ(RunTapcast(Args("whole.png", "--test-scene still --seconds 1")), 0);
     const auto whole = fs::file_size(dir / "whole.png");
     ASSERT_GT(whole, 200u);
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                            "TAPCAST_LOOPBACK_ONLY=1 " +
-                            std::string(TAPCAST_BINARY) + " " + Args("cut.png", "--test-scene still --seconds 1") +
-                            " >" + (dir / "cut.log").string() + " 2>&1";
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+        "TAPCAST_LOOPBACK_ONLY=1 " +
+        std::string(TAPCAST_BINARY) + " " + Args("cut.png", "--test-scene still --seconds 1") + " >" +
+        (dir / "cut.log").string() + " 2>&1";
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
