@@ -160,7 +160,7 @@ TEST_F(DesktopPlayerRun, TheRealStartShowsTheLoadingSceneWithItsBarAndReadableTe
 
 TEST_F(DesktopPlayerRun, ScreenshotFailuresAreReported) {
     // A file that cannot be written, or a scene that does not exist, is an error, never a quiet success.
-    EXPECT_EQ(RunTapcast("--screenshot " + (dir / "missing" / "x.png").string() + " --test-scene still"), 1);
+    EXPECT_EQ(RunTapcast("--screenshot " + (dir / "missing" / "x.png").string() + " --test-scene still --data-dir " + (dir / "data").string()), 1);
     EXPECT_EQ(RunTapcast(Args("none.png", "--test-scene nosuch")), 1);
     EXPECT_FALSE(fs::exists(dir / "none.png"));
     EXPECT_EQ(RunTapcast("--headless --screenshot " + (dir / "y.png").string()), 2);
