@@ -465,6 +465,10 @@ bool Preferences::Save(std::string* error) {
             failure = "cannot save the preferences to '" + s.path + "': " + message;
         } else {
             s.dirty.clear();
+            if (s.clearAll) {
+                // Everything was asked to go: a backup would bring it back at the next start.
+                ::unlink((s.path + kBackupSuffix).c_str());
+            }
             s.clearAll = false;
         }
     }

@@ -34,6 +34,7 @@ class Preferences {
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
+    // Forgets every key; the next successful Save empties the file and removes its backup too.
     static void DeleteAll();
 
     // Writes every change since the last save in one transaction; a failing write is reported here

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include "engine/Application.h"
 #include "engine/Debug.h"
 
@@ -384,11 +386,10 @@ TEST_F(PreferencesTest, AMissingEmptyOrDamagedStoreIsRestoredFromItsBackup) {
          true},
         {"table emptied",
          [&] {
-             std::string error;
-             ASSERT_TRUE(Preferences::Open(path, &error)) << error;
-             Preferences::DeleteAll();
-             ASSERT_TRUE(Preferences::Save(&error)) << error;
-             Preferences::Close();
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(db);
          },
          false},
     };
@@ -442,4 +443,18 @@ TEST_F(PreferencesTest, ABackupNeedsAnOpenStoreAndAnEmptyBackupRestoresNothing) 
     EXPECT_FALSE(Preferences::HasKey("level"));
     Preferences::SetInt("level", 1);
     EXPECT_TRUE(Preferences::Save(&error)) << error;
+}
+
+// Deleting everything means everything: the backup goes too, so the next start does not bring it back.
+TEST_F(PreferencesTest, DeletingEverythingAlsoRemovesTheBackup) {
+    std::string error;
+    ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    Preferences::SetInt("level", 42);
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    ASSERT_TRUE(Preferences::Backup(&error)) << error;
+    Preferences::DeleteAll();
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    EXPECT_FALSE(fs::exists(path + ".backup"));
+    Reopen();
+    EXPECT_FALSE(Preferences::HasKey("level"));
 }
