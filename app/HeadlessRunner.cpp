@@ -1,9 +1,7 @@
 #include "app/HeadlessRunner.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <string>
 

@@ -217,6 +217,7 @@ std::string Application::deviceUniqueIdentifier() {
 
     std::string id;
     bool writeFile = false;
+    bool storeChanged = false;
     if (!storedId.empty()) {
         id = storedId;
         if (fileId != id) {
@@ -226,6 +227,7 @@ std::string Application::deviceUniqueIdentifier() {
                     "Application: the device identifier file differs from the one the saved data "
                     "was made under; it is put back");
                 AddPreviousDeviceId(fileId);
+                storeChanged = true;
             } else if (fileRead) {
                 Debug::LogWarning(
                     "Application: the device identifier file is damaged; it is put back from "
@@ -250,6 +252,9 @@ std::string Application::deviceUniqueIdentifier() {
     if (!storeOpen) return id;
     if (Preferences::GetString(kStoredDeviceIdKey) != id) {
         Preferences::SetString(kStoredDeviceIdKey, id);
+        storeChanged = true;
+    }
+    if (storeChanged) {
         std::string error;
         if (!Preferences::Save(&error))
             Debug::LogError("Application: the device identifier was not stored: " + error);

@@ -167,6 +167,15 @@ void RemoveStoreFiles(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
 }
 
+// Rows in the store's table; -1 when they cannot be counted.
+int64_t RowCount(sqlite3* db) {
+    Statement count;
+    if (!db || sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &count.stmt, nullptr) != SQLITE_OK ||
+        sqlite3_step(count.stmt) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(count.stmt, 0);
+}
+
 // Copies a whole-store backup into a new store file at path. False, with the reason, when the backup does
 // not open or holds nothing.
 bool RestoreStore(const std::string& backup, const std::string& path, std::string& why) {
@@ -183,17 +192,10 @@ bool RestoreStore(const std::string& backup, const std::string& path, std::strin
         why = src ? sqlite3_errmsg(src) : "cannot open it";
         return done(false);
     }
-    {
-        Statement count;
-        if (sqlite3_prepare_v2(src, "SELECT count(*) FROM prefs", -1, &count.stmt, nullptr) != SQLITE_OK ||
-            sqlite3_step(count.stmt) != SQLITE_ROW) {
-            why = sqlite3_errmsg(src);
-            return done(false);
-        }
-        if (sqlite3_column_int64(count.stmt, 0) == 0) {
-            why = "it is empty";
-            return done(false);
-        }
+    const int64_t rows = RowCount(src);
+    if (rows <= 0) {
+        why = rows == 0 ? "it is empty" : sqlite3_errmsg(src);
+        return done(false);
     }
     if (sqlite3_open_v2(path.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -254,9 +256,14 @@ bool Preferences::Open(const std::string& path, std::string* error) {
         const bool empty = rc == SQLITE_OK && loaded.empty();
         if ((damaged || empty) && Files::Exists(backup)) {
             // A missing, emptied or damaged store comes back from the last whole-store backup.
+            // Rows of kinds this version cannot read make the store look empty: keep such a file aside too.
+            const bool rowsLeft = empty && RowCount(db) != 0;
             if (db) sqlite3_close(db);
             db = nullptr;
-            if (empty) RemoveStoreFiles(path);
+            if (rowsLeft)
+                MoveStoreFiles(path, AsideName(path));
+            else if (empty)
+                RemoveStoreFiles(path);
             std::string why;
             if (RestoreStore(backup, path, why))
                 notes.emplace_back(false, "Preferences: the store '" + path + "' was " +
