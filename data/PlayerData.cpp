@@ -23,6 +23,8 @@ std::unique_ptr<PlayerSaveData::TimersDataWrapper> PlayerData::timersWrapper;
 std::unique_ptr<::PlayerSettingsWrapper> PlayerData::playerSettingsWrapper;
 
 bool PlayerData::Load() {
+    // A load that fails leaves nothing that could be saved over the record it could not read.
+    isInited = false;
     loadFailure.clear();
     const auto OpenReportScene = [](const std::string& reason) {
         loadFailure = "the saved game could not be loaded: " + reason;
@@ -94,6 +96,10 @@ void PlayerData::CheckForFirstSession() {
 bool PlayerData::Save() {
     if (!saveManager) {
         engine::Debug::LogError("PlayerData: Save before Load");
+        return false;
+    }
+    if (!loadFailure.empty()) {
+        engine::Debug::LogError("PlayerData: not saved: the saved game could not be loaded");
         return false;
     }
     cashSaveData->LastSaveSynchronizedTime = TimeController::Instance().GetCurrentTime();
