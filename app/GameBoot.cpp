@@ -26,11 +26,13 @@
 #include "data/LocalizeTextMesh.h"
 #include "data/SlicedProgressBar.h"
 #include "engine/Camera.h"
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ReflectRegistry.h"
 #include "engine/Renderer.h"
 #include "engine/SceneData.h"
+#include "engine/SceneManager.h"
 #include "engine/TextMesh.h"
 #include "progression/StartCustomizationController.h"
 #include "progression/quests/QuestController.h"
@@ -98,14 +100,23 @@ void RegisterGameComponents() {
     RegisterWithoutFields<InternetConnection>("InternetConnection");
 }
 
-void RegisterGameScenes() {
+bool RegisterGameScenes(std::string* error) {
     RegisterGameComponents();
     // The server clock's persistent object must exist before the first scene wakes and reads the time.
     TimeController::Init();
     Kestrova::RegisterSdkScene();
     // The loading scene follows the SDK scene; the report scene and the locations come after it.
-    std::string error;
-    if (!engine::SceneData::RegisterBuildScenes(&error)) {
-        engine::Debug::LogError("The game's scenes could not be registered: " + error);
+    std::string why;
+    const std::string assets = engine::Application::assetsPath();
+    if (!engine::Files::Exists(assets)) {
+        why = "the game's assets are missing: there is no folder '" + assets + "'";
+    } else if (!engine::SceneData::RegisterBuildScenes(&why)) {
+        why = "the game's scenes could not be registered from '" + assets + "': " + why;
+    } else if (engine::SceneManager::sceneCountInBuildSettings() <= 1) {
+        why = "the game's assets in '" + assets + "' hold no scene to start";
     }
+    if (why.empty()) return true;
+    engine::Debug::LogError(why);
+    if (error) *error = why;
+    return false;
 }

@@ -1,16 +1,15 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "app/ConsentAnswer.h"
 #include "app/GameBoot.h"
+#include "app/RunGuard.h"
 #include "app/ScriptedTouch.h"
 #include "engine/Application.h"
 #include "data/PlayerData.h"
@@ -32,13 +31,8 @@ namespace app {
 
 namespace {
 
-std::atomic<bool> g_stop{false};
-
-extern "C" void OnStopSignal(int) {
-    g_stop.store(true);
-}
-
 constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kReportScene = "ReportScene";
 constexpr int64_t kFramesPerSecond = 60;
 
 }  // namespace
@@ -93,24 +87,24 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
         engine::Debug::LogError("The preference store couldn't be opened: " + prefsError);
     }
 
-    g_stop.store(false);
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {
-    }, oldTerm{};
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
+    ClearStopRequest();
+    InstallStopSignals();
 
     // Nobody can answer a consent form in a headless run, and the stand-in service answers on the wall clock,
     // which a run far faster than real time would race. Headless, the service stays silent, so the SDK always
     // decides, after its wait, from the stored consent and its own rules, and every run starts the same way.
-    platform::ConsentService::SetBehaviour({platform::ConsentService::Reply::Never,
-                                            platform::ConsentService::Reply::Never, 0});
-    RegisterGameScenes();
-    if (engine::SceneManager::sceneCountInBuildSettings() > 0) engine::SceneManager::LoadScene(0);
-
+    platform::ConsentService::SetBehaviour(
+        {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
     RunSummary summary;
+    std::string bootError;
+    if (!RegisterGameScenes(&bootError)) {
+        summary.exitCode = 1;
+        summary.error = bootError;
+        engine::Preferences::Close();
+        return summary;
+    }
+    engine::SceneManager::LoadScene(0);
+
     // Whole frames, so "--seconds 2" is exactly 120 frames.
     const bool scripted = static_cast<bool>(hooks.before);
     const int64_t frameLimit = options.seconds ? static_cast<int64_t>(std::llround(*options.seconds * 60.0))
@@ -121,7 +115,8 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
     std::optional<WaitingDialogNotice> notice;
     if (!options.consent && !scripted) notice.emplace();
     FrameTimes times;
-    while (!engine::Runtime::hasQuit() && !g_stop.load() && (frameLimit < 0 || summary.frames < frameLimit)) {
+    while (!engine::Runtime::hasQuit() && !StopRequested() &&
+           (frameLimit < 0 || summary.frames < frameLimit)) {
         // Game time runs as fast as the machine allows, but during start-up not past a request still on the
         // wire: the country and consent answers (or their time-outs) come after the real time they take, as
         // on a phone, instead of a short run ending before the game has started.
@@ -140,13 +135,18 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
         if (notice) notice->AfterFrame(summary.frames);
         if (!scripted && !options.dumpUi && summary.frames % kFramesPerSecond == 0)
             PrintStatus(summary.frames);
+        if (engine::SceneManager::GetActiveScene().name == kReportScene) {
+            summary.exitCode = 3;
+            const std::string& why = PlayerData::LoadFailure();
+            summary.error = "the game could not start and opened its report scene: " +
+                            (why.empty() ? std::string("no reason was given") : why);
+            break;
+        }
     }
     times.Fill(summary);
     if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     engine::Runtime::Quit();
-
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
+    engine::Preferences::Close();
     summary.gameSeconds = static_cast<double>(summary.frames) * kFrame;
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary;

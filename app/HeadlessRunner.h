@@ -17,6 +17,10 @@ struct RunSummary {
     double slowestFrameMs = 0.0;
     int64_t slowestFrame = 0;  // its frame number
     double medianFrameMs = 0.0;
+    // Non-zero when the run failed: 1 the game could not start (its assets are missing), 3 the start-up
+    // ended in the report scene (the saved game could not be loaded). error says why.
+    int exitCode = 0;
+    std::string error;
 };
 
 // What a script does around the frames: before is asked before every frame and ends the run by returning
@@ -42,7 +46,8 @@ class Tapper {
 // Runs the engine's frame loop at 60 frames per game second as fast as the machine allows: applies
 // the data folder and seed, opens the preference store there, registers the game's scenes, loads build index
 // 0 if there is one, runs until the given seconds have passed, the game quits, or SIGINT/SIGTERM arrives, and
-// quits cleanly (OnApplicationQuit, preferences saved).
+// quits cleanly (OnApplicationQuit, preferences saved and closed). A start-up that ends in the report scene
+// stops the run at once: nobody is there to send the report.
 // With hooks (a script) the run ends when the hooks say so, and no status line is printed on its own. With
 // --consent the consent dialogs are answered; without it (and without a script) a dialog that waits for the
 // player is named once.

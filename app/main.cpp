@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunGuard.h"
 #include "app/ScriptRunner.h"
 #include "engine/Application.h"
 #ifdef TAPCAST_HAS_DESKTOP
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application::ConfigureFromArguments(argc, argv);
+    if (const int status = app::PrepareRun(); status != 0) return status;
     if (parsed.options.script) {
 #ifdef TAPCAST_HAS_DESKTOP
         return app::desktop::PlayScriptOnDesktop(parsed.options);
@@ -63,5 +65,9 @@ int main(int argc, char** argv) {
     const app::RunSummary summary = app::RunHeadless(parsed.options);
     std::printf("%s\n", app::FormatSummary(summary).c_str());
     if (parsed.options.stats) std::printf("%s\n", app::FormatFrameStats(summary).c_str());
+    if (summary.exitCode != 0) {
+        std::fprintf(stderr, "tapcast: %s\n", summary.error.c_str());
+        return summary.exitCode;
+    }
     return 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "data/Data.h"
+#include "data/SaveLimits.h"
 #include "engine/Application.h"
 #include "engine/Json.h"
 
@@ -53,6 +56,7 @@ class DataJSON {
         try {
             T data{};
             json->get_to(data);
+            if constexpr (requires { data.nick; }) SaveLimits::CapText(data.nick, SaveLimits::MaxNickLength);
             return data;
         } catch (const std::exception& e) {
             if (error) *error = e.what();
@@ -67,6 +71,12 @@ class DataJSON {
         std::string text;
         if (!engine::Files::Exists(filePath)) {
             if (error) *error = "no file";
+            return std::nullopt;
+        }
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(filePath, ec);
+        if (!ec && size > SaveLimits::MaxRecordBytes) {
+            if (error) *error = "the file is " + std::to_string(size) + " bytes, more than a record can be";
             return std::nullopt;
         }
         if (!engine::Files::Read(filePath, text, error)) return std::nullopt;

@@ -156,11 +156,12 @@ void DataWrapper::ReadFiles() {
         // The first write goes to the copy that lost, so the copy just loaded stays until a newer one exists.
         isBackupSave = !backupWins;
     } else {
-        // Copies that exist but cannot be read may still be rescued by hand: never write over them.
-        if (mainExists) KeepAside(mainFilePath);
-        if (backupExists) KeepAside(backupFilePath);
         isBackupSave = false;
     }
+    // A copy that exists but cannot be read may still be rescued by hand: it is never written over, whether
+    // the other copy is good or not.
+    if (mainExists && !mainRecord) KeepAside(mainFilePath);
+    if (backupExists && !backupRecord) KeepAside(backupFilePath);
 
     if (!hasRecord) {
         currentData = Data{};

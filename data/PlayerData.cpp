@@ -14,6 +14,7 @@ engine::Event<> PlayerData::OnPlayerDataInitedEvent;
 std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> PlayerData::saveManager;
 PlayerSaveData::SaveData::SaveData* PlayerData::cashSaveData = nullptr;
 bool PlayerData::isInited = false;
+std::string PlayerData::loadFailure;
 std::unique_ptr<PlayerSaveData::InfoDataWrapper> PlayerData::infoWrapper;
 std::unique_ptr<PlayerSaveData::StatisticDataWrapper> PlayerData::statisticWrapper;
 std::unique_ptr<PlayerSaveData::ProgressDataWrapper> PlayerData::progressWrapper;
@@ -21,16 +22,15 @@ std::unique_ptr<PlayerSaveData::ResourcesDataWrapper> PlayerData::resourcesWrapp
 std::unique_ptr<PlayerSaveData::TimersDataWrapper> PlayerData::timersWrapper;
 std::unique_ptr<::PlayerSettingsWrapper> PlayerData::playerSettingsWrapper;
 
-namespace {
-
-void OpenReportScene(const std::string& reason) {
-    engine::Debug::LogError("PlayerData: the saved game could not be loaded: " + reason);
-    engine::SceneManager::LoadScene("ReportScene");
-}
-
-}  // namespace
-
 bool PlayerData::Load() {
+    // A load that fails leaves nothing that could be saved over the record it could not read.
+    isInited = false;
+    loadFailure.clear();
+    const auto OpenReportScene = [](const std::string& reason) {
+        loadFailure = "the saved game could not be loaded: " + reason;
+        engine::Debug::LogError("PlayerData: " + loadFailure);
+        engine::SceneManager::LoadScene("ReportScene");
+    };
     try {
         auto manager = std::make_unique<PlayerSaveData::SaveData::SaveManagerBase>();
         std::string error;
@@ -96,6 +96,10 @@ void PlayerData::CheckForFirstSession() {
 bool PlayerData::Save() {
     if (!saveManager) {
         engine::Debug::LogError("PlayerData: Save before Load");
+        return false;
+    }
+    if (!loadFailure.empty()) {
+        engine::Debug::LogError("PlayerData: not saved: the saved game could not be loaded");
         return false;
     }
     cashSaveData->LastSaveSynchronizedTime = TimeController::Instance().GetCurrentTime();

@@ -30,6 +30,8 @@ class PlayerData {
     static void CheckNewUser19();
 
     static bool IsInited() { return isInited; }
+    // Why the last Load failed (empty after a successful one), for the report and a headless run's exit.
+    static const std::string& LoadFailure() { return loadFailure; }
     static double SyncTimeOfLastSave();
     static double SyncTimeOfStartSession();
     static void SyncTimeOfStartSession(double value);
@@ -54,6 +56,7 @@ class PlayerData {
     static std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> saveManager;
     static PlayerSaveData::SaveData::SaveData* cashSaveData;
     static bool isInited;
+    static std::string loadFailure;
     static std::unique_ptr<PlayerSaveData::InfoDataWrapper> infoWrapper;
     static std::unique_ptr<PlayerSaveData::StatisticDataWrapper> statisticWrapper;
     static std::unique_ptr<PlayerSaveData::ProgressDataWrapper> progressWrapper;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <set>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -78,6 +79,75 @@ const RemoteConfig::Default* FindDefault(std::string_view key) {
     for (const auto& [name, value] : RemoteConfig::defaults())
         if (name == key) return &value;
     return nullptr;
+}
+
+// The values the game can run on, per key: numbers within [min, max], texts of at most max bytes. A value
+// outside is a mistake on the service's side (a difficulty of -1000 would stop income for good): it is not
+// stored, the built-in default applies, and it is reported once. Keys whose every value has a meaning ("0
+// or less switches it off", "any other value") keep their whole range on that side.
+struct Range {
+    double min;
+    double max;
+};
+
+constexpr double kAnyLow = std::numeric_limits<int32_t>::min();
+constexpr double kAnyHigh = std::numeric_limits<int32_t>::max();
+constexpr double kDay = 86400;
+constexpr double kJsonText = 64 * 1024;
+
+std::optional<Range> RangeOf(std::string_view key) {
+    static const std::pair<std::string_view, Range> ranges[] = {
+        {"offline_bonus_mode", {kAnyLow, 3}},
+        {"offline_bonus_min_interval", {0, 30 * kDay}},
+        {"offline_bonus_max_interval", {1, 30 * kDay}},
+        {"offline_bonus_notif_time", {kAnyLow, 30 * kDay}},
+        {"int_min_interval", {0, kDay}},
+        {"int_level_start", {0, 100000}},
+        {"conf_reward_mode", {0, 1}},
+        {"joint_stream_price", {0, 1000000}},
+        {"joint_stream_mode", {kAnyLow, kAnyHigh}},
+        {"roulette_spin_mode", {0, 2}},
+        {"roulette_rv_interval", {0, 7 * kDay}},
+        {"roulette_rv_daily_cap", {0, 1000}},
+        {"spin_prices", {0, kJsonText}},
+        {"beginner_pack_strt", {kAnyLow, 100000}},
+        {"beginner_pack_offer_strt", {kAnyLow, kAnyHigh}},
+        {"beginner_pack_offer_sale_time", {0, 365 * kDay}},
+        {"beginner_pack_repeat_interval", {0, 365 * kDay}},
+        {"test_streamer", {kAnyLow, kAnyHigh}},
+        {"forced_no_internet", {kAnyLow, kAnyHigh}},
+        {"offer_min_interval", {0, kDay}},
+        {"offers_inactivity_interval", {0, kDay}},
+        {"offers_params", {0, kJsonText}},
+        {"shop_transition_cooldown", {0, 3600}},
+        {"shop_mode", {kAnyLow, kAnyHigh}},
+        {"clothes_shop_prices", {0, kJsonText}},
+        {"event_mode", {0, 64}},
+        {"show_banner", {kAnyLow, 100000}},
+        {"difficulty", {0.01, 100}},
+    };
+    for (const auto& [name, range] : ranges)
+        if (name == key) return range;
+    return std::nullopt;  // booleans: both values are fine
+}
+
+bool InRange(std::string_view key, double value) {
+    const std::optional<Range> range = RangeOf(key);
+    if (!range) return true;
+    return std::isfinite(value) && value >= range->min && value <= range->max;
+}
+
+// One warning per key and value, however often it is read or fetched.
+void WarnOutOfRange(std::string_view key, const std::string& value, const char* where) {
+    static std::set<std::string> warned;
+    std::string shown =
+        value.size() > 40 ? value.substr(0, 40) + "... (" + std::to_string(value.size()) + " bytes)" : value;
+    if (!warned.insert(std::string(key) + "=" + shown).second) return;
+    const std::optional<Range> range = RangeOf(key);
+    char bounds[96] = "";
+    if (range) std::snprintf(bounds, sizeof bounds, " (allowed %g to %g)", range->min, range->max);
+    engine::Debug::LogWarning("RemoteConfig: the " + std::string(where) + " value of " + std::string(key) +
+                              ", " + shown + ", is out of range" + bounds + "; the built-in default applies");
 }
 
 SpinPricesRoot& SpinRoot() {
@@ -214,6 +284,7 @@ int32_t RemoteConfig::GetValue(std::string_view key) {
         return -1;
     }
     const std::string name(key);
+    DropOutOfRange(name, *def);
     if (!engine::Preferences::HasKey(name)) {
         if (const auto* i = std::get_if<int32_t>(def)) engine::Preferences::SetInt(name, *i);
         if (const auto* b = std::get_if<bool>(def)) engine::Preferences::SetInt(name, *b ? 1 : 0);
@@ -228,11 +299,35 @@ std::optional<RemoteConfig::Value> RemoteConfig::GetValueObject(std::string_view
         return std::nullopt;
     }
     const std::string name(key);
+    DropOutOfRange(name, *def);
     if (const auto* i = std::get_if<int32_t>(def)) return Value{engine::Preferences::GetInt(name, *i)};
     if (const auto* b = std::get_if<bool>(def)) return Value{engine::Preferences::GetInt(name, *b ? 1 : 0)};
     if (const auto* f = std::get_if<float>(def))
         return Value{static_cast<float>(engine::Preferences::GetInt(name, ToThousandths(*f))) / 1000.0f};
     return Value{engine::Preferences::GetString(name, std::get<std::string>(*def))};
+}
+
+// A value stored out of range (by an earlier version, or by hand) is removed, so the default applies.
+void RemoteConfig::DropOutOfRange(const std::string& name, const Default& def) {
+    if (!engine::Preferences::HasKey(name)) return;
+    std::string shown;
+    bool bad = false;
+    if (std::holds_alternative<int32_t>(def)) {
+        const int32_t v = engine::Preferences::GetInt(name, 0);
+        bad = !InRange(name, v);
+        shown = std::to_string(v);
+    } else if (std::holds_alternative<float>(def)) {
+        const double v = engine::Preferences::GetInt(name, 0) / 1000.0;
+        bad = !InRange(name, v);
+        shown = ValueText(Value{static_cast<float>(v)});
+    } else if (std::holds_alternative<std::string>(def)) {
+        const std::string v = engine::Preferences::GetString(name, "");
+        bad = !InRange(name, static_cast<double>(v.size()));
+        shown = v;
+    }
+    if (!bad) return;
+    WarnOutOfRange(name, shown, "stored");
+    engine::Preferences::DeleteKey(name);
 }
 
 float RemoteConfig::GetFloatValue(std::string_view key, float def) {
@@ -416,6 +511,13 @@ void RemoteConfig::SaveDevPrefs() {
     }
 }
 
+// A fetched value out of range is not stored; what an earlier fetch stored for the key goes too, so the
+// built-in default applies rather than a value the service no longer sends.
+void RemoteConfig::Reject(const std::string& key, const std::string& shown) {
+    WarnOutOfRange(key, shown, "fetched");
+    engine::Preferences::DeleteKey(key);
+}
+
 void RemoteConfig::CopyIntoPreferences() {
     if (!isFetched_) return;
     const platform::RemoteConfigClient& client = platform::RemoteConfigClient::DefaultInstance();
@@ -426,9 +528,11 @@ void RemoteConfig::CopyIntoPreferences() {
             if (std::holds_alternative<int32_t>(*def)) {
                 const std::optional<int64_t> v = client.GetInt64(key);
                 if (!v) continue;
-                // Out-of-range values are limited to the 32-bit range rather than wrapped.
-                const int32_t stored = static_cast<int32_t>(
-                    std::clamp<int64_t>(*v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+                if (!InRange(key, static_cast<double>(*v))) {
+                    Reject(key, std::to_string(*v));
+                    continue;
+                }
+                const int32_t stored = static_cast<int32_t>(*v);
                 engine::Preferences::SetInt(key, stored);
                 engine::Debug::Log("Value for key " + key + " = " + std::to_string(stored));
             } else if (std::holds_alternative<bool>(*def)) {
@@ -442,11 +546,20 @@ void RemoteConfig::CopyIntoPreferences() {
                 const float narrowed = static_cast<float>(*v);
                 char buffer[64];
                 std::snprintf(buffer, sizeof buffer, "%.4f", static_cast<double>(narrowed));
+                // Checked as it will be read back: in thousandths.
+                if (!InRange(key, ToThousandths(narrowed) / 1000.0) || !std::isfinite(*v)) {
+                    Reject(key, std::isfinite(*v) ? std::string(buffer) : ValueText(Value{narrowed}));
+                    continue;
+                }
                 engine::Debug::Log("Value for key " + key + " = " + buffer);
                 engine::Preferences::SetInt(key, ToThousandths(narrowed));
             } else {
                 const std::optional<std::string> v = client.GetString(key);
                 if (!v) continue;
+                if (!InRange(key, static_cast<double>(v->size()))) {
+                    Reject(key, *v);
+                    continue;
+                }
                 engine::Preferences::SetString(key, *v);
                 engine::Debug::Log("Value for key " + key + " = " + *v);
             }

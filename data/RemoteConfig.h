@@ -96,8 +96,10 @@ public:
     static void MarkFetched() { isFetched_ = true; }
 
 private:
-    static inline bool isFetched_ = false;
-    static inline bool hooked_ = false;
+  static void DropOutOfRange(const std::string& name, const Default& def);
+  static void Reject(const std::string& key, const std::string& shown);
+  static inline bool isFetched_ = false;
+  static inline bool hooked_ = false;
 };
 
 }  // namespace RemoteConfig

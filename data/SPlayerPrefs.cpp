@@ -218,7 +218,11 @@ void SPlayerPrefs::SetStored(const std::string& key, const std::string& stored) 
 }
 
 std::string SPlayerPrefs::GetEncryptKey(const std::string& key) {
-    return Md5(key + Settings().Salt + engine::Application::deviceUniqueIdentifier());
+    return GetEncryptKey(key, engine::Application::deviceUniqueIdentifier());
+}
+
+std::string SPlayerPrefs::GetEncryptKey(const std::string& key, const std::string& deviceId) {
+    return Md5(key + Settings().Salt + deviceId);
 }
 
 std::string SPlayerPrefs::Md5(const std::string& s) {

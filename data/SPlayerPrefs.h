@@ -49,6 +49,8 @@ class SPlayerPrefs {
     static void SetStored(const std::string& key, const std::string& stored);
 
     static std::string GetEncryptKey(const std::string& key);
+    // The stored name of the key under another device id (data kept under an id this install used before).
+    static std::string GetEncryptKey(const std::string& key, const std::string& deviceId);
     static std::string Md5(const std::string& s);
     static std::string Encrypt(const std::string& s);
     // nullopt on bad Base64, a wrong final block or text that is not UTF-16.

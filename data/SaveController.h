@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/SPlayerPrefs.h"
+#include "data/SaveLimits.h"
 #include "engine/Debug.h"
 
 // Whole records in the enciphered store, as JSON text. A record type T provides, found by argument-dependent
@@ -22,8 +23,15 @@ class SaveController {
     [[nodiscard]] static std::optional<T> LoadPrefData(const std::string& prefKey,
                                                        std::string* error = nullptr) {
         if (error) error->clear();
-        if (!SPlayerPrefs::HasKey(prefKey)) return std::nullopt;
-        auto text = SPlayerPrefs::TryGetString(prefKey);
+        const auto stored = SPlayerPrefs::GetStored(prefKey);
+        if (!stored) return std::nullopt;
+        if (stored->size() > SaveLimits::MaxRecordBytes) {
+            if (error)
+                *error = "the stored \"" + prefKey + "\" is " + std::to_string(stored->size()) +
+                         " bytes, more than a saved record can be";
+            return std::nullopt;
+        }
+        auto text = SPlayerPrefs::Decrypt(*stored);
         if (!text) {
             if (error) *error = "the stored \"" + prefKey + "\" could not be deciphered";
             return std::nullopt;

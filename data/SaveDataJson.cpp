@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/SaveLimits.h"
+
 namespace PlayerSaveData::SaveData {
 
 namespace {
@@ -639,6 +641,8 @@ bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
         const Json j = Json::parse(text);
         SaveData read;
         ReadRecord(Reader(j, nullptr), read);
+        SaveLimits::CapText(read.InfoData.Nick, SaveLimits::MaxNickLength);
+        SaveLimits::CapText(read.InfoData.StartVersion, SaveLimits::MaxShortText);
         record = std::move(read);
         return true;
     } catch (const nlohmann::json::parse_error& e) {

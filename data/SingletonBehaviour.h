@@ -79,9 +79,11 @@ private:
     // Builds the instance from its template when the game ships one; a missing template is no error.
     static void InstantiateFromResource() {
         const std::string path = AssetPath();
+        std::error_code ec;
         const bool exists = engine::Templates::FindBuilder(path) != nullptr ||
                             std::filesystem::exists(std::filesystem::path(engine::Application::assetsPath()) /
-                                                    "templates" / (path + ".json"));
+                                                        "templates" / (path + ".json"),
+                                                    ec);
         if (!exists) return;
         engine::GameObject* made = engine::Instantiate(path);
         if (!made) return;

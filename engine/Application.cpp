@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "engine/Debug.h"
+#include "engine/Preferences.h"
 #include "engine/Text.h"
 
 extern char** environ;
@@ -80,6 +83,51 @@ std::string NewDeviceId() {
 bool ValidDeviceId(const std::string& id) {
     return id.size() == 32 &&
            std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); });
+}
+
+constexpr const char* kStoredDeviceIdKey = "DeviceId";
+constexpr const char* kPreviousDeviceIdsKey = "DeviceIdPrevious";
+constexpr size_t kPreviousDeviceIdsKept = 8;
+
+std::string Trimmed(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+// The id in its one form (32 lower-case hex digits), or empty when the text is not one.
+std::string NormalDeviceId(const std::string& text) {
+    std::string id = ToLower(Trimmed(text));
+    return ValidDeviceId(id) ? id : std::string();
+}
+
+void KeepAside(const std::string& file) {
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::string aside = file + ".replaced-" + std::to_string(stamp);
+    for (int n = 1; Files::Exists(aside); ++n)
+        aside = file + ".replaced-" + std::to_string(stamp) + "-" + std::to_string(n);
+    if (std::rename(file.c_str(), aside.c_str()) == 0)
+        Debug::LogWarning("Application: the replaced device identifier file is kept as '" + aside + "'");
+}
+
+void AddPreviousDeviceId(const std::string& id) {
+    std::string list = id;
+    size_t kept = 1;
+    const std::string old = Preferences::GetString(kPreviousDeviceIdsKey);
+    for (size_t start = 0; start < old.size() && kept < kPreviousDeviceIdsKept;) {
+        const size_t end = std::min(old.find(',', start), old.size());
+        const std::string other = old.substr(start, end - start);
+        if (!other.empty() && other != id) {
+            list += "," + other;
+            ++kept;
+        }
+        start = end + 1;
+    }
+    Preferences::SetString(kPreviousDeviceIdsKey, list);
 }
 
 void Launch(const std::string& url) {
@@ -160,24 +208,72 @@ std::string Application::deviceUniqueIdentifier() {
         if (!S().deviceId.empty()) return S().deviceId;
     }
     const std::string file = Files::Join(persistentDataPath(), "device_id");
+    std::string text;
+    const bool fileRead = Files::Read(file, text);
+    const std::string fileId = NormalDeviceId(text);
+    // Before the store is open its copy is unknown: go by the file alone and decide again once it is open.
+    const bool storeOpen = Preferences::IsOpen();
+    const std::string storedId = storeOpen ? NormalDeviceId(Preferences::GetString(kStoredDeviceIdKey)) : "";
+
     std::string id;
-    if (Files::Read(file, id)) {
-        while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
-        if (!ValidDeviceId(id)) {
-            Debug::LogWarning("Application: the stored device identifier is damaged; a new one is made");
-            id.clear();
+    bool writeFile = false;
+    bool storeChanged = false;
+    if (!storedId.empty()) {
+        id = storedId;
+        if (fileId != id) {
+            writeFile = true;
+            if (!fileId.empty()) {
+                Debug::LogWarning(
+                    "Application: the device identifier file differs from the one the saved data "
+                    "was made under; it is put back");
+                AddPreviousDeviceId(fileId);
+                storeChanged = true;
+            } else if (fileRead) {
+                Debug::LogWarning(
+                    "Application: the device identifier file is damaged; it is put back from "
+                    "the preference store");
+            }
         }
+    } else if (!fileId.empty()) {
+        id = fileId;
     } else {
-        id.clear();
-    }
-    if (id.empty()) {
         id = NewDeviceId();
+        writeFile = true;
+        if (fileRead)
+            Debug::LogWarning("Application: the stored device identifier is damaged; a new one is made");
+    }
+    // Re-cased or padded text reads as the same id; the file is written back in its one true form.
+    if (fileRead && !writeFile && Trimmed(text) != id) writeFile = true;
+    if (writeFile) {
+        if (fileRead) KeepAside(file);
         std::string error;
         if (!Files::WriteAtomic(file, id, &error)) Debug::LogError("Application: " + error);
+    }
+    if (!storeOpen) return id;
+    if (Preferences::GetString(kStoredDeviceIdKey) != id) {
+        Preferences::SetString(kStoredDeviceIdKey, id);
+        storeChanged = true;
+    }
+    if (storeChanged) {
+        std::string error;
+        if (!Preferences::Save(&error))
+            Debug::LogError("Application: the device identifier was not stored: " + error);
     }
     std::lock_guard lock(S().mutex);
     if (S().deviceId.empty()) S().deviceId = id;
     return S().deviceId;
+}
+
+std::vector<std::string> Application::previousDeviceIdentifiers() {
+    std::vector<std::string> ids;
+    const std::string list = Preferences::GetString(kPreviousDeviceIdsKey);
+    for (size_t start = 0; start < list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        const std::string id = NormalDeviceId(list.substr(start, end - start));
+        if (!id.empty()) ids.push_back(id);
+        start = end + 1;
+    }
+    return ids;
 }
 
 bool Application::IsOpenableURL(const std::string& url) {

@@ -19,7 +19,12 @@ class Application {
     static std::string identifier();
     static std::string platform();
     static std::string systemLanguage();
+    // This install's id, kept in "<data>/device_id" and, once the preference store is open, in the store
+    // too (the saved game's key names depend on it). The store's copy wins and repairs the file; a file
+    // that is replaced is kept aside first. A new id is made only when neither holds a valid one.
     static std::string deviceUniqueIdentifier();
+    // Ids this install used before the current one (newest first), so data stored under them can be found.
+    static std::vector<std::string> previousDeviceIdentifiers();
 
     // Records the URL; on the desktop hands http, https and mailto links to xdg-open, refuses the rest.
     static void OpenURL(const std::string& url);

@@ -117,8 +117,12 @@ std::string Join(const std::string& a, const std::string& b) {
 
 bool CreateDirectories(const std::string& path, std::string* error) {
     std::error_code ec;
+    // Every call here takes an error code: a name too long or a parent we may not enter is reported, not
+    // thrown.
     std::filesystem::create_directories(path, ec);
-    if (std::filesystem::is_directory(path)) return true;
+    std::error_code statEc;
+    if (std::filesystem::is_directory(path, statEc)) return true;
+    if (!ec) ec = statEc;
     SetError(error, "cannot create the folder '" + path + "': " + (ec ? ec.message() : "not a folder"));
     return false;
 }

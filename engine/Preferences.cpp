@@ -11,7 +11,13 @@
 #include <variant>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -130,6 +136,86 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
+constexpr const char* kBackupSuffix = ".backup";
+
+// The name pattern of Files::WriteAtomic's temporary files, so the start-up sweep finds these too.
+std::string TempNameFor(const std::string& target) {
+    const std::filesystem::path p(target);
+    const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    return (folder / ("." + p.filename().string() + ".tmp-XXXXXX")).string();
+}
+
+void SyncFolderOf(const std::string& file) {
+    const std::filesystem::path p(file);
+    const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void MoveStoreFiles(const std::string& path, const std::string& aside) {
+    std::rename(path.c_str(), aside.c_str());
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        if (Files::Exists(side)) std::rename(side.c_str(), (aside + suffix).c_str());
+    }
+}
+
+void RemoveStoreFiles(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+// Rows in the store's table; -1 when they cannot be counted.
+int64_t RowCount(sqlite3* db) {
+    Statement count;
+    if (!db || sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &count.stmt, nullptr) != SQLITE_OK ||
+        sqlite3_step(count.stmt) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(count.stmt, 0);
+}
+
+// Copies a whole-store backup into a new store file at path. False, with the reason, when the backup does
+// not open or holds nothing.
+bool RestoreStore(const std::string& backup, const std::string& path, std::string& why) {
+    sqlite3* src = nullptr;
+    sqlite3* dest = nullptr;
+    auto done = [&](bool ok) {
+        sqlite3_close(src);
+        sqlite3_close(dest);
+        if (!ok) RemoveStoreFiles(path);
+        return ok;
+    };
+    if (sqlite3_open_v2(backup.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        why = src ? sqlite3_errmsg(src) : "cannot open it";
+        return done(false);
+    }
+    const int64_t rows = RowCount(src);
+    if (rows <= 0) {
+        why = rows == 0 ? "it is empty" : sqlite3_errmsg(src);
+        return done(false);
+    }
+    if (sqlite3_open_v2(path.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        why = dest ? sqlite3_errmsg(dest) : "cannot create the store";
+        return done(false);
+    }
+    sqlite3_backup* copy = sqlite3_backup_init(dest, "main", src, "main");
+    if (!copy) {
+        why = sqlite3_errmsg(dest);
+        return done(false);
+    }
+    const int rc = sqlite3_backup_step(copy, -1);
+    const int finish = sqlite3_backup_finish(copy);
+    if (rc != SQLITE_DONE || finish != SQLITE_OK) {
+        why = sqlite3_errmsg(dest);
+        return done(false);
+    }
+    return done(true);
+}
+
 template <typename T>
 T Get(const std::string& key, const T& defaultValue) {
     std::lock_guard lock(S().mutex);
@@ -148,7 +234,7 @@ void Set(const std::string& key, Value value) {
 }  // namespace
 
 bool Preferences::Open(const std::string& path, std::string* error) {
-    std::vector<std::string> errors;
+    std::vector<std::pair<bool, std::string>> notes;  // (is an error, text), logged once the lock is let go
     bool ok = false;
     {
         std::lock_guard lock(S().mutex);
@@ -157,22 +243,43 @@ bool Preferences::Open(const std::string& path, std::string* error) {
         std::string message;
         sqlite3* db = nullptr;
         int rc = OpenAndLoad(path, &db, loaded, message);
-        if (IsDamaged(rc)) {
+        const bool damaged = IsDamaged(rc);
+        if (damaged) {
             // Never delete a store we cannot read: keep it beside the new one for a person to look at.
             const std::string aside = AsideName(path);
-            errors.push_back("Preferences: the store '" + path + "' is damaged (" + message + "); kept as '" +
-                             aside + "', starting empty");
-            std::rename(path.c_str(), aside.c_str());
-            for (const char* suffix : {"-wal", "-shm"}) {
-                const std::string side = path + suffix;
-                if (Files::Exists(side)) std::rename(side.c_str(), (aside + suffix).c_str());
-            }
+            notes.emplace_back(true, "Preferences: the store '" + path + "' is damaged (" + message +
+                                         "); kept as '" + aside + "'" +
+                                         (Files::Exists(path + kBackupSuffix) ? "" : ", starting empty"));
+            MoveStoreFiles(path, aside);
+        }
+        const std::string backup = path + kBackupSuffix;
+        const bool empty = rc == SQLITE_OK && loaded.empty();
+        if ((damaged || empty) && Files::Exists(backup)) {
+            // A missing, emptied or damaged store comes back from the last whole-store backup.
+            // Rows of kinds this version cannot read make the store look empty: keep such a file aside too.
+            const bool rowsLeft = empty && RowCount(db) != 0;
+            if (db) sqlite3_close(db);
+            db = nullptr;
+            if (rowsLeft)
+                MoveStoreFiles(path, AsideName(path));
+            else if (empty)
+                RemoveStoreFiles(path);
+            std::string why;
+            if (RestoreStore(backup, path, why))
+                notes.emplace_back(false, "Preferences: the store '" + path + "' was " +
+                                              (damaged ? "damaged" : "missing or empty") +
+                                              "; restored from its backup '" + backup + "'");
+            else
+                notes.emplace_back(true, "Preferences: the backup '" + backup + "' cannot be used: " + why);
+            loaded.clear();
+            rc = OpenAndLoad(path, &db, loaded, message);
+        } else if (damaged) {
             loaded.clear();
             rc = OpenAndLoad(path, &db, loaded, message);
         }
         if (rc != SQLITE_OK) {
             SetError(error, "cannot open the preference store '" + path + "': " + message);
-            errors.push_back("Preferences: cannot open the store '" + path + "': " + message);
+            notes.emplace_back(true, "Preferences: cannot open the store '" + path + "': " + message);
         } else {
             // Changes made before the store was opened win over what the file holds.
             if (!S().clearAll) {
@@ -184,7 +291,12 @@ bool Preferences::Open(const std::string& path, std::string* error) {
             ok = true;
         }
     }
-    for (const auto& e : errors) Debug::LogError(e);
+    for (const auto& [isError, text] : notes) {
+        if (isError)
+            Debug::LogError(text);
+        else
+            Debug::LogWarning(text);
+    }
     return ok;
 }
 
@@ -194,12 +306,76 @@ bool Preferences::OpenDefault(std::string* error) {
 
 void Preferences::Close() {
     std::lock_guard lock(S().mutex);
-    if (S().db) sqlite3_close(S().db);
+    if (S().db) {
+        // Everything committed moves from the write-ahead log into the file itself, so a copy of the file
+        // alone is the whole store.
+        sqlite3_wal_checkpoint_v2(S().db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close(S().db);
+    }
     S().db = nullptr;
     S().path.clear();
     S().values.clear();
     S().dirty.clear();
     S().clearAll = false;
+}
+
+bool Preferences::IsOpen() {
+    std::lock_guard lock(S().mutex);
+    return S().db != nullptr;
+}
+
+std::string Preferences::BackupPath() {
+    std::lock_guard lock(S().mutex);
+    return S().db ? S().path + kBackupSuffix : std::string();
+}
+
+bool Preferences::Backup(std::string* error) {
+    std::string failure;
+    {
+        std::lock_guard lock(S().mutex);
+        if (!S().db) {
+            SetError(error, "the preference store is not open");
+            return false;
+        }
+        const std::string target = S().path + kBackupSuffix;
+        std::string temp = TempNameFor(target);
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0) {
+            failure = "cannot create a temporary file beside '" + target + "': " + std::strerror(errno);
+        } else {
+            ::close(fd);
+            sqlite3* dest = nullptr;
+            int rc =
+                sqlite3_open_v2(temp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_backup* copy = sqlite3_backup_init(dest, "main", S().db, "main");
+                if (copy) {
+                    rc = sqlite3_backup_step(copy, -1);
+                    const int finish = sqlite3_backup_finish(copy);
+                    rc = rc == SQLITE_DONE ? finish : rc;
+                } else {
+                    rc = sqlite3_errcode(dest);
+                }
+                // The copy is a plain file: opening it later needs no log beside it.
+                if (rc == SQLITE_OK && !Exec(dest, "PRAGMA journal_mode=DELETE")) rc = sqlite3_errcode(dest);
+            }
+            if (rc != SQLITE_OK)
+                failure = "cannot back up the store to '" + target +
+                          "': " + (dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+            sqlite3_close(dest);
+            if (failure.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
+                failure = "cannot replace '" + target + "': " + std::strerror(errno);
+            if (!failure.empty()) {
+                ::unlink(temp.c_str());
+            } else {
+                SyncFolderOf(target);
+            }
+        }
+    }
+    if (failure.empty()) return true;
+    SetError(error, failure);
+    Debug::LogError("Preferences: " + failure);
+    return false;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
@@ -296,6 +472,10 @@ bool Preferences::Save(std::string* error) {
             failure = "cannot save the preferences to '" + s.path + "': " + message;
         } else {
             s.dirty.clear();
+            if (s.clearAll) {
+                // Everything was asked to go: a backup would bring it back at the next start.
+                ::unlink((s.path + kBackupSuffix).c_str());
+            }
             s.clearAll = false;
         }
     }

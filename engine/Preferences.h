@@ -15,8 +15,17 @@ class Preferences {
     [[nodiscard]] static bool Open(const std::string& path, std::string* error = nullptr);
     // Opens "<persistent data path>/prefs.sqlite".
     [[nodiscard]] static bool OpenDefault(std::string* error = nullptr);
-    // Closes the file and forgets what is in memory; changes not saved by then are dropped.
+    // Folds the write-ahead log into the file and closes it, so the file alone holds the whole store; then
+    // forgets what is in memory. Changes not saved by then are dropped.
     static void Close();
+    // True while a file is open.
+    static bool IsOpen();
+    // The file the whole-store backup of the open store goes to ("<store file>.backup"); empty before Open.
+    static std::string BackupPath();
+    // Writes a consistent copy of the whole store (as last saved) to BackupPath() through SQLite's backup
+    // interface, into a temporary file renamed over the previous backup. Open restores from it when the
+    // store file is missing, empty or damaged.
+    [[nodiscard]] static bool Backup(std::string* error = nullptr);
 
     static void SetString(const std::string& key, const std::string& value);
     static void SetInt(const std::string& key, int value);
@@ -26,6 +35,7 @@ class Preferences {
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
+    // Forgets every key; the next successful Save empties the file and removes its backup too.
     static void DeleteAll();
 
     // Writes every change since the last save in one transaction; a failing write is reported here

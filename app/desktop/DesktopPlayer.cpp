@@ -13,6 +13,7 @@
 
 #include "app/ConsentAnswer.h"
 #include "app/GameBoot.h"
+#include "app/RunGuard.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptedTouch.h"
 #include "app/desktop/DesktopFixture.h"
@@ -59,8 +60,8 @@ bool StartGame(const Options& options, std::string& error) {
             error = "no test scene named " + *options.testScene;
             return false;
         }
-    } else {
-        RegisterGameScenes();
+    } else if (!RegisterGameScenes(&error)) {
+        return false;
     }
     if (engine::SceneManager::sceneCountInBuildSettings() > 0) engine::SceneManager::LoadScene(0);
     return true;
@@ -85,6 +86,36 @@ struct DrawRecord {
         out.slowestDrawMs = sorted.back();
     }
 };
+
+// Encodes the picture in memory and writes it whole: the file is complete or not there, and a write that
+// stops short (a full disk, a size limit) is an error rather than a cut-off picture.
+std::string WritePng(SDL_Surface* surface, const std::string& path) {
+    std::string bytes;
+    SDL_RWops* out = SDL_AllocRW();
+    if (out == nullptr) return "couldn't write " + path + ": " + SDL_GetError();
+    out->hidden.unknown.data1 = &bytes;
+    out->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    out->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface, out, 1) != 0)
+        return "couldn't encode the picture for " + path + ": " + IMG_GetError();
+    std::string error;
+    if (!engine::Files::WriteAtomic(path, bytes, &error)) return "couldn't write the screenshot: " + error;
+    return {};
+}
 
 }  // namespace
 
@@ -168,9 +199,7 @@ DesktopSummary RunScreenshot(const Options& options) {
         if (record.milliseconds.empty()) summary.error = "the game quit before the frame was drawn";
     }
     SDL_DestroyRenderer(sdl);
-    if (summary.error.empty() && IMG_SavePNG(surface, options.screenshot->c_str()) != 0) {
-        summary.error = "couldn't write " + *options.screenshot + ": " + IMG_GetError();
-    }
+    if (summary.error.empty()) summary.error = WritePng(surface, *options.screenshot);
     SDL_FreeSurface(surface);
     if (options.dumpUi) std::fputs(engine::ui::DumpUi().c_str(), stdout);
     engine::Runtime::Quit();
@@ -253,7 +282,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         FrameTimes times;
         std::optional<ConsentAnswerer> answerer;
         if (options.consent) answerer.emplace(*options.consent, options.verbose);
-        while (!engine::Runtime::hasQuit()) {
+        while (!engine::Runtime::hasQuit() && !StopRequested()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) input.Handle(e);
             if (input.resized) {

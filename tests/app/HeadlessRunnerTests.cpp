@@ -200,3 +200,179 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessRunnerKillTest, ::testing::Values(1, 2, 3, 4));
+
+// ---- stops, the data folder and failed starts ----
+
+#include <fstream>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include "engine/Crypto.h"
+
+namespace {
+
+struct Output {
+    int exitCode = -1;
+    std::string text;  // standard output and standard error together
+};
+
+Output RunTapcastWithErrors(const std::string& args, const std::string& env = "") {
+    Output r;
+    const std::string cmd =
+        "env TAPCAST_LOOPBACK_ONLY=1 " + env + " " + std::string(TAPCAST_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) r.text += buf.data();
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Starts a headless game on the folder with no time limit; its output goes to log. stdoutClosed gives it a
+// standard output whose reader has gone.
+pid_t StartGame(const fs::path& dataDir, const fs::path& log, bool stdoutClosed = false) {
+    int fds[2] = {-1, -1};
+    if (stdoutClosed && pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (stdoutClosed) {
+            close(fds[0]);
+            dup2(fds[1], STDOUT_FILENO);
+        } else {
+            std::freopen(log.c_str(), "w", stdout);
+        }
+        std::freopen("/dev/null", "w", stderr);
+        const std::string data = dataDir.string();
+        execl(TAPCAST_BINARY, TAPCAST_BINARY, "--headless", "--data-dir", data.c_str(), nullptr);
+        _exit(127);
+    }
+    if (stdoutClosed) {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    return pid;
+}
+
+// Waits until the game holds its folder (its process id is in the lock file) and has saved once.
+bool WaitUntilRunning(const fs::path& dataDir, pid_t pid) {
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream in(dataDir / "tapcast.lock");
+        long holder = 0;
+        if (in >> holder && holder == pid && fs::exists(dataDir / "prefs.sqlite.backup")) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+// Rows in a copy of prefs.sqlite taken alone, without the log files beside it.
+int RowsInACopyOfTheStoreFile(const fs::path& dataDir) {
+    const fs::path copyDir = dataDir / "copy";
+    fs::create_directories(copyDir);
+    fs::copy_file(dataDir / "prefs.sqlite", copyDir / "prefs.sqlite", fs::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2((copyDir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            rows = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    fs::remove_all(copyDir);
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(HeadlessRunnerTest, EveryNormalStopLeavesTheWholeStoreInItsFile) {
+    const struct {
+        const char* name;
+        int signal;  // 0: the run ends by itself
+        bool stdoutClosed;
+    } cases[] = {{"SIGTERM", SIGTERM, false},      {"SIGINT", SIGINT, false},
+                 {"SIGHUP", SIGHUP, false},        {"SIGQUIT", SIGQUIT, false},
+                 {"closed output", SIGTERM, true}, {"end of --seconds", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / c.name;
+        fs::create_directories(data);
+        if (c.signal == 0) {
+            ASSERT_EQ(RunTapcast("--headless --seconds 10 --data-dir '" + data.string() + "'").exitCode, 0);
+        } else {
+            const pid_t pid = StartGame(data, dir / "out.txt", c.stdoutClosed);
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(WaitUntilRunning(data, pid));
+            if (c.stdoutClosed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a status line
+            kill(pid, c.signal);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status))
+                << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        EXPECT_FALSE(fs::exists(data / "prefs.sqlite-wal") && fs::file_size(data / "prefs.sqlite-wal") > 0);
+        EXPECT_GT(RowsInACopyOfTheStoreFile(data), 0);
+    }
+}
+
+TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameFolderSaysWhoHoldsItAndExitsWithTwo) {
+    const pid_t first = StartGame(dir, dir / "out.txt");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitUntilRunning(dir, first));
+    const Output second = RunTapcastWithErrors("--headless --seconds 1 --data-dir " + dir.string());
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_NE(second.text.find("in use by process " + std::to_string(first)), std::string::npos)
+        << second.text;
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(RunTapcast("--headless --seconds 1 --data-dir " + dir.string()).exitCode, 0) << "free again";
+}
+
+TEST_F(HeadlessRunnerTest, AFolderThatCannotBeUsedOrMissingAssetsExitWithOne) {
+    std::ofstream(dir / "plain-file") << "x";
+    const struct {
+        const char* name;
+        std::string args;
+        std::string env;
+        const char* says;
+    } cases[] = {
+        {"data folder name too long", "--data-dir " + (dir / std::string(300, 'n')).string(), "",
+         "File name too long"},
+        {"default folder under a file", "", "XDG_DATA_HOME=" + (dir / "plain-file").string(), "plain-file"},
+        {"no assets", "--data-dir " + (dir / "data").string(),
+         "TAPCAST_ASSETS_DIR=" + (dir / "no-assets").string(), "assets are missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Output r = RunTapcastWithErrors("--headless --seconds 1 " + c.args, c.env);
+        EXPECT_EQ(r.exitCode, 1) << r.text;
+        EXPECT_NE(r.text.find(c.says), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("terminate called"), std::string::npos) << r.text;
+    }
+}
+
+TEST_F(HeadlessRunnerTest, AStartThatEndsInTheReportSceneExitsWithThreeAndSaysWhy) {
+    // A saved game that cannot be read, and no good copy of it.
+    engine::Application::SetPersistentDataPath(dir.string());
+    SPlayerPrefs::ReloadSettings();
+    std::string error;
+    ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+    ASSERT_TRUE(SPlayerPrefs::SetString("Data", "{\"ProgressData\":"));
+    engine::Preferences::Close();
+
+    const Output r = RunTapcastWithErrors("--headless --seconds 30 --data-dir " + dir.string());
+    EXPECT_EQ(r.exitCode, 3) << r.text;
+    EXPECT_NE(
+        r.text.find("tapcast: the game could not start and opened its report scene: the saved game could "
+                    "not be loaded"),
+        std::string::npos)
+        << r.text;
+    EXPECT_EQ(r.text.find("frame 1800"), std::string::npos) << "the run stops at the report scene";
+}

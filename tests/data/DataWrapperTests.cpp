@@ -55,6 +55,8 @@ struct CopyCase {
     std::string backup;
     bool backupNewer;
     std::string expectedNick;
+    bool damagedMain =
+        false;  // the main copy exists but does not parse: it is kept aside, never written over
 };
 
 class DataWrapperCopies : public OldSaveTest, public ::testing::WithParamInterface<CopyCase> {};
@@ -72,7 +74,15 @@ TEST_P(DataWrapperCopies, TheNewestCopyThatParsesWins) {
     auto& w = DataWrapper::Instance();
     w.Init();
     EXPECT_EQ(w.currentData.nick, c.expectedNick);
-    EXPECT_EQ(AsideCount(), 0);
+    EXPECT_EQ(AsideCount(), c.damagedMain ? 1 : 0);
+    if (c.damagedMain) {
+        for (const auto& e : std::filesystem::directory_iterator(dataDir))
+            if (e.path().filename().string().find(".unreadable-") != std::string::npos) {
+                std::string kept;
+                ASSERT_TRUE(engine::Files::Read(e.path().string(), kept));
+                EXPECT_EQ(kept, c.main) << "the damaged copy is kept as it was";
+            }
+    }
     // The copy just loaded is still on disk after the load's own write.
     const auto main = OnDisk(MainFile());
     const auto backup = OnDisk(BackupFile());
@@ -87,16 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"BraceInsideAStringIsAValidCopy", kBraceInString, OldSaveTest::RecordText("Old"), false,
                  "Curly { streamer"},
         CopyCase{"TruncatedMainFallsBackToTheBackup", OldSaveTest::RecordText("Main").substr(0, 40),
-                 OldSaveTest::RecordText("Backup"), false, "Backup"},
+                 OldSaveTest::RecordText("Backup"), false, "Backup", true},
         CopyCase{"MemberOfTheWrongTypeFallsBack", R"({"nick":5})", OldSaveTest::RecordText("Backup"), false,
-                 "Backup"},
+                 "Backup", true},
         CopyCase{"NewerBackupWins", OldSaveTest::RecordText("Main"), OldSaveTest::RecordText("Backup"), true,
                  "Backup"},
         CopyCase{"NewerMainWins", OldSaveTest::RecordText("Main"), OldSaveTest::RecordText("Backup"), false,
                  "Main"},
         CopyCase{"EqualTimesKeepTheMainCopy", OldSaveTest::RecordText("Main"),
                  OldSaveTest::RecordText("Backup"), false, "Main"},
-        CopyCase{"EmptyMainUsesTheBackup", " ", OldSaveTest::RecordText("Backup"), false, "Backup"},
+        CopyCase{"EmptyMainUsesTheBackup", " ", OldSaveTest::RecordText("Backup"), false, "Backup", true},
         CopyCase{"OnlyTheBackup", "", OldSaveTest::RecordText("Backup"), false, "Backup"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -308,4 +318,26 @@ TEST_F(DataWrapperTest, TheLastWriteWinsEvenWithinOneClockTick) {
         DataWrapper::Instance().Init();
         EXPECT_EQ(DataWrapper::Instance().GetHardCurrency(), 100 + i) << "after write " << i;
     }
+}
+
+// An older record is outside input too: a huge nickname is cut on reading, and a file far over any record's
+// size is not read at all (and kept aside like any copy that cannot be read).
+TEST_F(DataWrapperTest, LongNicknamesAreCutAndOversizedFilesRefused) {
+    Data::Data longNick;
+    longNick.nick = std::string(50000, 'n');
+    longNick.currentLevel = 4;
+    longNick.updateDataType = Data::UpdateDataType::update_0_45;
+    WriteText(MainFile(), Data::DataJSON::ToText(longNick));
+    Data::Data huge = longNick;
+    huge.nick = std::string(2 << 20, 'h');
+    WriteText(BackupFile(), Data::DataJSON::ToText(huge));
+    Age(MainFile(), 20);
+    Age(BackupFile(), 10);  // the newer one, were it readable
+
+    auto& w = DataWrapper::Instance();
+    w.Init();
+    EXPECT_EQ(w.currentData.nick, std::string(32, 'n'));
+    EXPECT_EQ(w.currentData.currentLevel, 4);
+    EXPECT_EQ(AsideCount(), 1) << "the oversized copy is kept, not written over";
+    EXPECT_TRUE(Logged(engine::LogType::Error, "more than a record can be"));
 }

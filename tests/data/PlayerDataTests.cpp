@@ -69,7 +69,9 @@ TEST_F(PlayerDataTest, DamagedSaveWithoutACopyOpensTheReportAndKeepsTheText) {
     EXPECT_FALSE(PlayerData::IsInited());
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(Logged(engine::LogType::Error, "could not be loaded"));
-    EXPECT_TRUE(LoggedAnywhere("ReportScene")) << "no report scene is registered here: logged, carried on";
+    // Whether a report scene is registered depends on the tests run before in this process; the reason is kept
+    // either way, for the report and for a headless run's exit.
+    EXPECT_NE(PlayerData::LoadFailure().find("could not be loaded"), std::string::npos) << PlayerData::LoadFailure();
     EXPECT_EQ(engine::Preferences::GetString(name, ""), damaged);
     EXPECT_FALSE(PlayerData::Save()) << "nothing to overwrite the damaged save with";
     EXPECT_EQ(engine::Preferences::GetString(name, ""), damaged);

@@ -73,8 +73,8 @@ TEST_F(RemoteConfigTest, FloatsAreCachedAsThousandthsWithinTheIntegerRange) {
     for (const auto& c : cases) EXPECT_EQ(Config::ToThousandths(c.value), c.stored) << c.value;
     engine::Preferences::SetInt("difficulty", 1234);
     EXPECT_FLOAT_EQ(Config::GetFloatValue("difficulty", 0), 1.234f);
-    engine::Preferences::SetInt("difficulty", -1);
-    EXPECT_FLOAT_EQ(Config::GetFloatValue("difficulty", 0), -0.001f);
+    engine::Preferences::SetInt("offer_min_interval", 1);
+    EXPECT_FLOAT_EQ(Config::GetFloatValue("offer_min_interval", 0), 0.001f);
 }
 
 TEST_F(RemoteConfigTest, RouletteSpinTypeIsNeverNegative) {
@@ -204,7 +204,7 @@ TEST_F(RemoteConfigFetchTest, AFetchTheSdkAlreadyReportedIsCompletedAtOnce) {
     EXPECT_EQ(engine::Preferences::GetInt("difficulty", 0), 1234);
     EXPECT_FLOAT_EQ(Config::GetFloatValue("difficulty", 0), 1.234f);
     EXPECT_EQ(Config::GetValue("int_new_level"), 0);
-    EXPECT_EQ(engine::Preferences::GetInt("joint_stream_price", 0), 2147483647);
+    EXPECT_FALSE(engine::Preferences::HasKey("joint_stream_price")) << "out of range: not stored";
     EXPECT_FALSE(engine::Preferences::HasKey("unknown_key"));
     EXPECT_EQ(Config::GetSpinPrice("spin5"), 2);
     ASSERT_GE(events.size(), 2u);
@@ -269,4 +269,60 @@ TEST_F(RemoteConfigIncomeTest, IncomeIsRecomputedAtInitAndAfterTheFetch) {
     ASSERT_TRUE(Config::IsFetched());
     EXPECT_EQ(Economics().CurrentActiveIncome(), 30) << "the fetched difficulty applies when the fetch completes";
     EXPECT_EQ(Economics().SimpleActiveIncome(), 10);
+}
+
+// A remote value outside what the game can run on is not stored: the built-in default applies, also after a
+// later fetch no longer sends it, and it is reported once.
+TEST_F(RemoteConfigFetchTest, OutOfRangeValuesFallBackToTheirDefaultsWithOneWarning) {
+    const std::string longEvent(100, 'e');
+    ASSERT_TRUE(
+        engine::Files::WriteAtomic((folder_ / platform::RemoteConfigClient::FileName).string(),
+                                   R"({"difficulty": -1000, "int_level_start": -5, "roulette_spin_mode": 7,
+                                               "offer_min_interval": 1e308, "event_mode": ")" +
+                                       longEvent + R"(", "shop_transition_cooldown": 5,
+                                               "offline_bonus_mode": -2})"));
+    engine::Preferences::SetInt("difficulty", 2000);  // a good value an earlier fetch stored
+    std::vector<std::string> warnings;
+    const int token = engine::Debug::AddHandler([&](std::string_view m, engine::LogType t) {
+        if (t == engine::LogType::Warning) warnings.emplace_back(m);
+    });
+    Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = true;
+    Config::Init();
+    Frames(3);
+    ASSERT_TRUE(Config::IsFetched());
+    Config::RunFetchCompletion();  // the same values again
+    Frames(3);
+
+    const struct {
+        const char* key;
+        double expected;
+    } numbers[] = {{"difficulty", 1.0},        {"int_level_start", 9},          {"roulette_spin_mode", 0},
+                   {"offer_min_interval", 20}, {"shop_transition_cooldown", 5}, {"offline_bonus_mode", -2}};
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.key);
+        const auto value = Config::GetValueObject(n.key);
+        ASSERT_TRUE(value);
+        const double read =
+            std::holds_alternative<float>(*value) ? std::get<float>(*value) : std::get<int32_t>(*value);
+        EXPECT_FLOAT_EQ(static_cast<float>(read), static_cast<float>(n.expected));
+    }
+    EXPECT_EQ(std::get<std::string>(*Config::GetValueObject("event_mode")), "");
+    EXPECT_FALSE(engine::Preferences::HasKey("difficulty")) << "neither the bad value nor the old one stays";
+    engine::Debug::RemoveHandler(token);
+    for (const char* key :
+         {"difficulty", "int_level_start", "roulette_spin_mode", "offer_min_interval", "event_mode"}) {
+        int count = 0;
+        for (const auto& w : warnings) count += w.find(std::string(key) + ",") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(count, 1) << key;
+    }
+}
+
+TEST_F(RemoteConfigTest, AStoredValueOutOfRangeReadsAsTheDefault) {
+    engine::Preferences::SetInt("difficulty", 1000 * 1000 * 1000);  // a million, stored by an earlier version
+    EXPECT_FLOAT_EQ(Config::GetFloatValue("difficulty", 0), 1.0f);
+    EXPECT_FALSE(engine::Preferences::HasKey("difficulty"));
+    engine::Preferences::SetInt("roulette_rv_daily_cap", -4);
+    EXPECT_EQ(Config::GetValue("roulette_rv_daily_cap"), 3);
+    engine::Preferences::SetInt("roulette_rv_daily_cap", 5);
+    EXPECT_EQ(Config::GetValue("roulette_rv_daily_cap"), 5);
 }

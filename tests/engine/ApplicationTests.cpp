@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/Preferences.h"
 
 using engine::Application;
 namespace Files = engine::Files;
@@ -230,4 +234,56 @@ TEST_F(ApplicationTest, WriteAtomicThatFailsMidwayKeepsTheOldFile) {
     ASSERT_TRUE(Files::Read(file, read));
     EXPECT_EQ(read, "the last good save");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Data.json"});
+}
+
+// With the preference store open the id is kept there too: whatever happens to the file, the id the saved
+// data was made under comes back, and a file that is replaced is kept aside.
+TEST_F(ApplicationTest, DeviceIdentifierComesBackFromTheStoreWhateverHappensToItsFile) {
+    const std::string file = Files::Join(dir, "device_id");
+    const std::string other = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& id)> damage;
+        bool keptAside;
+        bool previous;  // the file's own valid id is remembered as an earlier one
+    };
+    const Case cases[] = {
+        {"deleted", [&](const std::string&) { fs::remove(file); }, false, false},
+        {"garbled", [&](const std::string&) { ASSERT_TRUE(Files::WriteAtomic(file, "../../garbage\n")); },
+         true, false},
+        {"truncated", [&](const std::string& id) { ASSERT_TRUE(Files::WriteAtomic(file, id.substr(0, 16))); },
+         true, false},
+        {"empty", [&](const std::string&) { ASSERT_TRUE(Files::WriteAtomic(file, "")); }, true, false},
+        {"re-cased",
+         [&](const std::string& id) {
+             std::string upper = id;
+             for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+             ASSERT_TRUE(Files::WriteAtomic(file, upper + "\n"));
+         },
+         true, false},
+        {"another id", [&](const std::string&) { ASSERT_TRUE(Files::WriteAtomic(file, other)); }, true, true},
+    };
+    std::string error;
+    ASSERT_TRUE(engine::Preferences::Open(Files::Join(dir, "prefs.sqlite"), &error)) << error;
+    const std::string id = Application::deviceUniqueIdentifier();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : FolderEntries())
+            if (name.starts_with("device_id.replaced-")) fs::remove(Files::Join(dir, name));
+        c.damage(id);
+        // The next start: the store is read from disk again.
+        engine::Preferences::Close();
+        Application::ResetForTests();
+        ASSERT_TRUE(engine::Preferences::Open(Files::Join(dir, "prefs.sqlite"), &error)) << error;
+        EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
+        std::string onDisk;
+        ASSERT_TRUE(Files::Read(file, onDisk));
+        EXPECT_EQ(onDisk, id) << "the file is put back";
+        int aside = 0;
+        for (const auto& name : FolderEntries()) aside += name.starts_with("device_id.replaced-") ? 1 : 0;
+        EXPECT_EQ(aside, c.keptAside ? 1 : 0);
+        const auto previous = Application::previousDeviceIdentifiers();
+        EXPECT_EQ(!previous.empty() && previous.front() == other, c.previous);
+    }
+    engine::Preferences::Close();
 }

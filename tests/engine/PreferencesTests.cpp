@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -16,6 +17,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -347,4 +350,126 @@ TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
     EXPECT_GT(lastGeneration, 0) << "no child ever finished a save before being killed";
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_FALSE(entry.path().filename().string().find("damaged") != std::string::npos) << entry.path();
+}
+
+// A closed store is whole in its one file: a copy of prefs.sqlite alone (no log beside it) holds it all.
+TEST_F(PreferencesTest, ClosingFoldsTheLogIntoTheFile) {
+    std::string error;
+    ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    for (int i = 0; i < 50; ++i) Preferences::SetString("key" + std::to_string(i), std::string(200, 'x'));
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    Preferences::Close();
+    EXPECT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0) << "the log is folded in";
+
+    const fs::path copyDir = fs::path(dir) / "copy";
+    fs::create_directories(copyDir);
+    const std::string copy = (copyDir / "prefs.sqlite").string();
+    fs::copy_file(path, copy);
+    ASSERT_TRUE(Preferences::Open(copy, &error)) << error;
+    EXPECT_EQ(Preferences::GetString("key49"), std::string(200, 'x'));
+}
+
+// The backup is a whole copy of the store; a store file that is lost, emptied or damaged comes back from it,
+// and a damaged one is kept aside first.
+TEST_F(PreferencesTest, AMissingEmptyOrDamagedStoreIsRestoredFromItsBackup) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool keptAside;
+    };
+    const auto removeLog = [&] {
+        for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix);
+    };
+    const Case cases[] = {
+        {"deleted",
+         [&] {
+             fs::remove(path);
+             removeLog();
+         },
+         false},
+        {"emptied to nothing",
+         [&] {
+             std::ofstream(path, std::ios::trunc);
+             removeLog();
+         },
+         false},
+        {"overwritten",
+         [&] {
+             std::ofstream(path, std::ios::trunc) << "this is not a database at all";
+             removeLog();
+         },
+         true},
+        {"table emptied",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(db);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::Close();
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        std::string error;
+        ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+        EXPECT_EQ(Preferences::BackupPath(), path + ".backup");
+        Preferences::SetInt("level", 42);
+        Preferences::SetString("name", "kept");
+        ASSERT_TRUE(Preferences::Save(&error)) << error;
+        ASSERT_TRUE(Preferences::Backup(&error)) << error;
+        Preferences::SetInt("level", 43);  // saved after the backup: lost with the file
+        ASSERT_TRUE(Preferences::Save(&error)) << error;
+        Preferences::Close();
+
+        c.damage();
+        ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+        EXPECT_EQ(Preferences::GetInt("level"), 42);
+        EXPECT_EQ(Preferences::GetString("name"), "kept");
+        int aside = 0;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            aside += name.starts_with("prefs.sqlite.damaged-") && !name.ends_with("-wal") &&
+                             !name.ends_with("-shm")
+                         ? 1
+                         : 0;
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        }
+        EXPECT_EQ(aside, c.keptAside ? 1 : 0);
+        // The restored store is a working one.
+        Preferences::SetInt("after", 1);
+        ASSERT_TRUE(Preferences::Save(&error)) << error;
+        Reopen();
+        EXPECT_EQ(Preferences::GetInt("after"), 1);
+    }
+}
+
+TEST_F(PreferencesTest, ABackupNeedsAnOpenStoreAndAnEmptyBackupRestoresNothing) {
+    std::string error;
+    EXPECT_FALSE(Preferences::Backup(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Preferences::BackupPath(), "");
+    ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    ASSERT_TRUE(Preferences::Backup(&error)) << error;  // of an empty store
+    Preferences::Close();
+    fs::remove(path);
+    ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    EXPECT_FALSE(Preferences::HasKey("level"));
+    Preferences::SetInt("level", 1);
+    EXPECT_TRUE(Preferences::Save(&error)) << error;
+}
+
+// Deleting everything means everything: the backup goes too, so the next start does not bring it back.
+TEST_F(PreferencesTest, DeletingEverythingAlsoRemovesTheBackup) {
+    std::string error;
+    ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    Preferences::SetInt("level", 42);
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    ASSERT_TRUE(Preferences::Backup(&error)) << error;
+    Preferences::DeleteAll();
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    EXPECT_FALSE(fs::exists(path + ".backup"));
+    Reopen();
+    EXPECT_FALSE(Preferences::HasKey("level"));
 }

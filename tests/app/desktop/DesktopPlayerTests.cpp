@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,7 +160,7 @@ TEST_F(DesktopPlayerRun, TheRealStartShowsTheLoadingSceneWithItsBarAndReadableTe
 
 TEST_F(DesktopPlayerRun, ScreenshotFailuresAreReported) {
     // A file that cannot be written, or a scene that does not exist, is an error, never a quiet success.
-    EXPECT_EQ(RunTapcast("--screenshot " + (dir / "missing" / "x.png").string() + " --test-scene still"), 1);
+    EXPECT_EQ(RunTapcast("--screenshot " + (dir / "missing" / "x.png").string() + " --test-scene still --data-dir " + (dir / "data").string()), 1);
     EXPECT_EQ(RunTapcast(Args("none.png", "--test-scene nosuch")), 1);
     EXPECT_FALSE(fs::exists(dir / "none.png"));
     EXPECT_EQ(RunTapcast("--headless --screenshot " + (dir / "y.png").string()), 2);
@@ -199,3 +200,30 @@ TEST_F(DesktopPlayerRun, TheWindowPlaysDrawsAndQuitsCleanlyOnTerm) {
 }
 
 }  // namespace
+
+// The disk fills up while the picture is written (a file size limit in the child): the run fails, and no
+// cut-off picture is left behind as if it were the screenshot.
+TEST_F(DesktopPlayerRun, AScreenshotThatIsNotWrittenWholeFails) {
+    ASSERT_EQ(RunTapcast(Args("whole.png", "--test-scene still --seconds 1")), 0);
+    const auto whole = fs::file_size(dir / "whole.png");
+    ASSERT_GT(whole, 200u);
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+        "TAPCAST_LOOPBACK_ONLY=1 " +
+        std::string(TAPCAST_BINARY) + " " + Args("cut.png", "--test-scene still --seconds 1") + " >" +
+        (dir / "cut.log").string() + " 2>&1";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(whole / 2), static_cast<rlim_t>(whole / 2)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(dir / "cut.png") && fs::file_size(dir / "cut.png") != whole);
+}
