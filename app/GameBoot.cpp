@@ -27,7 +27,9 @@
 #include "engine/TextMesh.h"
 #include "progression/StartCustomizationController.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
+#include "ui/RegisterUiComponents.h"
 #include "ui/UIController.h"
+#include "core/SoundController.h"
 
 namespace {
 
@@ -72,12 +74,15 @@ void RegisterGameComponents() {
     // The loading scene places these two; they keep their objects for the rest of the process.
     RegisterWithoutFields<TimeSyncer>("TimeSyncer");
     RegisterWithoutFields<InternetConnection>("InternetConnection");
+    RegisterUiComponents();
 }
 
 void RegisterGameScenes() {
     RegisterGameComponents();
     // The server clock's persistent object must exist before the first scene wakes and reads the time.
     TimeController::Init();
+    // The sound pools and the tap source are made once the first scene has loaded.
+    SoundAndMusicTools::SoundController::InstallOnFirstScene();
     Kestrova::RegisterSdkScene();
     // The loading scene follows the SDK scene; the report scene and the locations come after it.
     std::string error;

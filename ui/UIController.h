@@ -15,11 +15,15 @@ class UIController : public BaseController {
     static inline UIController* instance = nullptr;
     // An accepted tap (outside the click cooldown, one finger on the screen).
     static inline engine::Event<> OnClickEvent;
+    // Every tap that reaches the main screen, at its screen position (pixels).
+    static inline engine::Event<engine::Vector3> OnClickPositionEvent;
     // Something covers the main screen (a popup, a conference, the dressing room, ...).
     static inline bool isPopupBlocked = false;
 
     bool isconferenceopened = false;
     bool isDressingRoomActive = false;
+    bool isStartCustomizationActive = false;
+    bool IsStartCustomizationActive() const { return isStartCustomizationActive; }
     bool isConferenceOpened() const { return isconferenceopened; }
     // The scene's environment object, handed over by the scene's initializer.
     engine::Ref<engine::GameObject> sceneEnvironment;

@@ -1,0 +1,7 @@
+#include "core/InputController.h"
+
+#include "engine/Input.h"
+
+void InputController::CustomeUpdate() {
+    if (engine::Input::backPressed()) OnEscapeButtonPressedEvent.Invoke();
+}
