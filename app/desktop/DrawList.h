@@ -24,6 +24,13 @@ enum class DrawKind {
     Shape,  // a 3D object's placeholder: a filled disc in its colour
     Image,  // a sprite, or a flat rounded shape in the image's colour
     Text,
+    Mesh,  // a graphic's own mesh (rounded panels), already in window pixels
+};
+
+// One corner of a mesh: window pixels and a colour with the canvas groups' fade applied.
+struct MeshVertex {
+    float x = 0, y = 0;
+    engine::Color color;
 };
 
 // One thing to draw, already placed and faded; the renderer only turns it into SDL calls.
@@ -45,6 +52,9 @@ struct DrawCommand {
     float fontPixels = 14.0f;
     bool bold = false;
     engine::ui::TextAnchor alignment = engine::ui::TextAnchor::UpperLeft;
+    // Meshes: triangles by vertex index.
+    std::vector<MeshVertex> vertices;
+    std::vector<int> indices;
     // Canvas pixels per canvas unit, for corner radii and slice borders.
     float scale = 1.0f;
 };

@@ -35,7 +35,23 @@ engine::Color Palette(ButtonType type, ButtonParameters parameter) {
 
 }  // namespace
 
+const engine::reflect::TypeInfo& UIButtonSetup::StaticTypeInfo() {
+    using engine::reflect::MakeField;
+    static const engine::reflect::TypeInfo info = engine::reflect::MakeTypeInfo<UIButtonSetup, engine::Component>(
+        "UIButtonSetup",
+        {MakeField<&UIButtonSetup::type>("buttonType"), MakeField<&UIButtonSetup::button>("button"),
+         MakeField<&UIButtonSetup::buttonImage>("buttonImage"),
+         MakeField<&UIButtonSetup::advancedbuttonImage>("advancedbuttonImage"),
+         MakeField<&UIButtonSetup::buttonShadowImage>("buttonShadowImage"),
+         MakeField<&UIButtonSetup::autoColor>("autoColor"), MakeField<&UIButtonSetup::buttonText>("buttonText"),
+         MakeField<&UIButtonSetup::textLocalizationKey>("textLocalizationKey"),
+         MakeField<&UIButtonSetup::isUpperCase>("isUpperCase"), MakeField<&UIButtonSetup::shadowSize>("shadowSize")});
+    return info;
+}
+
 void UIButtonSetup::Awake() {
+    // A shared button piece leaves its clickable part to the template that places it.
+    if (!button) button = GetComponent<engine::ui::Button>();
     if (buttonImage) pushOffPosition = buttonImage->transform()->localPosition();
     PushOff();
     RefreshText();

@@ -33,8 +33,9 @@ class UIButtonSetup : public engine::Component {
     std::string textLocalizationKey;
     bool isUpperCase = false;
     float shadowSize = 2.0f;
-    TAPCAST_FIELDS(UIButtonSetup, engine::Component, type, button, buttonImage, advancedbuttonImage,
-                   buttonShadowImage, autoColor, buttonText, textLocalizationKey, isUpperCase, shadowSize)
+    // Data names the palette row "buttonType": "type" names a template's component class.
+    using TapcastFieldsClass = UIButtonSetup;
+    static const engine::reflect::TypeInfo& StaticTypeInfo();
     TAPCAST_METHODS(UIButtonSetup, engine::Component, Animate, PushOn, PushOff)
 
     bool AvailableClickAnimation = true;
