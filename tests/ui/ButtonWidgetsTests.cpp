@@ -95,7 +95,8 @@ TEST_F(ButtonTest, PerButtonColoursWinAndALabelNeverTurnsMagenta) {
     b->SetActive(true);
     EXPECT_EQ(b->buttonImage->color, engine::Color::red());
     EXPECT_EQ(b->buttonShadowImage->color, Palette().buttonActiveShadowColor);
-    EXPECT_EQ(UIButtonCustomColors::GetDefaultColor(ButtonParameters::ActiveTextColor), Palette().buttonTextActiveColor);
+    EXPECT_EQ(UIButtonCustomColors::GetDefaultColor(ButtonParameters::ActiveTextColor),
+              Palette().buttonTextActiveColor);
 
     auto* go = engine::GameObject::Create<engine::ui::RectTransform>("Base");
     auto* base = go->AddComponent<UIButtonBase>();
@@ -104,12 +105,14 @@ TEST_F(ButtonTest, PerButtonColoursWinAndALabelNeverTurnsMagenta) {
     base->buttonImage = go->AddComponent<engine::ui::Image>();
     auto* label = engine::GameObject::Create<engine::ui::RectTransform>("Label", go->transform());
     base->buttonText = label->AddComponent<engine::ui::Text>();
-    go->AddComponent<UIButtonCustomColors>()->colors = {{ButtonParameters::ActiveColor, engine::Color::green()}};
+    go->AddComponent<UIButtonCustomColors>()->colors = {
+        {ButtonParameters::ActiveColor, engine::Color::green()}};
     base->Activate();
     EXPECT_EQ(base->buttonImage->color, engine::Color::green());
     EXPECT_EQ(base->buttonText->color, Palette().buttonTextActiveColor);
     base->Deactivate(false);
-    EXPECT_EQ(base->buttonImage->color, Palette().buttonNotActiveColor) << "a custom pair falls back to the palette";
+    EXPECT_EQ(base->buttonImage->color, Palette().buttonNotActiveColor)
+        << "a custom pair falls back to the palette";
     EXPECT_FALSE(base->IsActive());
 }
 

@@ -34,7 +34,9 @@ Built Build(float w, float h, std::vector<float> radius, bool smooth = true, flo
     return b;
 }
 
-float Distance(engine::Vector3 a, engine::Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(engine::Vector3 a, engine::Vector2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 }  // namespace
 
