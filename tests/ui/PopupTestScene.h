@@ -71,7 +71,7 @@ inline std::string SamplePopupJson(const std::string& name, const std::string& t
     return R"({
   "name": ")" +
            name + R"(",
-  "rect": {"sizeDelta": [328, 344]},
+  "rect": {"sizeDelta": [328, 380]},
   "components": [{"type": "SampleRewardPopup", "popupType": ")" +
            type + R"(",
     "adsRewardButton": "@Buttons/VideoButton", "acceptButton": "@Buttons/AcceptButton",
@@ -82,9 +82,9 @@ inline std::string SamplePopupJson(const std::string& name, const std::string& t
     {"template": "Popups/Title", "components": [{"type": "Kestrova::Localization::LocalizeText", "Id": "reward_pick_up"}]},
     {"template": "Popups/CloseButton", "components": [{"type": "Button", "transition": "None",
       "onClick": [{"target": "@", "component": "SampleRewardPopup", "method": "Hide"}]}]},
-    {"name": "Picture", "rect": {"anchoredPosition": [0, 64], "sizeDelta": [96, 96]},
+    {"name": "Picture", "rect": {"anchoredPosition": [0, 62], "sizeDelta": [80, 80]},
      "components": [{"type": "Image", "sprite": "soft", "preserveAspect": true, "raycastTarget": false}]},
-    {"template": "Popups/RewardRow", "rect": {"anchoredPosition": [0, -40], "sizeDelta": [296, 64]}},
+    {"template": "Popups/RewardRow", "rect": {"anchoredPosition": [0, -26], "sizeDelta": [296, 64]}},
     {"name": "Buttons", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 20], "sizeDelta": [-24, 60]},
      "children": [
        {"template": "Popups/TakeButton", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [144, 56]},
