@@ -10,6 +10,7 @@
 #include "core/TapFX.h"
 #include "core/TapGenerator.h"
 #include "core/TapSourceSingleton.h"
+#include "core/playanim.h"
 #include "engine/ReflectComponent.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/Shade.h"
@@ -19,6 +20,7 @@
 #include "ui/widgets/UIButtonAnimate.h"
 #include "ui/widgets/UIButtonBase.h"
 #include "ui/widgets/UIButtonCustomColors.h"
+#include "ui/widgets/ScrollRectReset.h"
 #include "ui/widgets/UIRewardButton.h"
 
 void RegisterUiComponents() {
@@ -38,6 +40,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<InfoBubble>();
     ComponentRegistry::Register<LightPulsar>();
     ComponentRegistry::Register<InputController>();
+    ComponentRegistry::Register<playanim>();
+    ComponentRegistry::Register<PEDestoryTimed>();
+    ComponentRegistry::Register<ScrollRectReset>();
     ComponentRegistry::Register<UIButtonSetup>();
     ComponentRegistry::Register<UIButtonAdsSetup>();
     ComponentRegistry::Register<UIButtonBase>();

@@ -11,6 +11,8 @@
 #include "core/SoundsList.h"
 #include "core/TapFX.h"
 #include "core/TapGenerator.h"
+#include "core/playanim.h"
+#include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
@@ -180,4 +182,27 @@ TEST_F(EffectsTest, TheFlyingIconMapsViewportPointsToTheInterfaceAndAnnouncesIts
     EXPECT_EQ(arrived, 1);
     EXPECT_NEAR(go->transform()->localScale().x, 0.0f, 0.01f);
     FlyingVisualIcon::OnVisualUpdatedEvent.Remove(token);
+}
+
+TEST_F(EffectsTest, LoopingAndSingleAnimationsPlayEveryClipByName) {
+    engine::GameObject* go = engine::GameObject::Create("Curtain");
+    auto* animation = go->AddComponent<engine::Animation>();
+    for (const char* name : {"Open", "Glow"}) {
+        engine::AnimationClip clip;
+        clip.name = name;
+        clip.length = 1.0f;
+        animation->AddClip(clip);
+    }
+    auto* player = go->AddComponent<playanim>();
+    player->anim = animation;
+    player->clip = {"Open", "Glow"};
+    player->Play();
+    Run(2.5);
+    EXPECT_TRUE(animation->IsPlaying("Open"));
+    EXPECT_TRUE(animation->IsPlaying("Glow"));
+    player->Stop();
+    EXPECT_FALSE(animation->isPlaying());
+    player->PlaySingle();
+    Run(1.5);
+    EXPECT_FALSE(animation->IsPlaying("Open")) << "played once";
 }
