@@ -7,6 +7,9 @@
 #include "core/FXController.h"
 #include "core/FlyingVisualIcon.h"
 #include "core/InfoBubble.h"
+#include "core/LightPulsar.h"
+#include "engine/Light.h"
+#include "engine/Routine.h"
 #include "core/SoundController.h"
 #include "core/SoundsList.h"
 #include "core/TapFX.h"
@@ -205,4 +208,18 @@ TEST_F(EffectsTest, LoopingAndSingleAnimationsPlayEveryClipByName) {
     player->PlaySingle();
     Run(1.5);
     EXPECT_FALSE(animation->IsPlaying("Open")) << "played once";
+}
+
+TEST_F(EffectsTest, AFlickeringLightKeepsOneRoutineAndItsRangeWithinBounds) {
+    engine::GameObject* go = engine::GameObject::Create("Lamp");
+    auto* light = go->AddComponent<engine::Light>();
+    auto* pulsar = go->AddComponent<LightPulsar>();
+    pulsar->rangePower = {2.0f, 3.0f};
+    Run(0.1);
+    const int routines = engine::RoutineScheduler::runningCount();
+    for (int i = 0; i < 3; ++i) pulsar->Start();
+    Run(1.0);
+    EXPECT_EQ(engine::RoutineScheduler::runningCount(), routines);
+    EXPECT_GE(light->range, 2.0f);
+    EXPECT_LE(light->range, 3.0f);
 }

@@ -22,8 +22,8 @@ class PopupLook : public PopupScene {
   protected:
     SDL_Color At(SDL_Surface* s, int x, int y) const {
         SDL_Color c{};
-        SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &c.r, &c.g, &c.b,
-                    &c.a);
+        SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &c.r, &c.g,
+                    &c.b, &c.a);
         return c;
     }
 };
@@ -68,6 +68,11 @@ TEST_F(PopupLook, TheSamplePopupReadsAtTheReferenceSize) {
     EXPECT_NEAR(panel.r, 0x3A, 3);
     EXPECT_NEAR(panel.g, 0x2F, 3);
     EXPECT_NEAR(panel.b, 0x5E, 3);
+
+    // The close cross is the SVG icon, read at a size that keeps it sharp: white where its strokes cross.
+    const SDL_Color cross = At(surface, 314, 160);
+    EXPECT_GT(cross.r, 200);
+    EXPECT_GT(cross.b, 200);
 
     const char* wanted = std::getenv("TAPCAST_POPUP_PNG");
     const std::string path =
