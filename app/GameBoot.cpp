@@ -39,7 +39,9 @@
 #include "progression/slots/SlotMachine.h"
 #include "progression/slots/SlotMachineController.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
+#include "ui/RegisterUiComponents.h"
 #include "ui/UIController.h"
+#include "core/SoundController.h"
 
 namespace {
 
@@ -98,12 +100,15 @@ void RegisterGameComponents() {
     // The loading scene places these two; they keep their objects for the rest of the process.
     RegisterWithoutFields<TimeSyncer>("TimeSyncer");
     RegisterWithoutFields<InternetConnection>("InternetConnection");
+    RegisterUiComponents();
 }
 
 bool RegisterGameScenes(std::string* error) {
     RegisterGameComponents();
     // The server clock's persistent object must exist before the first scene wakes and reads the time.
     TimeController::Init();
+    // The sound pools and the tap source are made once the first scene has loaded.
+    SoundAndMusicTools::SoundController::InstallOnFirstScene();
     Kestrova::RegisterSdkScene();
     // The loading scene follows the SDK scene; the report scene and the locations come after it.
     std::string why;

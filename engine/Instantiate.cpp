@@ -34,7 +34,8 @@ class Builder {
             if (!isRoot && made->activeSelf() != spec.active) made->SetActive(spec.active);
             if (!spec.pose.is_null() && !ApplyPose(*made->transform(), spec.rect, spec.pose, error))
                 return Fail(data, path, error, error);
-            return true;
+            // Components the instance adds to its root, wired against the template that holds the instance.
+            return AddComponents(data, spec, made, templateRoot, path, error);
         }
         std::unique_ptr<Transform> transform;
         if (spec.rect) {
@@ -54,6 +55,19 @@ class Builder {
         if (!ApplyPose(*made->transform(), spec.rect, spec.pose, error))
             return Fail(data, path, error, error);
 
+        if (!AddComponents(data, spec, made, templateRoot, path, error)) return false;
+        for (const TemplateObject& child : spec.children) {
+            GameObject* childObject = nullptr;
+            const std::string childPath = path.empty() ? child.name : path + "/" + child.name;
+            if (!Object(data, child, made->transform(), templateRoot, childObject, childPath, error))
+                return false;
+        }
+        return true;
+    }
+
+  private:
+    bool AddComponents(const TemplateData& data, const TemplateObject& spec, GameObject* made,
+                       GameObject* templateRoot, const std::string& path, std::string& error) {
         GameObject* const rootObject = templateRoot;
         reflect::ReadContext ctx;
         ctx.deferred = &deferred_;
@@ -82,16 +96,9 @@ class Builder {
                 };
             }
         }
-        for (const TemplateObject& child : spec.children) {
-            GameObject* childObject = nullptr;
-            const std::string childPath = path.empty() ? child.name : path + "/" + child.name;
-            if (!Object(data, child, made->transform(), templateRoot, childObject, childPath, error))
-                return false;
-        }
         return true;
     }
 
-  private:
     static bool Fail(const TemplateData& data, const std::string& path, const std::string& message,
                      std::string& error) {
         error = data.file + ": " + (path.empty() ? "@" : "@" + path) + ": " + message;

@@ -91,8 +91,7 @@ class Reader {
             }
         }
         if (out.instanceOf) {
-            if (j.contains("components") || j.contains("children"))
-                return Fail(path, "template: an instance takes no components or children of its own");
+            if (j.contains("children")) return Fail(path, "template: an instance takes no children of its own");
             if (!out.hasName) out.name = out.instanceOf->root.name;
             if (!out.hasActive) out.active = out.instanceOf->root.active;
             if (out.pose.is_null()) {
@@ -145,7 +144,7 @@ class Reader {
 
     // Checks every component's values once the whole tree is known, so references can be checked too.
     bool Check(const TemplateObject& root, const TemplateObject& object, const std::string& path) {
-        if (object.instanceOf) return true;  // checked when it was loaded
+        // An instance's own template was checked when it was loaded; the components it adds are checked here.
         for (const TemplateComponent& c : object.components) {
             reflect::ReadContext ctx;
             ctx.checkRef = [&root](std::string_view refPath, std::type_index wanted, std::string& error) {
@@ -155,6 +154,7 @@ class Reader {
             if (!reflect::CheckObject(*c.type->fields, c.values, ctx, error))
                 return Fail(path, c.type->name + "." + error);
         }
+        if (object.instanceOf) return true;
         for (const TemplateObject& child : object.children) {
             if (!Check(root, child, ChildPath(path, child.name))) return false;
         }
@@ -169,10 +169,11 @@ class Reader {
             return false;
         }
         if (PoseSatisfies(target->rect, wanted)) return true;
-        const TemplateObject* holder = target;
-        while (holder->instanceOf) holder = &holder->instanceOf->root;
-        for (const TemplateComponent& c : holder->components) {
-            if (c.type->fields->IsA(wanted)) return true;
+        for (const TemplateObject* holder = target; holder != nullptr;
+             holder = holder->instanceOf ? &holder->instanceOf->root : nullptr) {
+            for (const TemplateComponent& c : holder->components) {
+                if (c.type->fields->IsA(wanted)) return true;
+            }
         }
         error = "the object at @" + std::string(refPath) + " has no component of the wanted type";
         return false;

@@ -46,7 +46,8 @@ struct TemplateData {
 // file fails with the file, the object and the field named instead of building half an object.
 //
 // File format: one object {"name", "active", "rect" | "transform", "components": [{"type": "Image", ...}],
-// "children": [...]} or {"template": "Other", ...overrides}. A field that refers to another object or
+// "children": [...]} or {"template": "Other", ...overrides}; an instance may add "components" of its own to
+// the other template's root (a label's translation key, a button's bindings), never children. A field that refers to another object or
 // component of the same template holds its path below the root: "@" is the root, "@Panel/OkButton" a child.
 class Templates {
   public:

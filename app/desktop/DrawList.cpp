@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -53,6 +54,8 @@ void AddCommand(Fingerprint& f, const DrawCommand& c) {
     f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount), f.Add(c.preserveAspect);
     f.Add(c.fontPixels), f.Add(c.bold), f.Add(c.alignment), f.Add(c.scale);
     for (const engine::Vector2& p : c.points) f.Add(p.x), f.Add(p.y);
+    for (const MeshVertex& v : c.vertices) f.Add(v.x), f.Add(v.y), f.Add(v.color);
+    for (int i : c.indices) f.Add(i);
     for (const engine::ui::TextRun& run : c.runs) {
         f.Add(run.text);
         f.Add(run.bold), f.Add(run.hasColor), f.Add(run.sprite);
@@ -81,6 +84,8 @@ struct Walk {
         if (drawOwn && !clip.empty()) {
             if (const auto* image = go.GetComponent<engine::ui::Image>(); image && image->enabled()) AddImage(*image, rect, clip);
             if (const auto* text = go.GetComponent<engine::ui::Text>(); text && text->enabled()) AddText(*text, rect, clip);
+            if (auto* mesh = go.GetComponent<engine::ui::MaskableGraphic>(); mesh && mesh->enabled() && mesh->hasCustomMesh())
+                AddMesh(*mesh, *rt, clip);
         }
         const PixelRect childClip = masking ? Intersect(clip, rect) : clip;
         for (int i = 0; i < go.childCount(); ++i) Visit(*go.GetChild(i), childClip);
@@ -109,6 +114,38 @@ struct Walk {
         c.fillAmount = image.fillAmount;
         c.preserveAspect = image.preserveAspect;
         if (c.type == engine::ui::ImageType::Filled && c.fillAmount <= 0.0f) return;
+        list.commands.push_back(std::move(c));
+    }
+
+    void AddMesh(engine::ui::MaskableGraphic& graphic, const engine::ui::RectTransform& rt, const PixelRect& clip) {
+        const float groups = engine::ui::CanvasGroup::GroupAlpha(*graphic.gameObject());
+        if (graphic.color.a * groups < kInvisible) return;
+        engine::ui::VertexHelper vh;
+        graphic.OnPopulateMesh(vh);
+        if (vh.currentIndexCount() == 0) return;
+        const engine::ui::Canvas* canvas = graphic.canvas();
+        const float height = static_cast<float>(engine::Screen::height());
+        DrawCommand c;
+        c.kind = DrawKind::Mesh;
+        c.clip = clip;
+        c.color = graphic.color;
+        c.scale = scale;
+        c.vertices.reserve(vh.vertices().size());
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (std::size_t i = 0; i < vh.vertices().size(); ++i) {
+            const engine::ui::UIVertex& v = vh.vertices()[i];
+            const engine::Vector3 world = rt.TransformPoint(v.position);
+            const engine::Vector2 p = canvas ? canvas->WorldToScreen(world) : engine::Vector2{world.x, world.y};
+            MeshVertex out{p.x, height - p.y,
+                           {v.color.r / 255.0f, v.color.g / 255.0f, v.color.b / 255.0f, v.color.a / 255.0f * groups}};
+            if (i == 0 || out.x < minX) minX = out.x;
+            if (i == 0 || out.y < minY) minY = out.y;
+            if (i == 0 || out.x > maxX) maxX = out.x;
+            if (i == 0 || out.y > maxY) maxY = out.y;
+            c.vertices.push_back(out);
+        }
+        c.rect = {minX, minY, maxX - minX, maxY - minY};
+        c.indices = vh.indices();
         list.commands.push_back(std::move(c));
     }
 

@@ -25,6 +25,13 @@ enum class DrawKind {
     Polygon,  // one face of a 3D placeholder mesh: a convex polygon in its shaded colour
     Image,  // a sprite, or a flat rounded shape in the image's colour
     Text,
+    Mesh,  // a graphic's own mesh (rounded panels), already in window pixels
+};
+
+// One corner of a mesh: window pixels and a colour with the canvas groups' fade applied.
+struct MeshVertex {
+    float x = 0, y = 0;
+    engine::Color color;
 };
 
 // One thing to draw, already placed and faded; the renderer only turns it into SDL calls.
@@ -48,6 +55,9 @@ struct DrawCommand {
     engine::ui::TextAnchor alignment = engine::ui::TextAnchor::UpperLeft;
     // Polygons: the corners in window pixels, in order around the face.
     std::vector<engine::Vector2> points;
+    // Meshes: triangles by vertex index.
+    std::vector<MeshVertex> vertices;
+    std::vector<int> indices;
     // Canvas pixels per canvas unit, for corner radii and slice borders.
     float scale = 1.0f;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr float kCornerRadius = 8.0f;  // canvas units, for images without a sprite
 constexpr uint64_t kKeepUnusedFrames = 600;
+constexpr int kSvgPixels = 256;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -183,6 +185,9 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
                 break;
             case DrawKind::Text:
                 DrawText(c);
+                break;
+            case DrawKind::Mesh:
+                DrawMesh(c);
                 break;
         }
     }
@@ -389,16 +394,28 @@ void SdlRenderer::DrawRadial(const DrawCommand& c, SDL_Texture* texture) {
     ++calls_;
 }
 
+SDL_Texture* SdlRenderer::LoadSvg(const std::string& path) {
+    // Icons are drawn for 64 x 64; read at four times that so they stay sharp when scaled up.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, kSvgPixels, kSvgPixels);
+    SDL_RWclose(file);
+    if (surface == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
 SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
     if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     SDL_Texture* texture = nullptr;
     // Names are resource names, never paths: anything that could leave the sprites folder is refused.
     const bool safe = name.find("..") == std::string::npos && name.find('\\') == std::string::npos && name[0] != '/';
     if (safe) {
-        for (const char* ext : {".png", ".jpg"}) {
+        for (const char* ext : {".svg", ".png", ".jpg"}) {
             const std::string path = engine::Files::Join(engine::Application::assetsPath(), "sprites/" + name + ext);
             if (!engine::Files::Exists(path)) continue;
-            texture = IMG_LoadTexture(renderer_, path.c_str());
+            texture = std::string_view(ext) == ".svg" ? LoadSvg(path) : IMG_LoadTexture(renderer_, path.c_str());
             if (texture == nullptr) {
                 engine::Debug::LogWarning("Sprite " + path + " couldn't be read: " + IMG_GetError());
             } else {
@@ -410,6 +427,24 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
     }
     sprites_[name] = texture;
     return texture;
+}
+
+void SdlRenderer::DrawMesh(const DrawCommand& c) {
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(c.vertices.size());
+    for (const MeshVertex& v : c.vertices) {
+        SDL_Vertex out{};
+        out.position = {v.x, v.y};
+        out.color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
+        vertices.push_back(out);
+    }
+    // Indices out of range would make SDL refuse the whole mesh; a broken one is left out instead.
+    const int count = static_cast<int>(vertices.size());
+    for (int i : c.indices) {
+        if (i < 0 || i >= count) return;
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, c.indices.data(), static_cast<int>(c.indices.size()));
+    ++calls_;
 }
 
 // ---- text ----

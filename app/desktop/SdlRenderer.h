@@ -19,7 +19,7 @@ struct DrawStats {
     double milliseconds = 0.0;
 };
 
-// Turns a draw list into SDL calls on one SDL renderer: sprites from assets/sprites/ (a flat rounded
+// Turns a draw list into SDL calls on one SDL renderer: meshes of graphics that build their own, sprites from assets/sprites/ (SVG, PNG or JPG; a flat rounded
 // shape in the image's colour where there is none), sliced and filled images, rich text in DejaVu Sans.
 // Pictures, fonts and laid-out texts are kept between frames, so a frame that repeats the last one
 // costs only its copies.
@@ -54,6 +54,7 @@ private:
     // Faces [begin, end) of the list, all under one clip, in one call.
     void DrawPolygons(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end);
     void DrawText(const DrawCommand& c);
+    void DrawMesh(const DrawCommand& c);
     void DrawRounded(const SDL_FRect& rect, float radius, const engine::Color& color);
     void DrawRadial(const DrawCommand& c, SDL_Texture* texture);
     void DrawSliced(const DrawCommand& c, SDL_Texture* texture);
@@ -63,6 +64,7 @@ private:
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);
 
     SDL_Texture* Sprite(const std::string& name);
+    SDL_Texture* LoadSvg(const std::string& path);
     TTF_Font* Font(int pixels, bool bold);
     Layout& LayoutFor(const DrawCommand& c);
     void EvictUnused();

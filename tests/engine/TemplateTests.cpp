@@ -175,6 +175,33 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
               screen->GetChild(1)->transform());
 }
 
+TEST_F(TemplateTest, AnInstanceAddsComponentsWiredAgainstTheTemplateThatHoldsIt) {
+    Write("Pieces/Face", R"({"name": "Face", "rect": {"sizeDelta": [80, 40]}, "components": [{"type": "Image"}],
+        "children": [{"name": "Label", "components": [{"type": "Text", "text": "piece"}]}]})");
+    Write("Holder", R"({"name": "Holder", "rect": {},
+        "components": [{"type": "Probe", "count": 7, "button": "@Ok", "caption": "@Ok/Label"}],
+        "children": [{"template": "Pieces/Face", "name": "Ok", "components": [
+            {"type": "Button", "onClick": [{"target": "@", "component": "Probe", "method": "HitWith", "argument": 3}]}]}]})");
+    GameObject* holder = Instantiate("Holder");
+    ASSERT_NE(holder, nullptr) << (errors_.empty() ? "" : errors_[0]);
+    auto* probe = holder->GetComponent<Probe>();
+    GameObject* ok = holder->transform()->Find("Ok")->gameObject();
+    ASSERT_NE(ok->GetComponent<ui::Image>(), nullptr);
+    EXPECT_EQ(probe->button.get(), ok->GetComponent<ui::Button>());
+    EXPECT_EQ(probe->caption->text, "piece");
+    probe->button->onClick.Invoke();
+    EXPECT_EQ(probe->calls, (std::vector<int>{3}));
+
+    // Children stay the piece's own, and the added components are checked like any other.
+    Write("T", R"({"name": "T", "children": [{"template": "Pieces/Face", "children": []}]})");
+    EXPECT_EQ(Instantiate("T"), nullptr);
+    Write("U", R"({"name": "U", "children": [{"template": "Pieces/Face", "name": "F",
+        "components": [{"type": "Probe", "button": "@Missing"}]}]})");
+    EXPECT_EQ(Instantiate("U"), nullptr);
+    ASSERT_FALSE(errors_.empty());
+    EXPECT_NE(errors_.back().find("no object at @Missing"), std::string::npos) << errors_.back();
+}
+
 TEST_F(TemplateTest, ACanvasOrWidgetWithoutAPoseStillGetsARectangle) {
     Write("Bare", R"({"name": "Bare", "components": [{"type": "Canvas"}],
         "children": [{"name": "Free", "transform": {}}, {"name": "Group", "children": [{"name": "Leaf"}]}]})");

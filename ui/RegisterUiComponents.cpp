@@ -1,0 +1,56 @@
+#include "ui/RegisterUiComponents.h"
+
+#include "core/FXController.h"
+#include "core/FlyingVisualIcon.h"
+#include "core/InfoBubble.h"
+#include "core/InputController.h"
+#include "core/LightPulsar.h"
+#include "core/MainMusicController.h"
+#include "core/SoundController.h"
+#include "core/TapFX.h"
+#include "core/TapGenerator.h"
+#include "core/TapSourceSingleton.h"
+#include "core/playanim.h"
+#include "engine/ReflectComponent.h"
+#include "ui/popups/BasePopup.h"
+#include "ui/popups/Shade.h"
+#include "ui/popups/UIPopupController.h"
+#include "ui/widgets/RoundedRect.h"
+#include "ui/widgets/UIButtonAdsSetup.h"
+#include "ui/widgets/UIButtonAnimate.h"
+#include "ui/widgets/UIButtonBase.h"
+#include "ui/widgets/UIButtonCustomColors.h"
+#include "ui/widgets/ScrollRectReset.h"
+#include "ui/widgets/UIRewardButton.h"
+
+void RegisterUiComponents() {
+    using engine::reflect::ComponentRegistry;
+    ComponentRegistry::Register<SoundAndMusicTools::SoundController>("SoundController");
+    ComponentRegistry::Register<SoundAndMusicTools::Sound3DItem>("Sound3DItem");
+    ComponentRegistry::Register<SoundAndMusicTools::MainMusicController>("MainMusicController");
+    ComponentRegistry::Register<SoundAndMusicTools::TapSourceSingleton>("TapSourceSingleton");
+    ComponentRegistry::Register<SoundAndMusicTools::TapSound>("TapSound");
+    ComponentRegistry::Register<FXController>();
+    ComponentRegistry::Register<CustomFXBase>();
+    ComponentRegistry::Register<FXMoneyBlast>();
+    ComponentRegistry::Register<TapFX>();
+    ComponentRegistry::Register<TapGenerator>();
+    ComponentRegistry::Register<StreamTapGenerator>();
+    ComponentRegistry::Register<FlyingVisualIcon>();
+    ComponentRegistry::Register<InfoBubble>();
+    ComponentRegistry::Register<LightPulsar>();
+    ComponentRegistry::Register<InputController>();
+    ComponentRegistry::Register<playanim>();
+    ComponentRegistry::Register<PEDestoryTimed>();
+    ComponentRegistry::Register<ScrollRectReset>();
+    ComponentRegistry::Register<UIButtonSetup>();
+    ComponentRegistry::Register<UIButtonAdsSetup>();
+    ComponentRegistry::Register<UIButtonBase>();
+    ComponentRegistry::Register<UIButtonCustomColors>();
+    ComponentRegistry::Register<UIButtonAnimate>();
+    ComponentRegistry::Register<UIRewardButton>();
+    ComponentRegistry::Register<Default::RoundedRect>("RoundedRect");
+    ComponentRegistry::Register<BasePopup>();
+    ComponentRegistry::Register<Shade>();
+    ComponentRegistry::Register<UIPopupController>();
+}

@@ -1,0 +1,94 @@
+#include "ui/popups/UIPopupController.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "ui/UIController.h"
+#include "ui/popups/EventPopup.h"
+
+void UIPopupController::Subscribe() {
+    BasePopup::ShadeActiveEvent.Add(this, &UIPopupController::ShadeActiveEventHandler);
+}
+
+void UIPopupController::UnSubscribe() {
+    BasePopup::ShadeActiveEvent.RemoveAll(this);
+}
+
+void UIPopupController::Init() {
+    BaseController::Init();
+    instance_ = this;
+    popup.clear();
+    popupConference.clear();
+    if (parent) {
+        for (BasePopup* p : parent->GetComponentsInChildren<BasePopup>(false)) popup.emplace_back(p);
+    }
+    if (parentConference) {
+        for (BasePopup* p : parentConference->GetComponentsInChildren<BasePopup>(false))
+            popupConference.emplace_back(p);
+    }
+    HideAllPopups();
+}
+
+BasePopup* UIPopupController::ShowPopupByType(PopupType popupType, const PopupArgs& args) {
+    if (IsBoosterPopup(popupType)) OnBoosterPopupOpenedEvent.Invoke(popupType);
+    for (const auto& p : popup) {
+        if (!p || p->GetPopupType() != popupType) continue;
+        if (p->IsUseOpenedParameter() && BasePopup::IsOpened()) return nullptr;
+        BasePopup* opened = p.get();
+        opened->Show();
+        opened->Init();
+        opened->SetArguments(args);
+        return opened;
+    }
+    for (const auto& p : popupConference) {
+        if (!p || p->GetPopupType() != popupType) continue;
+        if (p->IsUseOpenedParameter() && BasePopup::IsOpened()) return nullptr;
+        BasePopup* opened = p.get();
+        opened->Show();
+        opened->Init();
+        return opened;
+    }
+    return nullptr;
+}
+
+void UIPopupController::ClosePopupByType(PopupType popupType, std::function<void()> onClosed) {
+    for (const auto& p : popup) {
+        if (p && p->GetPopupType() == popupType) {
+            p->Hide(std::move(onClosed));
+            return;
+        }
+    }
+}
+
+void UIPopupController::CloseAndForceAction(PopupType popupType, std::function<void()> onClosed) {
+    for (const auto& p : popup) {
+        if (!p || p->GetPopupType() != popupType) continue;
+        if (UIController::isPopupBlocked) {
+            p->Hide(onClosed);
+        } else if (onClosed) {
+            onClosed();
+        }
+    }
+}
+
+bool UIPopupController::IsBoosterPopup(PopupType popupType) const {
+    return std::find(BoosterPopupTypes.begin(), BoosterPopupTypes.end(), popupType) !=
+           BoosterPopupTypes.end();
+}
+
+void UIPopupController::ShadeSetActive(bool active) {
+    if (EventPopup::OnScreen) return;
+    if (shade) shade->SetActive(active);
+    if (shadeConference) shadeConference->SetActive(active);
+}
+
+void UIPopupController::HideAllPopups() {
+    for (const auto* list : {&popup, &popupConference}) {
+        for (const auto& p : *list) {
+            if (!p) continue;
+            p->ForceFlag = true;
+            p->Hide();
+        }
+    }
+    ShadeSetActive(false);
+}
