@@ -12,6 +12,7 @@
 #include "core/MainController.h"
 #include "core/Metronome.h"
 #include "core/ParameterController.h"
+#include "core/LocationPreloader.h"
 #include "core/ReportSceneController.h"
 #include "core/SceneInitializer.h"
 #include "core/StreamController.h"
@@ -26,6 +27,7 @@
 #include "engine/SceneData.h"
 #include "engine/TextMesh.h"
 #include "progression/StartCustomizationController.h"
+#include "progression/ProgressionComponents.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
 #include "ui/UIController.h"
 
@@ -58,6 +60,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CameraController>();
     ComponentRegistry::Register<GamePrefabInitializer>();
     ComponentRegistry::Register<Initializer>();
+    ComponentRegistry::Register<LocationPreloader>();
     ComponentRegistry::Register<MainController>();
     ComponentRegistry::Register<Metronome>();
     ComponentRegistry::Register<ParameterController>();
@@ -72,6 +75,7 @@ void RegisterGameComponents() {
     // The loading scene places these two; they keep their objects for the rest of the process.
     RegisterWithoutFields<TimeSyncer>("TimeSyncer");
     RegisterWithoutFields<InternetConnection>("InternetConnection");
+    RegisterProgressionComponents();
 }
 
 void RegisterGameScenes() {
