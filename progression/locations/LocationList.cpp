@@ -30,7 +30,9 @@ bool InRange(int index) {
 int LocationList::RequiredLevel(int index) {
     if (!InRange(index)) return std::numeric_limits<int>::max();
     auto* table = Table("Locations");
-    return table ? table->GetValue0LNVV("Locations", index + 1) : std::numeric_limits<int>::max();
+    // A location the table has no row for never opens: its missing row would read as level 0.
+    if (table == nullptr || table->MaxLevel("Locations") < index + 1) return std::numeric_limits<int>::max();
+    return table->GetValue0LNVV("Locations", index + 1);
 }
 
 double LocationList::BaseIncome(int index) {

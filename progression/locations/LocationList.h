@@ -28,8 +28,8 @@ class LocationList {
         std::string buttonKey;
     };
 
-    // "Locations" table, first value column of row index + 1; an index outside the eight gives the largest
-    // integer, so it never opens.
+    // "Locations" table, first value column of row index + 1; an index outside the eight, or without a
+    // row, gives the largest integer, so it never opens.
     static int RequiredLevel(int index);
     static double BaseIncome(int index);
     static bool IsOpened(int index);
