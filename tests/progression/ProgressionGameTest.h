@@ -8,10 +8,13 @@
 #include "core/CoreTestEnvironment.h"
 #include "core/LocationPreloader.h"
 #include "core/MainController.h"
+#include "data/BalanceTables.h"
 #include "data/PlayerData.h"
 #include "data/ProgressDataWrapper.h"
 #include "data/ResourcesDataWrapper.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -23,8 +26,21 @@ class ProgressionGameTest : public CoreTestEnvironment {
   protected:
     void SetUp() override {
         CoreTestEnvironment::SetUp();
+        // The shipped tables, whatever an earlier test of the process installed.
+        Data::BalanceTables::BalanceTables::SetInstance(nullptr);
+        MainController::isSceneChanging = false;
+        MainController::isNewPrestigeReset = false;
+        LocationPreloader::isClickMuted = false;
         RegisterGameScenes();
         UpgradeRewardVideo::SetBackend({});
+    }
+
+    // The scene goes with the test, so no later test of the process finds its objects.
+    void TearDown() override {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            engine::Destroy(root);
+        engine::Runtime::Step(1.0 / 60.0);
+        CoreTestEnvironment::TearDown();
     }
 
     // A save at this level, balance and location, then the loading scene until the location scene runs.
