@@ -8,6 +8,7 @@
 #include "data/ProgressDataWrapper.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
 
 using Kestrova::Localization::Localizator;
 using Kestrova::Localization::LocalizeTextCulture;
@@ -21,17 +22,21 @@ void LocationPreloader::StartPreloading(const std::string& sceneName, LoadingScr
     oldSceneName = sceneName;
     gameObject()->SetActive(true);
     alpha_ = 1.0f;
-    progress_ = 0.0f;
+    if (group) group->alpha = 1.0f;
+    SetProgress(0.0f);
     CanSetActive(true);
     SetCaption(type);
-    // The picture pops up from nothing; the curtain is only up for the 3 s wait, so it simply lands there.
     pictureScale_ = targetScalse;
+    if (canTransform) {
+        canTransform->SetLocalScale({0.0f, 0.0f, 0.0f});
+        engine::Tweens::Scale(*canTransform, targetScalse, 0.25f).SetEase(engine::Ease::OutBack);
+    }
     isClickMuted = true;
 }
 
 void LocationPreloader::ForceShow() {
     gameObject()->SetActive(true);
-    progress_ = 1.0f;
+    SetProgress(1.0f);
     CanSetActive(true);
 }
 
@@ -47,6 +52,12 @@ void LocationPreloader::Hide() {
 
 void LocationPreloader::CanSetActive(bool active) {
     pictureShown_ = active;
+    if (canTransform) canTransform->gameObject()->SetActive(active);
+}
+
+void LocationPreloader::SetProgress(float value) {
+    progress_ = value;
+    if (progress) progress->fillAmount = value;
 }
 
 bool LocationPreloader::isShown() const {
@@ -63,4 +74,5 @@ void LocationPreloader::SetCaption(LoadingScreenType type) {
     } else {
         caption_ = LocalizeTextCulture::ToUpper(Localizator::localized("locations_preloader"));
     }
+    if (label) label->text = caption_;
 }

@@ -3,7 +3,12 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
+#include "engine/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 // What the curtain of a scene change says.
 enum class LoadingScreenType : int { None = 0, ChangeLocation = 1, ChangePrestige = 2 };
@@ -12,6 +17,11 @@ enum class LoadingScreenType : int { None = 0, ChangeLocation = 1, ChangePrestig
 // developer reload until the next location scene is up.
 class LocationPreloader : public engine::Component {
   public:
+    // The caption, the picture in the middle, the curtain's group and its bar; each may be left unset.
+    engine::Ref<engine::ui::Text> label;
+    engine::Ref<engine::Transform> canTransform;
+    engine::Ref<engine::ui::CanvasGroup> group;
+    engine::Ref<engine::ui::Image> progress;
     // The scale the middle picture grows to when the curtain opens.
     float targetScalse = 1.0f;
     // The scene name handed in by the scene change.
@@ -31,16 +41,17 @@ class LocationPreloader : public engine::Component {
     bool isShown() const;
     bool isPictureShown() const { return pictureShown_; }
     float pictureScale() const { return pictureScale_; }
-    float progress() const { return progress_; }
+    float progressValue() const { return progress_; }
     float alpha() const { return alpha_; }
     const std::string& caption() const { return caption_; }
     // Taps make no sound while the curtain is up.
     static inline bool isClickMuted = false;
 
-    TAPCAST_FIELDS(LocationPreloader, engine::Component, targetScalse)
+    TAPCAST_FIELDS(LocationPreloader, engine::Component, label, canTransform, group, progress, targetScalse)
 
   private:
     void SetCaption(LoadingScreenType type);
+    void SetProgress(float value);
 
     std::string caption_;
     bool pictureShown_ = false;
