@@ -7,7 +7,10 @@
 #include "data/PlayerData.h"
 #include "data/ProgressDataWrapper.h"
 #include "data/ProgressTables.h"
+#include "data/LocalizeTextCulture.h"
+#include "data/Localizator.h"
 #include "engine/Debug.h"
+#include "engine/Format.h"
 #include "progression/UILocationElement.h"
 #include "progression/locations/LocationSetup.h"
 
@@ -62,6 +65,14 @@ LocationList::Row LocationList::RowOf(int index) {
     row.incomeText = "+" + std::to_string(std::isfinite(bonus) ? std::llround(bonus) : 0) + "%";
     row.buttonKey = !row.isAvailable ? "required_lvl" : (row.isActive ? "active" : "go");
     return row;
+}
+
+std::string LocationList::ButtonText(const Row& row) {
+    using Kestrova::Localization::Localizator;
+    using Kestrova::Localization::LocalizeTextCulture;
+    const std::string text = LocalizeTextCulture::ToUpper(Localizator::localized(row.buttonKey));
+    if (row.isAvailable) return text;
+    return engine::FormatOrKeep(text, {static_cast<int64_t>(row.requiredLevel)});
 }
 
 std::vector<LocationList::Row> LocationList::Rows() {

@@ -35,6 +35,9 @@ class LocationList {
     static bool IsOpened(int index);
     static std::vector<Row> Rows();
     static Row RowOf(int index);
+    // The row's button text, upper-cased; the required level is filled in after the upper-casing, so
+    // the number is never touched by it.
+    static std::string ButtonText(const Row& row);
     // The first opened location never entered from the garage upwards; else the highest opened one;
     // none when neither exists.
     static std::optional<int> GetScrollFocus();

@@ -75,6 +75,7 @@ TEST_F(LocationListTest, RowsTellOpenedCurrentAndClosedApartAndOnlyAnOpenedOther
     EXPECT_EQ(rows[1].incomeText, "+400%") << "the room earns five times the garage";
     EXPECT_EQ(rows[0].incomeText, "+0%");
     EXPECT_EQ(rows[2].nameKey, "location_3");
+    EXPECT_EQ(LocationList::ButtonText(rows[3]), "LEVEL 45 REQUIRED");
     EXPECT_FALSE(LocationList::Move(1)) << "the current place";
     EXPECT_FALSE(LocationList::Move(3)) << "not opened";
     EXPECT_FALSE(LocationList::Move(8)) << "no such place";
