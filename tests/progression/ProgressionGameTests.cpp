@@ -195,10 +195,9 @@ TEST_F(ProgressionGameTest, ALocationChangeGoesThroughTheCurtainAndOnlyTheFirstV
 }
 
 TEST_F(ProgressionGameTest, APrestigeResetsTheRunReloadsTheGarageRaisesTheMultiplierAndSurvivesARestart) {
-    StartGame(60, 1e6);  // step 2 needs level 50 and doubles the income
+    StartGame(60, 1e6, 1);  // in the room; step 2 needs level 50 and doubles the income
     ASSERT_EQ(EquipmentUpgrade(EquipmentType::Mouse).OnButtonClick(), UpgradeResult::Bought);
-    ASSERT_EQ(ImprovementUpgrade(ImprovementsType::Poster).OnButtonClick(), UpgradeResult::Bought);
-    Progress().Location(1);
+    ASSERT_EQ(ImprovementUpgrade(ImprovementsType::Sega).OnButtonClick(), UpgradeResult::Bought);
     MyTimer::HardStartCustomeTimer("BlockPrestige");  // as after the last prestige
     EXPECT_TRUE(PrestigeLadder::IsBlocked());
     EXPECT_FALSE(PrestigeLadder::Take(2)) << "blocked";
@@ -211,10 +210,11 @@ TEST_F(ProgressionGameTest, APrestigeResetsTheRunReloadsTheGarageRaisesTheMultip
     EXPECT_EQ(Progress().Level(), 1);
     EXPECT_EQ(Progress().Location(), 0);
     EXPECT_FALSE(Progress().Equipments().IsEquipmentBought(EquipmentType::Mouse));
-    EXPECT_FALSE(Progress().Improvements().IsImprovementBought(ImprovementsType::Poster));
+    EXPECT_FALSE(Progress().Improvements().IsImprovementBought(ImprovementsType::Sega));
     EXPECT_EQ(Resources().SoftCurrency(), 0);
     EXPECT_EQ(Resources().HardCurrency(), hard);
     EXPECT_EQ(Main()->preloader->caption(), "Income x2");
+    EXPECT_EQ(Main()->preloader->oldSceneName, "Location1") << "the old location by its index, not a build index";
     EXPECT_TRUE(PrestigeLadder::IsBlocked()) << "the prestige starts the block before the next one";
     Run(3.5);
     EXPECT_EQ(ActiveScene(), "Location0");
@@ -223,7 +223,6 @@ TEST_F(ProgressionGameTest, APrestigeResetsTheRunReloadsTheGarageRaisesTheMultip
     const auto& economics = Resources().Economics();
     EXPECT_DOUBLE_EQ(Income(), std::trunc(economics.GetBaseIncome() * (1 + economics.GetVisualCPS()) * 2.0))
         << "only the clothes' first level is left, and the income doubles";
-    EXPECT_FALSE(Shown("Improvements/Poster"));
     EXPECT_TRUE(Shown("Desk/Mouse/start"));
 
     Restart(dataDir);
