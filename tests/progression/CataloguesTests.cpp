@@ -6,6 +6,7 @@
 
 #include "data/SaveTestEnvironment.h"
 #include "progression/locations/LocationSetup.h"
+#include "progression/prestige/PrestigeSetup.h"
 #include "progression/upgrades/EquipmentsSetup.h"
 #include "progression/upgrades/NewEquipmentPopup.h"
 #include "progression/upgrades/NewVisualPopup.h"
@@ -46,6 +47,9 @@ TEST_F(CataloguesTest, TheShippedCataloguesReadAndCoverEveryKind) {
     ASSERT_NE(LocationSetup::Instance(), nullptr);
     EXPECT_FALSE(LocationSetup::Instance()->GetIcon(7).empty());
     EXPECT_TRUE(LocationSetup::Instance()->GetIcon(8).empty());
+    ASSERT_NE(PrestigeSetup::Instance(), nullptr);
+    EXPECT_EQ(PrestigeSetup::Instance()->GetExtraIcon(10, false), "prestige_10_extra_locked");
+    EXPECT_EQ(PrestigeSetup::Instance()->GetIcon(11), "") << "no picture past the ladder";
     ASSERT_NE(ColorSetup::Instance(), nullptr);
     EXPECT_EQ(ColorSetup::Instance()->GetColor(99).a, 0.0f) << "transparent black for a missing colour";
 }
