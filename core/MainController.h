@@ -65,7 +65,8 @@ class MainController : public engine::Component {
     // The location this scene shows (its index when the scene started).
     int currentLocation() const { return currentLocation_; }
 
-    // "location" + index + "used": set once the location's scene has been reached by a scene change.
+    // "location" + index + "used": set when a scene change sets out for the location, together with the
+    // move, so a save never holds one without the other.
     static std::string LocationUsedKey(int index);
     static bool IsLocationUsed(int index);
     // After the load: a first arrival raises FirstTimeOnLocationEvent, a later one OnLocationLoadedEvent.
