@@ -214,7 +214,8 @@ TEST_F(ProgressionGameTest, APrestigeResetsTheRunReloadsTheGarageRaisesTheMultip
     EXPECT_EQ(Resources().SoftCurrency(), 0);
     EXPECT_EQ(Resources().HardCurrency(), hard);
     EXPECT_EQ(Main()->preloader->caption(), "Income x2");
-    EXPECT_EQ(Main()->preloader->oldSceneName, "Location1") << "the old location by its index, not a build index";
+    EXPECT_EQ(Main()->preloader->oldSceneName, "Location1")
+        << "the old location by its index, not a build index";
     EXPECT_TRUE(PrestigeLadder::IsBlocked()) << "the prestige starts the block before the next one";
     Run(3.5);
     EXPECT_EQ(ActiveScene(), "Location0");
