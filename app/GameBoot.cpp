@@ -16,6 +16,7 @@
 #include "core/MainController.h"
 #include "core/Metronome.h"
 #include "core/ParameterController.h"
+#include "core/LocationPreloader.h"
 #include "core/ReportSceneController.h"
 #include "core/SceneInitializer.h"
 #include "core/StreamController.h"
@@ -38,6 +39,7 @@
 #include "progression/quests/QuestController.h"
 #include "progression/slots/SlotMachine.h"
 #include "progression/slots/SlotMachineController.h"
+#include "progression/ProgressionComponents.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
 #include "ui/RegisterUiComponents.h"
 #include "ui/UIController.h"
@@ -80,6 +82,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<VibrationByIntension>();
     ComponentRegistry::Register<GamePrefabInitializer>();
     ComponentRegistry::Register<Initializer>();
+    ComponentRegistry::Register<LocationPreloader>();
     ComponentRegistry::Register<MainController>();
     ComponentRegistry::Register<Metronome>();
     ComponentRegistry::Register<ParameterController>();
@@ -101,6 +104,7 @@ void RegisterGameComponents() {
     RegisterWithoutFields<TimeSyncer>("TimeSyncer");
     RegisterWithoutFields<InternetConnection>("InternetConnection");
     RegisterUiComponents();
+    RegisterProgressionComponents();
 }
 
 bool RegisterGameScenes(std::string* error) {

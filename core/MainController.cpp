@@ -37,6 +37,8 @@ void MainController::Init() {
         }
         subscribed_ = true;
     }
+    if (auto* progressData = PlayerData::ProgressWrapper()) currentLocation_ = progressData->Location();
+    InitPreloader();
     if (useBanner) (void)StartRoutine(BannerRoutine());
     InitControllers();
     Data::DataWrapper::Instance().SetUpdateDataVersion(Data::UpdateDataType::update_0_45);
@@ -94,44 +96,6 @@ void MainController::StartMoneyBoxTimer() {
         isSceneChanging = false;
     }
     MyTimer::RestartCustomeTimer(kMoneyBoxTimer);
-}
-
-void MainController::OnChangeLocationHandler(int oldIndex, int newIndex) {
-    (void)oldIndex;
-    ChangeScene(newIndex);
-}
-
-void MainController::ReloadGame() {
-    ChangeScene(0);
-}
-
-void MainController::ReloadGameForNewPrestige() {
-    isNewPrestigeReset = true;
-    ChangeScene(0);
-}
-
-void MainController::ChangeScene(int locationIndex) {
-    if (isSceneChanging && changeStartedHere_) return;
-    if (locationIndex < 0 || static_cast<std::size_t>(locationIndex) >= sceneName.size()) {
-        engine::Debug::LogError("MainController: location " + std::to_string(locationIndex) +
-                                " has no scene; loading location 0");
-        locationIndex = 0;
-    }
-    if (sceneName.empty()) {
-        engine::Debug::LogError("MainController: no location scenes are set");
-        return;
-    }
-    newLocIndex_ = locationIndex;
-    isSceneChanging = true;
-    changeStartedHere_ = true;
-    PreloadSceneEvent.Invoke();
-    (void)StartRoutine(LoadSceneRoutine(sceneName[static_cast<std::size_t>(locationIndex)]));
-}
-
-engine::Routine MainController::LoadSceneRoutine(std::string name) {
-    co_await engine::WaitForSeconds(3.0);
-    SaveGame();
-    engine::SceneManager::LoadScene(name);
 }
 
 void MainController::SaveGame() {

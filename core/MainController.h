@@ -13,6 +13,7 @@ class BaseController;
 namespace PlayerSaveData {
 class ProgressDataWrapper;
 }
+#include "core/LocationPreloader.h"
 #include "core/Metronome.h"
 
 // The root controller of a location scene: collects the scene controllers below it, initialises them in
@@ -21,6 +22,8 @@ class ProgressDataWrapper;
 class MainController : public engine::Component {
   public:
     engine::Ref<Metronome> metronome;
+    // The curtain of scene changes.
+    engine::Ref<LocationPreloader> preloader;
     std::vector<std::string> sceneName;
     bool useBanner = false;
 
@@ -52,30 +55,45 @@ class MainController : public engine::Component {
     void PostInitControllers();
     // Restarts the "moneybox" timer on every tick, so it measures the time since the last tick.
     void StartMoneyBoxTimer();
-    // Starts a change to the scene of that location.
-    void ChangeScene(int locationIndex);
+    // Starts a change to the scene of that location; the old index names the scene the curtain keeps.
+    void ChangeScene(int locationIndex, int oldLocationIndex = -1);
+    void OnChangeLocationHandler(int oldIndex, int newIndex);
+    void ReloadGame();
+    void ReloadGameForNewPrestige();
+    // Step 2 of Init: a scene reached by a change shows its curtain once and hides it at once.
+    void InitPreloader();
+    // The location this scene shows (its index when the scene started).
+    int currentLocation() const { return currentLocation_; }
 
-    TAPCAST_FIELDS(MainController, engine::Component, metronome, sceneName, useBanner)
+    // "location" + index + "used": set when a scene change sets out for the location, together with the
+    // move, so a save never holds one without the other.
+    static std::string LocationUsedKey(int index);
+    static bool IsLocationUsed(int index);
+    // After the load: a first arrival raises FirstTimeOnLocationEvent, a later one OnLocationLoadedEvent.
+    static void SaveLocationUsed(int index);
+
+    TAPCAST_FIELDS(MainController, engine::Component, metronome, preloader, sceneName, useBanner)
 
   private:
     void InitControllers();
     void CheckAnalytics();
     void InitFirstSession();
-    void OnChangeLocationHandler(int oldIndex, int newIndex);
-    void ReloadGame();
-    void ReloadGameForNewPrestige();
     void RemoveHandlers();
     void SaveGame();
     bool IsBannerWanted() const;
     engine::Routine SaveRoutine();
     engine::Routine BannerRoutine();
     engine::Routine LoadSceneRoutine(std::string name);
+    static void AfterLoadingScene();
 
     std::vector<engine::Ref<BaseController>> controllers_;
     bool isInited_ = false;
     bool subscribed_ = false;
     bool changeStartedHere_ = false;
     int newLocIndex_ = 0;
+    int currentLocation_ = 0;
+    // The arrival of the change under way is a first visit (decided when the change started).
+    static inline bool pendingFirstVisit_ = false;
     PlayerSaveData::ProgressDataWrapper* resetSource_ = nullptr;
     engine::Event<>::Token resetToken_ = 0;
 };

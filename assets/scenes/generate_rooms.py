@@ -2,7 +2,8 @@
 """Writes Location0.json .. Location7.json: each location scene's room as placeholder shapes.
 
 The room is built from unit boxes and cylinders (a renderer's "mesh"), scaled and tinted, around the
-streamer who sits at the origin facing +z, where the main camera looks from. Run it after changing a room:
+streamer who sits at the origin facing +z, where the main camera looks from. The installers of equipment and
+improvements come from room_installers.json. Run it after changing a room:
     python3 assets/scenes/generate_rooms.py
 """
 import json
@@ -57,7 +58,7 @@ def room(r):
         shape("Streamer", "Cylinder", [0, 1.0, -0.2], [0.5, 0.75, 0.4], r["accent"], 1),
         shape("StreamerHead", "Cylinder", [0, 1.58, -0.2], [0.32, 0.36, 0.32], "#F2C7A5", 1),
         shape("Hair", "Cylinder", [0, 1.78, -0.22], [0.34, 0.08, 0.34], "#5A3A22", 1),
-        shape("Desk", "Cube", [0, 0.72, 0.55], [1.9, 0.08, 0.8], r["desk"], 2),
+        shape("DeskTop", "Cube", [0, 0.72, 0.55], [1.9, 0.08, 0.8], r["desk"], 2),
         shape("DeskLegLeft", "Cube", [-0.85, 0.34, 0.55], [0.08, 0.68, 0.7], r["desk"], 2),
         shape("DeskLegRight", "Cube", [0.85, 0.34, 0.55], [0.08, 0.68, 0.7], r["desk"], 2),
         shape("Monitor", "Cube", [-0.55, 1.08, 0.62], [0.7, 0.42, 0.05], "#15151C", 3, [0, 25, 0]),
@@ -89,15 +90,20 @@ def room(r):
     return objects
 
 
-def scene(r):
+# The equipment and improvement installers of each room (their holders and stages), kept as data.
+with open(os.path.join(HERE, "room_installers.json")) as f:
+    INSTALLERS = json.load(f)
+
+
+def scene(index, r):
     return {"roots": [{
         "name": "Location",
         "components": [{"type": "SceneInitializer", "mainGamePrefab": "MainGame", "sceneEnvironment": "@Environment"}],
-        "children": [{"name": "Environment", "children": room(r)}],
+        "children": [{"name": "Environment", "children": room(r) + INSTALLERS["Location%d" % index]}],
     }]}
 
 
 for index, r in enumerate(ROOMS):
     with open(os.path.join(HERE, "Location%d.json" % index), "w") as f:
-        json.dump(scene(r), f, indent=1)
+        json.dump(scene(index, r), f, indent=1)
         f.write("\n")

@@ -1,0 +1,97 @@
+#include "progression/upgrades/EquipmentSceneSetup.h"
+
+#include "core/MainController.h"
+#include "data/PlayerData.h"
+#include "data/ProgressDataWrapper.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "progression/upgrades/NewEquipmentPopup.h"
+
+void EquipmentSceneSetup::Awake() {
+    if (EquipmentData.empty()) BuildPlaceholders();
+}
+
+void EquipmentSceneSetup::Start() {
+    if (!initOnStart) return;
+    Init();
+    Activate();
+}
+
+void EquipmentSceneSetup::OnDestroy() {
+    UnSubscribe();
+}
+
+void EquipmentSceneSetup::BuildPlaceholders() {
+    const EquipmentsSetup* setup = EquipmentsSetup::Instance();
+    if (setup == nullptr) return;
+    for (const Equipments& kind : setup->EquipmentData) {
+        Equipments entry = kind;
+        engine::GameObject* holder = engine::GameObject::Create(kind.name, transform());
+        const auto make = [holder](LevelModelPair& stage, const std::string& name) {
+            stage.uiModel = engine::GameObject::Create(name, holder->transform());
+            stage.uiModel2 = nullptr;
+        };
+        make(entry.startPair, "start");
+        for (LevelModelPair& stage : entry.pair) make(stage, "stage " + std::to_string(stage.level));
+        EquipmentData.push_back(std::move(entry));
+    }
+}
+
+void EquipmentSceneSetup::SetStage(const LevelModelPair& stage, bool active) {
+    if (stage.uiModel) stage.uiModel->SetActive(active);
+    if (stage.uiModel2) stage.uiModel2->SetActive(active);
+}
+
+void EquipmentSceneSetup::Init() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    for (const Equipments& entry : EquipmentData) {
+        const bool owned =
+            progressData != nullptr && progressData->Equipments().IsEquipmentBought(entry.type);
+        const LevelModelPair* shown =
+            owned ? entry.StageAtOrBelow(progressData->Equipments().GetEquipmentLevel(entry.type)) : nullptr;
+        for (const LevelModelPair& stage : entry.pair) SetStage(stage, &stage == shown);
+        SetStage(entry.startPair, !owned);
+    }
+}
+
+void EquipmentSceneSetup::Subscribe() {
+    if (isSubscribed_) return;
+    NewEquipmentPopup::NewEquipmentEvent.Add(this, &EquipmentSceneSetup::NewEquipmentHandler);
+    preloadToken_ = MainController::PreloadSceneEvent.Add([this] { Destroy(); });
+    isSubscribed_ = true;
+}
+
+void EquipmentSceneSetup::UnSubscribe() {
+    if (!isSubscribed_) return;
+    NewEquipmentPopup::NewEquipmentEvent.Remove(this, &EquipmentSceneSetup::NewEquipmentHandler);
+    MainController::PreloadSceneEvent.Remove(preloadToken_);
+    isSubscribed_ = false;
+}
+
+void EquipmentSceneSetup::NewEquipmentHandler(Data::EquipmentType type, int level) {
+    (void)StartRoutine(ShowStage(type, level));
+}
+
+engine::Routine EquipmentSceneSetup::ShowStage(Data::EquipmentType type, int level) {
+    co_await engine::WaitForSeconds(delay);
+    // A level without a stage of its own shows the last stage below it, as a fresh install would,
+    // rather than leaving the desk empty.
+    const int target = level < 2 ? 0 : level;
+    for (const Equipments& entry : EquipmentData) {
+        if (entry.type != type) continue;
+        const LevelModelPair* shown = entry.StageAtOrBelow(target);
+        for (const LevelModelPair& stage : entry.pair) SetStage(stage, &stage == shown);
+        SetStage(entry.startPair, false);
+        if (shown != nullptr && shown->uiModel) PlayEffect(shown->uiModel.get());
+    }
+}
+
+void EquipmentSceneSetup::PlayEffect(engine::GameObject* model) {
+    engine::Vector3 world = model->transform()->position();
+    if (engine::Transform* parent = model->transform()->parent()) world = parent->position();
+    engine::Vector3 viewport{0.5f, 0.5f, 0.0f};
+    if (engine::Camera* camera = engine::Camera::main()) viewport = camera->WorldToViewportPoint(world);
+    effectPosition_ = {viewport.x * 360.0f - 180.0f, viewport.y * 640.0f - 320.0f, 0.0f};
+    ++effectsPlayed_;
+}

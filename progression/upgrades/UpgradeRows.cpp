@@ -1,0 +1,407 @@
+#include "progression/upgrades/UpgradeRows.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/Extensions.h"
+#include "data/PlayerData.h"
+#include "data/ProgressDataWrapper.h"
+#include "data/ProgressTables.h"
+#include "data/ResourcesDataWrapper.h"
+#include "data/StatisticDataWrapper.h"
+#include "engine/Debug.h"
+#include "progression/upgrades/EquipmentsSetup.h"
+#include "progression/upgrades/UpgradeRewardVideo.h"
+#include "progression/wardrobe/BaseAvatar.h"
+#include "progression/wardrobe/VisualSetup.h"
+
+using Data::CurrencyType;
+using Data::EquipmentType;
+using Data::ImprovementsType;
+using Data::VisualType;
+using PlayerSaveData::ProgressTables::Table;
+
+bool IsChargeablePrice(double price) {
+    return std::isfinite(price) && price > 0.0;
+}
+
+namespace {
+
+PlayerSaveData::ResourcesDataWrapper* Resources() {
+    return PlayerData::ResourcesWrapper();
+}
+
+PlayerSaveData::ProgressDataWrapper* Progress() {
+    return PlayerData::ProgressWrapper();
+}
+
+bool CanPay(double price) {
+    auto* resources = Resources();
+    return resources != nullptr && IsChargeablePrice(price) &&
+           resources->IsEnoughCurrency(CurrencyType::Soft, price);
+}
+
+// Takes the price when it may be charged and the balance covers it; false (an invalid price logged)
+// otherwise, with nothing taken.
+bool Charge(double price, const std::string& what) {
+    if (!IsChargeablePrice(price)) {
+        engine::Debug::LogError("Upgrades: " + what + " has no valid price (" + std::to_string(price) +
+                                "); nothing is bought");
+        return false;
+    }
+    auto* resources = Resources();
+    if (resources == nullptr || !resources->IsEnoughCurrency(CurrencyType::Soft, price)) return false;
+    return resources->RemoveCurrency(CurrencyType::Soft, price);
+}
+
+// "+15%": an income multiplier from the tables as the bonus it adds.
+std::string PerkText(double multiplier) {
+    if (!std::isfinite(multiplier)) multiplier = 1.0;
+    return "+" + std::to_string(std::lround((multiplier - 1.0) * 100.0)) + "%";
+}
+
+double TableValue1(const char* name, int row) {
+    auto* table = Table(name);
+    return table ? table->GetValue1(name, row) : 0.0;
+}
+
+std::string TypeText(int value) {
+    return std::to_string(value);
+}
+
+void FillPrice(UpgradeRowView& view, double price) {
+    view.price = price;
+    view.priceValid = IsChargeablePrice(price);
+    view.canPay = CanPay(price);
+    view.priceText = Default::Extensions::Formatted(view.priceValid ? price : 0.0);
+}
+
+}  // namespace
+
+// ---- equipment ----
+
+double EquipmentUpgrade::upgradePrice() const {
+    auto* p = Progress();
+    return p ? p->Equipments().GetEquipmentUpgradePrice(type) : 0.0;
+}
+
+double EquipmentUpgrade::itemPrice() const {
+    auto* p = Progress();
+    return p ? p->Equipments().GetEquipmentPrice(type) : 0.0;
+}
+
+int EquipmentUpgrade::level() const {
+    auto* p = Progress();
+    return p ? p->Equipments().GetEquipmentLevel(type) : -1;
+}
+
+int EquipmentUpgrade::maxLevel() const {
+    auto* p = Progress();
+    return p ? p->Equipments().GetEquipmentMaxLevel(type) : 0;
+}
+
+UpgradeRowView EquipmentUpgrade::View() const {
+    UpgradeRowView view;
+    auto* p = Progress();
+    if (p == nullptr) return view;
+    auto& data = p->Equipments();
+    view.owned = data.IsEquipmentBought(type);
+    view.level = level();
+    view.maxLevel = maxLevel();
+    view.nameKey = "equipment_" + TypeText(static_cast<int>(type) + 1);
+    if (const EquipmentsSetup* setup = EquipmentsSetup::Instance())
+        view.icon = setup->GetIconForLevel(type, view.level < 0 ? 0 : view.level);
+    view.perkText = PerkText(TableValue1("Equipments", view.owned ? view.level : 1));
+    if (!view.owned) {
+        view.headerKey = "buy";
+        FillPrice(view, itemPrice());
+        view.priceButtonActive = view.canPay;
+        view.storeRedirect = !view.canPay;
+        return view;
+    }
+    view.headerKey = "upgrade";
+    if (view.level >= view.maxLevel) {
+        view.atMaxLevel = true;
+        view.showPriceButton = false;
+        return view;
+    }
+    FillPrice(view, upgradePrice());
+    view.videoOffered = data.IsEquipmentAvailableForRewardAds(type);
+    view.showProgress = true;
+    view.progress = data.GetEquipmentUpgradeProgress(type);
+    if (view.canPay) {
+        view.priceButtonActive = true;
+    } else if (view.videoOffered) {
+        view.showPriceButton = false;
+        view.videoReady = UpgradeRewardVideo::CanShow();
+    } else {
+        view.storeRedirect = true;
+    }
+    return view;
+}
+
+UpgradeResult EquipmentUpgrade::OnButtonClick() {
+    const UpgradeRowView view = View();
+    if (!view.owned) return BuyEquipment() ? UpgradeResult::Bought : UpgradeResult::Refused;
+    if (view.atMaxLevel) return UpgradeResult::Nothing;
+    if (view.canPay) return BuyUpgrade() ? UpgradeResult::Upgraded : UpgradeResult::Refused;
+    if (view.videoOffered && UpgradeRewardVideo::CanShow())
+        return BuyUpgradeByRewardAds() ? UpgradeResult::VideoRequested : UpgradeResult::Refused;
+    return UpgradeResult::Nothing;
+}
+
+bool EquipmentUpgrade::BuyEquipment() {
+    auto* p = Progress();
+    if (p == nullptr || p->Equipments().IsEquipmentBought(type)) return false;
+    if (!Charge(itemPrice(), "equipment " + TypeText(static_cast<int>(type)))) return false;
+    (void)p->Equipments().AddEquipment(type);
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddEqBuyCount(1);
+    OnEquipmentBoughtEvent.Invoke(type);
+    return true;
+}
+
+bool EquipmentUpgrade::BuyUpgrade() {
+    auto* p = Progress();
+    if (p == nullptr || !p->Equipments().IsEquipmentBought(type) || level() >= maxLevel()) return false;
+    if (!Charge(upgradePrice(), "the next level of equipment " + TypeText(static_cast<int>(type))))
+        return false;
+    (void)AddUpgrade();
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddEqUpgradeCount(1);
+    return true;
+}
+
+bool EquipmentUpgrade::BuyUpgradeByRewardAds() {
+    auto* p = Progress();
+    if (p == nullptr || !p->Equipments().IsEquipmentAvailableForRewardAds(type)) return false;
+    // The row may be gone when the video ends: the reward names the type, not the row.
+    const EquipmentType rewarded = type;
+    return UpgradeRewardVideo::Show([rewarded] { (void)EquipmentUpgrade(rewarded).AddUpgrade(); });
+}
+
+bool EquipmentUpgrade::AddUpgrade() {
+    auto* p = Progress();
+    if (p == nullptr || !p->Equipments().IsEquipmentBought(type) || level() >= maxLevel()) return false;
+    p->Equipments().IncEquipmentLevel(type);
+    OnEquipmentUpgradedEvent.Invoke(type);
+    return true;
+}
+
+// ---- clothes ----
+
+double VisualUpgrade::upgradePrice() const {
+    auto* p = Progress();
+    return p ? p->Visuals().GetVisualUpgradePrice(type) : 0.0;
+}
+
+double VisualUpgrade::itemPrice() const {
+    auto* p = Progress();
+    return p ? p->Visuals().GetVisualPrice(type) : 0.0;
+}
+
+int VisualUpgrade::currentlevel() const {
+    auto* p = Progress();
+    return p ? p->Visuals().GetVisualLevel(type) : -1;
+}
+
+int VisualUpgrade::maxLevel() const {
+    auto* p = Progress();
+    return p ? p->Visuals().GetVisualMaxLevel(type) : 0;
+}
+
+int VisualUpgrade::currentId() const {
+    auto* p = Progress();
+    return p ? p->Visuals().GetCurrentVisualId(type) : -1;
+}
+
+UpgradeRowView VisualUpgrade::View() const {
+    UpgradeRowView view;
+    auto* p = Progress();
+    if (p == nullptr) return view;
+    auto& data = p->Visuals();
+    view.owned = data.IsVisualBought(type);
+    view.level = currentlevel();
+    view.maxLevel = maxLevel();
+    if (const VisualSetup* setup = VisualSetup::Current()) {
+        view.nameKey = setup->GetTypeNameKey(type);
+        view.icon = setup->GetItemIcon(type, currentId());
+    }
+    view.perkText = PerkText(TableValue1("Skills", view.owned ? view.level : 1));
+    if (!view.owned) {
+        view.headerKey = "buy";
+        FillPrice(view, itemPrice());
+        view.priceButtonActive = view.canPay;
+        view.storeRedirect = !view.canPay;
+        return view;
+    }
+    view.headerKey = "upgrade";
+    if (view.level >= view.maxLevel) {
+        // Unlike equipment, clothes keep their price button, inactive.
+        view.atMaxLevel = true;
+        return view;
+    }
+    FillPrice(view, upgradePrice());
+    view.videoOffered = data.IsVisualAvailableForRewardAds(type);
+    view.showProgress = true;
+    view.progress = data.GetVisualUpgradeProgress(type);
+    if (view.canPay) {
+        view.priceButtonActive = true;
+    } else if (view.videoOffered) {
+        view.showPriceButton = false;
+        view.videoReady = UpgradeRewardVideo::CanShow();
+    } else {
+        view.storeRedirect = true;
+    }
+    return view;
+}
+
+UpgradeResult VisualUpgrade::OnButtonClick() {
+    const UpgradeRowView view = View();
+    if (!view.owned) return BuyVisual() ? UpgradeResult::Bought : UpgradeResult::Refused;
+    if (view.atMaxLevel) return UpgradeResult::Nothing;
+    if (view.canPay) return BuyUpgrade() ? UpgradeResult::Upgraded : UpgradeResult::Refused;
+    if (view.videoOffered && UpgradeRewardVideo::CanShow())
+        return BuyUpgradeByRewardAds() ? UpgradeResult::VideoRequested : UpgradeResult::Refused;
+    return UpgradeResult::Nothing;
+}
+
+bool VisualUpgrade::BuyVisual() {
+    auto* p = Progress();
+    if (p == nullptr || p->Visuals().IsVisualBought(type)) return false;
+    if (!Charge(itemPrice(), "clothes slot " + TypeText(static_cast<int>(type)))) return false;
+    (void)p->Visuals().AddVisual(type);
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddVisualBuyCount(1);
+    return true;
+}
+
+bool VisualUpgrade::BuyUpgrade() {
+    auto* p = Progress();
+    if (p == nullptr || !p->Visuals().IsVisualBought(type) || currentlevel() >= maxLevel()) return false;
+    if (!Charge(upgradePrice(), "the next level of clothes slot " + TypeText(static_cast<int>(type))))
+        return false;
+    (void)AddUpgrade();
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddVisualUpgradeCount(1);
+    return true;
+}
+
+bool VisualUpgrade::BuyUpgradeByRewardAds() {
+    auto* p = Progress();
+    if (p == nullptr || !p->Visuals().IsVisualAvailableForRewardAds(type)) return false;
+    const VisualType rewarded = type;
+    return UpgradeRewardVideo::Show([rewarded] { (void)VisualUpgrade(rewarded).AddUpgrade(); });
+}
+
+bool VisualUpgrade::AddUpgrade() {
+    auto* p = Progress();
+    if (p == nullptr || !p->Visuals().IsVisualBought(type) || currentlevel() >= maxLevel()) return false;
+    p->Visuals().IncVisualLevel(type);
+    OnVisualUpgradedEvent.Invoke(type);
+    return true;
+}
+
+// ---- improvements ----
+
+double ImprovementUpgrade::itemPrice() const {
+    auto* p = Progress();
+    return p ? p->Improvements().GetImprovementPrice(type) : 0.0;
+}
+
+UpgradeRowView ImprovementUpgrade::View() const {
+    UpgradeRowView view;
+    auto* p = Progress();
+    if (p == nullptr) return view;
+    view.owned = p->Improvements().IsImprovementBought(type);
+    view.level = view.owned ? 1 : -1;
+    view.maxLevel = 1;
+    view.atMaxLevel = view.owned;
+    view.nameKey = "improvement_" + TypeText(UpgradeCatalogue::ImprovementLocation(type) + 1) + "_" +
+                   TypeText(static_cast<int>(type) + 1);
+    if (const BaseAvatar* avatars = BaseAvatar::Instance()) view.icon = avatars->GetImprovementIcon(type);
+    auto* table = Table("Improvements");
+    view.perkText = PerkText(table ? table->GetValue2LNVV("Improvements", static_cast<int>(type) + 1) : 1.0);
+    view.headerKey = "buy";
+    if (view.owned) return view;
+    FillPrice(view, itemPrice());
+    view.priceButtonActive = view.canPay;
+    view.storeRedirect = !view.canPay;
+    return view;
+}
+
+UpgradeResult ImprovementUpgrade::OnButtonClick() {
+    if (View().owned) return UpgradeResult::Nothing;
+    return BuyImprovement() ? UpgradeResult::Bought : UpgradeResult::Refused;
+}
+
+bool ImprovementUpgrade::BuyImprovement() {
+    auto* p = Progress();
+    if (p == nullptr || p->Improvements().IsImprovementBought(type)) return false;
+    if (!Charge(itemPrice(), "improvement " + TypeText(static_cast<int>(type)))) return false;
+    (void)p->Improvements().AddImprovement(type);
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddImprovementCount(1);
+    OnImprovementBoughtEvent.Invoke(type);
+    return true;
+}
+
+// ---- the catalogue of rows ----
+
+std::vector<UpgradeTab> UpgradeCatalogue::Tabs() {
+    return {UpgradeTab::equipment, UpgradeTab::visual, UpgradeTab::improvements};
+}
+
+std::vector<EquipmentUpgrade> UpgradeCatalogue::EquipmentRows() {
+    std::vector<EquipmentUpgrade> rows;
+    for (int t = 0; t < Data::EquipmentTypeCount; ++t) rows.emplace_back(static_cast<EquipmentType>(t));
+    return rows;
+}
+
+std::vector<VisualUpgrade> UpgradeCatalogue::VisualRows() {
+    std::vector<VisualUpgrade> rows;
+    for (int t = 0; t < Data::VisualTypeCount; ++t) rows.emplace_back(static_cast<VisualType>(t));
+    return rows;
+}
+
+int UpgradeCatalogue::ImprovementLocation(ImprovementsType type) {
+    auto* table = Table("Improvements");
+    return table ? table->GetValue0LNVV("Improvements", static_cast<int>(type) + 1) : -1;
+}
+
+std::vector<ImprovementUpgrade> UpgradeCatalogue::ImprovementRows(int location) {
+    std::vector<ImprovementUpgrade> rows;
+    for (int t = 0; t < Data::ImprovementsTypeCount; ++t) {
+        const auto type = static_cast<ImprovementsType>(t);
+        if (ImprovementLocation(type) == location) rows.emplace_back(type);
+    }
+    return rows;
+}
+
+namespace {
+bool Buyable(const UpgradeRowView& view) {
+    if (view.atMaxLevel) return false;
+    return view.canPay || (view.videoOffered && view.videoReady);
+}
+}  // namespace
+
+bool UpgradeCatalogue::CanBuyAnyEquipment() {
+    for (const auto& row : EquipmentRows())
+        if (Buyable(row.View())) return true;
+    return false;
+}
+
+bool UpgradeCatalogue::CanBuyAnyVisual() {
+    for (const auto& row : VisualRows())
+        if (Buyable(row.View())) return true;
+    return false;
+}
+
+bool UpgradeCatalogue::CanBuyAnyImprovement() {
+    auto* p = Progress();
+    for (const auto& row : ImprovementRows(p ? p->Location() : 0))
+        if (Buyable(row.View())) return true;
+    return false;
+}
+
+UpgradeTab UpgradeCatalogue::DefaultTab() {
+    if (CanBuyAnyEquipment()) return UpgradeTab::equipment;
+    if (CanBuyAnyVisual()) return UpgradeTab::visual;
+    if (CanBuyAnyImprovement()) return UpgradeTab::improvements;
+    return UpgradeTab::equipment;
+}
