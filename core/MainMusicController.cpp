@@ -42,6 +42,9 @@ void MainMusicController::Start() {
     source_ = GetOrAdd();
     PlayNext();
     StartRoutine(CheckRoutine());
+    // Only the player outlives the scene: kept under the main game's object it would keep the whole scene's
+    // interface alive with it.
+    transform()->SetParent(nullptr);
     engine::DontDestroyOnLoad(gameObject());
     Volume(CustomePlayerSettings::GetMusicVolume());
 }
