@@ -6,8 +6,8 @@
 
 #include "app/ScriptedTouch.h"
 #include "app/UiProbe.h"
-#include "data/PlayerData.h"
-#include "data/ResourcesDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ResourcesDataWrapper.h"
 #include "engine/Input.h"
 
 namespace app {

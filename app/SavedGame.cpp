@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/SPlayerPrefs.h"
-#include "data/SaveData.h"
-#include "data/SaveDataJson.h"
-#include "data/SaveManagerBase.h"
+#include "data/save/SPlayerPrefs.h"
+#include "data/save/SaveData.h"
+#include "data/save/SaveDataJson.h"
+#include "data/save/SaveManagerBase.h"
 #include "engine/Preferences.h"
 
 namespace app {

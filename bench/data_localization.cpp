@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/LocalizationTable.h"
-#include "data/Localizator.h"
+#include "data/localization/LocalizationTable.h"
+#include "data/localization/Localizator.h"
 
 using Kestrova::Localization::Localizator;
 

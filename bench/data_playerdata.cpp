@@ -5,9 +5,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "data/PlayerData.h"
-#include "data/SaveController.h"
-#include "data/SaveDataJson.h"
+#include "data/save/PlayerData.h"
+#include "data/save/SaveController.h"
+#include "data/save/SaveDataJson.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"

@@ -1,8 +1,8 @@
 // Loading every balance table from the assets, and one table lookup once the index is built.
 #include <benchmark/benchmark.h>
 
-#include "data/BalanceTables.h"
-#include "data/Localizator.h"
+#include "data/tables/BalanceTables.h"
+#include "data/localization/Localizator.h"
 #include "engine/Debug.h"
 
 using Data::BalanceTables::BalanceTables;

@@ -10,8 +10,8 @@
 
 #include "app/GameBoot.h"
 #include "core/MainController.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"

@@ -14,7 +14,7 @@
 #include "core/CustomeSoundController.h"
 #include "core/SoundController.h"
 #include "core/TapGenerator.h"
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/PlayerData.h"
-#include "data/ResourcesDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ResourcesDataWrapper.h"
 #include "engine/Debug.h"
 #include "engine/Instantiate.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/BaseController.h"
 #include "core/CPSObject.h"
-#include "data/SaveDataEnums.h"
+#include "data/save/SaveDataEnums.h"
 
 // Shows a floating number for every gain of soft currency, from a pool made once at scene start; when
 // every copy is busy, further gains show nothing.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "data/Extensions.h"
+#include "data/helpers/Extensions.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"

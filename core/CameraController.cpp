@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "data/PlayerData.h"
-#include "data/StatisticDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/StatisticDataWrapper.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/Tween.h"

@@ -1,7 +1,7 @@
 #include "core/CameraFOVByIntension.h"
 
 #include "core/ClickIntensionController.h"
-#include "data/Constants.h"
+#include "data/config/Constants.h"
 
 void CameraFOVByIntension::Subscribe() {
     ClickIntensionController::SmoothIntensionChangedEvent.Add(

@@ -1,7 +1,7 @@
 #include "core/CameraShakeByIntension.h"
 
 #include "core/ClickIntensionController.h"
-#include "data/Constants.h"
+#include "data/config/Constants.h"
 #include "engine/Random.h"
 
 void CameraShakeByIntension::Subscribe() {

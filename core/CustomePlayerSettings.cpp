@@ -2,9 +2,9 @@
 
 #include "core/MainMusicController.h"
 #include "core/SoundController.h"
-#include "data/Localizator.h"
-#include "data/PlayerData.h"
-#include "data/Vibrator.h"
+#include "data/localization/Localizator.h"
+#include "data/save/PlayerData.h"
+#include "data/helpers/Vibrator.h"
 #include "engine/Preferences.h"
 
 float CustomePlayerSettings::GetMusicVolume() {

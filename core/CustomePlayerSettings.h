@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SaveDataEnums.h"
+#include "data/save/SaveDataEnums.h"
 
 // The player's audio, vibration and language settings in plain stored preferences; volume changes reach
 // the running music and sound, and the ads and rate-us switches go to the saved game.

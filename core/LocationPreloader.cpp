@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "data/LocalizeTextCulture.h"
-#include "data/Localizator.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
+#include "data/localization/LocalizeTextCulture.h"
+#include "data/localization/Localizator.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"

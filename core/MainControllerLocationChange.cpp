@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/MainController.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
-#include "data/StatisticDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/StatisticDataWrapper.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"

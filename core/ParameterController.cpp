@@ -2,10 +2,10 @@
 
 #include "core/Metronome.h"
 #include "core/StreamController.h"
-#include "data/Constants.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
-#include "data/ResourcesDataWrapper.h"
+#include "data/config/Constants.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
 #include "progression/UILocationElement.h"
 #include "ui/UIController.h"
 

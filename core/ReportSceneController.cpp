@@ -1,6 +1,6 @@
 #include "core/ReportSceneController.h"
 
-#include "data/SaveController.h"
+#include "data/save/SaveController.h"
 #include "services/ReportController.h"
 
 void ReportSceneController::SendReport() {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/TimeSyncer.h"
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/Time.h"

@@ -1,6 +1,6 @@
 #include "core/TapFX.h"
 
-#include "data/Extensions.h"
+#include "data/helpers/Extensions.h"
 #include "engine/GameObject.h"
 
 void TapFX::Play(engine::Vector3 position, double amount) {

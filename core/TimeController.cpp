@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/DataWrapper.h"
-#include "data/PlayerData.h"
+#include "data/older/DataWrapper.h"
+#include "data/save/PlayerData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"

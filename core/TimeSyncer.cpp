@@ -5,8 +5,8 @@
 #include <chrono>
 #include <memory>
 
-#include "data/Keys.h"
-#include "data/MyTimer.h"
+#include "data/config/Keys.h"
+#include "data/config/MyTimer.h"
 #include "engine/DeviceClock.h"
 #include "engine/Object.h"
 #include "engine/Text.h"

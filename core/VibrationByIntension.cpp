@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/ClickIntensionController.h"
-#include "data/Constants.h"
-#include "data/Vibrator.h"
+#include "data/config/Constants.h"
+#include "data/helpers/Vibrator.h"
 
 void VibrationByIntension::Subscribe() {
     ClickIntensionController::IntensionChangedEvent.Add(this, &VibrationByIntension::IntensionChangedHandler);

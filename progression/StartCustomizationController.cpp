@@ -1,7 +1,7 @@
 #include "progression/StartCustomizationController.h"
 
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "ui/UIController.h"
 
 void StartCustomizationController::Subscribe() {

@@ -1,8 +1,8 @@
 #include "services/AdsBehaviour.h"
 
 #include "core/InternetConnection.h"
-#include "data/Key.h"
-#include "data/MyTimer.h"
+#include "data/config/Key.h"
+#include "data/config/MyTimer.h"
 #include "sdk/Scripts/IKestrova.h"
 #include "sdk/Scripts/KestrovaLocator.h"
 

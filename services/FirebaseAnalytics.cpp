@@ -1,6 +1,6 @@
 #include "services/FirebaseAnalytics.h"
 
-#include "data/RemoteConfig.h"
+#include "data/config/RemoteConfig.h"
 #include "sdk/Scripts/IKestrova.h"
 #include "sdk/Scripts/KestrovaLocator.h"
 

@@ -21,7 +21,7 @@
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlRenderer.h"
 #include "app/desktop/WindowInput.h"
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "engine/Application.h"
 #include "engine/AudioBackend.h"
 #include "engine/Debug.h"

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "core/MainController.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
-#include "data/ProgressTables.h"
-#include "data/LocalizeTextCulture.h"
-#include "data/Localizator.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ProgressTables.h"
+#include "data/localization/LocalizeTextCulture.h"
+#include "data/localization/Localizator.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "progression/UILocationElement.h"

@@ -1,6 +1,6 @@
 #include "progression/locations/LocationSetup.h"
 
-#include "data/CatalogueJson.h"
+#include "data/catalogues/CatalogueJson.h"
 
 std::string LocationSetup::GetIcon(int location) const {
     if (location < 0 || static_cast<std::size_t>(location) >= locationData.size()) return {};

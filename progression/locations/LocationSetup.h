@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/SaveDataEnums.h"
-#include "data/SingletonScriptableObject.h"
+#include "data/save/SaveDataEnums.h"
+#include "data/helpers/SingletonScriptableObject.h"
 
 // One location of the catalogue: its picture and the improvements of its room.
 struct LocationData {

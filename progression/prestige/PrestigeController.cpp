@@ -1,8 +1,8 @@
 #include "progression/prestige/PrestigeController.h"
 
 #include "core/Metronome.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "progression/prestige/PrestigeLadder.h"
 
 void PrestigeController::Init() {

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <limits>
 
-#include "data/Constants.h"
-#include "data/MyTimer.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
-#include "data/ProgressTables.h"
+#include "data/config/Constants.h"
+#include "data/config/MyTimer.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ProgressTables.h"
 #include "engine/Debug.h"
 
 using PlayerSaveData::ProgressTables::Table;

@@ -1,6 +1,6 @@
 #include "progression/prestige/PrestigeSetup.h"
 
-#include "data/CatalogueJson.h"
+#include "data/catalogues/CatalogueJson.h"
 
 const Prestige* PrestigeSetup::Find(int index) const {
     for (const Prestige& step : prestige)

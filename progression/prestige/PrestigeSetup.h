@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/SingletonScriptableObject.h"
+#include "data/helpers/SingletonScriptableObject.h"
 
 // The pictures of one prestige step.
 struct Prestige {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "data/Constants.h"
-#include "data/PlayerData.h"
+#include "data/config/Constants.h"
+#include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/CatalogueJson.h"
-#include "data/Constants.h"
+#include "data/catalogues/CatalogueJson.h"
+#include "data/config/Constants.h"
 #include "engine/Resources.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "data/BalanceTables.h"
-#include "data/Constants.h"
-#include "data/PlayerData.h"
+#include "data/tables/BalanceTables.h"
+#include "data/config/Constants.h"
+#include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

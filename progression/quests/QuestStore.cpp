@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/DataWrapper.h"
-#include "data/PlayerData.h"
+#include "data/older/DataWrapper.h"
+#include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/CameraController.h"
 #include "core/Metronome.h"
-#include "data/Keys.h"
-#include "data/MyTimer.h"
-#include "data/PlayerData.h"
+#include "data/config/Keys.h"
+#include "data/config/MyTimer.h"
+#include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"

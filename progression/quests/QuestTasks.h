@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/SaveDataEnums.h"
+#include "data/save/SaveDataEnums.h"
 #include "engine/Math.h"
 #include "progression/quests/QuestBase.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 

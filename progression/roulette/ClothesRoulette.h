@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/SaveDataEnums.h"
+#include "data/save/SaveDataEnums.h"
 #include "engine/Event.h"
 
 // The rules of the clothes roulette: the wheel holds items of one clothing slot that the player does not

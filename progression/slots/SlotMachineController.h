@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/BaseController.h"
-#include "data/SlotMachineResultInfo.h"
+#include "data/catalogues/SlotMachineResultInfo.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "data/CatalogueJson.h"
+#include "data/catalogues/CatalogueJson.h"
 #include "engine/Debug.h"
 #include "engine/Ease.h"
 #include "engine/Resources.h"

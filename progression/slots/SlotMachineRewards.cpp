@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "data/Keys.h"
-#include "data/MyTimer.h"
-#include "data/PlayerData.h"
-#include "data/SlotMachineResultInfo.h"
+#include "data/config/Keys.h"
+#include "data/config/MyTimer.h"
+#include "data/save/PlayerData.h"
+#include "data/catalogues/SlotMachineResultInfo.h"
 #include "engine/Debug.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "progression/upgrades/EquipmentSceneSetup.h"
 
 #include "core/MainController.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

@@ -1,8 +1,8 @@
 #include "progression/upgrades/EquipmentsSetup.h"
 
-#include "data/CatalogueJson.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
+#include "data/catalogues/CatalogueJson.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
 #include "engine/Reflect.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/SaveDataEnums.h"
-#include "data/SingletonScriptableObject.h"
+#include "data/save/SaveDataEnums.h"
+#include "data/helpers/SingletonScriptableObject.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"

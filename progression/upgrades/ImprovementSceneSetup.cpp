@@ -1,7 +1,7 @@
 #include "progression/upgrades/ImprovementSceneSetup.h"
 
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/SaveDataEnums.h"
+#include "data/save/SaveDataEnums.h"
 #include "engine/Event.h"
 
 // The announcement of a new piece of equipment (bought, or upgraded to a fifth level). The popup itself

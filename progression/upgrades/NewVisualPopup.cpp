@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "progression/wardrobe/VisualSetup.h"
 
 NewVisualPopup::Choice NewVisualPopup::OnNewVisual(Data::VisualType type) {

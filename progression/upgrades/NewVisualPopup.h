@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/SaveDataEnums.h"
+#include "data/save/SaveDataEnums.h"
 #include "engine/Event.h"
 
 // The announcement of a new clothing item. The popup itself belongs to the popup framework; the choice

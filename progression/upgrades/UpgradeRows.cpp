@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "data/Extensions.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
-#include "data/ProgressTables.h"
-#include "data/ResourcesDataWrapper.h"
-#include "data/StatisticDataWrapper.h"
+#include "data/helpers/Extensions.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ProgressTables.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "data/save/StatisticDataWrapper.h"
 #include "engine/Debug.h"
 #include "progression/upgrades/EquipmentsSetup.h"
 #include "progression/upgrades/UpgradeRewardVideo.h"

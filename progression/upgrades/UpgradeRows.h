@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/SaveDataEnums.h"
+#include "data/save/SaveDataEnums.h"
 #include "engine/Event.h"
 
 // The rows of the all-improvements popup as data: what a row shows and what its button does. A panel

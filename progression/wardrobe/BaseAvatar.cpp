@@ -1,6 +1,6 @@
 #include "progression/wardrobe/BaseAvatar.h"
 
-#include "data/CatalogueJson.h"
+#include "data/catalogues/CatalogueJson.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/SaveDataEnums.h"
-#include "data/SingletonScriptableObject.h"
+#include "data/save/SaveDataEnums.h"
+#include "data/helpers/SingletonScriptableObject.h"
 
 // The portrait pictures (assets/Catalogues/BaseAvatar.json): viewers' avatars, persons, sponsors, donors
 // and one picture per room improvement.

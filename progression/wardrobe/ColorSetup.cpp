@@ -1,7 +1,7 @@
 #include "progression/wardrobe/ColorSetup.h"
 
-#include "data/CatalogueJson.h"
-#include "data/SpecVisualGroupLabels.h"
+#include "data/catalogues/CatalogueJson.h"
+#include "data/catalogues/SpecVisualGroupLabels.h"
 
 using Data::CatalogueJson::Read;
 using Data::CatalogueJson::ReadColor;

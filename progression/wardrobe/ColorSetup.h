@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "data/CatalogueEnums.h"
-#include "data/SaveDataEnums.h"
-#include "data/SingletonScriptableObject.h"
+#include "data/catalogues/CatalogueEnums.h"
+#include "data/save/SaveDataEnums.h"
+#include "data/helpers/SingletonScriptableObject.h"
 #include "engine/Math.h"
 
 // One hair colour.

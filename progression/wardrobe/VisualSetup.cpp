@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "data/CatalogueJson.h"
-#include "data/InfoDataWrapper.h"
-#include "data/PlayerData.h"
-#include "data/RemoteConfig.h"
-#include "data/SpecVisualGroupLabels.h"
+#include "data/catalogues/CatalogueJson.h"
+#include "data/save/InfoDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/config/RemoteConfig.h"
+#include "data/catalogues/SpecVisualGroupLabels.h"
 #include "engine/Debug.h"
 #include "engine/Reflect.h"
 

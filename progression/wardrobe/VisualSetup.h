@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/CatalogueEnums.h"
-#include "data/SaveDataEnums.h"
+#include "data/catalogues/CatalogueEnums.h"
+#include "data/save/SaveDataEnums.h"
 #include "engine/Math.h"
 #include "engine/ReflectComponent.h"
 

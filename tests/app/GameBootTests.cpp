@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "data/LocalizeText.h"
-#include "data/LocalizeTextMesh.h"
-#include "data/SlicedProgressBar.h"
+#include "data/localization/LocalizeText.h"
+#include "data/localization/LocalizeTextMesh.h"
+#include "data/helpers/SlicedProgressBar.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Template.h"

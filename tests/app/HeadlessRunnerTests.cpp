@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "data/PlayerData.h"
-#include "data/ResourcesDataWrapper.h"
-#include "data/SPlayerPrefs.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "data/save/SPlayerPrefs.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
 

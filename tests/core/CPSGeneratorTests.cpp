@@ -4,8 +4,8 @@
 
 #include "core/CoreTestEnvironment.h"
 #include "core/MainController.h"
-#include "data/PlayerData.h"
-#include "data/ResourcesDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ResourcesDataWrapper.h"
 #include "engine/GameObject.h"
 
 namespace {

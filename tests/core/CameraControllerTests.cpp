@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "data/StatisticDataWrapper.h"
+#include "data/save/StatisticDataWrapper.h"
 #include "ui/MainScreenFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "core/CameraShakeByIntension.h"
 #include "core/CustomePlayerSettings.h"
 #include "core/VibrationByIntension.h"
-#include "data/Constants.h"
-#include "data/Vibrator.h"
+#include "data/config/Constants.h"
+#include "data/helpers/Vibrator.h"
 #include "platform/JavaBridge.h"
 #include "ui/MainScreenFixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/TimeController.h"
 #include "core/TimeSyncer.h"
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "data/SaveTestEnvironment.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "data/DataWrapper.h"
-#include "data/PlayerData.h"
+#include "data/older/DataWrapper.h"
+#include "data/save/PlayerData.h"
 #include "data/SaveTestEnvironment.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "support/LocalHttpServer.h"
-#include "data/Keys.h"
-#include "data/MyTimer.h"
+#include "data/config/Keys.h"
+#include "data/config/MyTimer.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"

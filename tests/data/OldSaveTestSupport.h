@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "SaveTestEnvironment.h"
-#include "data/DataJSON.h"
-#include "data/DataWrapper.h"
+#include "data/SaveTestEnvironment.h"
+#include "data/older/DataJSON.h"
+#include "data/older/DataWrapper.h"
 
 // A temporary data folder with the standard tables, and helpers to place and read the older record's files.
 class OldSaveTest : public SaveTestEnvironment {

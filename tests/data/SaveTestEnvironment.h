@@ -9,7 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "data/SPlayerPrefs.h"
+#include "data/save/SPlayerPrefs.h"
 #include "engine/Preferences.h"
 
 // A fresh preference store in a temporary data folder, and the log lines written during the test.
@@ -59,7 +59,7 @@ class SaveTestEnvironment : public ::testing::Test {
     int logToken = 0;
 };
 
-#include "data/SaveData.h"
+#include "data/save/SaveData.h"
 
 // A record in which every field differs from its default and every list holds entries.
 inline PlayerSaveData::SaveData::SaveData FullyPopulatedRecord() {
@@ -164,8 +164,8 @@ inline PlayerSaveData::SaveData::SaveData FullyPopulatedRecord() {
 #include <initializer_list>
 #include <memory>
 
-#include "data/BalanceTableKinds.h"
-#include "data/BalanceTables.h"
+#include "data/tables/BalanceTableKinds.h"
+#include "data/tables/BalanceTables.h"
 
 // One key's rows as a balance-table text: a header with the key, then one row per level from 1.
 inline std::string TableText(const std::string& key, const std::vector<std::vector<std::string>>& levels) {
@@ -197,9 +197,9 @@ inline void InstallTables(std::initializer_list<TestTable> tables) {
     Data::BalanceTables::BalanceTables::SetInstance(std::move(registry));
 }
 
-#include "data/PlayerData.h"
-#include "data/SaveController.h"
-#include "data/SaveDataJson.h"
+#include "data/save/PlayerData.h"
+#include "data/save/SaveController.h"
+#include "data/save/SaveDataJson.h"
 
 // Small balance tables with round numbers, and the player's state loaded over them as at a first start.
 class PlayerStateTest : public SaveTestEnvironment {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/CoreTestEnvironment.h"
-#include "data/BalanceTables.h"
-#include "data/PlayerData.h"
-#include "data/ProgressDataWrapper.h"
-#include "data/ResourcesDataWrapper.h"
+#include "data/tables/BalanceTables.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
 #include "progression/locations/LocationList.h"
 #include "progression/prestige/PrestigeLadder.h"
 #include "progression/upgrades/UpgradeRewardVideo.h"

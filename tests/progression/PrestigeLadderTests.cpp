@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/MyTimer.h"
+#include "data/config/MyTimer.h"
 #include "data/SaveTestEnvironment.h"
 #include "engine/Preferences.h"
 

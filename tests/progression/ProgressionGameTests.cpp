@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "data/Eqipment.h"
-#include "data/MyTimer.h"
-#include "data/StatisticDataWrapper.h"
+#include "data/save/Eqipment.h"
+#include "data/config/MyTimer.h"
+#include "data/save/StatisticDataWrapper.h"
 #include "progression/ProgressionGameTest.h"
 #include "progression/locations/LocationList.h"
 #include "progression/prestige/PrestigeLadder.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/TimeSyncer.h"
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "data/SaveTestEnvironment.h"
-#include "data/SlotMachineResultInfo.h"
+#include "data/catalogues/SlotMachineResultInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Random.h"

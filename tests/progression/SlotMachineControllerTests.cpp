@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ProgressionTestEnvironment.h"
-#include "data/MyTimer.h"
-#include "data/RemoteConfig.h"
-#include "data/SPlayerPrefs.h"
+#include "data/config/MyTimer.h"
+#include "data/config/RemoteConfig.h"
+#include "data/save/SPlayerPrefs.h"
 #include "engine/Preferences.h"
 #include "progression/slots/SlotMachineRewards.h"
 

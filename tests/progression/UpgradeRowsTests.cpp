@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/SaveTestEnvironment.h"
-#include "data/StatisticDataWrapper.h"
+#include "data/save/StatisticDataWrapper.h"
 #include "progression/upgrades/UpgradeRewardVideo.h"
 
 using Data::CurrencyType;

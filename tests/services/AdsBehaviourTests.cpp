@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TimeSyncer.h"
-#include "data/MyTimer.h"
+#include "data/config/MyTimer.h"
 #include "engine/Preferences.h"
 #include "engine/WebRequest.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreTestEnvironment.h"
-#include "data/ColorBase.h"
-#include "data/Localizator.h"
+#include "data/catalogues/ColorBase.h"
+#include "data/localization/Localizator.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "data/Constants.h"
-#include "data/Extensions.h"
-#include "data/Localizator.h"
-#include "data/ResourcesDataWrapper.h"
-#include "data/StatisticDataWrapper.h"
+#include "data/config/Constants.h"
+#include "data/helpers/Extensions.h"
+#include "data/localization/Localizator.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "data/save/StatisticDataWrapper.h"
 #include "engine/Format.h"
 #include "ui/MainScreenFixture.h"
 

@@ -14,7 +14,7 @@
 #include "ui/popups/PopupType.h"
 #include "ui/widgets/UIButtonSetup.h"
 
-#include "data/Data.h"
+#include "data/older/Data.h"
 
 // Arguments a popup's opener hands to it.
 using PopupArgs = std::vector<std::any>;

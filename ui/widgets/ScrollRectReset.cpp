@@ -1,6 +1,6 @@
 #include "ui/widgets/ScrollRectReset.h"
 
-#include "data/Extensions.h"
+#include "data/helpers/Extensions.h"
 
 void ScrollRectReset::Reset() {
     if (!scroll) scroll = GetComponent<engine::ui::ScrollRect>();

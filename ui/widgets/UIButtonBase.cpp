@@ -1,7 +1,7 @@
 #include "ui/widgets/UIButtonBase.h"
 
-#include "data/ColorBase.h"
-#include "data/LocalizeText.h"
+#include "data/catalogues/ColorBase.h"
+#include "data/localization/LocalizeText.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 

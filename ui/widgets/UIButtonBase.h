@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/LocalizeTextBase.h"
+#include "data/localization/LocalizeTextBase.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"

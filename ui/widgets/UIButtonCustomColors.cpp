@@ -1,6 +1,6 @@
 #include "ui/widgets/UIButtonCustomColors.h"
 
-#include "data/ColorBase.h"
+#include "data/catalogues/ColorBase.h"
 
 engine::Color UIButtonCustomColors::GetColor(ButtonParameters parameter) const {
     for (const Pair& p : colors) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/ColorBase.h"
-#include "data/Localizator.h"
+#include "data/catalogues/ColorBase.h"
+#include "data/localization/Localizator.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/localization/LocalizationRow.h"
+#include "data/localization/Localizator.h"
+#include "data/tables/SimpleTSVRemoteData.h"
+
+namespace Kestrova::Localization {
+
+// One localization table: a header row naming the language columns, then one row per key.
+// A download replaces the rows only when it reads as such a table; anything else keeps the asset's rows.
+class LocalizationTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
+public:
+    LocalizationTable();
+    ~LocalizationTable() override;
+
+    std::vector<LocalizationRow> table;  // row 0 is the header
+
+    const std::string& TableName() const { return name; }
+    const std::vector<SystemLanguage>& AvailableLanguages() const { return availableLanguages; }
+
+    // First call: follows its own readiness and the language changes, and fills the dictionary.
+    // Every call: the remote base (downloads when Auto, else ready at once).
+    void Init() override;
+    using SimpleTSVRemoteData::OnData;
+    void OnData(const Kestrova::Helpers::Utils::Grid& grid) override;
+
+    // The text of the key in the current language; the key itself when there is none.
+    std::string operator[](std::string_view key) const;
+    bool TranslationExist(std::string_view key) const;
+    // Every non-blank text of the key by language.
+    std::map<SystemLanguage, std::string> GetAll(std::string_view key) const;
+    // A language name (any letter case) or one of the short codes; false with Unknown otherwise.
+    static bool TryGetLanguage(std::string_view text, SystemLanguage& language);
+
+    // Rebuilds the dictionary for the current language from the rows.
+    void FillDictionary();
+    void FillDictionaryOnReady(bool withFetching);
+
+    // The rows a grid yields: rows with a non-blank key and at least one non-blank text.
+    static std::vector<LocalizationRow> RowsOf(const Kestrova::Helpers::Utils::Grid& grid);
+    // A table asset from its TSV text; its rows are kept as the asset's.
+    static std::unique_ptr<LocalizationTable> FromText(const std::string& tableName, const std::string& text);
+
+private:
+    std::optional<std::unordered_map<std::string, std::string>> dictionary;
+    std::vector<SystemLanguage> availableLanguages;
+    bool initialized = false;
+};
+
+}  // namespace Kestrova::Localization

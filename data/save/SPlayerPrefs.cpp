@@ -1,0 +1,251 @@
+#include "data/save/SPlayerPrefs.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Preferences.h"
+#include "engine/Text.h"
+
+namespace {
+
+constexpr const char* kDefaultKey = "4e19b7a2c05d83f6";
+constexpr const char* kDefaultIv = "d73b60e892af14c5";
+constexpr const char* kDefaultSalt = "kPzRwTqa";
+
+std::unique_ptr<SPlayerPrefs::Cipher>& CurrentCipher() {
+    static std::unique_ptr<SPlayerPrefs::Cipher> cipher;
+    return cipher;
+}
+
+std::optional<engine::Bytes> ParseHex8(const std::string& hex) {
+    if (hex.size() != 16) return std::nullopt;
+    engine::Bytes bytes;
+    for (std::size_t i = 0; i < 16; i += 2) {
+        unsigned value = 0;
+        auto [p, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+        if (ec != std::errc() || p != hex.data() + i + 2) return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(value));
+    }
+    return bytes;
+}
+
+bool IsSalt(const std::string& salt) {
+    if (salt.size() != 8) return false;
+    for (char c : salt)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Names the setting, never its value: the values are what keeps the save from being edited casually.
+void Apply(SPlayerPrefs::Cipher& cipher, const std::string& key, const std::string& iv,
+           const std::string& salt, const char* source) {
+    if (!key.empty()) {
+        if (auto bytes = ParseHex8(key))
+            cipher.Key = *bytes;
+        else
+            engine::Debug::LogError(std::string("SPlayerPrefs: the save key of ") + source +
+                                    " is not 16 hex digits");
+    }
+    if (!iv.empty()) {
+        if (auto bytes = ParseHex8(iv))
+            cipher.InitializationVector = *bytes;
+        else
+            engine::Debug::LogError(std::string("SPlayerPrefs: the save IV of ") + source +
+                                    " is not 16 hex digits");
+    }
+    if (!salt.empty()) {
+        if (IsSalt(salt))
+            cipher.Salt = salt;
+        else
+            engine::Debug::LogError(std::string("SPlayerPrefs: the save salt of ") + source +
+                                    " is not 8 letters");
+    }
+}
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::unique_ptr<SPlayerPrefs::Cipher> LoadCipher() {
+    auto cipher = std::make_unique<SPlayerPrefs::Cipher>();
+    cipher->Key = *ParseHex8(kDefaultKey);
+    cipher->InitializationVector = *ParseHex8(kDefaultIv);
+    cipher->Salt = kDefaultSalt;
+    const auto path = engine::Files::Join(engine::Application::assetsPath(), "Settings/SaveCipher.json");
+    std::string text;
+    if (engine::Files::Read(path, text)) {
+        const auto j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_object()) {
+            auto field = [&](const char* name) {
+                auto it = j.find(name);
+                return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+            };
+            Apply(*cipher, field("key"), field("iv"), field("salt"), "Settings/SaveCipher");
+        } else {
+            engine::Debug::LogError(
+                "SPlayerPrefs: Settings/SaveCipher.json is not a JSON object; using the defaults");
+        }
+    } else {
+        engine::Debug::LogWarning("SPlayerPrefs: Settings/SaveCipher.json is missing; using the defaults");
+    }
+    Apply(*cipher, Env("TAPCAST_SAVE_KEY"), Env("TAPCAST_SAVE_IV"), Env("TAPCAST_SAVE_SALT"),
+          "the environment");
+    return cipher;
+}
+
+std::optional<std::string> DecryptedValue(const std::string& key) {
+    auto stored = SPlayerPrefs::GetStored(key);
+    if (!stored) return std::nullopt;
+    return SPlayerPrefs::Decrypt(*stored);
+}
+
+bool StoreAndFlush(const std::string& key, const std::string& text) {
+    SPlayerPrefs::SetStored(key, SPlayerPrefs::Encrypt(text));
+    std::string error;
+    if (SPlayerPrefs::Save(&error)) return true;
+    engine::Debug::LogError("SPlayerPrefs: the preferences could not be written: " + error);
+    return false;
+}
+
+}  // namespace
+
+const SPlayerPrefs::Cipher& SPlayerPrefs::Settings() {
+    auto& cipher = CurrentCipher();
+    if (!cipher) cipher = LoadCipher();
+    return *cipher;
+}
+
+void SPlayerPrefs::Configure(const std::string& keyHex, const std::string& ivHex, const std::string& salt) {
+    Settings();
+    Apply(*CurrentCipher(), keyHex, ivHex, salt, "Configure");
+}
+
+void SPlayerPrefs::ReloadSettings() {
+    CurrentCipher().reset();
+}
+
+bool SPlayerPrefs::HasKey(const std::string& key) {
+    return engine::Preferences::HasKey(GetEncryptKey(key));
+}
+
+std::string SPlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto value = DecryptedValue(key);
+    return value ? *value : defaultValue;
+}
+
+std::optional<std::string> SPlayerPrefs::TryGetString(const std::string& key) {
+    return DecryptedValue(key);
+}
+
+bool SPlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    return StoreAndFlush(key, value);
+}
+
+int SPlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    auto text = DecryptedValue(key);
+    if (!text || text->empty()) return defaultValue;
+    int value = 0;
+    const char* begin = text->data();
+    const char* end = begin + text->size();
+    auto [p, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || p != end) return defaultValue;
+    return value;
+}
+
+bool SPlayerPrefs::SetInt(const std::string& key, int value) {
+    return StoreAndFlush(key, std::to_string(value));
+}
+
+float SPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    auto text = DecryptedValue(key);
+    if (!text || text->empty()) return defaultValue;
+    // from_chars ignores the locale, so a comma-decimal device reads the same text.
+    float value = 0;
+    const char* begin = text->data();
+    const char* end = begin + text->size();
+    auto [p, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || p != end) return defaultValue;
+    return value;
+}
+
+bool SPlayerPrefs::SetFloat(const std::string& key, float value) {
+    char buffer[64];
+    auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return StoreAndFlush(key, ec == std::errc() ? std::string(buffer, p) : std::string("0"));
+}
+
+bool SPlayerPrefs::GetBool(const std::string& key, bool defaultValue) {
+    auto text = DecryptedValue(key);
+    if (!text) return defaultValue;
+    const auto word = engine::ToLower(*text);
+    if (word == "true") return true;
+    if (word == "false") return false;
+    return defaultValue;
+}
+
+bool SPlayerPrefs::SetBool(const std::string& key, bool value) {
+    return StoreAndFlush(key, value ? "True" : "False");
+}
+
+void SPlayerPrefs::DeleteKey(const std::string& key) {
+    engine::Preferences::DeleteKey(GetEncryptKey(key));
+}
+
+void SPlayerPrefs::DeleteAll() {
+    engine::Preferences::DeleteAll();
+}
+
+bool SPlayerPrefs::Save(std::string* error) {
+    return engine::Preferences::Save(error);
+}
+
+std::optional<std::string> SPlayerPrefs::GetStored(const std::string& key) {
+    const auto name = GetEncryptKey(key);
+    if (!engine::Preferences::HasKey(name)) return std::nullopt;
+    return engine::Preferences::GetString(name, "");
+}
+
+void SPlayerPrefs::SetStored(const std::string& key, const std::string& stored) {
+    engine::Preferences::SetString(GetEncryptKey(key), stored);
+}
+
+std::string SPlayerPrefs::GetEncryptKey(const std::string& key) {
+    return GetEncryptKey(key, engine::Application::deviceUniqueIdentifier());
+}
+
+std::string SPlayerPrefs::GetEncryptKey(const std::string& key, const std::string& deviceId) {
+    return Md5(key + Settings().Salt + deviceId);
+}
+
+std::string SPlayerPrefs::Md5(const std::string& s) {
+    return engine::Crypto::Md5Hex(s);
+}
+
+std::string SPlayerPrefs::Encrypt(const std::string& s) {
+    const auto& cipher = Settings();
+    auto bytes = engine::Crypto::DesCbcEncrypt(engine::Encoding::Utf8ToUtf16Le(s), cipher.Key,
+                                               cipher.InitializationVector);
+    return bytes ? engine::Crypto::Base64Encode(*bytes) : std::string();
+}
+
+std::optional<std::string> SPlayerPrefs::Decrypt(const std::string& s) {
+    const auto& cipher = Settings();
+    auto raw = engine::Crypto::Base64Decode(s);
+    if (!raw) return std::nullopt;
+    auto plain = engine::Crypto::DesCbcDecrypt(*raw, cipher.Key, cipher.InitializationVector);
+    if (!plain) return std::nullopt;
+    return engine::Encoding::Utf16LeToUtf8(*plain);
+}
+
+std::pair<std::string, std::string> SPlayerPrefs::GetEncryptSave(const std::string& prefKey,
+                                                                 const std::string& prefStr) {
+    return {GetEncryptKey(prefKey), Encrypt(prefStr)};
+}

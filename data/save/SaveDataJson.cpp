@@ -1,0 +1,659 @@
+#include "data/save/SaveDataJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "data/save/SaveLimits.h"
+
+namespace PlayerSaveData::SaveData {
+
+namespace {
+
+// Reading needs no member order: every member is looked up by name.
+using Json = nlohmann::json;
+using namespace Data::ParameterClass;
+
+constexpr const char* kResourceTypeName = "BasePlayerResource";
+
+// ---- writing ----
+
+// Writes the text directly, member by member: a save runs every few seconds and a document tree of the
+// whole record would cost more than the cipher.
+class Writer {
+  public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void Begin() {
+        out_ += '{';
+        first_ = true;
+    }
+    void End() {
+        out_ += '}';
+        first_ = false;
+    }
+    void BeginList(const char* name) {
+        Name(name);
+        out_ += '[';
+        first_ = true;
+    }
+    void EndList() {
+        out_ += ']';
+        first_ = false;
+    }
+    void Element() {
+        if (!first_) out_ += ',';
+        first_ = true;
+    }
+
+    void Name(const char* name) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
+
+    void Field(const char* name, bool v) {
+        Name(name);
+        out_ += v ? "true" : "false";
+    }
+    void Field(const char* name, int v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, int64_t v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, double v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, float v) {
+        Name(name);
+        Number(v);
+    }
+    void Field(const char* name, const std::string& v) {
+        Name(name);
+        String(v);
+    }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Field(const char* name, E v) { Field(name, static_cast<int>(v)); }
+    template <class T>
+    void Field(const char* name, const std::vector<T>& list) {
+        Name(name);
+        out_ += '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i) out_ += ',';
+            Number(list[i]);
+        }
+        out_ += ']';
+    }
+
+    // Shortest text that reads back to the same value; non-finite values never reach a record.
+    template <class N>
+    void Number(N v) {
+        if constexpr (std::is_floating_point_v<N>) {
+            // Text must stay JSON: a value that ran off to infinity is kept as the largest finite one.
+            if (std::isnan(v))
+                v = 0;
+            else if (std::isinf(v))
+                v = v > 0 ? std::numeric_limits<N>::max() : std::numeric_limits<N>::lowest();
+        }
+        char buffer[32];
+        auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        out_.append(buffer, ec == std::errc() ? p : buffer);
+    }
+
+    void String(const std::string& v) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += '"';
+        for (const char ch : v) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == '"')
+                out_ += "\\\"";
+            else if (c == '\\')
+                out_ += "\\\\";
+            else if (c < 0x20) {
+                out_ += "\\u00";
+                out_ += kHex[c >> 4];
+                out_ += kHex[c & 15];
+            } else {
+                out_ += ch;
+            }
+        }
+        out_ += '"';
+    }
+
+  private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+template <class T, class F>
+void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) {
+    w.BeginList(name);
+    for (const auto& e : list) {
+        w.Element();
+        w.Begin();
+        each(e);
+        w.End();
+    }
+    w.EndList();
+}
+
+// A record's members in the saved order; the writer and the reader expand the same list, so the two
+// cannot drift apart.
+#define TAPCAST_STATISTIC_FIELDS(X)                                                                         \
+    X(SessionCount)                                                                                         \
+    X(BoosterWithProfitCount) X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) X(EqUpgradeCount) \
+        X(SkillUpgradeCount) X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount)                    \
+            X(RateGameStartCount) X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount)       \
+                X(ChallengeCancelledCount) X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount) \
+                    X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount)                     \
+                        X(LocationChangedCount)
+
+#define TAPCAST_INFO_FIELDS(X) \
+    X(Sex)                     \
+    X(Skin)                    \
+    X(Nick)                    \
+    X(IsMigrated)              \
+    X(IsLanguageInited)        \
+    X(StartVersion)            \
+    X(isNewUser19)
+
+// ProgressData members before and after its nested lists, in the saved order.
+#define TAPCAST_PROGRESS_HEAD_FIELDS(X) \
+    X(IsFirstSession)                   \
+    X(IsBannerUsed)                     \
+    X(IsSelectCharacterActive)          \
+    X(CurrentLevel)                     \
+    X(CurrentLevelProgress)             \
+    X(RankIndex)                        \
+    X(LocationIndex)
+
+#define TAPCAST_PROGRESS_TAIL_FIELDS(X) \
+    X(HairColorList)                    \
+    X(CurrentHairColor)                 \
+    X(ViewersCount)                     \
+    X(SubscribersCount)                 \
+    X(SponsorsCount)                    \
+    X(Friendliness)                     \
+    X(Charisma)                         \
+    X(Aggression)                       \
+    X(StreamBonusTimeCoef)              \
+    X(CurrentStreamTime)                \
+    X(ActiveStreamCount)                \
+    X(TapCount)                         \
+    X(ActiveGameId)                     \
+    X(StreamsIncomePercTotal)           \
+    X(IsFinished)                       \
+    X(PositivePerfomanceCount)          \
+    X(IsRateUsDeactivated)              \
+    X(UsedLocationIndexes)              \
+    X(IsFirstInterstitialShown)         \
+    X(IsRateGameWasAvailable)           \
+    X(IsSlotMachineUsed)                \
+    X(IsAnyNewVisualOpened)             \
+    X(SavedVipPlayDay)                  \
+    X(BlockFreeSpinTimeSec)             \
+    X(SlotMachineAdsDailyCapCount)
+
+// Members after the quest list.
+#define TAPCAST_PROGRESS_SLOT_FIELDS(X) \
+    X(SlotMachinePendingRewards)        \
+    X(IsSlotMachinePendingPremium)
+
+#define TAPCAST_QUEST_FIELDS(X) \
+    X(id)                       \
+    X(generalType)              \
+    X(taskType)                 \
+    X(name)                     \
+    X(info)                     \
+    X(progressValue)            \
+    X(targetValue)              \
+    X(rewardValue)
+
+#define TAPCAST_SETTINGS_FIELDS(X) \
+    X(NoAds)                       \
+    X(NoAds2)                      \
+    X(IsInterstitialBlocked)       \
+    X(IsFreeReward)                \
+    X(HadPurchases)                \
+    X(isSubscriptionActive)        \
+    X(MusicVolume)                 \
+    X(SoundVolume)                 \
+    X(Vibration)                   \
+    X(Language)
+
+void Write(Writer& w, const InfoData& d) {
+    w.Begin();
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_INFO_FIELDS(X)
+#undef X
+    w.End();
+}
+
+void Write(Writer& w, const StatisticData& d) {
+    w.Begin();
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_STATISTIC_FIELDS(X)
+#undef X
+    w.End();
+}
+
+void Write(Writer& w, const ProgressData& d) {
+    w.Begin();
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_PROGRESS_HEAD_FIELDS(X)
+#undef X
+    w.Name("Equipments");
+    w.Begin();
+    WriteList(w, "EqipmentList", d.Equipments.EqipmentList, [&](const Eqipment& e) {
+        w.Field("type", e.type);
+        w.Field("level", e.level);
+    });
+    w.End();
+    w.Name("Visuals");
+    w.Begin();
+    WriteList(w, "VisualList", d.Visuals.VisualList, [&](const Visual& v) {
+        w.Field("type", v.type);
+        WriteList(w, "availableItemList", v.availableItemList, [&](const VisualItem& i) {
+            w.Field("id", i.id);
+            w.Field("isViewed", i.isViewed);
+        });
+        w.Field("activeItemId", v.activeItemId);
+        w.Field("level", v.level);
+    });
+    w.End();
+    w.Name("Improvements");
+    w.Begin();
+    WriteList(w, "ImprovementList", d.Improvements.ImprovementList,
+              [&](const Improvement& i) { w.Field("type", i.type); });
+    w.End();
+    w.Name("PrestigeProgressData");
+    w.Begin();
+    w.Field("PrestigeIndex", d.PrestigeProgressData.PrestigeIndex);
+    w.Field("PrestigeActivatedList", d.PrestigeProgressData.PrestigeActivatedList);
+    w.End();
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_PROGRESS_TAIL_FIELDS(X)
+#undef X
+    WriteList(w, "QuestList", d.QuestList, [&](const BaseQuestData& q) {
+#define X(name) w.Field(#name, q.name);
+        TAPCAST_QUEST_FIELDS(X)
+#undef X
+    });
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_PROGRESS_SLOT_FIELDS(X)
+#undef X
+    w.End();
+}
+
+void Write(Writer& w, const ResourcesData& d) {
+    w.Begin();
+    // Each element carries its concrete record type, so a derived resource would read back as itself.
+    WriteList(w, "playerResources", d.playerResources, [&](const BasePlayerResource& r) {
+        w.Field("$type", std::string(kResourceTypeName));
+        w.Field("resourceType", r.resourceType);
+        w.Field("count", r.count);
+    });
+    w.End();
+}
+
+void Write(Writer& w, const TimersData& d) {
+    w.Begin();
+    WriteList(w, "Timers", d.Timers, [&](const TimerObject& t) {
+        w.Field("TypeTimer", t.TypeTimer);
+        w.Field("TimeStart", t.TimeStart);
+        w.Field("TimeEnd", t.TimeEnd);
+        w.Field("TimerProperties", t.TimerProperties);
+    });
+    w.Field("NewSaveTime", d.NewSaveTime);
+    w.End();
+}
+
+void Write(Writer& w, const PlayerSettingsData& d) {
+    w.Begin();
+#define X(name) w.Field(#name, d.name);
+    TAPCAST_SETTINGS_FIELDS(X)
+#undef X
+    w.End();
+}
+
+// ---- reading ----
+
+// Where a value sits in the record, kept as a chain on the stack and spelled out only for an error, so
+// reading a large record builds no strings.
+struct Path {
+    const Path* parent = nullptr;
+    const char* name = nullptr;  // a member, or null for a list element
+    std::size_t index = 0;
+
+    std::string Text() const {
+        std::string prefix = parent ? parent->Text() : std::string();
+        if (!name) return prefix + "[" + std::to_string(index) + "]";
+        return prefix.empty() ? std::string(name) : prefix + "." + name;
+    }
+};
+
+// Reads members of one object; a member that is absent or null keeps the field's default.
+class Reader {
+  public:
+    Reader(const Json& object, const Path* path) : j_(object), path_(path) {
+        if (!j_.is_object()) Fail(path_, "expected an object");
+    }
+
+    template <class T>
+    void Read(const char* name, T& field) const {
+        auto it = j_.find(name);
+        if (it == j_.end() || it->is_null()) return;
+        const Path member{path_, name, 0};
+        Value(*it, &member, field);
+    }
+
+    const Path* Where() const { return path_; }
+
+    [[noreturn]] static void Fail(const Path* path, const std::string& what) {
+        const std::string where = path ? path->Text() : std::string();
+        throw std::runtime_error((where.empty() ? std::string("record") : where) + ": " + what);
+    }
+
+    static void Value(const Json& v, const Path* path, bool& out) {
+        if (!v.is_boolean()) Fail(path, "expected true or false");
+        out = v.get<bool>();
+    }
+
+    static void Value(const Json& v, const Path* path, std::string& out) {
+        if (!v.is_string()) Fail(path, "expected a string");
+        out = v.get<std::string>();
+    }
+
+    static void Value(const Json& v, const Path* path, int& out) {
+        if (v.is_number_integer() && !v.is_number_unsigned()) {
+            const auto x = v.get<int64_t>();
+            if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+                Fail(path, "integer out of range");
+            out = static_cast<int>(x);
+            return;
+        }
+        if (v.is_number_unsigned()) {
+            const auto x = v.get<uint64_t>();
+            if (x > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+                Fail(path, "integer out of range");
+            out = static_cast<int>(x);
+            return;
+        }
+        if (v.is_number_float()) {
+            const double x = v.get<double>();
+            if (!std::isfinite(x) || x != std::trunc(x) || x < std::numeric_limits<int>::min() ||
+                x > std::numeric_limits<int>::max())
+                Fail(path, "expected a whole number in range");
+            out = static_cast<int>(x);
+            return;
+        }
+        Fail(path, "expected an integer");
+    }
+
+    static void Value(const Json& v, const Path* path, int64_t& out) {
+        if (v.is_number_integer() && !v.is_number_unsigned()) {
+            out = v.get<int64_t>();
+            return;
+        }
+        if (v.is_number_unsigned()) {
+            const auto x = v.get<uint64_t>();
+            if (x > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) Fail(path, "integer out of range");
+            out = static_cast<int64_t>(x);
+            return;
+        }
+        if (v.is_number_float()) {
+            const double x = v.get<double>();
+            // 2^63 itself does not fit, so the bound is exclusive.
+            if (!std::isfinite(x) || x != std::trunc(x) || x < -9.2233720368547758e18 || x >= 9.2233720368547758e18)
+                Fail(path, "expected a whole number in range");
+            out = static_cast<int64_t>(x);
+            return;
+        }
+        Fail(path, "expected an integer");
+    }
+
+    static void Value(const Json& v, const Path* path, double& out) {
+        if (!v.is_number()) Fail(path, "expected a number");
+        const double x = v.get<double>();
+        if (!std::isfinite(x)) Fail(path, "number out of range");
+        out = x;
+    }
+
+    static void Value(const Json& v, const Path* path, float& out) {
+        double x = 0;
+        Value(v, path, x);
+        if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+            Fail(path, "number out of range");
+        out = static_cast<float>(x);
+    }
+
+    template <class E>
+    requires std::is_enum_v<E>
+    static void Value(const Json& v, const Path* path, E& out) {
+        int x = 0;
+        Value(v, path, x);
+        out = static_cast<E>(x);
+    }
+
+    template <class T>
+    static void Value(const Json& v, const Path* path, std::vector<T>& out) {
+        if (!v.is_array()) Fail(path, "expected a list");
+        std::vector<T> list;
+        list.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            T element{};
+            const Path at{path, nullptr, i};
+            Value(v[i], &at, element);
+            list.push_back(std::move(element));
+        }
+        out = std::move(list);
+    }
+
+    // Records: each reads its own members.
+    template <class T>
+    requires std::is_class_v<T>
+    static void Value(const Json& v, const Path* path, T& out) { ReadRecord(Reader(v, path), out); }
+
+  private:
+    const Json& j_;
+    const Path* path_;
+};
+
+void ReadRecord(const Reader& r, Eqipment& e) {
+    r.Read("type", e.type);
+    r.Read("level", e.level);
+}
+
+void ReadRecord(const Reader& r, Improvement& i) {
+    r.Read("type", i.type);
+}
+
+void ReadRecord(const Reader& r, VisualItem& i) {
+    r.Read("id", i.id);
+    r.Read("isViewed", i.isViewed);
+}
+
+void ReadRecord(const Reader& r, Visual& v) {
+    r.Read("type", v.type);
+    r.Read("availableItemList", v.availableItemList);
+    r.Read("activeItemId", v.activeItemId);
+    r.Read("level", v.level);
+}
+
+void ReadRecord(const Reader& r, TimerObject& t) {
+    r.Read("TypeTimer", t.TypeTimer);
+    r.Read("TimeStart", t.TimeStart);
+    r.Read("TimeEnd", t.TimeEnd);
+    r.Read("TimerProperties", t.TimerProperties);
+}
+
+void ReadRecord(const Reader& r, InfoData& d) {
+#define X(name) r.Read(#name, d.name);
+    TAPCAST_INFO_FIELDS(X)
+#undef X
+}
+
+void ReadRecord(const Reader& r, StatisticData& d) {
+#define X(name) r.Read(#name, d.name);
+    TAPCAST_STATISTIC_FIELDS(X)
+#undef X
+}
+
+void ReadRecord(const Reader& r, EquipmentProgressData& d) {
+    r.Read("EqipmentList", d.EqipmentList);
+}
+void ReadRecord(const Reader& r, VisualProgressData& d) {
+    r.Read("VisualList", d.VisualList);
+}
+void ReadRecord(const Reader& r, ImprovementsProgressData& d) {
+    r.Read("ImprovementList", d.ImprovementList);
+}
+
+void ReadRecord(const Reader& r, PrestigeProgressData& d) {
+    r.Read("PrestigeIndex", d.PrestigeIndex);
+    r.Read("PrestigeActivatedList", d.PrestigeActivatedList);
+}
+
+void ReadRecord(const Reader& r, BaseQuestData& q) {
+#define X(name) r.Read(#name, q.name);
+    TAPCAST_QUEST_FIELDS(X)
+#undef X
+}
+
+void ReadRecord(const Reader& r, ProgressData& d) {
+#define X(name) r.Read(#name, d.name);
+    TAPCAST_PROGRESS_HEAD_FIELDS(X)
+    X(Equipments)
+    X(Visuals)
+    X(Improvements)
+    X(PrestigeProgressData)
+    TAPCAST_PROGRESS_TAIL_FIELDS(X)
+    X(QuestList)
+    TAPCAST_PROGRESS_SLOT_FIELDS(X)
+#undef X
+}
+
+void ReadRecord(const Reader& r, BasePlayerResource& res) {
+    std::string type = kResourceTypeName;
+    r.Read("$type", type);
+    if (type != kResourceTypeName) {
+        const Path member{r.Where(), "$type", 0};
+        Reader::Fail(&member, "unknown resource record type");
+    }
+    r.Read("resourceType", res.resourceType);
+    r.Read("count", res.count);
+}
+
+void ReadRecord(const Reader& r, ResourcesData& d) {
+    r.Read("playerResources", d.playerResources);
+}
+
+void ReadRecord(const Reader& r, TimersData& d) {
+    r.Read("Timers", d.Timers);
+    r.Read("NewSaveTime", d.NewSaveTime);
+}
+
+void ReadRecord(const Reader& r, PlayerSettingsData& d) {
+#define X(name) r.Read(#name, d.name);
+    TAPCAST_SETTINGS_FIELDS(X)
+#undef X
+}
+
+void ReadRecord(const Reader& r, SaveData& d) {
+    r.Read("LastSaveSynchronizedTime", d.LastSaveSynchronizedTime);
+    r.Read("LastSaveStartSession", d.LastSaveStartSession);
+    r.Read("InfoData", d.InfoData);
+    r.Read("StatisticData", d.StatisticData);
+    r.Read("ProgressData", d.ProgressData);
+    r.Read("ResourcesData", d.ResourcesData);
+    r.Read("TimersData", d.TimersData);
+    r.Read("PlayerSettingsData", d.PlayerSettingsData);
+}
+
+// Nesting depth outside strings, so a hostile text is refused before the parser recurses into it.
+bool DepthWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[') {
+            if (++depth > limit) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ToJsonText(const SaveData& d) {
+    std::string out;
+    out.reserve(4096 + 160 * d.TimersData.Timers.size() + 40 * d.ProgressData.Visuals.VisualList.size() * 24);
+    Writer w(out);
+    w.Begin();
+    w.Field("LastSaveSynchronizedTime", d.LastSaveSynchronizedTime);
+    w.Field("LastSaveStartSession", d.LastSaveStartSession);
+    w.Name("InfoData");
+    Write(w, d.InfoData);
+    w.Name("StatisticData");
+    Write(w, d.StatisticData);
+    w.Name("ProgressData");
+    Write(w, d.ProgressData);
+    w.Name("ResourcesData");
+    Write(w, d.ResourcesData);
+    w.Name("TimersData");
+    Write(w, d.TimersData);
+    w.Name("PlayerSettingsData");
+    Write(w, d.PlayerSettingsData);
+    w.End();
+    return out;
+}
+
+bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    if (!DepthWithin(text, MaxRecordDepth)) return fail("saved record nested deeper than allowed");
+    try {
+        const Json j = Json::parse(text);
+        SaveData read;
+        ReadRecord(Reader(j, nullptr), read);
+        SaveLimits::CapText(read.InfoData.Nick, SaveLimits::MaxNickLength);
+        SaveLimits::CapText(read.InfoData.StartVersion, SaveLimits::MaxShortText);
+        record = std::move(read);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the text it read; the deciphered save stays out of the log.
+        return fail("malformed text at byte " + std::to_string(e.byte) + " (parse error " +
+                    std::to_string(e.id) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        return fail("malformed text (error " + std::to_string(e.id) + ")");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+}  // namespace PlayerSaveData::SaveData

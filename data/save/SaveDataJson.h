@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/save/SaveData.h"
+
+namespace PlayerSaveData::SaveData {
+
+// Deepest nesting a stored record may have; the record itself needs six levels.
+inline constexpr int MaxRecordDepth = 32;
+
+// The record as JSON text: members in declared order, enumerations as integers.
+std::string ToJsonText(const SaveData& record);
+// Reads a text written by ToJsonText (or an older version) over a record of defaults. False, with a message
+// naming the bad member in *error, on malformed text, nesting beyond MaxRecordDepth, a member of the wrong
+// type, a number that does not fit its field, or a non-finite number; `record` is then left unchanged.
+[[nodiscard]] bool FromJsonText(std::string_view text, SaveData& record, std::string* error = nullptr);
+
+}  // namespace PlayerSaveData::SaveData

@@ -1,0 +1,268 @@
+#include "data/save/SaveManagerBase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/SaveTestEnvironment.h"
+#include "data/save/SPlayerPrefs.h"
+#include "data/save/SaveDataJson.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+
+#include <filesystem>
+
+using PlayerSaveData::SaveData::SaveData;
+using PlayerSaveData::SaveData::SaveManagerBase;
+
+namespace {
+
+class SaveManagerBaseTest : public SaveTestEnvironment {
+  protected:
+    // Saves two generations, so the store holds the newer one and the older as its last good copy.
+    void SaveTwoGenerations() {
+        SaveManagerBase manager;
+        ASSERT_TRUE(manager.LoadPlayerData());
+        manager.saveData.ProgressData.CurrentLevel = 3;
+        ASSERT_TRUE(manager.SavePlayerData());
+        manager.saveData.ProgressData.CurrentLevel = 4;
+        ASSERT_TRUE(manager.SavePlayerData());
+    }
+
+    static std::string StoredName() { return SPlayerPrefs::GetEncryptKey(SaveManagerBase::SaveKey); }
+};
+
+struct Damage {
+    const char* name;
+    std::function<std::string()> stored;
+};
+
+const std::vector<Damage>& Damages() {
+    static const std::vector<Damage> damages = {
+        {"garbled base64", [] { return std::string("%%% not base64 %%%"); }},
+        {"wrong cipher", [] { return std::string("q83vEjRWeJA="); }},
+        {"truncated JSON", [] { return SPlayerPrefs::Encrypt(R"({"ProgressData":{"CurrentLevel":)"); }},
+        {"deep nesting", [] { return SPlayerPrefs::Encrypt(std::string(5000, '{')); }},
+        {"huge number", [] { return SPlayerPrefs::Encrypt(R"({"ProgressData":{"CurrentLevel":1e30}})"); }},
+        {"wrong type", [] { return SPlayerPrefs::Encrypt(R"({"ProgressData":"level nine"})"); }},
+        {"empty text", [] { return SPlayerPrefs::Encrypt(""); }},
+    };
+    return damages;
+}
+
+}  // namespace
+
+TEST_F(SaveManagerBaseTest, NothingStoredGivesANewRecordWithDefaults) {
+    SaveManagerBase manager;
+    std::string error;
+    ASSERT_TRUE(manager.LoadPlayerData(&error)) << error;
+    EXPECT_EQ(manager.saveData, SaveData{});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SaveManagerBaseTest, SavedRecordLoadsBackUnchanged) {
+    SaveManagerBase writer;
+    ASSERT_TRUE(writer.LoadPlayerData());
+    writer.saveData = FullyPopulatedRecord();
+    ASSERT_TRUE(writer.SavePlayerData());
+    SaveManagerBase reader;
+    ASSERT_TRUE(reader.LoadPlayerData());
+    EXPECT_EQ(reader.saveData, FullyPopulatedRecord());
+}
+
+TEST_F(SaveManagerBaseTest, DamagedSaveFallsBackToTheLastGoodCopy) {
+    for (const auto& damage : Damages()) {
+        SCOPED_TRACE(damage.name);
+        engine::Preferences::DeleteAll();
+        log.clear();
+        SaveTwoGenerations();
+        engine::Preferences::SetString(StoredName(), damage.stored());
+
+        SaveManagerBase manager;
+        std::string error;
+        ASSERT_TRUE(manager.LoadPlayerData(&error)) << error;
+        EXPECT_EQ(manager.saveData.ProgressData.CurrentLevel, 3) << "the previous good record";
+        EXPECT_TRUE(Logged(engine::LogType::Error, "SaveManagerBase"));
+        EXPECT_TRUE(Logged(engine::LogType::Warning, "last good copy"));
+
+        // Playing on writes a good record again and keeps the recovered one as the copy.
+        manager.saveData.ProgressData.CurrentLevel = 5;
+        ASSERT_TRUE(manager.SavePlayerData());
+        SaveManagerBase next;
+        ASSERT_TRUE(next.LoadPlayerData());
+        EXPECT_EQ(next.saveData.ProgressData.CurrentLevel, 5);
+    }
+}
+
+TEST_F(SaveManagerBaseTest, DamagedSaveWithoutACopyIsReportedAndLeftStored) {
+    for (const auto& damage : Damages()) {
+        SCOPED_TRACE(damage.name);
+        engine::Preferences::DeleteAll();
+        const std::string stored = damage.stored();
+        engine::Preferences::SetString(StoredName(), stored);
+        SaveManagerBase manager;
+        std::string error;
+        EXPECT_FALSE(manager.LoadPlayerData(&error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(manager.saveData, SaveData{});
+        EXPECT_EQ(engine::Preferences::GetString(StoredName(), ""), stored);
+    }
+}
+
+TEST_F(SaveManagerBaseTest, FailedSaveIsReportedAndWrittenByTheNextSave) {
+    SaveManagerBase manager;
+    ASSERT_TRUE(manager.LoadPlayerData());
+    manager.saveData.ProgressData.CurrentLevel = 8;
+    engine::Preferences::Close();
+    EXPECT_FALSE(manager.SavePlayerData());
+    EXPECT_TRUE(Logged(engine::LogType::Error, "could not be saved"));
+
+    OpenStore();
+    ASSERT_TRUE(manager.SavePlayerData());
+    SaveManagerBase reader;
+    ASSERT_TRUE(reader.LoadPlayerData());
+    EXPECT_EQ(reader.saveData.ProgressData.CurrentLevel, 8);
+}
+
+namespace {
+
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir,
+                                                     const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    return found;
+}
+
+}  // namespace
+
+TEST_F(SaveManagerBaseTest, AMissingSaveIsTakenFromItsLastGoodCopyWhichIsNotOverwritten) {
+    SaveTwoGenerations();
+    engine::Preferences::DeleteKey(StoredName());
+    ASSERT_TRUE(engine::Preferences::Save());
+
+    SaveManagerBase manager;
+    std::string error;
+    ASSERT_TRUE(manager.LoadPlayerData(&error)) << error;
+    EXPECT_EQ(manager.saveData.ProgressData.CurrentLevel, 3) << "the last good copy, not a new game";
+    ASSERT_TRUE(manager.SavePlayerData());
+    SaveManagerBase next;
+    ASSERT_TRUE(next.LoadPlayerData());
+    EXPECT_EQ(next.saveData.ProgressData.CurrentLevel, 3);
+}
+
+TEST_F(SaveManagerBaseTest, ADamagedSaveIsKeptAsideBeforeAnythingIsWritten) {
+    for (const bool withCopy : {true, false}) {
+        SCOPED_TRACE(withCopy ? "with a last good copy" : "without one");
+        engine::Preferences::DeleteAll();
+        for (const auto& old : FilesStartingWith(dataDir, "Data.damaged-")) std::filesystem::remove(old);
+        if (withCopy) SaveTwoGenerations();
+        const std::string damaged = SPlayerPrefs::Encrypt(R"({"ProgressData":{"CurrentLevel":)");
+        engine::Preferences::SetString(StoredName(), damaged);
+        ASSERT_TRUE(engine::Preferences::Save());
+
+        SaveManagerBase manager;
+        EXPECT_EQ(manager.LoadPlayerData(), withCopy);
+        const auto kept = FilesStartingWith(dataDir, "Data.damaged-");
+        ASSERT_EQ(kept.size(), 1u);
+        std::string text;
+        ASSERT_TRUE(engine::Files::Read(kept[0].string(), text));
+        EXPECT_EQ(text, damaged);
+        // Loading again keeps the one copy of the same text.
+        SaveManagerBase again;
+        (void)again.LoadPlayerData();
+        EXPECT_EQ(FilesStartingWith(dataDir, "Data.damaged-").size(), 1u);
+    }
+}
+
+// The store's copy of the device id wins over the file; a save made under the file's id is carried over.
+TEST_F(SaveManagerBaseTest, ASaveMadeUnderAnEarlierDeviceIdIsCarriedOver) {
+    SaveTwoGenerations();
+    const std::string earlier = engine::Application::deviceUniqueIdentifier();
+    const std::string current = "fedcba9876543210fedcba9876543210";
+    engine::Preferences::SetString("DeviceId", current);
+    ASSERT_TRUE(engine::Preferences::Save());
+    engine::Preferences::Close();
+    engine::Application::ResetForTests();
+    OpenStore();
+    ASSERT_EQ(engine::Application::deviceUniqueIdentifier(), current);
+    ASSERT_EQ(engine::Application::previousDeviceIdentifiers(), std::vector<std::string>{earlier});
+
+    SaveManagerBase manager;
+    std::string error;
+    ASSERT_TRUE(manager.LoadPlayerData(&error)) << error;
+    EXPECT_EQ(manager.saveData.ProgressData.CurrentLevel, 4);
+    EXPECT_TRUE(Logged(engine::LogType::Warning, "carried over"));
+    EXPECT_TRUE(engine::Preferences::HasKey(SPlayerPrefs::GetEncryptKey(SaveManagerBase::SaveKey, current)));
+    EXPECT_TRUE(engine::Preferences::HasKey(SPlayerPrefs::GetEncryptKey(SaveManagerBase::SaveKey, earlier)))
+        << "the earlier entries stay";
+}
+
+TEST_F(SaveManagerBaseTest, RecordsOverASaneSizeAreRefusedAndLongTextsAreCut) {
+    // Over the size: refused as a damaged record, so the last good copy is used.
+    SaveTwoGenerations();
+    SaveData huge;
+    huge.InfoData.Nick = std::string(2 << 20, 'n');
+    engine::Preferences::SetString(StoredName(), SPlayerPrefs::Encrypt(ToJsonText(huge)));
+    SaveManagerBase manager;
+    ASSERT_TRUE(manager.LoadPlayerData());
+    EXPECT_EQ(manager.saveData.ProgressData.CurrentLevel, 3);
+    EXPECT_TRUE(Logged(engine::LogType::Error, "more than a saved record can be"));
+
+    const struct {
+        std::string nick;
+        std::string expected;
+    } cases[] = {
+        {std::string(100, 'a'), std::string(32, 'a')},
+        {std::string(32, 'b'), std::string(32, 'b')},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 40; ++i) s += "\xc3\xa9";  // é, two bytes each
+             return s;
+         }(),
+         [] {
+             std::string s;
+             for (int i = 0; i < 32; ++i) s += "\xc3\xa9";
+             return s;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SaveData record;
+        record.InfoData.Nick = c.nick;
+        record.InfoData.StartVersion = std::string(500, '9');
+        SaveData read;
+        ASSERT_TRUE(FromJsonText(ToJsonText(record), read));
+        EXPECT_EQ(read.InfoData.Nick, c.expected);
+        EXPECT_EQ(read.InfoData.StartVersion.size(), 32u);
+    }
+}
+
+TEST_F(SaveManagerBaseTest, TheStoreIsBackedUpAtTheFirstSaveAndThenOnGameTime) {
+    SaveManagerBase manager;
+    ASSERT_TRUE(manager.LoadPlayerData());
+    const std::string backup = engine::Preferences::BackupPath();
+    EXPECT_FALSE(engine::Files::Exists(backup));
+    manager.saveData.ProgressData.CurrentLevel = 3;
+    ASSERT_TRUE(manager.SavePlayerData());
+    ASSERT_TRUE(engine::Files::Exists(backup)) << "the first save of a session";
+    const auto first = std::filesystem::last_write_time(backup);
+
+    manager.saveData.ProgressData.CurrentLevel = 4;
+    ASSERT_TRUE(manager.SavePlayerData());
+    EXPECT_EQ(std::filesystem::last_write_time(backup), first) << "not with every save";
+
+    // The store file is lost: the backup brings the game back.
+    engine::Runtime::Step(SaveManagerBase::BackupInterval + 1);
+    manager.saveData.ProgressData.CurrentLevel = 5;
+    ASSERT_TRUE(manager.SavePlayerData());
+    engine::Preferences::Close();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(dataDir / (std::string("prefs.sqlite") + suffix));
+    OpenStore();
+    SaveManagerBase reader;
+    ASSERT_TRUE(reader.LoadPlayerData());
+    EXPECT_EQ(reader.saveData.ProgressData.CurrentLevel, 5) << "backed up again after five game minutes";
+}
