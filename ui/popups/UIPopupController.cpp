@@ -8,15 +8,30 @@
 
 void UIPopupController::Subscribe() {
     BasePopup::ShadeActiveEvent.Add(this, &UIPopupController::ShadeActiveEventHandler);
+    if (!forwarding_) {
+        popupActiveToken_ = BasePopup::PopupActive.Add([](PopupType type, bool open) {
+            UIController::PopupActive.Invoke(static_cast<int32_t>(type), open);
+        });
+        forwarding_ = true;
+    }
 }
 
 void UIPopupController::UnSubscribe() {
     BasePopup::ShadeActiveEvent.RemoveAll(this);
+    if (forwarding_) BasePopup::PopupActive.Remove(popupActiveToken_);
+    forwarding_ = false;
+    if (instance_.get() == this) UIController::popupSeam = {};
 }
 
 void UIPopupController::Init() {
     BaseController::Init();
     instance_ = this;
+    // The main screen's openers reach the popups through here.
+    UIController::popupSeam.show = [](int32_t type) -> engine::Component* {
+        UIPopupController* controller = UIPopupController::instance();
+        return controller ? controller->ShowPopupByType(static_cast<PopupType>(type), {}) : nullptr;
+    };
+    UIController::popupSeam.isOpened = [] { return BasePopup::IsOpened(); };
     popup.clear();
     popupConference.clear();
     if (parent) {

@@ -50,4 +50,7 @@ class UIPopupController : public BaseController {
 
   private:
     static inline engine::Ref<UIPopupController> instance_;
+    // Forwards the popups' open and close to the main screen.
+    engine::Event<PopupType, bool>::Token popupActiveToken_ = 0;
+    bool forwarding_ = false;
 };
