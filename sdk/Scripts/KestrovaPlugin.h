@@ -20,7 +20,7 @@ class AnalyticsManager;
 // starts the native SDK, analytics 1 s later and the ad networks AdsInitDelay seconds later, waits for
 // the social client, and then loads the next scene in build order.
 class KestrovaPlugin : public engine::Component, public IKestrova {
-public:
+  public:
     KestrovaPlugin();
     ~KestrovaPlugin() override;
 
@@ -69,22 +69,26 @@ public:
                          AnalyticsNetwork targetNetwork) override;
     void SetCustomerUserID(const std::string& id, AnalyticsNetwork targetNetwork) override;
     void IncreaseSessionId() override;
-    void CallOnImpressionDataUpdate(const std::string& adUnitFormat, const std::string& networkName, double revenue,
-                                    const std::string& currency, const std::string& title,
+    void CallOnImpressionDataUpdate(const std::string& adUnitFormat, const std::string& networkName,
+                                    double revenue, const std::string& currency, const std::string& title,
                                     const std::string& fullJson) override;
     std::string GetUserIds() override;
     std::string GetReferrer() override;
     int64_t GetReferrerInstallTime() override;
 
+    // Drops the ad manager and the network objects and starts them again with the networks' current
+    // behaviour (tests, and a developer reloading the ad set-up). Nothing happens before ads are initialised.
+    void RestartAds();
+
     // The ad manager, absent until ads are initialised.
     AdsManager* adsManager() const { return adsManager_.get(); }
     Analytics::AnalyticsManager* analyticsManager() const { return analyticsManager_; }
 
-protected:
+  protected:
     void DeliverEvent(const std::string& name, const AnalyticsDictionary* dict,
                       const std::vector<AnalyticsNetwork>& targetNetworks, bool single, bool forced) override;
 
-private:
+  private:
     void OnPolicyCheckerClosed();
     void InitAndLoadNextScene();
     void Init(Action onInited);

@@ -14,8 +14,15 @@ KestrovaRewardedWrapper::KestrovaRewardedWrapper(const std::vector<AdNetwork>& q
     for (AdNetwork network : queue) {
         if (Find(network)) continue;
         NetworkSingleton* wrapper = NetworksFactory::GetWrapperFor(network);
-        wrapper->GetRewarded()->OnInitRewarded([this, network] { OnNetworkComplete(network); },
-                                               [this, network] { OnNetworkClose(network); }, onLoaded);
+        std::weak_ptr<bool> alive = alive_;
+        wrapper->GetRewarded()->OnInitRewarded(
+            [this, network, alive] {
+                if (auto a = alive.lock(); a && *a) OnNetworkComplete(network);
+            },
+            [this, network, alive] {
+                if (auto a = alive.lock(); a && *a) OnNetworkClose(network);
+            },
+            onLoaded);
         networkWrappers.emplace_back(network, wrapper);
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -19,6 +20,9 @@ namespace Kestrova {
 class KestrovaRewardedWrapper {
   public:
     KestrovaRewardedWrapper(const std::vector<AdNetwork>& networksQueue, NetworkAction onLoaded);
+    ~KestrovaRewardedWrapper() { *alive_ = false; }
+    KestrovaRewardedWrapper(const KestrovaRewardedWrapper&) = delete;
+    KestrovaRewardedWrapper& operator=(const KestrovaRewardedWrapper&) = delete;
 
     [[nodiscard]] bool IsLoaded();
     [[nodiscard]] bool IsShowing() const;
@@ -50,6 +54,8 @@ class KestrovaRewardedWrapper {
     std::deque<NetworkAction> callbacks;  // guarded by lock_
     std::optional<CurrentShow> current_;  // guarded by lock_
     double lastTimeVideoStarted = 0.0;    // guarded by lock_
+    // Networks outlive this wrapper: their late reports must not reach a dead one.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Kestrova

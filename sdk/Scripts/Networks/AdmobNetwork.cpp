@@ -113,7 +113,12 @@ void AdmobNetwork::HandConsentToAdapters() {
 }
 
 void AdmobNetwork::InitAdmob() {
-    if (client_.initialized() || isAdmobInited) return;
+    if (isAdmobInited) return;
+    if (client_.initialized()) {
+        // The client started earlier in this process (the ad set-up was restarted).
+        isAdmobInited = true;
+        return;
+    }
     std::weak_ptr<bool> alive = alive_;
     client_.Initialize([this, alive](const std::vector<platform::AdNetworkStandIn::AdapterStatus>& statuses) {
         if (alive.expired() || !*alive.lock()) return;
@@ -243,7 +248,11 @@ void AdmobNetwork::RequestAdmobRewarded() {
             if (!alive.expired())
                 HandlePaidEvent(micros, currency, precision, "af_rewarded", LastRewardedAdapterName);
         };
-        if (onRewardedLoaded) Later(0.0f, onRewardedLoaded);
+        if (onRewardedLoaded) {
+            Later(0.0f, [alive, callback = onRewardedLoaded] {
+                if (!alive.expired()) callback();
+            });
+        }
     };
     ad->onReward = [this, alive] {
         if (alive.expired()) return;
@@ -254,7 +263,11 @@ void AdmobNetwork::RequestAdmobRewarded() {
         if (alive.expired()) return;
         engine::Debug::Log(std::string(kName) + " (" + rewardedAdapter + ") reward closed");
         rewardedAdapter.clear();
-        if (onClose) Later(0.0f, onClose);
+        if (onClose) {
+            Later(0.0f, [alive, callback = onClose] {
+                if (!alive.expired()) callback();
+            });
+        }
         Later(1.0f, [this, alive] {
             if (!alive.expired()) RequestAdmobRewarded();
         });

@@ -121,7 +121,11 @@ void YandexNetwork::LoadRewarded() {
         if (alive.expired()) return;
         rewardedLoading = false;
         engine::Debug::Log(std::string(kName) + " rewarded loaded");
-        if (onRewardedLoaded) Later(0.0f, onRewardedLoaded);
+        if (onRewardedLoaded) {
+            Later(0.0f, [alive, callback = onRewardedLoaded] {
+                if (!alive.expired()) callback();
+            });
+        }
     };
     ad->onFailedToLoad = [this, alive](const std::string& message) {
         if (alive.expired()) return;
@@ -139,7 +143,11 @@ void YandexNetwork::LoadRewarded() {
     auto ended = [this, alive] {
         if (alive.expired()) return;
         LoadRewarded();
-        if (onClose) Later(0.0f, onClose);
+        if (onClose) {
+            Later(0.0f, [alive, callback = onClose] {
+                if (!alive.expired()) callback();
+            });
+        }
     };
     ad->onClosed = ended;
     ad->onFailedToShow = [ended](const std::string&) { ended(); };
