@@ -16,9 +16,7 @@ bool Log::Equals(const Log& other) const {
     return message == other.message && stackTrace == other.stackTrace && type == other.type;
 }
 
-void ConsoleOnScreen::Awake() {
-    isVisible = openOnStart;
-}
+void ConsoleOnScreen::Awake() { isVisible = openOnStart; }
 
 void ConsoleOnScreen::OnEnable() {
     if (subscribed_) return;

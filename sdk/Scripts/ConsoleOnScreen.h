@@ -32,7 +32,7 @@ struct Log {
 // thread, folds repeats into one line with a count, and keeps at most maxLogCount lines. Place it only in
 // developer builds' scenes: it shows whatever the game logs.
 class ConsoleOnScreen : public engine::Component {
-  public:
+public:
     // The desktop keyboard has no back-quote key code here; F12 opens and closes the console.
     engine::KeyCode toggleKey = engine::KeyCode::F12;
     bool openOnStart = true;
@@ -64,7 +64,7 @@ class ConsoleOnScreen : public engine::Component {
     // Adds one line on the main thread (repeats fold into the last line).
     void ProcessLogItem(const Log& log);
 
-  private:
+private:
     ConcurrentQueue<Log> queuedLogs_;
     std::vector<Log> logs_;
     int handler_ = 0;
