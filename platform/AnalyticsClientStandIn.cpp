@@ -1,5 +1,6 @@
 #include "platform/AnalyticsClientStandIn.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -16,9 +17,17 @@ namespace platform {
 namespace {
 
 struct Line {
-    std::string path;
+    std::string vendor;
     nlohmann::ordered_json record;
 };
+
+constexpr auto kWriteInterval = std::chrono::milliseconds(50);
+
+// Any thread: the data folder is read under the engine's own lock.
+std::string VendorPath(const std::string& vendor) {
+    return engine::Files::Join(engine::Files::Join(engine::Application::persistentDataPath(), "analytics"),
+                               vendor + ".jsonl");
+}
 
 // One writer thread for every vendor: the frame only moves a record into the queue.
 class Writer {
@@ -32,26 +41,33 @@ class Writer {
         if (thread_.joinable()) thread_.join();
     }
 
+    // The frame only appends under the lock; the writer looks every 50 ms, so no wake-up is paid per line.
     void Push(Line line) {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            queue_.push_back(std::move(line));
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-        }
-        wake_.notify_one();
+        std::lock_guard<std::mutex> guard(lock_);
+        queue_.push_back(std::move(line));
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
 
     void Flush() {
         std::unique_lock<std::mutex> guard(lock_);
+        if (!thread_.joinable()) return;
+        flushRequested_ = true;
+        wake_.notify_all();
         idle_.wait(guard, [this] { return queue_.empty() && !writing_; });
+        flushRequested_ = false;
     }
 
   private:
     void Run() {
         std::unique_lock<std::mutex> guard(lock_);
         for (;;) {
-            wake_.wait(guard, [this] { return stop_ || !queue_.empty(); });
-            if (queue_.empty() && stop_) return;
+            wake_.wait_for(guard, kWriteInterval,
+                           [this] { return stop_ || (flushRequested_ && !queue_.empty()); });
+            if (queue_.empty()) {
+                idle_.notify_all();
+                if (stop_) return;
+                continue;
+            }
             std::deque<Line> batch;
             batch.swap(queue_);
             writing_ = true;
@@ -65,9 +81,11 @@ class Writer {
 
     static void Write(const std::deque<Line>& batch) {
         std::map<std::string, std::string> byFile;
+        std::map<std::string, std::string> paths;
         for (const Line& line : batch) {
-            byFile[line.path] +=
-                line.record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+            auto& path = paths[line.vendor];
+            if (path.empty()) path = VendorPath(line.vendor);
+            byFile[path] += line.record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         }
         for (const auto& [path, text] : byFile) {
             const auto slash = path.find_last_of('/');
@@ -84,6 +102,7 @@ class Writer {
     std::thread thread_;
     bool stop_ = false;
     bool writing_ = false;
+    bool flushRequested_ = false;
 };
 
 Writer& W() {
@@ -105,8 +124,7 @@ AnalyticsClientStandIn& AnalyticsClientStandIn::Get(const std::string& vendor) {
 }
 
 std::string AnalyticsClientStandIn::LogPath() const {
-    return engine::Files::Join(engine::Files::Join(engine::Application::persistentDataPath(), "analytics"),
-                               vendor_ + ".jsonl");
+    return VendorPath(vendor_);
 }
 
 void AnalyticsClientStandIn::Send(const std::string& call, nlohmann::ordered_json fields) {
@@ -116,7 +134,7 @@ void AnalyticsClientStandIn::Send(const std::string& call, nlohmann::ordered_jso
     if (fields.is_object()) {
         for (auto& [key, value] : fields.items()) record[key] = std::move(value);
     }
-    W().Push(Line{LogPath(), std::move(record)});
+    W().Push(Line{vendor_, std::move(record)});
 }
 
 std::string AnalyticsClientStandIn::DeviceId() {

@@ -445,7 +445,10 @@ void VellituneAnalitycs::SendBatch() {
         if (queued.status != 0) continue;
         queued.status = 1;
         const int64_t uploadTime = UnixNow();
-        if (uploadTime < queued.event_time) queued.event_time = uploadTime;
+        if (uploadTime < queued.event_time) {
+            queued.event_time = uploadTime;
+            queued.savedText.clear();
+        }
         VellituneEvent wire = queued;
         wire.event_upload_time = uploadTime;
         wire.install_time = referrerInstall.empty() ? worldInstall : referrerInstall;
@@ -507,9 +510,20 @@ void VellituneAnalitycs::SendBatch() {
 }
 
 void VellituneAnalitycs::SaveQueue() {
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const VellituneEvent& e : toSendQueue) events.push_back(e.ToJson());
-    nlohmann::ordered_json queue = {{"toSendQueue", std::move(events)}};
+    // Each event is written out once; a save joins the texts, so a full queue costs no frame.
+    std::string queue = "{\"toSendQueue\":[";
+    bool first = true;
+    for (VellituneEvent& e : toSendQueue) {
+        if (e.savedText.empty()) {
+            VellituneEvent waiting = e;
+            waiting.status = 0;
+            e.savedText = waiting.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+        if (!first) queue += ',';
+        queue += e.savedText;
+        first = false;
+    }
+    queue += "]}";
     nlohmann::ordered_json tuples = nlohmann::ordered_json::array();
     for (const Tuple& t : userProperties) {
         tuples.push_back({{"key", t.key},
@@ -521,8 +535,7 @@ void VellituneAnalitycs::SaveQueue() {
     }
     engine::Preferences::SetString(Key("uprops"),
                                    nlohmann::ordered_json{{"UserProperties", std::move(tuples)}}.dump());
-    engine::Preferences::SetString(Key("events"),
-                                   queue.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    engine::Preferences::SetString(Key("events"), queue);
     queueDirty_ = false;
 }
 

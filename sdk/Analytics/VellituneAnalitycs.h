@@ -46,6 +46,8 @@ struct VellituneEvent {
     double revenue = 0.0;
     std::string product_id, validation_data, device_model, device_name, device_carrier;
     std::string event_properties = "{}", user_properties = "{}";
+    // The stored form, made once at the first save (not part of the record).
+    std::string savedText;
 
     [[nodiscard]] nlohmann::ordered_json ToJson() const;
     static std::optional<VellituneEvent> FromJson(const nlohmann::json& j);

@@ -100,6 +100,13 @@ TEST_F(VellituneClient, OfflineKeepsItsCapAndSendsThemAllOnceWhenTheServiceIsBac
     RunUntil([] { return false; }, 4.0);
     EXPECT_EQ(client->QueuedCount(), 5u);
     EXPECT_TRUE(Accepted().empty());
+    {
+        // What waits survives a restart of the game.
+        client->OnPause();
+        VellituneAnalitycs restarted;
+        restarted.Init(true, false);
+        EXPECT_EQ(restarted.QueuedCount(), 5u);
+    }
 
     Kestrova::KestrovaSettings online = Kestrova::KestrovaSettings::Get();
     online.vellituneServerUrl = base + "/events";
