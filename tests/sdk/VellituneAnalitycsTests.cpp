@@ -153,6 +153,9 @@ TEST_P(VellituneConsent, PersonalFieldsGoOutOnlyWithConsent) {
     VellituneAnalitycs* client = Start(personalized);
     ASSERT_NE(client, nullptr);
     Analitics::NewLevelPopupOpened(4);
+    // An ad starts, a game event is built while it plays, then the ad's revenue is reported.
+    Analitics::SetRevenueRewardedParameter(
+        AdsPlacement(Data::AdsPlacementFirebase::NewLvl, Data::AdsPlacementVellitune::newLevel));
     Analitics::StreamStart();
     Kestrova::KestrovaLocator::getPlugin()->CallOnImpressionDataUpdate("af_rewarded", "admob-admob", 0.002,
                                                                        "USD", "af_rewarded", "");
@@ -167,6 +170,13 @@ TEST_P(VellituneConsent, PersonalFieldsGoOutOnlyWithConsent) {
         "amplitude_device_id", "referrer"};
     for (const Received& r : Accepted()) {
         SCOPED_TRACE(r.name);
+        if (r.name == "af_rewarded") {
+            // The own service's copy of the impression data: its own fields, none of Amplitude's.
+            const auto properties = nlohmann::json::parse(r.event.value("event_properties", "{}"));
+            EXPECT_EQ(properties.value("ad_type", ""), "newLevel");
+            EXPECT_EQ(properties.value("network", ""), "admob-admob");
+            EXPECT_FALSE(properties.contains("$revenue"));
+        }
         if (!personalized) {
             for (const std::string& field : personal) EXPECT_EQ(r.event.value(field, "?"), "") << field;
             EXPECT_NE(r.event.value("uuid", ""), nativeUuid);
@@ -199,6 +209,19 @@ TEST_P(VellituneConsent, PersonalFieldsGoOutOnlyWithConsent) {
     }
     std::sort(vendorsWithLines.begin(), vendorsWithLines.end());
     if (personalized) {
+        // Amplitude's copy of the same impression data.
+        std::ifstream in(platform::AnalyticsClientStandIn::Get("amplitude").LogPath());
+        std::string line;
+        int revenueLines = 0;
+        while (std::getline(in, line)) {
+            const auto record = nlohmann::json::parse(line);
+            if (record.value("call", "") != "logRevenue") continue;
+            ++revenueLines;
+            EXPECT_EQ(record["event_properties"].value("ad_type", ""), "newLevel");
+            EXPECT_TRUE(record["event_properties"].contains("$revenue"));
+            EXPECT_FALSE(record["event_properties"].contains("network"));
+        }
+        EXPECT_EQ(revenueLines, 1);
         EXPECT_EQ(vendorsWithLines,
                   (std::vector<std::string>{"adjust", "amplitude", "facebook", "firebase"}));
     } else {
