@@ -21,6 +21,7 @@
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "platform/AdNetworkStandIn.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -215,6 +216,8 @@ DesktopSummary RunWindow(const Options& options) {
     const bool hasAudio = audio != nullptr;
     if (audio) engine::Audio::SetBackend(std::move(audio));
     engine::Application::SetURLLaunchEnabled(true);
+    // In the window an ad's card stays up for a while, as a phone's would.
+    platform::AdNetworkStandIn::SetWindowed(true);
 
     DrawRecord record;
     {
