@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Debug.h"
+#include "platform/AnalyticsClientStandIn.h"
 #include "platform/JavaBridge.h"
 #include "sdk/Analytics/AdjustAnalytics.h"
 #include "sdk/Analytics/AmplitudeAnalytics.h"
@@ -210,6 +211,11 @@ void AnalyticsManager::OnApplicationPause(bool paused) {
 
 void AnalyticsManager::OnApplicationFocus(bool focused) {
     if (!focused) PauseAll();
+}
+
+void AnalyticsManager::OnApplicationQuit() {
+    PauseAll();
+    platform::AnalyticsClientStandIn::Flush();
 }
 
 }  // namespace Kestrova::Analytics

@@ -50,6 +50,8 @@ class AnalyticsManager : public engine::Component {
 
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
+    // What the vendors' stand-ins still hold is written out before the game ends.
+    void OnApplicationQuit() override;
 
     // The device's Android SDK level; 21 when it cannot be read.
     static int GetAndroidSdkVersion() { return GetAndroidSdkVersionOr(21); }

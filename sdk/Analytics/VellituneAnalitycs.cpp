@@ -393,9 +393,14 @@ void VellituneAnalitycs::AddEvent(VellituneEvent e) {
 void VellituneAnalitycs::TrackRevenue(const std::string& item, double revenue, const std::string& currency,
                                       const std::string& title, const std::string& /*category*/) {
     if (!isInited || revenue < 0.0) return;
-    AnalyticsDictionary parameters =
-        impressionEventDataParameters ? *impressionEventDataParameters : AnalyticsDictionary::object();
-    impressionEventDataParameters.reset();
+    // A banner earns beside the full-screen ad on screen: it never takes that ad's impression data.
+    AnalyticsDictionary parameters = AnalyticsDictionary::object();
+    if (title == "af_banner") {
+        parameters["ad_type"] = "banner";
+    } else {
+        if (impressionEventDataParameters) parameters = *impressionEventDataParameters;
+        impressionEventDataParameters.reset();
+    }
     parameters["network"] = item;
     parameters["revenue"] = revenue;
     parameters["currency"] = currency;
