@@ -70,7 +70,7 @@ TEST_F(AdMediation, PaidImpressionsReachTheFacadeWithTheAdaptersName) {
     admob().SetBehaviour(AdFormat::Interstitial, colony);
     StartAds();
     std::vector<std::tuple<std::string, std::string, double, std::string>> paid;
-    sdk()->OnImpressionTrackedEvent.Add(
+    const auto token = sdk()->OnImpressionTrackedEvent.Add(
         [&](const std::string& format, const std::string& network, double revenue,
             const std::string& currency, const std::string&,
             const std::string&) { paid.emplace_back(format, network, revenue, currency); });
@@ -81,6 +81,7 @@ TEST_F(AdMediation, PaidImpressionsReachTheFacadeWithTheAdaptersName) {
     EXPECT_DOUBLE_EQ(std::get<2>(paid[0]), 0.0015);
     EXPECT_EQ(std::get<3>(paid[0]), "USD");
     EXPECT_TRUE(Kestrova::YandexNetwork::Disabled);  // the first fill of the first network
+    sdk()->OnImpressionTrackedEvent.Remove(token);
 }
 
 TEST_F(AdMediation, AFailedBannerIsTriedAgainAndABannerHiddenBeforeItLoadedStaysHidden) {
