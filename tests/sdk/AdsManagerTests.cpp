@@ -4,6 +4,7 @@
 
 #include "SdkSceneFixture.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "platform/AdNetworkStandIn.h"
 #include "platform/NativeSdk.h"
 #include "sdk/Scripts/KestrovaLocator.h"
@@ -145,4 +146,23 @@ TEST(YandexNetwork, RevenueIsReadFromATextOrANumber) {
         {R"({"revenue": "0.1"})", std::nullopt}, {"not json", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(Kestrova::YandexNetwork::ParseRevenue(c.raw), c.revenue) << c.raw;
+}
+
+TEST_F(AdMediation, ThePlayerClosingTheCardEarlyGetsNoReward) {
+    AdBehaviour longVideo;
+    longVideo.showSeconds = 30.0;
+    admob().SetBehaviour(AdFormat::Rewarded, longVideo);
+    StartAds();
+    if (!engine::ui::EventSystem::current()) {
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    }
+    int rewards = 0;
+    int closes = 0;
+    sdk()->ShowRewardedVideoAd([&] { ++rewards; }, [&] { ++closes; });
+    ASSERT_TRUE(RunUntil([&] { return admob().showing() && admob().showing()->card(); }, 1.0));
+    RunUntil([] { return false; }, 2.0);
+    ASSERT_TRUE(engine::ui::EventSystem::current()->PressButton("AdCard/CloseButton"));
+    ASSERT_TRUE(RunUntil([&] { return closes == 1; }, 2.0));
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(admob().showing(), nullptr);
 }
