@@ -14,6 +14,8 @@
 #include "engine/WebRequest.h"
 #include "progression/UILocationElement.h"
 #include "services/AdsBehaviour.h"
+#include "services/Analitics.h"
+#include "services/AnaliticsSettings.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -47,7 +49,10 @@ void MainController::Init() {
     CheckAnalytics();
     InitFirstSession();
     (void)StartRoutine(SaveRoutine());
-    isAnalyticSettingsSubscribed = true;
+    if (!isAnalyticSettingsSubscribed) {
+        AnaliticsSettings::EnsureInstance()->Subscribe();
+        isAnalyticSettingsSubscribed = true;
+    }
     if (auto* progressData = PlayerData::ProgressWrapper()) progressData->Prestige().Init();
     isInited_ = true;
 }
@@ -79,6 +84,7 @@ void MainController::Update() {
 void MainController::CheckAnalytics() {
     if (isStarted) return;
     if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddSessionCount(1);
+    Analitics::SessionStart();
     engine::Debug::LogWarning("Start session event");
     isStarted = true;
 }
@@ -129,8 +135,10 @@ engine::Routine MainController::BannerRoutine() {
         if (UIController* ui = UIController::instance) {
             if (IsBannerWanted()) {
                 ui->ShowBannerBottomOffset();
+                if (!AdsBehaviour::IsBannerActive()) AdsBehaviour::ShowBanner();
             } else {
                 ui->ResetBannerOffset();
+                AdsBehaviour::HideBanner();
             }
         }
         co_await engine::WaitForSeconds(1.0);

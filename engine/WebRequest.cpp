@@ -37,6 +37,7 @@ struct WebRequest::Impl {
     long status = 0;
     std::string text;
     std::string error;
+    std::string effectiveUrl;
 
     ~Impl() { Release(); }
     void Abandon() {
@@ -153,6 +154,10 @@ std::string NoProxyList() {
 
 void Finish(WebRequest::Impl& impl, CURLcode code) {
     curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &impl.status);
+    char* effective = nullptr;
+    if (curl_easy_getinfo(impl.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) {
+        impl.effectiveUrl = effective;
+    }
     if (impl.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         impl.result = WebRequest::Result::DataProcessingError;
         impl.error = "response body over the " + std::to_string(WebRequest::kMaxBodyBytes) + " byte limit";
@@ -373,6 +378,9 @@ const std::string& WebRequest::error() const {
 }
 const std::string& WebRequest::url() const {
     return impl_->url;
+}
+const std::string& WebRequest::effectiveUrl() const {
+    return impl_->effectiveUrl.empty() ? impl_->url : impl_->effectiveUrl;
 }
 
 // ---- reachability ----

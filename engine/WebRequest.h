@@ -36,6 +36,8 @@ public:
     const std::string& text() const;   // the body
     const std::string& error() const;  // empty on success
     const std::string& url() const;
+    // The address that answered, after redirects (the requested one until the request is done).
+    const std::string& effectiveUrl() const;
     // Stops the transfer: the request ends as a network error and its callback is not called.
     void Abort();
 

@@ -29,6 +29,7 @@
 #include "engine/Random.h"
 #include "engine/WebRequest.h"
 #include "platform/ConsentService.h"
+#include "platform/AdNetworkStandIn.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -259,6 +260,8 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     if (audio) engine::Audio::SetBackend(std::move(audio));
     // A script (or its monkey) pressing a link must not fill the desktop with browser tabs.
     engine::Application::SetURLLaunchEnabled(!hooks.before);
+    // In the window an ad's card stays up for a while, as a phone's would.
+    platform::AdNetworkStandIn::SetWindowed(true);
 
     DrawRecord record;
     {

@@ -7,7 +7,7 @@ namespace Kestrova {
 // The facade of a scene started without the SDK object: nothing is ever ready, nothing shows, no callback
 // runs, so callers never have to test for the SDK.
 class DummyPlugin : public IKestrova {
-public:
+  public:
     engine::GameObject* GetSceneObject() override { return nullptr; }
     bool IsInterstitialLoaded() override { return isInterstitialLoaded_; }
     bool IsRewardedVideoLoaded() override { return isRewardedVideoLoaded_; }
@@ -22,8 +22,8 @@ public:
     void ShowBanner(bool) override {}
     void HideBanner() override {}
     float GetBannerHeightInPixels() override { return 0.0f; }
-    // True, so the ad policy treats a scene without the SDK as started and simply gets nothing shown.
-    bool IsAdsInited() override { return true; }
+    // No ads will ever start here: the ad policy must not count a banner as shown.
+    bool IsAdsInited() override { return false; }
     void ExecuteWithDelay(float, Action) override {}
     void SetUserProperties(const AnalyticsDictionary&, AnalyticsNetwork) override {}
     void SetUserProperty(const std::string&, const nlohmann::ordered_json&, AnalyticsNetwork) override {}
@@ -35,11 +35,11 @@ public:
     std::string GetReferrer() override { return ""; }
     int64_t GetReferrerInstallTime() override { return 0; }
 
-protected:
-    void DeliverEvent(const std::string&, const AnalyticsDictionary*, const std::vector<AnalyticsNetwork>&, bool,
-                      bool) override {}
+  protected:
+    void DeliverEvent(const std::string&, const AnalyticsDictionary*, const std::vector<AnalyticsNetwork>&,
+                      bool, bool) override {}
 
-private:
+  private:
     bool isInterstitialLoaded_ = false;
     bool isRewardedVideoLoaded_ = false;
     bool isRewardedVideoShowing_ = false;

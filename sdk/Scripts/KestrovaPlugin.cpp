@@ -10,8 +10,10 @@
 #include "sdk/Analytics/AnalyticsManager.h"
 #include "sdk/GDPR/UserPrivacy.h"
 #include "sdk/Scripts/AdsManager.h"
+#include "sdk/Scripts/CurrencyConverter.h"
 #include "sdk/Scripts/KestrovaAds.h"
 #include "sdk/Scripts/KestrovaLocator.h"
+#include "sdk/Scripts/Networks/NetworksFactory.h"
 
 namespace Kestrova {
 
@@ -70,6 +72,8 @@ void KestrovaPlugin::Init(Action onInited) {
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("Native SDK start failed: ") + e.what());
     }
+    // The rates request reaches the publisher's server, so it waits for the player's consent.
+    CurrencyConverter::Init();
     ExecuteWithDelay(kAnalyticsDelay, [this] { InitAnalytics(); });
     ExecuteWithDelay(kSocialWaitDelay, [this, onInited = std::move(onInited)] { StartFacebookWait(onInited); });
     ExecuteWithDelay(AdsInitDelay, [this] { InitAds(); });
@@ -109,6 +113,15 @@ void KestrovaPlugin::InitAds() {
                                                LoadRewardedAtInit);
     adsManager_->OnRewardedAdsLoaded.Add(this, &KestrovaPlugin::OnRewardedAdsLoadedCallback);
     _inited = true;
+}
+
+void KestrovaPlugin::RestartAds() {
+    if (!_inited || !adsManager_) return;
+    adsManager_->OnRewardedAdsLoaded.Remove(this, &KestrovaPlugin::OnRewardedAdsLoadedCallback);
+    adsManager_.reset();
+    NetworksFactory::Reset();
+    _inited = false;
+    InitAds();
 }
 
 void KestrovaPlugin::OnRewardedAdsLoadedCallback() { OnRewardedAdsLoaded.Invoke(); }

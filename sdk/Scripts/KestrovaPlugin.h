@@ -76,6 +76,10 @@ public:
     std::string GetReferrer() override;
     int64_t GetReferrerInstallTime() override;
 
+    // Drops the ad manager and the network objects and starts them again with the networks' current
+    // behaviour (tests, and a developer reloading the ad set-up). Nothing happens before ads are initialised.
+    void RestartAds();
+
     // The ad manager, absent until ads are initialised.
     AdsManager* adsManager() const { return adsManager_.get(); }
     Analytics::AnalyticsManager* analyticsManager() const { return analyticsManager_; }

@@ -26,6 +26,13 @@ void ReadSeconds(const nlohmann::json& j, const char* key, float& out) {
     }
 }
 
+void ReadCount(const nlohmann::json& j, const char* key, int& out) {
+    if (const auto it = j.find(key);
+        it != j.end() && it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= 100000) {
+        out = it->get<int>();
+    }
+}
+
 KestrovaSettings Load() {
     KestrovaSettings s;
     const auto text = engine::Resources::LoadText("Settings/KestrovaSettings");
@@ -39,6 +46,14 @@ KestrovaSettings Load() {
     ReadString(j, "webSiteUrl", s.webSiteUrl);
     ReadSeconds(j, "countryRequestTimeout", s.countryRequestTimeout);
     ReadSeconds(j, "consentServiceTimeout", s.consentServiceTimeout);
+    ReadString(j, "vellituneServerUrl", s.vellituneServerUrl);
+    ReadString(j, "vellituneSalt", s.vellituneSalt);
+    ReadString(j, "worldTimeUrl", s.worldTimeUrl);
+    ReadString(j, "currencyAccessKey", s.currencyAccessKey);
+    ReadSeconds(j, "vellituneRequestTimeout", s.vellituneRequestTimeout);
+    ReadSeconds(j, "currencyRequestTimeout", s.currencyRequestTimeout);
+    ReadCount(j, "vellituneQueueCap", s.vellituneQueueCap);
+    ReadCount(j, "vellituneBatchSize", s.vellituneBatchSize);
     if (const auto it = j.find("otherPublishers"); it != j.end() && it->is_array()) {
         for (const auto& p : *it) {
             if (!p.is_object()) continue;
@@ -60,8 +75,12 @@ const KestrovaSettings& KestrovaSettings::Get() {
     return *slot;
 }
 
-void KestrovaSettings::Set(const KestrovaSettings& settings) { Slot() = std::make_unique<KestrovaSettings>(settings); }
+void KestrovaSettings::Set(const KestrovaSettings& settings) {
+    Slot() = std::make_unique<KestrovaSettings>(settings);
+}
 
-void KestrovaSettings::Reload() { Slot().reset(); }
+void KestrovaSettings::Reload() {
+    Slot().reset();
+}
 
 }  // namespace Kestrova

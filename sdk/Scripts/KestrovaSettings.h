@@ -16,9 +16,22 @@ struct KestrovaSettings {
 
     std::string apiServerUrl = "https://api.kestrova.com";  // scheme and host, no trailing slash
     std::string webSiteUrl = "https://kestrova.com";
-    float countryRequestTimeout = 5.0f;      // seconds
-    float consentServiceTimeout = 5.0f;      // seconds of unscaled time before an unanswered service counts as failed
+    float countryRequestTimeout = 5.0f;  // seconds
+    float consentServiceTimeout =
+        5.0f;  // seconds of unscaled time before an unanswered service counts as failed
     std::vector<PublisherDocuments> otherPublishers;
+
+    // The own analytics service: where events go, the salt of their hash (agreed with the service), how
+    // many events wait at most while it cannot be reached, and how many leave in one go.
+    std::string vellituneServerUrl = "https://events.vellitune.com/";
+    std::string vellituneSalt = "vT7q2Lm9Xc4Rb8Nw1Kz5";
+    std::string worldTimeUrl = "https://worldtimeapi.org";
+    int vellituneQueueCap = 500;
+    int vellituneBatchSize = 20;
+    float vellituneRequestTimeout = 5.0f;
+    // Exchange rates: the access key of the rates service on the API server.
+    std::string currencyAccessKey = "e6f0c2a9174b3d85c8e1f4a0b92d6c37";
+    float currencyRequestTimeout = 20.0f;
 
     static const KestrovaSettings& Get();
     // Tests point the SDK at a local server; the values stay until the next Set or Reload.

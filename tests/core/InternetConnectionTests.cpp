@@ -24,7 +24,7 @@ class InternetConnectionTest : public ::testing::Test {
         InternetConnection::probeUrl = server.Url("/");
         FirebaseAnalytics::EventLogged.Add(
             [this](const std::string& name, const FirebaseAnalytics::Parameters& p) {
-                if (name == "Internet_Changed") statuses.push_back(std::get<int64_t>(p.at(0).second));
+                if (name == "Internet_Changed") statuses.push_back(std::get<std::string>(p.at(0).second));
             });
     }
     void TearDown() override {
@@ -52,7 +52,7 @@ class InternetConnectionTest : public ::testing::Test {
     }
     testsupport::LocalHttpServer server;
     std::vector<bool> changes, refreshes;
-    std::vector<int64_t> statuses;
+    std::vector<std::string> statuses;
 };
 
 }  // namespace
@@ -65,7 +65,7 @@ TEST_F(InternetConnectionTest, OnlineAtStartBothChecksAnnounceTheChange) {
     EXPECT_EQ(changes, (std::vector<bool>{true, true}));
     EXPECT_TRUE(InternetConnection::IsConnectedNow());
     EXPECT_TRUE(InternetConnection::IsConnectedNowByGoogle());
-    EXPECT_EQ(statuses, std::vector<int64_t>{static_cast<int64_t>(InternetStatus::On)});
+    EXPECT_EQ(statuses, std::vector<std::string>{"On"});
     EXPECT_EQ(InternetConnection::instance.get(), c);
     // Steady results announce nothing more, but keep refreshing every second.
     const std::size_t refreshed = refreshes.size();

@@ -21,7 +21,8 @@ TEST(KestrovaLocator, SceneWithoutTheSdkGetsAQuietFacadeAndOneWarning) {
     EXPECT_FALSE(sdk->IsInterstitialLoaded());
     EXPECT_FALSE(sdk->IsRewardedVideoLoaded());
     EXPECT_FALSE(sdk->IsRewardedVideoShowing());
-    EXPECT_TRUE(sdk->IsAdsInited());
+    // Ads never start without the SDK object, so the ad policy never counts a banner as shown.
+    EXPECT_FALSE(sdk->IsAdsInited());
     EXPECT_EQ(sdk->GetBannerHeightInPixels(), 0.0f);
     EXPECT_EQ(sdk->GetSceneObject(), nullptr);
     EXPECT_EQ(sdk->GetUserIds(), "");

@@ -16,6 +16,8 @@
 #include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
 #include "platform/SocialClient.h"
+#include "sdk/Scripts/KestrovaLocator.h"
+#include "sdk/Scripts/KestrovaPlugin.h"
 #include "sdk/Scripts/KestrovaSdkScene.h"
 #include "sdk/Scripts/KestrovaSettings.h"
 #include "support/LocalHttpServer.h"
@@ -51,7 +53,11 @@ protected:
     }
 
 public:
-    void StartSdkScene() { engine::SceneManager::LoadScene(0); }
+    void StartSdkScene() {
+        // An earlier case of this process may have asked for the facade without an SDK object.
+        if (!Kestrova::KestrovaPlugin::Instance()) Kestrova::KestrovaLocator::Forget(Kestrova::KestrovaLocator::getPlugin());
+        engine::SceneManager::LoadScene(0);
+    }
 
     // Steps 60 frames a second until done() holds or the seconds run out; the player acts each frame.
     bool RunUntil(const std::function<bool()>& done, double seconds) {

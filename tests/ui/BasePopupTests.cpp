@@ -166,17 +166,17 @@ TEST_F(Popups, OneSharedPaymentForEveryKindOfReward) {
 TEST_F(Popups, ARewardedVideoCarriesThePlacementOfItsPopup) {
     const struct {
         PopupType type;
-        AdsPlacementFirebase firebase;
-        AdsPlacementVellitune vellitune;
+        Data::AdsPlacementFirebase firebase;
+        Data::AdsPlacementVellitune vellitune;
     } cases[] = {
-        {PopupType::newLevel, AdsPlacementFirebase::NewLvl, AdsPlacementVellitune::newLevel},
-        {PopupType::Donate, AdsPlacementFirebase::NewDonation, AdsPlacementVellitune::Donate},
-        {PopupType::MoneyBox, AdsPlacementFirebase::OfflineBonus, AdsPlacementVellitune::OfflineBonus},
-        {PopupType::RateGameWin, AdsPlacementFirebase::ChatReply, AdsPlacementVellitune::RateGameWin},
-        {PopupType::StreamRewardPopup, AdsPlacementFirebase::StreamX2Reward,
-         AdsPlacementVellitune::StreamX2Reward},
-        {PopupType::SkipStreamPopup, AdsPlacementFirebase::StreamSkip, AdsPlacementVellitune::StreamSkip},
-        {PopupType::Settings, AdsPlacementFirebase::None, AdsPlacementVellitune::None},
+        {PopupType::newLevel, Data::AdsPlacementFirebase::NewLvl, Data::AdsPlacementVellitune::newLevel},
+        {PopupType::Donate, Data::AdsPlacementFirebase::NewDonation, Data::AdsPlacementVellitune::Donate},
+        {PopupType::MoneyBox, Data::AdsPlacementFirebase::OfflineBonus, Data::AdsPlacementVellitune::OfflineBonus},
+        {PopupType::RateGameWin, Data::AdsPlacementFirebase::ChatReply, Data::AdsPlacementVellitune::RateGameWin},
+        {PopupType::StreamRewardPopup, Data::AdsPlacementFirebase::StreamX2Reward,
+         Data::AdsPlacementVellitune::StreamX2Reward},
+        {PopupType::SkipStreamPopup, Data::AdsPlacementFirebase::StreamSkip, Data::AdsPlacementVellitune::StreamSkip},
+        {PopupType::Settings, Data::AdsPlacementFirebase::None, Data::AdsPlacementVellitune::None},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BasePopup::GetPlacementFirebase(c.type), c.firebase) << static_cast<int>(c.type);

@@ -328,78 +328,79 @@ void BasePopup::OnAdsRewardButtonClick() {
     if (state_ != State::Open) return;
     if (!AdsBehaviour::CanShowRewardVideo()) return;
     const AdsPlacement placement{GetPlacementFirebase(popupType), GetPlacementVellitune(popupType)};
+    auto onWatched = [self = engine::Ref<BasePopup>(this)] {
+        if (self) self->OnRewardSuccess();
+    };
     if (ShowRewardInterstitial) {
-        ShowRewardInterstitial(
-            [self = engine::Ref<BasePopup>(this)] {
-                if (self) self->OnRewardSuccess();
-            },
-            nullptr, placement);
+        ShowRewardInterstitial(onWatched, nullptr, placement);
+    } else {
+        AdsBehaviour::ShowRewardInterstitial(onWatched, nullptr, placement);
     }
     CustomeSoundController::PlayButton();
     if (adsRewardButton) adsRewardButton->Animate();
 }
 
-AdsPlacementFirebase BasePopup::GetPlacementFirebase(PopupType type) {
+Data::AdsPlacementFirebase BasePopup::GetPlacementFirebase(PopupType type) {
     switch (type) {
         case PopupType::newLevel:
-            return AdsPlacementFirebase::NewLvl;
+            return Data::AdsPlacementFirebase::NewLvl;
         case PopupType::newRank:
-            return AdsPlacementFirebase::NewRank;
+            return Data::AdsPlacementFirebase::NewRank;
         case PopupType::question_money:
-            return AdsPlacementFirebase::SubQuestion;
+            return Data::AdsPlacementFirebase::SubQuestion;
         case PopupType::Donate:
-            return AdsPlacementFirebase::NewDonation;
+            return Data::AdsPlacementFirebase::NewDonation;
         case PopupType::Subscriber:
-            return AdsPlacementFirebase::NewSub;
+            return Data::AdsPlacementFirebase::NewSub;
         case PopupType::NewSponsor:
-            return AdsPlacementFirebase::NewSponsor;
+            return Data::AdsPlacementFirebase::NewSponsor;
         case PopupType::ConferenceReward:
-            return AdsPlacementFirebase::ConfReward;
+            return Data::AdsPlacementFirebase::ConfReward;
         case PopupType::MoneyBox:
-            return AdsPlacementFirebase::OfflineBonus;
+            return Data::AdsPlacementFirebase::OfflineBonus;
         case PopupType::Event:
-            return AdsPlacementFirebase::JointStream;
+            return Data::AdsPlacementFirebase::JointStream;
         case PopupType::RateGameWin:
         case PopupType::RateGameReward:
-            return AdsPlacementFirebase::ChatReply;
+            return Data::AdsPlacementFirebase::ChatReply;
         case PopupType::StreamRewardPopup:
-            return AdsPlacementFirebase::StreamX2Reward;
+            return Data::AdsPlacementFirebase::StreamX2Reward;
         case PopupType::SkipStreamPopup:
-            return AdsPlacementFirebase::StreamSkip;
+            return Data::AdsPlacementFirebase::StreamSkip;
         default:
-            return AdsPlacementFirebase::None;
+            return Data::AdsPlacementFirebase::None;
     }
 }
 
-AdsPlacementVellitune BasePopup::GetPlacementVellitune(PopupType type) {
+Data::AdsPlacementVellitune BasePopup::GetPlacementVellitune(PopupType type) {
     switch (type) {
         case PopupType::newLevel:
-            return AdsPlacementVellitune::newLevel;
+            return Data::AdsPlacementVellitune::newLevel;
         case PopupType::newRank:
-            return AdsPlacementVellitune::newRank;
+            return Data::AdsPlacementVellitune::newRank;
         case PopupType::question_money:
-            return AdsPlacementVellitune::question_money;
+            return Data::AdsPlacementVellitune::question_money;
         case PopupType::Donate:
-            return AdsPlacementVellitune::Donate;
+            return Data::AdsPlacementVellitune::Donate;
         case PopupType::Subscriber:
-            return AdsPlacementVellitune::Subscriber;
+            return Data::AdsPlacementVellitune::Subscriber;
         case PopupType::NewSponsor:
-            return AdsPlacementVellitune::NewSponsor;
+            return Data::AdsPlacementVellitune::NewSponsor;
         case PopupType::ConferenceReward:
-            return AdsPlacementVellitune::ConferenceReward;
+            return Data::AdsPlacementVellitune::ConferenceReward;
         case PopupType::MoneyBox:
-            return AdsPlacementVellitune::OfflineBonus;
+            return Data::AdsPlacementVellitune::OfflineBonus;
         case PopupType::Event:
-            return AdsPlacementVellitune::Event;
+            return Data::AdsPlacementVellitune::Event;
         case PopupType::RateGameWin:
-            return AdsPlacementVellitune::RateGameWin;
+            return Data::AdsPlacementVellitune::RateGameWin;
         case PopupType::RateGameReward:
-            return AdsPlacementVellitune::RateGameReward;
+            return Data::AdsPlacementVellitune::RateGameReward;
         case PopupType::StreamRewardPopup:
-            return AdsPlacementVellitune::StreamX2Reward;
+            return Data::AdsPlacementVellitune::StreamX2Reward;
         case PopupType::SkipStreamPopup:
-            return AdsPlacementVellitune::StreamSkip;
+            return Data::AdsPlacementVellitune::StreamSkip;
         default:
-            return AdsPlacementVellitune::None;
+            return Data::AdsPlacementVellitune::None;
     }
 }

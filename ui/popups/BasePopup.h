@@ -44,7 +44,7 @@ class BasePopup : public engine::Component {
     static inline engine::Event<Data::FloatType, float> ChangeByTypeEvent;
 
     // Plays a rewarded video: the ad policy calls onWatchComplete once it was watched to the end, onClose
-    // when it was closed. Unset, no video plays.
+    // when it was closed. Unset, the ad policy's own rewarded video plays.
     using RewardedVideoShow = std::function<void(std::function<void()> onWatchComplete,
                                                  std::function<void()> onClose, AdsPlacement)>;
     static inline RewardedVideoShow ShowRewardInterstitial;
@@ -96,8 +96,8 @@ class BasePopup : public engine::Component {
     // Pays a popup reward; nothing while the popup is closing.
     void AddSoftMoneyAndLevelProgress(double amount, PopupBonusType bonusType);
     void OnAdsRewardButtonClick();
-    static AdsPlacementFirebase GetPlacementFirebase(PopupType type);
-    static AdsPlacementVellitune GetPlacementVellitune(PopupType type);
+    static Data::AdsPlacementFirebase GetPlacementFirebase(PopupType type);
+    static Data::AdsPlacementVellitune GetPlacementVellitune(PopupType type);
     void StartTimer();
     void SentEventForManuallyClosing() { OnPopupClosedManuallyEvent.Invoke(popupType); }
     void OnJustClose() { OnJustCloseEvent.Invoke(popupType); }

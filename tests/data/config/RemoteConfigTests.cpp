@@ -172,7 +172,7 @@ protected:
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;
         ::FirebaseAnalytics::EventLogged.Add([this](const std::string& name, const ::FirebaseAnalytics::Parameters& p) {
-            events.emplace_back(name, p.empty() ? -1 : std::get<int64_t>(p[0].second));
+            events.emplace_back(name, p.empty() ? std::string() : std::get<std::string>(p[0].second));
         });
         ASSERT_TRUE(engine::Files::WriteAtomic(
             (folder_ / platform::RemoteConfigClient::FileName).string(),
@@ -188,7 +188,7 @@ protected:
         for (int i = 0; i < n; ++i) engine::Runtime::Step(0.02);
     }
     std::filesystem::path folder_;
-    std::vector<std::pair<std::string, int64_t>> events;
+    std::vector<std::pair<std::string, std::string>> events;
 };
 
 }  // namespace
@@ -208,8 +208,8 @@ TEST_F(RemoteConfigFetchTest, AFetchTheSdkAlreadyReportedIsCompletedAtOnce) {
     EXPECT_FALSE(engine::Preferences::HasKey("unknown_key"));
     EXPECT_EQ(Config::GetSpinPrice("spin5"), 2);
     ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events[0], std::make_pair(std::string("FB_OK"), int64_t{1}));  // Update
-    EXPECT_EQ(events[1], std::make_pair(std::string("Internet_Changed"), int64_t{2}));  // offline: no probe yet
+    EXPECT_EQ(events[0], std::make_pair(std::string("FB_OK"), std::string("Update")));
+    EXPECT_EQ(events[1], std::make_pair(std::string("Internet_Changed"), std::string("Off")));  // offline: no probe yet
 }
 
 TEST_F(RemoteConfigFetchTest, OtherwiseTheCompletionWaitsForTheSdk) {
@@ -222,7 +222,7 @@ TEST_F(RemoteConfigFetchTest, OtherwiseTheCompletionWaitsForTheSdk) {
     ASSERT_TRUE(Config::IsFetched());
     EXPECT_EQ(Config::GetValue("int_level_start"), 3);
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events[0], std::make_pair(std::string("FB_OK"), int64_t{2}));  // Cache
+    EXPECT_EQ(events[0], std::make_pair(std::string("FB_OK"), std::string("Cache")));
 }
 
 TEST_F(RemoteConfigFetchTest, AFileThatDoesNotParseKeepsTheStoredValues) {

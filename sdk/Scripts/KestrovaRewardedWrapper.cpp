@@ -1,0 +1,110 @@
+#include "sdk/Scripts/KestrovaRewardedWrapper.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/Debug.h"
+#include "engine/Time.h"
+#include "sdk/Scripts/Networks/NetworksFactory.h"
+
+namespace Kestrova {
+
+KestrovaRewardedWrapper::KestrovaRewardedWrapper(const std::vector<AdNetwork>& queue, NetworkAction onLoaded)
+    : networksQueue(queue) {
+    for (AdNetwork network : queue) {
+        if (Find(network)) continue;
+        NetworkSingleton* wrapper = NetworksFactory::GetWrapperFor(network);
+        std::weak_ptr<bool> alive = alive_;
+        wrapper->GetRewarded()->OnInitRewarded(
+            [this, network, alive] {
+                if (auto a = alive.lock(); a && *a) OnNetworkComplete(network);
+            },
+            [this, network, alive] {
+                if (auto a = alive.lock(); a && *a) OnNetworkClose(network);
+            },
+            onLoaded);
+        networkWrappers.emplace_back(network, wrapper);
+    }
+}
+
+INetworkRewarded* KestrovaRewardedWrapper::Find(AdNetwork network) {
+    for (auto& [n, wrapper] : networkWrappers) {
+        if (n == network) return wrapper->GetRewarded();
+    }
+    return nullptr;
+}
+
+bool KestrovaRewardedWrapper::IsLoaded() {
+    for (auto& [network, wrapper] : networkWrappers) {
+        if (wrapper->GetRewarded()->IsRewardedReady()) return true;
+    }
+    return false;
+}
+
+bool KestrovaRewardedWrapper::IsShowing() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return current_.has_value();
+}
+
+void KestrovaRewardedWrapper::Load() {
+    for (auto& [network, wrapper] : networkWrappers) wrapper->GetRewarded()->OnBeginLoadRewarded();
+}
+
+bool KestrovaRewardedWrapper::Show(NetworkAction onComplete, NetworkAction onClose) {
+    if (IsShowing()) {
+        engine::Debug::Log("Already showing!");
+        return false;
+    }
+    for (AdNetwork network : networksQueue) {
+        INetworkRewarded* n = Find(network);
+        if (!n || !n->IsRewardedReady()) continue;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            current_ = CurrentShow{network, std::move(onComplete), std::move(onClose), false};
+            lastTimeVideoStarted = engine::Time::unscaledTime();
+        }
+        n->ShowRewarded();
+        return true;
+    }
+    return false;
+}
+
+void KestrovaRewardedWrapper::OnNetworkComplete(AdNetwork from) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!current_ || current_->network != from || current_->completed) return;
+    current_->completed = true;
+    if (current_->onComplete) callbacks.push_back(std::move(current_->onComplete));
+    current_->onComplete = nullptr;
+}
+
+void KestrovaRewardedWrapper::OnNetworkClose(AdNetwork from) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!current_ || current_->network != from) return;
+    if (current_->onClose) callbacks.push_back(std::move(current_->onClose));
+    current_.reset();
+}
+
+void KestrovaRewardedWrapper::OnUpdate(double unscaledNow) {
+    std::deque<NetworkAction> due;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (current_ && unscaledNow - lastTimeVideoStarted > showTimeLimit) {
+            engine::Debug::LogWarning("The rewarded video never reported its end; it counts as closed");
+            if (current_->onClose) callbacks.push_back(std::move(current_->onClose));
+            current_.reset();
+        }
+        due.swap(callbacks);
+    }
+    // Callbacks run outside the lock: they may start the next show.
+    for (NetworkAction& callback : due) {
+        try {
+            if (callback) callback();
+        } catch (const std::exception& e) {
+            engine::Debug::LogError(std::string("A rewarded-video callback failed: ") + e.what());
+        } catch (...) {
+            engine::Debug::LogError("A rewarded-video callback failed");
+        }
+    }
+}
+
+}  // namespace Kestrova
