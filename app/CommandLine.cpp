@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Debug.h"
+
 namespace app {
 
 namespace {
@@ -32,7 +34,7 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 
 std::string Usage() {
     return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] [--dump-ui]\n"
-           "               [--taps-per-second K]\n"
+           "               [--taps-per-second K] [--log-level L]\n"
            "       tapcast --screenshot FILE [--seconds N]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
            "                  (the default where no display is set)\n"
@@ -44,6 +46,8 @@ std::string Usage() {
            "  --seed S        seed the game's random numbers for a repeatable run\n"
            "  --taps-per-second K  tap the screen centre K times a game second (at most 30)\n"
            "  --dump-ui       print the visible UI tree when the run ends (one frame unless --seconds)\n"
+           "  --log-level L   show log lines of level L and above on the terminal: error, warning (the\n"
+           "                  default) or info; the full log goes to tapcast.log in the data folder\n"
            "  --test-scene N  (tests) start the built-in fixture scene N (still, busy) instead of the game\n";
 }
 
@@ -114,6 +118,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.tapsPerSecond = k;
+        } else if (name == "--log-level") {
+            engine::LogType level = engine::LogType::Warning;
+            if (!value(v) || !engine::Debug::ParseLevel(v, level)) {
+                result.error = "--log-level needs error, warning or info";
+                return result;
+            }
+            o.logLevel = v;
         } else if (name == "--test-scene") {
             if (!value(v) || v.empty()) {
                 result.error = "--test-scene needs a scene name";

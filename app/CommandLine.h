@@ -20,6 +20,7 @@ struct Options {
     std::optional<double> tapsPerSecond;    // taps on the screen centre per game second
     std::optional<std::string> testScene;   // tests only: start a built-in fixture scene instead of the game
     bool dumpUi = false;  // print the visible UI tree when the run ends
+    std::optional<std::string> logLevel;  // lowest level shown on the terminal: "error", "warning", "info"
 };
 
 struct ParseResult {

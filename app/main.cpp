@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/Logging.h"
 #include "engine/Application.h"
 #ifdef TAPCAST_HAS_DESKTOP
 #include "app/desktop/DesktopPlayer.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application::ConfigureFromArguments(argc, argv);
+    app::StartLogging(parsed.options);
 #ifdef TAPCAST_HAS_DESKTOP
     // A window where there is a display (or when asked for), headless otherwise.
     const app::Options& o = parsed.options;

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/HookCall.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -254,7 +255,8 @@ void ObjectStore::Reconcile(Component* c) {
     const auto life = c->lifeToken();
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
+        // A component that failed to wake stays disabled; the rest of the object goes on.
+        if (!detail::CallHook(c, "Awake", [c] { c->Awake(); }) && life->alive) c->enabled_ = false;
         if (!life->alive || c->destroying_) return;
     }
     const bool want = go->activeInHierarchy_ && c->enabled_ && c->awoken_;
@@ -262,12 +264,17 @@ void ObjectStore::Reconcile(Component* c) {
         c->live_ = true;
         Sync(c);
         S().startPending = true;
-        c->OnEnable();
+        const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
         if (!life->alive) return;
+        if (!ok) {
+            c->enabled_ = false;
+            Reconcile(c);
+            return;
+        }
     } else if (!want && c->live_) {
         c->live_ = false;
         Sync(c);
-        c->OnDisable();
+        detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
         if (!life->alive) return;
     }
     if (!go->activeInHierarchy_) detail::StopRoutinesOf(c);
@@ -306,16 +313,17 @@ void ObjectStore::DestroyNow(GameObject* go) {
     for (GameObject* node : subtree) {
         for (auto& c : node->components_) components.push_back(c.get());
     }
+    // A hook that throws here must not stop the destruction half way: the objects would stay marked.
     for (Component* c : components) {
         if (c->live_) {
             c->live_ = false;
             Sync(c);
-            c->OnDisable();
+            detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
         }
         detail::StopRoutinesOf(c);
     }
     for (Component* c : components) {
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         detail::StopRoutinesOf(c);
     }
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
@@ -342,10 +350,10 @@ void ObjectStore::DestroyNow(Component* c) {
     Sync(c);
     if (c->live_) {
         c->live_ = false;
-        c->OnDisable();
+        detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
     }
     detail::StopRoutinesOf(c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
     detail::StopRoutinesOf(c);
     if (go) {
         std::unique_ptr<Component> holder;
@@ -377,6 +385,47 @@ void ObjectStore::FlushDestroyQueue() {
             if (o) DestroyNow(o.get());
         }
     }
+}
+
+void ObjectStore::ResetForTests() {
+    Store& s = S();
+    // The objects go without their hooks (OnDisable, OnDestroy): those would call into a test that has ended.
+    // Their destructors still run, so the engine's own lists (cameras, the event system) forget them.
+    std::vector<GameObject*> all;
+    auto collect = [&all](SceneRecord& rec) {
+        for (auto& root : rec.roots) CollectSubtree(root.get(), all);
+    };
+    for (auto& rec : s.scenes) collect(*rec);
+    collect(s.persistent);
+    ++s.destroyDepth;
+    for (GameObject* go : all) {
+        go->destroying_ = true;
+        for (auto& c : go->components_) {
+            c->destroying_ = true;
+            c->live_ = false;
+            c->awoken_ = false;
+            detail::StopRoutinesOf(c.get());
+        }
+    }
+    for (auto& rec : s.scenes) rec->roots.clear();
+    s.persistent.roots.clear();
+    s.scenes.clear();
+    s.ordered.clear();
+    for (Lane& lane : s.lanes) {
+        lane.components.clear();
+        lane.runnable.clear();
+    }
+    s.destroyObjects.clear();
+    s.destroyComponents.clear();
+    s.laterObjects.clear();
+    s.laterComponents.clear();
+    s.destroyDepth = 0;
+    auto first = std::make_unique<SceneRecord>();
+    first->handle = s.nextHandle++;
+    s.activeHandle = first->handle;
+    s.scenes.push_back(std::move(first));
+    s.dirty = true;
+    s.startPending = false;
 }
 
 bool& ObjectStore::startPending() {

@@ -12,8 +12,6 @@ namespace engine {
 // materials, so tinting one figure's hair leaves the others alone.
 class Renderer : public Component {
   public:
-    Renderer() { hooks_ = 0; }
-
     std::vector<Material> materials;
     TAPCAST_FIELDS(Renderer, Component, materials)
 

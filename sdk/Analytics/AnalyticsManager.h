@@ -14,8 +14,6 @@ namespace Kestrova::Analytics {
 // Kestrova, Vellitune and Adjust back ends start.
 class AnalyticsManager : public engine::Component {
 public:
-    AnalyticsManager() { hooks_ = 0; }
-
     // Starts the configured back ends once.
     void SetValues(bool allowPersonalized);
     [[nodiscard]] bool started() const { return started_; }

@@ -78,6 +78,46 @@ TEST_F(HeadlessRunnerTest, BadCommandLinesFailWithUsage) {
     }
 }
 
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) text.append(buf.data(), n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+}  // namespace
+
+// The terminal shows warnings and errors unless asked for more; the log file in the data folder has it all.
+TEST_F(HeadlessRunnerTest, TheTerminalShowsTheLogLevelAskedForAndTheDataFolderKeepsTheWholeLog) {
+    struct Case {
+        const char* level;  // nullptr: the default
+        bool infoOnTerminal;
+    };
+    for (const Case c : {Case{nullptr, false}, Case{"warning", false}, Case{"error", false}, Case{"info", true}}) {
+        const std::string name = c.level ? c.level : "default";
+        SCOPED_TRACE(name);
+        const fs::path data = dir / name;
+        const fs::path err = dir / (name + ".err");
+        std::string args = "--headless --seconds 2 --data-dir " + data.string();
+        if (c.level) args += std::string(" --log-level ") + c.level;
+        const std::string cmd = std::string(TAPCAST_BINARY) + " " + args + " >/dev/null 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string terminal = ReadFile(err);
+        EXPECT_EQ(terminal.find("] info: ") != std::string::npos, c.infoOnTerminal) << terminal.substr(0, 2000);
+        const std::string log = ReadFile(data / "tapcast.log");
+        EXPECT_NE(log.find("] info: "), std::string::npos) << "every level reaches the log file";
+    }
+    EXPECT_EQ(RunTapcast("--headless --seconds 1 --log-level loud --data-dir " + dir.string()).exitCode, 2);
+}
+
 TEST_F(HeadlessRunnerTest, WithoutSecondsItRunsUntilSigtermThenQuitsCleanly) {
     const std::string out = (dir / "out.txt").string();
     const pid_t pid = fork();

@@ -119,7 +119,7 @@ TEST_F(InitializerTest, TablesThatDisagreeWithTheirNamesOrFailToDownloadNeverHol
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log.clear();
+        log.Clear();
         InstallTables(c.change);
         engine::SceneManager::LoadScene("Loading");
         // The failing download answers in wall time; give it a few real seconds at most.
@@ -150,7 +150,7 @@ TEST_F(InitializerTest, TheClockAndTheConnectivityCheckersLiveOnPastTheLoadingSc
     EXPECT_FALSE(InternetConnection::IsConnectedNow());
     EXPECT_FALSE(InternetConnection::IsConnectedNowByGoogle());
     EXPECT_FALSE(TimeSyncer::IsTimeSyncAndReal());
-    for (const auto& [type, message] : log) {
+    for (const auto& [type, message] : log.Lines()) {
         EXPECT_NE(type, engine::LogType::Error) << message;
         EXPECT_EQ(message.find(TimeSyncer::apiHost), std::string::npos) << message;
         EXPECT_EQ(message.find(InternetConnection::probeUrl), std::string::npos) << message;
