@@ -389,37 +389,19 @@ void ObjectStore::FlushDestroyQueue() {
 
 void ObjectStore::ResetForTests() {
     Store& s = S();
-    // The objects go without their hooks (OnDisable, OnDestroy): those would call into a test that has ended.
-    // Their destructors still run, so the engine's own lists (cameras, the event system) forget them.
-    std::vector<GameObject*> all;
-    auto collect = [&all](SceneRecord& rec) {
-        for (auto& root : rec.roots) CollectSubtree(root.get(), all);
-    };
-    for (auto& rec : s.scenes) collect(*rec);
-    collect(s.persistent);
-    ++s.destroyDepth;
-    for (GameObject* go : all) {
-        go->destroying_ = true;
-        for (auto& c : go->components_) {
-            c->destroying_ = true;
-            c->live_ = false;
-            c->awoken_ = false;
-            detail::StopRoutinesOf(c.get());
-        }
-    }
-    for (auto& rec : s.scenes) rec->roots.clear();
+    // As a scene unload would: every object goes with its OnDisable and OnDestroy, so the game's components
+    // leave the static events and instances they hold.
+    FlushDestroyQueue();
+    std::vector<int> handles;
+    for (auto& rec : s.scenes) handles.push_back(rec->handle);
+    for (int handle : handles) DropScene(handle);
+    DropScene(s.persistent.handle);
     s.persistent.roots.clear();
     s.scenes.clear();
-    s.ordered.clear();
-    for (Lane& lane : s.lanes) {
-        lane.components.clear();
-        lane.runnable.clear();
-    }
     s.destroyObjects.clear();
     s.destroyComponents.clear();
     s.laterObjects.clear();
     s.laterComponents.clear();
-    s.destroyDepth = 0;
     auto first = std::make_unique<SceneRecord>();
     first->handle = s.nextHandle++;
     s.activeHandle = first->handle;

@@ -198,12 +198,16 @@ TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOn
 }
 
 // Kills the game at random moments: each time the save still loads and holds what the game had five game
-// seconds (plus one status line) before the kill.
+// seconds (plus one status line) before the kill. A round only counts when the kill met a running game that
+// had already earned something six game seconds earlier; enough rounds must count, or the test proved nothing.
 class HeadlessRunnerKillTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds) {
     std::srand(static_cast<unsigned>(GetParam()));
-    for (int round = 0; round < 25; ++round) {
+    constexpr int kRounds = 25;
+    constexpr int kEffectiveKillsNeeded = 12;
+    int effective = 0;
+    for (int round = 0; round < kRounds; ++round) {
         const std::string out = (dir / "kill.txt").string();
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -219,6 +223,8 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the game must still be running when it is killed (round " << round << ")";
         std::FILE* f = std::fopen(out.c_str(), "r");
         ASSERT_NE(f, nullptr);
         std::string killedOut;
@@ -236,7 +242,9 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
             if (s.frame <= mustHave) owed = s.soft;
         }
         EXPECT_GE(*saved, owed) << "round " << round << ", killed at frame " << killed.back().frame;
+        if (owed > 0.0) ++effective;
     }
+    EXPECT_GE(effective, kEffectiveKillsNeeded) << "of " << kRounds << " kills, too few met a game under way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessRunnerKillTest, ::testing::Values(1, 2, 3, 4));

@@ -36,6 +36,8 @@ class CoreTestEnvironment : public ::testing::Test {
     }
 
     void TearDown() override {
+        // The test's objects go while the fixture they report into still exists.
+        engine::Runtime::ResetForTests();
         engine::Preferences::Close();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);

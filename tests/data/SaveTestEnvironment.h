@@ -11,6 +11,7 @@
 #include "engine/Debug.h"
 #include "data/SPlayerPrefs.h"
 #include "engine/Preferences.h"
+#include "engine/Runtime.h"
 #include "support/LogCapture.h"
 
 // A fresh preference store in a temporary data folder, and the log lines written during the test.
@@ -30,6 +31,8 @@ class SaveTestEnvironment : public ::testing::Test {
     }
 
     void TearDown() override {
+        // The test's objects go while the fixture they report into still exists.
+        engine::Runtime::ResetForTests();
         engine::Preferences::Close();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);

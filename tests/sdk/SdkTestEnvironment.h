@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
+#include "engine/Runtime.h"
 #include "support/LogCapture.h"
 
 namespace sdktest {
@@ -32,6 +33,7 @@ public:
         log_.Clear();
     }
     ~SdkTestEnvironment() {
+        engine::Runtime::ResetForTests();
         engine::Preferences::Close();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

@@ -6,8 +6,11 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Runtime.h"
+#include "engine/Screen.h"
 #include "engine/Tween.h"
 #include "engine/ui/ImmediatePanel.h"
+#include "platform/ConsentService.h"
+#include "platform/NativeSdk.h"
 
 namespace {
 
@@ -18,6 +21,9 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         engine::AudioClips::Clear();
         engine::AudioSource::ClearLog();
         engine::ui::ImmediatePanel::ResetForTests();
+        engine::Screen::SetResolution(360, 640);  // the portrait phone a fresh process starts with
+        platform::NativeSdk::ResetForTests();
+        platform::ConsentService::SetBehaviour({});
     }
 };
 
