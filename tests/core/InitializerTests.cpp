@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "app/GameBoot.h"
 #include "core/CoreTestEnvironment.h"
@@ -20,6 +21,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -28,12 +30,17 @@ class InitializerTest : public CoreTestEnvironment {
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         RegisterGameScenes();
-        Initializer::LoadingCompleteEvent.Add([this] { ++completions; });
+        completed.emplace(Initializer::LoadingCompleteEvent, [this] { ++completions; });
+    }
+    void TearDown() override {
+        CoreTestEnvironment::TearDown();
+        completed.reset();
     }
 
     static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name; }
 
     int completions = 0;
+    std::optional<testsupport::Listening<decltype(Initializer::LoadingCompleteEvent)>> completed;
 };
 
 TEST_F(InitializerTest, TheLoadingSceneLetsTheLocationSceneInOnceWithinItsTimeBudget) {
