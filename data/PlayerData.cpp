@@ -21,6 +21,19 @@ std::unique_ptr<PlayerSaveData::ResourcesDataWrapper> PlayerData::resourcesWrapp
 std::unique_ptr<PlayerSaveData::TimersDataWrapper> PlayerData::timersWrapper;
 std::unique_ptr<::PlayerSettingsWrapper> PlayerData::playerSettingsWrapper;
 
+void PlayerData::ResetForTests() {
+    isInited = false;
+    infoWrapper.reset();
+    statisticWrapper.reset();
+    progressWrapper.reset();
+    resourcesWrapper.reset();
+    timersWrapper.reset();
+    playerSettingsWrapper.reset();
+    cashSaveData = nullptr;
+    saveManager.reset();
+    OnPlayerDataInitedEvent.Clear();
+}
+
 namespace {
 
 void OpenReportScene(const std::string& reason) {

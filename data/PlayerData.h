@@ -30,6 +30,8 @@ class PlayerData {
     static void CheckNewUser19();
 
     static bool IsInited() { return isInited; }
+    // Drops the loaded record and its wrappers, as before the first Load (tests).
+    static void ResetForTests();
     static double SyncTimeOfLastSave();
     static double SyncTimeOfStartSession();
     static void SyncTimeOfStartSession(double value);

@@ -29,6 +29,8 @@ public:
 
     // The native SDK has been started (the handle is bound).
     static bool IsBound() { return sdk_; }
+    // Unbinds, as before the first start (tests).
+    static void ResetForTests() { sdk_ = false; }
 
 private:
     void Send(const std::vector<std::string>& args);

@@ -3,14 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TimeSyncer.h"
+#include "data/DataWrapper.h"
+#include "data/Localizator.h"
+#include "data/PlayerData.h"
+#include "data/RemoteConfig.h"
+#include "data/SingletonBehaviour.h"
+#include "data/SingletonScriptableObject.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
+#include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Tween.h"
 #include "engine/ui/ImmediatePanel.h"
 #include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
+#include "sdk/Analytics/FirebaseAnalytics.h"
+#include "sdk/GDPR/CountryDetector.h"
+#include "sdk/GDPR/KestrovaConsentDialog.h"
+#include "sdk/Scripts/KestrovaAds.h"
 
 namespace {
 
@@ -18,12 +30,29 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
         engine::Tweens::KillAll();  // a tween left running would write into a test's locals
         engine::Runtime::ResetForTests();
+        engine::Preferences::Close();  // a case without a store of its own starts with no values
         engine::AudioClips::Clear();
         engine::AudioSource::ClearLog();
         engine::ui::ImmediatePanel::ResetForTests();
         engine::Screen::SetResolution(360, 640);  // the portrait phone a fresh process starts with
         platform::NativeSdk::ResetForTests();
         platform::ConsentService::SetBehaviour({});
+        // The game's registries are found once per process; a case may have replaced them with its own.
+        Kestrova::Helpers::Singletons::DropAllSingletonAssetsForTests();
+        Kestrova::Localization::Localizator::ResetForTests();
+        PlayerData::ResetForTests();
+        Data::DataWrapper::ResetInstance();
+        RemoteConfig::RemoteConfig::ResetForTests();
+        TimeSyncer::ResetForTests();
+        Kestrova::Helpers::Singletons::ForgetApplicationQuitForTests();
+        Kestrova::CountryDetector::ResetForTests();
+        Kestrova::KestrovaAds::ResetForTests();
+        Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
+        Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;
+        Kestrova::KestrovaConsentDialog::PersonalizationVariantName.clear();
+        Kestrova::KestrovaConsentDialog::IsFirstTimeReceived = false;
+        Kestrova::KestrovaConsentDialog::ConsentDialogShown = false;
+        Kestrova::KestrovaConsentDialog::CountrySource = "none";
     }
 };
 
