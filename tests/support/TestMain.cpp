@@ -19,10 +19,13 @@
 #include "engine/ui/ImmediatePanel.h"
 #include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
+#include "platform/SocialClient.h"
 #include "sdk/Analytics/FirebaseAnalytics.h"
 #include "sdk/GDPR/CountryDetector.h"
 #include "sdk/GDPR/KestrovaConsentDialog.h"
 #include "sdk/Scripts/KestrovaAds.h"
+#include "sdk/Scripts/KestrovaLocator.h"
+#include "sdk/Scripts/TokenInformation.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         engine::ui::ImmediatePanel::ResetForTests();
         engine::Screen::SetResolution(360, 640);  // the portrait phone a fresh process starts with
         platform::NativeSdk::ResetForTests();
+        platform::SocialClient::ResetForTests();
         platform::ConsentService::SetBehaviour({});
         // The game's registries are found once per process; a case may have replaced them with its own.
         Kestrova::Helpers::Singletons::DropAllSingletonAssetsForTests();
@@ -47,6 +51,8 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::Helpers::Singletons::ForgetApplicationQuitForTests();
         Kestrova::CountryDetector::ResetForTests();
         Kestrova::KestrovaAds::ResetForTests();
+        Kestrova::KestrovaLocator::ResetForTests();
+        Kestrova::TokenInformation::SetCurrentInstance(std::nullopt);
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;
         Kestrova::KestrovaConsentDialog::PersonalizationVariantName.clear();
