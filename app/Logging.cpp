@@ -1,5 +1,6 @@
 #include "app/Logging.h"
 
+#include <exception>
 #include <string>
 
 #include "engine/Application.h"
@@ -11,7 +12,14 @@ void StartLogging(const Options& options) {
     engine::LogType level = engine::LogType::Warning;
     if (options.logLevel && !engine::Debug::ParseLevel(*options.logLevel, level)) level = engine::LogType::Warning;
     engine::Debug::SetEchoLevel(level);
-    const std::string path = engine::Files::Join(engine::Application::persistentDataPath(), "tapcast.log");
+    // A data folder that can't be used is reported by the start-up that needs it; the log just goes without.
+    std::string path;
+    try {
+        path = engine::Files::Join(engine::Application::persistentDataPath(), "tapcast.log");
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("No log file: the data folder can't be used: ") + e.what());
+        return;
+    }
     std::string error;
     if (!engine::Debug::OpenLogFile(path, kLogFileBytes, kLogFilesKept, &error))
         engine::Debug::LogWarning("The log file " + path + " couldn't be opened: " + error);
