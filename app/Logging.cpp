@@ -10,7 +10,8 @@ namespace app {
 
 void StartLogging(const Options& options) {
     engine::LogType level = engine::LogType::Warning;
-    if (options.logLevel && !engine::Debug::ParseLevel(*options.logLevel, level)) level = engine::LogType::Warning;
+    if (options.logLevel && !engine::Debug::ParseLevel(*options.logLevel, level))
+        level = engine::LogType::Warning;
     engine::Debug::SetEchoLevel(level);
     // A data folder that can't be used is reported by the start-up that needs it; the log just goes without.
     std::string path;

@@ -60,7 +60,8 @@ class SlowNameLookup : public ::testing::Test {
         // The slow names are not loopback, and a proxy would do the lookup instead of us.
         loopbackOnly = WebRequest::LoopbackOnly();
         WebRequest::SetLoopbackOnly(false);
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(name);
     }
     void TearDown() override { WebRequest::SetLoopbackOnly(loopbackOnly); }

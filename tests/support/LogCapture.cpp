@@ -7,7 +7,8 @@ LogCapture::LogCapture(Threads threads) {
         std::lock_guard lock(mutex_);
         lines_.emplace_back(type, std::string(message));
     };
-    token_ = threads == Threads::Any ? engine::Debug::AddThreadedHandler(handler) : engine::Debug::AddHandler(handler);
+    token_ = threads == Threads::Any ? engine::Debug::AddThreadedHandler(handler)
+                                     : engine::Debug::AddHandler(handler);
 }
 
 LogCapture::~LogCapture() {

@@ -1,5 +1,5 @@
-// The main of every test program: GoogleTest's, plus a clean engine between cases, so that a program run
-// whole (in any order, --gtest_shuffle) behaves as each case does in a process of its own.
+// The main of every test program: GoogleTest's, plus a fresh engine and game between cases, so that a program
+// run whole (in any order, --gtest_shuffle) behaves as each case does in a process of its own.
 
 #include <gtest/gtest.h>
 
