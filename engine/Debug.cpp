@@ -114,10 +114,14 @@ std::string_view Debug::TypeName(LogType type) {
 
 void Debug::Write(LogType type, std::string_view message) {
     LogState& state = State();
-    const std::string line = "[frame " + std::to_string(state.frame.load()) + "] " + std::string(TypeName(type)) +
-                             ": " + std::string(message) + "\n";
-    if (static_cast<int>(type) >= state.echoLevel.load()) std::fwrite(line.data(), 1, line.size(), stderr);
-    if (File().open.load()) WriteToFile(UtcNow() + " " + line);
+    const bool echo = static_cast<int>(type) >= state.echoLevel.load();
+    const bool toFile = File().open.load();
+    if (echo || toFile) {
+        const std::string line = "[frame " + std::to_string(state.frame.load()) + "] " +
+                                 std::string(TypeName(type)) + ": " + std::string(message) + "\n";
+        if (echo) std::fwrite(line.data(), 1, line.size(), stderr);
+        if (toFile) WriteToFile(UtcNow() + " " + line);
+    }
     const bool main = OnMainThread(state);
     std::vector<Handler> toCall;
     {
