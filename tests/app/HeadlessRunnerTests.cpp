@@ -198,9 +198,35 @@ TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOn
 }
 
 // Kills the game at random moments: each time the save still loads and holds what the game had five game
-// seconds (plus one status line) before the kill. A round only counts when the kill met a running game that
+// seconds (plus one status line) before the kill. Odd rounds kill at any moment, start-up included; even rounds
+// wait until the game is under way, however slow the machine. A round only counts when the kill met a game that
 // had already earned something six game seconds earlier; enough rounds must count, or the test proved nothing.
 class HeadlessRunnerKillTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<int> {};
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        std::array<char, 512> buf{};
+        while (std::fgets(buf.data(), buf.size(), f)) text += buf.data();
+        std::fclose(f);
+    }
+    return text;
+}
+
+// What the save must hold at least after a kill, from the status lines the game printed before it.
+double Owed(const std::vector<Status>& lines) {
+    if (lines.empty()) return 0.0;
+    const long long mustHave = lines.back().frame - 6 * 60;
+    double owed = 0.0;
+    for (const Status& s : lines) {
+        if (s.frame <= mustHave) owed = s.soft;
+    }
+    return owed;
+}
+
+}  // namespace
 
 TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds) {
     std::srand(static_cast<unsigned>(GetParam()));
@@ -219,28 +245,24 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
                   nullptr);
             _exit(127);
         }
+        if (round % 2 == 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (Owed(StatusLines(ReadAll(out))) <= 0.0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 150));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the game must still be running when it is killed (round " << round << ")";
-        std::FILE* f = std::fopen(out.c_str(), "r");
-        ASSERT_NE(f, nullptr);
-        std::string killedOut;
-        std::array<char, 512> buf{};
-        while (std::fgets(buf.data(), buf.size(), f)) killedOut += buf.data();
-        std::fclose(f);
-        const auto killed = StatusLines(killedOut);
+        ASSERT_TRUE(fs::exists(out));
+        const auto killed = StatusLines(ReadAll(out));
 
         const std::optional<double> saved = SavedSoftCurrency(dir);
         ASSERT_TRUE(saved.has_value()) << "the save must load after a kill (round " << round << ")";
         if (killed.empty()) continue;
-        const long long mustHave = killed.back().frame - 6 * 60;
-        double owed = 0.0;
-        for (const Status& s : killed) {
-            if (s.frame <= mustHave) owed = s.soft;
-        }
+        const double owed = Owed(killed);
         EXPECT_GE(*saved, owed) << "round " << round << ", killed at frame " << killed.back().frame;
         if (owed > 0.0) ++effective;
     }
