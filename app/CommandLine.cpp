@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Debug.h"
+
 namespace app {
 
 namespace {
@@ -33,6 +35,7 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 std::string Usage() {
     return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] [--dump-ui]\n"
            "               [--taps-per-second K] [--script FILE|-] [--consent accept|refuse] [--verbose]\n"
+           "               [--log-level L]\n"
            "       tapcast --screenshot FILE [--seconds N] [--taps-per-second K]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
            "                  (the default where no display is set)\n"
@@ -47,6 +50,8 @@ std::string Usage() {
            "  --script FILE   play the commands of FILE (\"-\": standard input), headless unless --window\n"
            "  --consent accept|refuse  answer the consent dialog without a script\n"
            "  --verbose       print every step a script or its monkey takes\n"
+           "  --log-level L   show log lines of level L and above on the terminal: error, warning (the\n"
+           "                  default) or info; the full log goes to tapcast.log in the data folder\n"
            "  --test-scene N  (tests) start the built-in fixture scene N (still, busy) instead of the game\n";
 }
 
@@ -131,6 +136,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.consent = v == "accept";
         } else if (name == "--verbose" && !inlineValue) {
             o.verbose = true;
+        } else if (name == "--log-level") {
+            engine::LogType level = engine::LogType::Warning;
+            if (!value(v) || !engine::Debug::ParseLevel(v, level)) {
+                result.error = "--log-level needs error, warning or info";
+                return result;
+            }
+            o.logLevel = v;
         } else if (name == "--test-scene") {
             if (!value(v) || v.empty()) {
                 result.error = "--test-scene needs a scene name";

@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> script;  // play the commands of this file ("-": standard input)
     std::optional<bool> consent;        // answer the consent dialog: true accept, false refuse
     bool verbose = false;               // scripts and the monkey print each step they take
+    std::optional<std::string> logLevel;  // lowest level shown on the terminal: "error", "warning", "info"
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/Logging.h"
 #include "app/RunGuard.h"
 #include "app/ScriptRunner.h"
 #include "engine/Application.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::ConfigureFromArguments(argc, argv);
     if (const int status = app::PrepareRun(); status != 0) return status;
+    app::StartLogging(parsed.options);
     if (parsed.options.script) {
 #ifdef TAPCAST_HAS_DESKTOP
         return app::desktop::PlayScriptOnDesktop(parsed.options);

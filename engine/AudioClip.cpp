@@ -28,6 +28,10 @@ std::shared_ptr<const AudioClip> AudioClips::Add(AudioClip clip) {
     return shared;
 }
 
+void AudioClips::Clear() {
+    Library().clear();
+}
+
 std::shared_ptr<const AudioClip> AudioClips::Find(const std::string& name) {
     auto it = Library().find(name);
     return it == Library().end() ? nullptr : it->second;

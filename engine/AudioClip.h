@@ -27,6 +27,8 @@ class AudioClips {
     [[nodiscard]] static std::shared_ptr<const AudioClip> Find(const std::string& name);
     // Adds a clip unless one of that name exists; returns the clip kept under the name.
     static std::shared_ptr<const AudioClip> Add(AudioClip clip);
+    // Forgets every clip (tests).
+    static void Clear();
 };
 
 }  // namespace engine

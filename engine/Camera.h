@@ -11,7 +11,6 @@ namespace engine {
 // front of the camera.
 class Camera : public Component {
   public:
-    Camera() { hooks_ = 0; }
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees

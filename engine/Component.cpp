@@ -1,6 +1,13 @@
 #include "engine/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "engine/Debug.h"
+#include "engine/Event.h"
+#include "engine/HookCall.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectStore.h"
 #include "engine/Routine.h"
@@ -10,7 +17,44 @@ namespace engine {
 
 namespace {
 const std::string kNoName;
+
+std::string Reason(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "an exception that is not a std::exception";
 }
+}  // namespace
+
+namespace detail {
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+}
+
+void ReportHookFailure(const Component* component, const char* hook, const std::exception_ptr& error) {
+    std::string who = "a component";
+    if (component) who = "'" + component->name() + "' (" + TypeName(typeid(*component)) + ")";
+    Debug::LogError(std::string(hook) + " of " + who + " failed: " + Reason(error));
+}
+
+void ReportHandlerFailure(Component* target, const std::exception_ptr& error) {
+    if (!target) {
+        Debug::LogError("An event handler failed: " + Reason(error));
+        return;
+    }
+    ReportHookFailure(target, "An event handler", error);
+    // A component that broke half way through its own reaction can't be trusted with the next frame.
+    target->SetEnabled(false);
+}
+
+}  // namespace detail
 
 Component::Component() = default;
 

@@ -71,12 +71,12 @@ class Component : public Object {
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}
 
-  protected:
-    // Components that never take per-frame calls (transforms) clear these at construction.
+  private:
+    // Which per-frame hooks the frame still calls. Only the base hooks clear them, on their first call,
+    // so a subclass that overrides one is always called, whatever its parents did.
     enum HookBits : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
 
-  private:
     friend class GameObject;
     friend class ObjectStore;
     friend class Runtime;

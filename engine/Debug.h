@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,13 @@ public:
 
     // Messages below this level are not printed to stderr (handlers still get them). Default: Log.
     static void SetEchoLevel(LogType level);
+    // Also writes every message, whatever the echo level, to the file (appended, one line each, with the UTC
+    // time). Past maxBytes the file is rotated: it becomes path.1, path.1 becomes path.2 ..., and the
+    // oldest of `keep` old files goes. False with the reason when the file can't be opened.
+    static bool OpenLogFile(const std::string& path, std::size_t maxBytes, int keep, std::string* error);
+    static void CloseLogFile();
+    // Parses "error", "warning" or "info"; false for anything else.
+    static bool ParseLevel(std::string_view name, LogType& level);
     // The runtime stamps every message with the frame it was logged in.
     static void SetFrame(int64_t frame);
     // The thread that counts as the main thread; by default the one that first logged.

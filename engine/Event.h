@@ -1,16 +1,29 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/Object.h"
+
 namespace engine {
+
+class Component;
+
+namespace detail {
+// Logs a handler that threw; a component's handler also disables that component.
+void ReportHandlerFailure(Component* target, const std::exception_ptr& error);
+}  // namespace detail
 
 // A multicast delegate. Handlers run in the order they were added; a raise calls the handlers as they
 // were when it began, so handlers added or removed during a raise change only later raises.
 // A handler is added and removed either as an (object, member function) pair or by the token Add returns.
+// A member handler of a scene object that has been destroyed (even earlier in the same raise) is skipped.
+// A handler that throws is logged and the raise goes on; a component whose handler threw is disabled.
 template <typename... Args>
 class Event {
 public:
@@ -20,7 +33,8 @@ public:
     template <typename F>
     Token Add(F&& f) {
         const Token token = nextToken_++;
-        Mutable().push_back(Entry{token, nullptr, MemberKey{}, std::function<void(Args...)>(std::forward<F>(f))});
+        Mutable().push_back(
+            Entry{token, nullptr, MemberKey{}, std::function<void(Args...)>(std::forward<F>(f)), nullptr, nullptr});
         return token;
     }
 
@@ -28,8 +42,15 @@ public:
     template <typename T>
     Token Add(T* obj, void (T::*method)(Args...)) {
         const Token token = nextToken_++;
+        std::shared_ptr<const detail::Life> life;
+        Component* component = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            if (obj) life = obj->lifeToken();
+        }
+        if constexpr (std::is_base_of_v<Component, T>) component = obj;
         Mutable().push_back(Entry{token, obj, KeyOf(method),
-                                  [obj, method](Args... args) { (obj->*method)(args...); }});
+                                  [obj, method](Args... args) { (obj->*method)(args...); }, std::move(life),
+                                  component});
         return token;
     }
 
@@ -70,7 +91,15 @@ public:
     void Invoke(Args... args) const {
         if (!handlers_ || handlers_->empty()) return;
         const std::shared_ptr<const std::vector<Entry>> snapshot = handlers_;
-        for (const Entry& e : *snapshot) e.fn(args...);
+        for (const Entry& e : *snapshot) {
+            if (e.life && !e.life->alive) continue;
+            try {
+                e.fn(args...);
+            } catch (...) {
+                detail::ReportHandlerFailure(e.life && e.life->alive ? e.component : nullptr,
+                                             std::current_exception());
+            }
+        }
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -101,6 +130,8 @@ private:
         const void* target;
         MemberKey member;
         std::function<void(Args...)> fn;
+        std::shared_ptr<const detail::Life> life;  // the target's, when it is a scene object
+        Component* component;                      // the target, when it is a component
     };
 
     template <typename M>

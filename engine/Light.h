@@ -18,8 +18,6 @@ struct reflect::EnumNames<LightType> {
 // A light; headless it only keeps what the renderer will need.
 class Light : public Component {
   public:
-    Light() { hooks_ = 0; }
-
     LightType type = LightType::Point;
     float range = 10.0f;  // metres reached by point and spot lights
     float intensity = 1.0f;

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/HookCall.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -254,7 +255,8 @@ void ObjectStore::Reconcile(Component* c) {
     const auto life = c->lifeToken();
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
+        // A component that failed to wake stays disabled; the rest of the object goes on.
+        if (!detail::CallHook(c, "Awake", [c] { c->Awake(); }) && life->alive) c->enabled_ = false;
         if (!life->alive || c->destroying_) return;
     }
     const bool want = go->activeInHierarchy_ && c->enabled_ && c->awoken_;
@@ -262,12 +264,17 @@ void ObjectStore::Reconcile(Component* c) {
         c->live_ = true;
         Sync(c);
         S().startPending = true;
-        c->OnEnable();
+        const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
         if (!life->alive) return;
+        if (!ok) {
+            c->enabled_ = false;
+            Reconcile(c);
+            return;
+        }
     } else if (!want && c->live_) {
         c->live_ = false;
         Sync(c);
-        c->OnDisable();
+        detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
         if (!life->alive) return;
     }
     if (!go->activeInHierarchy_) detail::StopRoutinesOf(c);
@@ -306,16 +313,17 @@ void ObjectStore::DestroyNow(GameObject* go) {
     for (GameObject* node : subtree) {
         for (auto& c : node->components_) components.push_back(c.get());
     }
+    // A hook that throws here must not stop the destruction half way: the objects would stay marked.
     for (Component* c : components) {
         if (c->live_) {
             c->live_ = false;
             Sync(c);
-            c->OnDisable();
+            detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
         }
         detail::StopRoutinesOf(c);
     }
     for (Component* c : components) {
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         detail::StopRoutinesOf(c);
     }
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
@@ -342,10 +350,10 @@ void ObjectStore::DestroyNow(Component* c) {
     Sync(c);
     if (c->live_) {
         c->live_ = false;
-        c->OnDisable();
+        detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
     }
     detail::StopRoutinesOf(c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
     detail::StopRoutinesOf(c);
     if (go) {
         std::unique_ptr<Component> holder;
@@ -377,6 +385,29 @@ void ObjectStore::FlushDestroyQueue() {
             if (o) DestroyNow(o.get());
         }
     }
+}
+
+void ObjectStore::ResetForTests() {
+    Store& s = S();
+    // As a scene unload would: every object goes with its OnDisable and OnDestroy, so the game's components
+    // leave the static events and instances they hold.
+    FlushDestroyQueue();
+    std::vector<int> handles;
+    for (auto& rec : s.scenes) handles.push_back(rec->handle);
+    for (int handle : handles) DropScene(handle);
+    DropScene(s.persistent.handle);
+    s.persistent.roots.clear();
+    s.scenes.clear();
+    s.destroyObjects.clear();
+    s.destroyComponents.clear();
+    s.laterObjects.clear();
+    s.laterComponents.clear();
+    auto first = std::make_unique<SceneRecord>();
+    first->handle = s.nextHandle++;
+    s.activeHandle = first->handle;
+    s.scenes.push_back(std::move(first));
+    s.dirty = true;
+    s.startPending = false;
 }
 
 bool& ObjectStore::startPending() {

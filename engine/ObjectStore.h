@@ -72,6 +72,9 @@ class ObjectStore {
     // Carries out the destructions asked for with Destroy.
     static void FlushDestroyQueue();
 
+    // Destroys every object of every scene and starts over with one empty scene (tests).
+    static void ResetForTests();
+
     // Set when a component became enabled and may need Start.
     static bool& startPending();
 };

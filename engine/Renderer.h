@@ -13,8 +13,6 @@ namespace engine {
 // materials, so tinting one figure's hair leaves the others alone.
 class Renderer : public Component {
   public:
-    Renderer() { hooks_ = 0; }
-
     std::vector<Material> materials;
     // The placeholder mesh: "Cube" or "Cylinder" (unit size, scaled by the transform); empty for a marker.
     std::string mesh;

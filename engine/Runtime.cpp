@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
+#include "engine/HookCall.h"
 #include "engine/Input.h"
 #include "engine/ObjectStore.h"
 #include "engine/Preferences.h"
@@ -43,14 +44,43 @@ RuntimeState& R() {
     return *state;
 }
 
+std::string Reason(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "an exception that is not a std::exception";
+}
+
+// Runs one step of the frame; whatever it throws is logged and the frame goes on with the next step.
+template <typename F>
+void Guarded(const char* what, F&& step) {
+    try {
+        step();
+    } catch (...) {
+        Debug::LogError(std::string(what) + " failed: " + Reason(std::current_exception()));
+    }
+}
+
 void RunSystems(FramePhase phase) {
     auto& systems = R().systems;
     if (systems.empty()) return;
     const auto snapshot = systems;
     for (const auto& sys : snapshot) {
-        if (sys->phase == phase && !sys->removed) sys->fn();
+        if (sys->phase == phase && !sys->removed) Guarded("A frame system", sys->fn);
     }
 }
+
+// Leaves the frame however its steps end, so a failure never makes Step refuse every later frame.
+struct FrameScope {
+    explicit FrameScope(RuntimeState& state) : rs(state) { rs.inFrame = true; }
+    ~FrameScope() { rs.inFrame = false; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+    RuntimeState& rs;
+};
 
 constexpr int kFixedLane = 0;
 constexpr int kUpdateLane = 1;
@@ -87,17 +117,21 @@ void Runtime::RunLane(int hook) {
     for (std::size_t i = 0, n = lane.runnable.size(); i < n; ++i) {
         if (!lane.runnable[i]) continue;
         Component* c = lane.components[i];
+        const auto life = c->lifeToken();
+        bool ok = true;
         switch (hook) {
             case kFixedLane:
-                c->FixedUpdate();
+                ok = detail::CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); });
                 break;
             case kUpdateLane:
-                c->Update();
+                ok = detail::CallHook(c, "Update", [c] { c->Update(); });
                 break;
             default:
-                c->LateUpdate();
+                ok = detail::CallHook(c, "LateUpdate", [c] { c->LateUpdate(); });
                 break;
         }
+        // A component that threw is switched off rather than failing again every frame.
+        if (!ok && life->alive) c->SetEnabled(false);
     }
 }
 
@@ -108,7 +142,16 @@ void Runtime::Step(double dt) {
         return;
     }
     if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
-    rs.inFrame = true;
+    {
+        const FrameScope frame(rs);
+        RunFrame(dt);
+    }
+    // Application::Quit asks for the end; the game hears about it once the frame is over.
+    if (Application::quitRequested()) Quit();
+}
+
+void Runtime::RunFrame(double dt) {
+    RuntimeState& rs = R();
     if (!rs.mainThreadMarked) {
         // The thread that runs frames is the main thread, whoever logged first.
         Debug::MarkMainThread();
@@ -119,10 +162,10 @@ void Runtime::Step(double dt) {
     DeviceClock::OnFrame(dt);
     Debug::SetFrame(Time::frameCount());
 
-    Input::BeginFrame();
+    Guarded("Reading input", [] { Input::BeginFrame(); });
     RunSystems(FramePhase::AfterInput);
 
-    SceneManager::AdvanceLoads();
+    Guarded("Advancing scene loads", [] { SceneManager::AdvanceLoads(); });
 
     if (ObjectStore::startPending()) {
         ObjectStore::startPending() = false;
@@ -133,42 +176,43 @@ void Runtime::Step(double dt) {
             if (Runnable(c) && !c->started_) {
                 c->started_ = true;
                 ObjectStore::Sync(c);
-                c->Start();
+                const auto life = c->lifeToken();
+                if (!detail::CallHook(c, "Start", [c] { c->Start(); }) && life->alive) c->SetEnabled(false);
             }
         }
     }
-    SceneManager::RaiseCompletions();
+    Guarded("Finishing scene loads", [] { SceneManager::RaiseCompletions(); });
 
     while (Time::NextFixedStep()) {
         Time::SetInFixedStep(true);
-        RunLane(kFixedLane);
-        RoutineScheduler::ResumeAfterFixedStep();
+        Guarded("The fixed step", [] {
+            RunLane(kFixedLane);
+            RoutineScheduler::ResumeAfterFixedStep();
+        });
         Time::SetInFixedStep(false);
     }
 
-    RunLane(kUpdateLane);
-    RoutineScheduler::ResumeAfterUpdate();
+    Guarded("Update", [] {
+        RunLane(kUpdateLane);
+        RoutineScheduler::ResumeAfterUpdate();
+    });
     RunSystems(FramePhase::AfterUpdate);
 
-    RunLane(kLateLane);
+    Guarded("LateUpdate", [] { RunLane(kLateLane); });
     RunSystems(FramePhase::Tweens);
 
-    WebRequest::AdvanceAll();
+    Guarded("Advancing web requests", [] { WebRequest::AdvanceAll(); });
 
-    RoutineScheduler::ResumeEndOfFrame();
+    Guarded("The end of the frame", [] { RoutineScheduler::ResumeEndOfFrame(); });
     RunSystems(FramePhase::EndOfFrame);
 
-    ObjectStore::FlushDestroyQueue();
-    SceneManager::RunPendingLoad();
+    Guarded("Destroying objects", [] { ObjectStore::FlushDestroyQueue(); });
+    Guarded("Loading a scene", [] { SceneManager::RunPendingLoad(); });
 
     RunSystems(FramePhase::Render);
 
     RoutineScheduler::Compact();
     std::erase_if(rs.systems, [](const auto& s) { return s->removed; });
-    rs.inFrame = false;
-
-    // Application::Quit asks for the end; the game hears about it once the frame is over.
-    if (Application::quitRequested()) Quit();
 }
 
 void Runtime::Run(double seconds, double dt) {
@@ -194,14 +238,14 @@ void Runtime::RemoveSystem(SystemToken token) {
 
 void Runtime::Pause(bool paused) {
     for (auto& c : AwakeComponents()) {
-        if (c) c->OnApplicationPause(paused);
+        if (c) detail::CallHook(c.get(), "OnApplicationPause", [&c, paused] { c->OnApplicationPause(paused); });
     }
     if (paused) SavePreferences("pause");
 }
 
 void Runtime::Focus(bool focused) {
     for (auto& c : AwakeComponents()) {
-        if (c) c->OnApplicationFocus(focused);
+        if (c) detail::CallHook(c.get(), "OnApplicationFocus", [&c, focused] { c->OnApplicationFocus(focused); });
     }
 }
 
@@ -209,13 +253,32 @@ void Runtime::Quit() {
     if (R().quit) return;
     R().quit = true;
     for (auto& c : AwakeComponents()) {
-        if (c) c->OnApplicationQuit();
+        if (c) detail::CallHook(c.get(), "OnApplicationQuit", [&c] { c->OnApplicationQuit(); });
     }
     SavePreferences("quit");
 }
 
 bool Runtime::hasQuit() {
     return R().quit;
+}
+
+void Runtime::ResetForTests() {
+    RuntimeState& rs = R();
+    // Systems stay: the engine's own (tweens, animators, audio) are added once per process.
+    SceneManager::ResetForTests();
+    ObjectStore::ResetForTests();
+    RoutineScheduler::Compact();
+    rs.inFrame = false;
+    rs.quit = false;
+    rs.mainThreadMarked = false;
+    Time::ResetForTests();
+    Input::Reset();
+    Application::ResetForTests();
+    Application::SetPersistentDataPath("");
+    Application::SetAssetsPath("");
+    Debug::SetEchoLevel(LogType::Log);
+    Debug::CloseLogFile();
+    Debug::SetFrame(0);
 }
 
 bool Runtime::inFrame() {

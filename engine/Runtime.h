@@ -36,6 +36,9 @@ enum class FramePhase {
 //   13. deferred destruction (Destroy), then a scene load asked for during the frame
 //   14. Render systems
 // After the frame, a quit asked for with Application::Quit is delivered (see Quit).
+// A hook that throws (Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, an event handler) is
+// logged with its object and component type, that component is disabled, and the frame goes on; any
+// other step that throws is logged and the next step runs.
 // Objects and components added during a phase take part from the next phase that starts after
 // them; a component's first Update comes in the frame after the one it was added in.
 class Runtime {
@@ -63,8 +66,14 @@ class Runtime {
     // Inside Step (any phase).
     static bool inFrame();
 
+    // Tests only: destroys every object, forgets scenes, queued input and the quit, and sets the
+    // clocks back to zero, as a fresh process has them, so the cases of one test program can run one after
+    // another in any order.
+    static void ResetForTests();
+
   private:
     static std::vector<Ref<Component>> AwakeComponents();
+    static void RunFrame(double dt);
     static void RunLane(int hook);
 };
 

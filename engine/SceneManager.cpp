@@ -177,6 +177,16 @@ void SceneManager::AdvanceLoads() {
     st.toComplete.push_back(std::move(op));
 }
 
+void SceneManager::ResetForTests() {
+    SceneState& st = St();
+    st.scenes.clear();
+    st.loads.clear();
+    st.toComplete.clear();
+    st.pendingLoad.reset();
+    st.switching = false;
+    st.sceneLoaded.Clear();
+}
+
 void SceneManager::RaiseCompletions() {
     auto ops = std::exchange(St().toComplete, {});
     for (auto& op : ops) op->completed.Invoke(*op);

@@ -76,6 +76,8 @@ class SceneManager {
     static void RunPendingLoad();
     // Loads remaining in flight (tests).
     static int pendingLoadCount();
+    // Forgets every registered scene, load and sceneLoaded handler (tests).
+    static void ResetForTests();
 };
 
 }  // namespace engine

@@ -30,6 +30,10 @@ constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
+void Time::ResetForTests() {
+    T() = TimeState{};
+}
+
 float Time::deltaTime() {
     return T().inFixed ? kFixedDeltaTime : T().deltaTime;
 }

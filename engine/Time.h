@@ -29,6 +29,7 @@ class Time {
 
   private:
     friend class Runtime;
+    static void ResetForTests();
     static void BeginFrame(double unscaledDelta);
     static bool NextFixedStep();
     static void SetInFixedStep(bool inFixed);

@@ -21,9 +21,7 @@ Vector3 InverseScale(Vector3 v, Vector3 scale) {
 
 }  // namespace
 
-Transform::Transform() {
-    hooks_ = 0;
-}
+Transform::Transform() = default;
 
 Transform::~Transform() = default;
 

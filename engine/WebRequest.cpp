@@ -254,6 +254,10 @@ void WebRequest::SendWebRequest() {
     curl_easy_setopt(e, CURLOPT_PRIVATE, &impl);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl.errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup runs on a resolver thread that may take seconds. Without this, a time-out, Abort or
+    // the end of the transfer waits for that thread on the main thread and holds the frame; with it the
+    // thread is left to finish on its own and the transfer ends at once.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -318,7 +322,14 @@ void WebRequest::AdvanceAll() {
     std::vector<std::shared_ptr<WebRequest>> finished;
     finished.swap(transfers.finished);
     for (const auto& request : finished) {
-        if (request->completed) request->completed(*request);
+        if (!request->completed) continue;
+        try {
+            request->completed(*request);
+        } catch (const std::exception& e) {
+            Debug::LogError("WebRequest: the completion handler of " + request->url() + " failed: " + e.what());
+        } catch (...) {
+            Debug::LogError("WebRequest: the completion handler of " + request->url() + " failed");
+        }
     }
     transfers.advancing = false;
 }

@@ -216,6 +216,14 @@ void NativeSdk::ClearConsentDecision() {
 
 void NativeSdk::SetFailing(bool value) { failing.store(value); }
 
+void NativeSdk::ResetForTests() {
+    failing.store(false);
+    std::lock_guard<std::mutex> guard(R().lock);
+    R().inits.clear();
+    R().events.clear();
+    R().referrerReads = 0;
+}
+
 std::vector<NativeSdk::InitCall> NativeSdk::InitCalls() {
     std::lock_guard<std::mutex> guard(R().lock);
     return R().inits;

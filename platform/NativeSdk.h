@@ -45,6 +45,8 @@ public:
     static void ClearConsentDecision();
     // Makes every call fail (throw), as a missing library would.
     static void SetFailing(bool failing);
+    // Forgets the recorded calls and stops failing (tests).
+    static void ResetForTests();
     static std::vector<InitCall> InitCalls();
     static std::vector<std::vector<std::string>> LoggedEvents();
     static int ReferrerReads();

@@ -28,4 +28,6 @@ bool SocialClient::IsInitialized() {
 
 void SocialClient::SetReadyAfter(double seconds) { S().readyAfter = seconds; }
 
+void SocialClient::ResetForTests() { S() = State{}; }
+
 }  // namespace platform

@@ -10,6 +10,8 @@ public:
     static bool IsInitialized();
     // Seconds between the first question and readiness; a negative value means it never gets ready.
     static void SetReadyAfter(double seconds);
+    // As before the first question (tests).
+    static void ResetForTests();
 };
 
 }  // namespace platform

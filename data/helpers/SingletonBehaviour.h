@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/helpers/CorvelEvent.h"
 #include "engine/Application.h"
@@ -14,6 +15,19 @@
 #include "engine/Transform.h"
 
 namespace Kestrova::Helpers::Singletons {
+
+namespace detail {
+// The quit flags of the types that heard the application quit.
+inline std::vector<bool*>& QuitFlags() {
+    static std::vector<bool*> flags;
+    return flags;
+}
+}  // namespace detail
+
+// Forgets that the application quit, so Instance() works again (tests).
+inline void ForgetApplicationQuitForTests() {
+    for (bool* flag : detail::QuitFlags()) *flag = false;
+}
 
 // One scene component per type T, found in the loaded scenes or created on first use, kept across
 // scene loads unless Destroyable. T provides `static constexpr const char* TypeName` and may provide
@@ -73,7 +87,10 @@ public:
             OnInstanceChanged.Invoke(nullptr);
         }
     }
-    void OnApplicationQuit() override { applicationQuit = true; }
+    void OnApplicationQuit() override {
+        if (!applicationQuit) detail::QuitFlags().push_back(&applicationQuit);
+        applicationQuit = true;
+    }
 
 private:
     // Builds the instance from its template when the game ships one; a missing template is no error.

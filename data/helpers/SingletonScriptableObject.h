@@ -1,11 +1,26 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Debug.h"
 
 namespace Kestrova::Helpers::Singletons {
+
+namespace detail {
+// How to drop each asset type's instance; filled as the types are first used.
+inline std::vector<std::function<void()>>& Droppers() {
+    static std::vector<std::function<void()>> droppers;
+    return droppers;
+}
+}  // namespace detail
+
+// Drops every loaded asset, as a fresh process has none; the next Instance() loads it again (tests).
+inline void DropAllSingletonAssetsForTests() {
+    for (const auto& drop : detail::Droppers()) drop();
+}
 
 // One data asset per type, loaded on first use from the resources at the type's path
 // (its full name with "." replaced by "/"). T provides:
@@ -41,6 +56,14 @@ public:
 private:
     static std::unique_ptr<T>& Storage() {
         static std::unique_ptr<T> instance;
+        static const bool registered = [] {
+            detail::Droppers().push_back([] {
+                Storage().reset();
+                applicationQuit = false;
+            });
+            return true;
+        }();
+        (void)registered;
         return instance;
     }
 };

@@ -140,6 +140,18 @@ void Localizator::ParseTranslations() {
     }
 }
 
+void Localizator::ResetForTests() {
+    State& s = S();
+    for (auto& old : s.assets) {
+        OnLanguageChanged.Remove(old.get(), &LocalizationTable::FillDictionary);
+        s.retired.push_back(std::move(old));
+    }
+    s.assets.clear();
+    s.tables.clear();
+    s.general = nullptr;
+    s.parsed = false;
+}
+
 const std::map<std::string, LocalizationTable*>& Localizator::Tables() {
     EnsureParsed();
     return S().tables;

@@ -58,6 +58,8 @@ public:
     static void EnsureParsed();
     // Loads every table asset below the assets folder, registers them and runs their Init.
     static void ParseTranslations();
+    // Forgets the tables found so far, as a fresh process has none; the next use finds them again (tests).
+    static void ResetForTests();
 
     // The forced language when one is stored, else the device's.
     static SystemLanguage Language();

@@ -22,6 +22,20 @@ std::unique_ptr<PlayerSaveData::ResourcesDataWrapper> PlayerData::resourcesWrapp
 std::unique_ptr<PlayerSaveData::TimersDataWrapper> PlayerData::timersWrapper;
 std::unique_ptr<::PlayerSettingsWrapper> PlayerData::playerSettingsWrapper;
 
+void PlayerData::ResetForTests() {
+    isInited = false;
+    loadFailure.clear();
+    infoWrapper.reset();
+    statisticWrapper.reset();
+    progressWrapper.reset();
+    resourcesWrapper.reset();
+    timersWrapper.reset();
+    playerSettingsWrapper.reset();
+    cashSaveData = nullptr;
+    saveManager.reset();
+    OnPlayerDataInitedEvent.Clear();
+}
+
 bool PlayerData::Load() {
     // A load that fails leaves nothing that could be saved over the record it could not read.
     isInited = false;

@@ -32,6 +32,8 @@ class PlayerData {
     static bool IsInited() { return isInited; }
     // Why the last Load failed (empty after a successful one), for the report and a headless run's exit.
     static const std::string& LoadFailure() { return loadFailure; }
+    // Drops the loaded record and its wrappers, as before the first Load (tests).
+    static void ResetForTests();
     static double SyncTimeOfLastSave();
     static double SyncTimeOfStartSession();
     static void SyncTimeOfStartSession(double value);

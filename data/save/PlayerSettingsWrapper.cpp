@@ -97,7 +97,8 @@ void PlayerSettingsWrapper::InitLanguage() {
 
 void PlayerSettingsWrapper::SetLocalizatorLanguage() {
     using Kestrova::Localization::Localizator;
-    switch (playerSettingsData->Language) {
+    // Through Language(): at the first start of a saved game that takes the device's language.
+    switch (Language()) {
         case Data::TypeLanguage::russian:
             Localizator::LocalizatorSetRussian();
             engine::Debug::Log("LocalizatorSetRussian");

@@ -77,6 +77,11 @@ void EventSystem::OnDisable() {
     if (Current() == this) Current() = nullptr;
 }
 
+// Never left current once gone, however it went.
+EventSystem::~EventSystem() {
+    if (Current() == this) Current() = nullptr;
+}
+
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<Graphic*> hits;
     for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {

@@ -24,6 +24,8 @@ class EventSystem : public Component {
     float dragThreshold = 10.0f;
     TAPCAST_FIELDS(EventSystem, engine::Component, dragThreshold)
 
+    ~EventSystem() override;
+
     // The enabled event system, or null.
     static EventSystem* current();
 

@@ -26,8 +26,7 @@ class AnalyticsFactory {
 // A back end that fails never disturbs the caller or the other back ends.
 class AnalyticsManager : public engine::Component {
   public:
-    AnalyticsManager() { hooks_ = 0; }
-
+    // Starts the configured back ends once.
     void SetValues(bool allowPersonalized);
     [[nodiscard]] bool started() const { return started_; }
     [[nodiscard]] const std::vector<AbstractAnalytics*>& analyticsNetworksWrappers() const {

@@ -27,6 +27,14 @@ State& S() {
     return state;
 }
 
+}  // namespace
+
+void CountryDetector::ResetForTests() {
+    S() = State{};
+}
+
+namespace {
+
 bool AllAsciiLetters(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

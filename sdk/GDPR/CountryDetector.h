@@ -20,6 +20,8 @@ public:
     static const std::string& CountrySource();  // "sim", "ip" or "locale"
     static bool IsGdprCountry();
     static const std::vector<std::string>& GdprCountries();
+    // Forgets the country found and any caller still waiting (tests).
+    static void ResetForTests();
 
 private:
     static bool GetCountryFromDeviceSim();

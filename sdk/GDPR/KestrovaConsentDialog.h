@@ -19,8 +19,6 @@ public:
     static constexpr const char* PREFS_KEY = "KestrovaConsentDialogData";
     static constexpr const char* kTemplateName = "GDPR/ConsentDialog";
 
-    KestrovaConsentDialog() { hooks_ = 0; }
-
     engine::Ref<engine::GameObject> privacyDialog;
     engine::Ref<engine::GameObject> personalizationDialog;
 

@@ -25,8 +25,6 @@ enum class MessageCode {
 // enabled; for a language without translations the text authored on the template stays.
 class KestrovaConsentSimpleLocalizer : public engine::Component {
 public:
-    KestrovaConsentSimpleLocalizer() { hooks_ = 0; }
-
     MessageCode id = MessageCode::ConsentNotice;
     bool Uppercase = false;
 

@@ -14,8 +14,6 @@ namespace Kestrova {
 // The SDK's one-button message box. It lives in the current scene only.
 class KestrovaDialog : public engine::Component {
 public:
-    KestrovaDialog() { hooks_ = 0; }
-
     static constexpr const char* kTemplateName = "GDPR/KestrovaDialog";
 
     engine::Ref<engine::ui::Text> header;

@@ -11,8 +11,6 @@ namespace Kestrova {
 // the user ids and the install referrer. Every call before the start, or after a failed one, does nothing.
 class KestrovaAds : public engine::Component {
 public:
-    KestrovaAds() { hooks_ = 0; }
-
     // Starts the native SDK; a failure is logged and leaves it unbound, so start-up goes on without it.
     void InitForce(bool isPersonalizedEnabled);
     void Init(bool /*isPersonalizedEnabled*/) {}
@@ -31,6 +29,8 @@ public:
 
     // The native SDK has been started (the handle is bound).
     static bool IsBound() { return sdk_; }
+    // Unbinds, as before the first start (tests).
+    static void ResetForTests() { sdk_ = false; }
 
 private:
     void Send(const std::vector<std::string>& args);

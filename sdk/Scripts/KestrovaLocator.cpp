@@ -46,4 +46,9 @@ UserPrivacy& KestrovaLocator::UserPrivacyData() {
     return privacy;
 }
 
+void KestrovaLocator::ResetForTests() {
+    cached.store(nullptr, std::memory_order_release);
+    UserPrivacyData() = UserPrivacy();
+}
+
 }  // namespace Kestrova

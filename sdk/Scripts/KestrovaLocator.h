@@ -17,6 +17,8 @@ public:
 
     // The plugin tells the locator it is going away, so nothing keeps a dangling facade.
     static void Forget(IKestrova* plugin);
+    // Forgets the facade found and the player's privacy answers, as before the first lookup (tests).
+    static void ResetForTests();
 };
 
 }  // namespace Kestrova

@@ -49,3 +49,15 @@ TEST(CommandLineTest, ScriptConsentAndVerboseOptions) {
         EXPECT_FALSE(app::ParseCommandLine(bad).ok()) << bad.back();
     }
 }
+
+TEST(CommandLineTest, LogLevelTakesOneOfTheThreeLevels) {
+    EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.logLevel.has_value());
+    EXPECT_EQ(*app::ParseCommandLine({"--log-level", "info"}).options.logLevel, "info");
+    EXPECT_EQ(*app::ParseCommandLine({"--log-level=error"}).options.logLevel, "error");
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--log-level"}, {"--log-level", "debug"}, {"--log-level="}}) {
+        const app::ParseResult r = app::ParseCommandLine(bad);
+        EXPECT_FALSE(r.ok()) << bad.back();
+        EXPECT_NE(r.error.find("--log-level"), std::string::npos) << r.error;
+    }
+}

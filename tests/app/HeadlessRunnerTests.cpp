@@ -78,6 +78,46 @@ TEST_F(HeadlessRunnerTest, BadCommandLinesFailWithUsage) {
     }
 }
 
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) text.append(buf.data(), n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+}  // namespace
+
+// The terminal shows warnings and errors unless asked for more; the log file in the data folder has it all.
+TEST_F(HeadlessRunnerTest, TheTerminalShowsTheLogLevelAskedForAndTheDataFolderKeepsTheWholeLog) {
+    struct Case {
+        const char* level;  // nullptr: the default
+        bool infoOnTerminal;
+    };
+    for (const Case c : {Case{nullptr, false}, Case{"warning", false}, Case{"error", false}, Case{"info", true}}) {
+        const std::string name = c.level ? c.level : "default";
+        SCOPED_TRACE(name);
+        const fs::path data = dir / name;
+        const fs::path err = dir / (name + ".err");
+        std::string args = "--headless --seconds 2 --data-dir " + data.string();
+        if (c.level) args += std::string(" --log-level ") + c.level;
+        const std::string cmd = std::string(TAPCAST_BINARY) + " " + args + " >/dev/null 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string terminal = ReadFile(err);
+        EXPECT_EQ(terminal.find("] info: ") != std::string::npos, c.infoOnTerminal) << terminal.substr(0, 2000);
+        const std::string log = ReadFile(data / "tapcast.log");
+        EXPECT_NE(log.find("] info: "), std::string::npos) << "every level reaches the log file";
+    }
+    EXPECT_EQ(RunTapcast("--headless --seconds 1 --log-level loud --data-dir " + dir.string()).exitCode, 2);
+}
+
 TEST_F(HeadlessRunnerTest, WithoutSecondsItRunsUntilSigtermThenQuitsCleanly) {
     const std::string out = (dir / "out.txt").string();
     const pid_t pid = fork();
@@ -158,12 +198,42 @@ TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOn
 }
 
 // Kills the game at random moments: each time the save still loads and holds what the game had five game
-// seconds (plus one status line) before the kill.
+// seconds (plus one status line) before the kill. Odd rounds kill at any moment, start-up included; even rounds
+// wait until the game is under way, however slow the machine. A round only counts when the kill met a game that
+// had already earned something six game seconds earlier; enough rounds must count, or the test proved nothing.
 class HeadlessRunnerKillTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<int> {};
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        std::array<char, 512> buf{};
+        while (std::fgets(buf.data(), buf.size(), f)) text += buf.data();
+        std::fclose(f);
+    }
+    return text;
+}
+
+// What the save must hold at least after a kill, from the status lines the game printed before it.
+double Owed(const std::vector<Status>& lines) {
+    if (lines.empty()) return 0.0;
+    const long long mustHave = lines.back().frame - 6 * 60;
+    double owed = 0.0;
+    for (const Status& s : lines) {
+        if (s.frame <= mustHave) owed = s.soft;
+    }
+    return owed;
+}
+
+}  // namespace
 
 TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds) {
     std::srand(static_cast<unsigned>(GetParam()));
-    for (int round = 0; round < 25; ++round) {
+    constexpr int kRounds = 25;
+    constexpr int kEffectiveKillsNeeded = 12;
+    int effective = 0;
+    for (int round = 0; round < kRounds; ++round) {
         const std::string out = (dir / "kill.txt").string();
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -175,28 +245,28 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
                   nullptr);
             _exit(127);
         }
+        if (round % 2 == 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (Owed(StatusLines(ReadAll(out))) <= 0.0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 150));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        std::FILE* f = std::fopen(out.c_str(), "r");
-        ASSERT_NE(f, nullptr);
-        std::string killedOut;
-        std::array<char, 512> buf{};
-        while (std::fgets(buf.data(), buf.size(), f)) killedOut += buf.data();
-        std::fclose(f);
-        const auto killed = StatusLines(killedOut);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the game must still be running when it is killed (round " << round << ")";
+        ASSERT_TRUE(fs::exists(out));
+        const auto killed = StatusLines(ReadAll(out));
 
         const std::optional<double> saved = SavedSoftCurrency(dir);
         ASSERT_TRUE(saved.has_value()) << "the save must load after a kill (round " << round << ")";
         if (killed.empty()) continue;
-        const long long mustHave = killed.back().frame - 6 * 60;
-        double owed = 0.0;
-        for (const Status& s : killed) {
-            if (s.frame <= mustHave) owed = s.soft;
-        }
+        const double owed = Owed(killed);
         EXPECT_GE(*saved, owed) << "round " << round << ", killed at frame " << killed.back().frame;
+        if (owed > 0.0) ++effective;
     }
+    EXPECT_GE(effective, kEffectiveKillsNeeded) << "of " << kRounds << " kills, too few met a game under way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessRunnerKillTest, ::testing::Values(1, 2, 3, 4));

@@ -15,6 +15,7 @@
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
+#include "support/LogCapture.h"
 
 // A fresh data folder with an open preference store, the game's components registered, and the log
 // lines written during the test.
@@ -30,14 +31,13 @@ class CoreTestEnvironment : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(engine::Preferences::Open((dataDir / "prefs.sqlite").string(), &error)) << error;
         engine::Debug::MarkMainThread();
-        logToken = engine::Debug::AddHandler([this](std::string_view message, engine::LogType type) {
-            log.emplace_back(type, std::string(message));
-        });
+        log.Clear();
         RegisterGameComponents();
     }
 
     void TearDown() override {
-        engine::Debug::RemoveHandler(logToken);
+        // The test's objects go while the fixture they report into still exists.
+        engine::Runtime::ResetForTests();
         engine::Preferences::Close();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
@@ -46,13 +46,8 @@ class CoreTestEnvironment : public ::testing::Test {
     // Runs frames of 1/60 s for this many game seconds.
     static void Run(double seconds) { engine::Runtime::Run(seconds, 1.0 / 60.0); }
 
-    bool Logged(engine::LogType type, std::string_view part) const {
-        for (const auto& [t, m] : log)
-            if (t == type && m.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(engine::LogType type, std::string_view part) const { return log.Has(type, part); }
 
     std::filesystem::path dataDir;
-    std::vector<std::pair<engine::LogType, std::string>> log;
-    int logToken = 0;
+    testsupport::LogCapture log;  // the lines written during the test
 };

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "app/GameBoot.h"
 #include "core/CoreTestEnvironment.h"
@@ -20,6 +21,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -28,18 +30,17 @@ class InitializerTest : public CoreTestEnvironment {
     void SetUp() override {
         CoreTestEnvironment::SetUp();
         RegisterGameScenes();
-        completionToken = Initializer::LoadingCompleteEvent.Add([this] { ++completions; });
+        completed.emplace(Initializer::LoadingCompleteEvent, [this] { ++completions; });
     }
-    // The event outlives the test; a handler left on it would count into a gone fixture.
     void TearDown() override {
-        Initializer::LoadingCompleteEvent.Remove(completionToken);
         CoreTestEnvironment::TearDown();
+        completed.reset();
     }
 
     static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name; }
 
     int completions = 0;
-    engine::Event<>::Token completionToken = 0;
+    std::optional<testsupport::Listening<decltype(Initializer::LoadingCompleteEvent)>> completed;
 };
 
 TEST_F(InitializerTest, TheLoadingSceneLetsTheLocationSceneInOnceWithinItsTimeBudget) {
@@ -125,7 +126,7 @@ TEST_F(InitializerTest, TablesThatDisagreeWithTheirNamesOrFailToDownloadNeverHol
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log.clear();
+        log.Clear();
         InstallTables(c.change);
         engine::SceneManager::LoadScene("Loading");
         // The failing download answers in wall time; give it a few real seconds at most.
@@ -156,7 +157,7 @@ TEST_F(InitializerTest, TheClockAndTheConnectivityCheckersLiveOnPastTheLoadingSc
     EXPECT_FALSE(InternetConnection::IsConnectedNow());
     EXPECT_FALSE(InternetConnection::IsConnectedNowByGoogle());
     EXPECT_FALSE(TimeSyncer::IsTimeSyncAndReal());
-    for (const auto& [type, message] : log) {
+    for (const auto& [type, message] : log.Lines()) {
         EXPECT_NE(type, engine::LogType::Error) << message;
         EXPECT_EQ(message.find(TimeSyncer::apiHost), std::string::npos) << message;
         EXPECT_EQ(message.find(InternetConnection::probeUrl), std::string::npos) << message;

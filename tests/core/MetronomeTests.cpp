@@ -18,7 +18,13 @@ class MetronomeTest : public ::testing::Test {
         Metronome::TactPassedEvent.Add([this] { events += "T"; });
         Metronome::CustomTactPassedEvent.Add([this] { ++customTicks; });
     }
-    void TearDown() override { engine::Time::SetTimeScale(1.0f); }
+    void TearDown() override {
+        engine::Time::SetTimeScale(1.0f);
+        // The events are static; their handlers write into this fixture.
+        Metronome::HalfTactPassedEvent.Clear();
+        Metronome::TactPassedEvent.Clear();
+        Metronome::CustomTactPassedEvent.Clear();
+    }
 
     static void Run(double seconds) { engine::Runtime::Run(seconds, 1.0 / 60.0); }
 

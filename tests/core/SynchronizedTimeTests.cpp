@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "support/LocalHttpServer.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class SynchronizedTimeTest : public SaveTestEnvironment {
 TEST_F(SynchronizedTimeTest, TakesTheServerTimeOnceAndCountsOnWithoutLaggingAcrossPauses) {
     server.Route("GET", "/timestamp.php", {.status = 200, .body = "2200000000"});  // beyond 32 bits
     int synced = 0;
-    SynchronizedTime::OnSynchronized.Add([&] { ++synced; });
+    const testsupport::Listening onSynchronized(SynchronizedTime::OnSynchronized, [&] { ++synced; });
     auto* clock = StartClock();
     StepUntilRequests(1);
     for (int i = 0; i < 10 && !SynchronizedTime::IsTimeSynced; ++i) {
@@ -148,7 +149,7 @@ TEST_F(SynchronizedTimeTest, ServerDownWithoutAStampUsesTheDeviceClock) {
 TEST_F(SynchronizedTimeTest, DestroyingTheClockDropsItsHandlersAndTheSyncedFlag) {
     server.Route("GET", "/timestamp.php", {.status = 200, .body = "1800000000"});
     int synced = 0;
-    SynchronizedTime::OnSynchronized.Add([&] { ++synced; });
+    const testsupport::Listening onSynchronized(SynchronizedTime::OnSynchronized, [&] { ++synced; });
     auto* clock = StartClock();
     engine::DestroyImmediate(clock->gameObject());
     SynchronizedTime::IsTimeSynced = true;

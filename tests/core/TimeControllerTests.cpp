@@ -10,6 +10,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "support/Listening.h"
 
 TEST(TimerObject, PauseResumeProgressAndRestart) {
     TimerObject t;
@@ -65,11 +66,11 @@ TEST_F(TimeControllerTest, ExpiredTimersAreMarkedDoneOnceAndTheUpdateEventFollow
     controller.CreateTimer(TimerType::None, 60, {3});
     std::vector<double> done;
     std::vector<int> order;
-    TimeController::TimerStatusChangedEvent.Add([&](TimerObject& t) {
+    const testsupport::Listening onTimerStatusChangedEvent(TimeController::TimerStatusChangedEvent, [&](TimerObject& t) {
         done.push_back(t.TimerProperties[0]);
         order.push_back(1);
     });
-    TimeController::OnUpdateEvent.Add([&] { order.push_back(2); });
+    const testsupport::Listening onUpdateEvent(TimeController::OnUpdateEvent, [&] { order.push_back(2); });
     engine::Runtime::Step(0.02);
     engine::Runtime::Step(0.02);
     EXPECT_EQ(done, std::vector<double>{1});

@@ -13,6 +13,7 @@
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/WebRequest.h"
+#include "support/Listening.h"
 
 using engine::Reachability;
 
@@ -109,7 +110,7 @@ TEST_F(TimeSyncerTest, OfflineClearsEveryFlagWithoutAsking) {
 TEST_F(TimeSyncerTest, TheFirstGoodAnswerStartsTheFirstSessionTimerOnce) {
     Answer(std::to_string(kDeviceNow));
     int synchronized = 0;
-    TimeSyncer::OnSynchronized.Add([&] { ++synchronized; });
+    const testsupport::Listening onSynchronized(TimeSyncer::OnSynchronized, [&] { ++synchronized; });
     StartSyncer();
     RunChecks(1);
     EXPECT_TRUE(MyTimer::HasCustomeTimer(Keys::TimerSinceFirstSessionStart));

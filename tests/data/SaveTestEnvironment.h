@@ -11,6 +11,8 @@
 #include "engine/Debug.h"
 #include "data/save/SPlayerPrefs.h"
 #include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "support/LogCapture.h"
 
 // A fresh preference store in a temporary data folder, and the log lines written during the test.
 class SaveTestEnvironment : public ::testing::Test {
@@ -25,13 +27,12 @@ class SaveTestEnvironment : public ::testing::Test {
         SPlayerPrefs::ReloadSettings();
         OpenStore();
         engine::Debug::MarkMainThread();
-        logToken = engine::Debug::AddHandler([this](std::string_view message, engine::LogType type) {
-            log.emplace_back(type, std::string(message));
-        });
+        log.Clear();
     }
 
     void TearDown() override {
-        engine::Debug::RemoveHandler(logToken);
+        // The test's objects go while the fixture they report into still exists.
+        engine::Runtime::ResetForTests();
         engine::Preferences::Close();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
@@ -42,21 +43,11 @@ class SaveTestEnvironment : public ::testing::Test {
         ASSERT_TRUE(engine::Preferences::Open((dataDir / "prefs.sqlite").string(), &error)) << error;
     }
 
-    bool Logged(engine::LogType type, std::string_view part) const {
-        for (const auto& [t, m] : log)
-            if (t == type && m.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    bool LoggedAnywhere(std::string_view part) const {
-        for (const auto& entry : log)
-            if (entry.second.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(engine::LogType type, std::string_view part) const { return log.Has(type, part); }
+    bool LoggedAnywhere(std::string_view part) const { return log.Has(part); }
 
     std::filesystem::path dataDir;
-    std::vector<std::pair<engine::LogType, std::string>> log;
-    int logToken = 0;
+    testsupport::LogCapture log;  // the lines written during the test
 };
 
 #include "data/save/SaveData.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "support/LogCapture.h"
 
 using engine::AnimatorController;
 using engine::AnimatorStateMachine;
@@ -205,16 +206,14 @@ TEST_F(AnimatorStateMachineTest, PlayJumpsAndSpeedScalesTime) {
 }
 
 TEST_F(AnimatorStateMachineTest, UnknownOrMistypedParametersWarnOnceAndReadAsZero) {
-    std::vector<std::string> warnings;
-    engine::Debug::AddHandler([&](std::string_view m, engine::LogType t) {
-        if (t == engine::LogType::Warning) warnings.emplace_back(m);
-    });
+    testsupport::LogCapture log;
     machine.SetFloat("isCalm", 1.0f);
     machine.SetFloat("isCalm", 2.0f);
     EXPECT_FLOAT_EQ(machine.GetFloat("isCalm"), 0.0f);
     EXPECT_FALSE(machine.GetBool("activity"));
     EXPECT_EQ(machine.GetInteger("IsBoring"), 0);
     EXPECT_FALSE(machine.HasParameter("isCalm"));
+    const std::vector<std::string> warnings = log.Texts(engine::LogType::Warning);
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[0].find("'isCalm' does not exist"), std::string::npos);
     EXPECT_NE(warnings[1].find("'activity' has another type"), std::string::npos);

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -93,10 +94,7 @@ TEST_F(AnimatorTest, ScaledTimeByDefaultAndUnscaledWhenAsked) {
 }
 
 TEST_F(AnimatorTest, AControllerNamedInDataLoadsOnWakeAndBadOnesAreLoggedNotFatal) {
-    std::vector<std::string> errors;
-    Debug::AddHandler([&](std::string_view m, LogType t) {
-        if (t == LogType::Error) errors.emplace_back(m);
-    });
+    testsupport::LogCapture log;
     GameObject* go = GameObject::Create("figure");
     go->SetActive(false);
     auto* fromData = go->AddComponent<Animator>();
@@ -109,6 +107,7 @@ TEST_F(AnimatorTest, AControllerNamedInDataLoadsOnWakeAndBadOnesAreLoggedNotFata
     EXPECT_FALSE(broken->SetController("NoSuchController"));
     broken->SetTrigger("isBlink");  // no controller: a warning, nothing else
     Runtime::Step(0.1);
+    const std::vector<std::string> errors = log.Texts(LogType::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("animators/TestBroken: layers[0].states[0].clip"), std::string::npos)
         << errors[0];
@@ -116,8 +115,7 @@ TEST_F(AnimatorTest, AControllerNamedInDataLoadsOnWakeAndBadOnesAreLoggedNotFata
 }
 
 TEST_F(AnimatorTest, UnregisteredBehavioursAndUnhandledEventsAreReportedOnce) {
-    std::vector<std::string> messages;
-    Debug::AddHandler([&](std::string_view m, LogType) { messages.emplace_back(m); });
+    testsupport::LogCapture log;
     std::string error;
     auto controller = AnimatorController::Parse(R"({
       "clips": [{"name": "c", "length": 1, "loop": true, "events": [{"time": 0.5, "function": "Nobody"}]}],
@@ -131,6 +129,7 @@ TEST_F(AnimatorTest, UnregisteredBehavioursAndUnhandledEventsAreReportedOnce) {
     animator->SetController(controller);
     EXPECT_TRUE(animator->GetBehaviours<StateBehaviour>().empty());
     Runtime::Step(2.0);  // two loops, two events, one warning
+    const std::vector<std::string> messages = log.Texts();
     int noReceiver = 0;
     for (const std::string& m : messages)
         noReceiver += m.find("no receiver for clip event 'Nobody'") != std::string::npos;

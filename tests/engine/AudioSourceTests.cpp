@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -84,8 +85,7 @@ TEST_F(AudioSourceTest, LoopsKeepPlayingAndStopEndsThem) {
 }
 
 TEST_F(AudioSourceTest, TheSoundListKeepsTheFirstOfANameAndSkipsBrokenEntries) {
-    std::vector<std::string> messages;
-    Debug::AddHandler([&](std::string_view m, LogType) { messages.emplace_back(m); });
+    testsupport::LogCapture log;
     EXPECT_TRUE(AudioClips::LoadListText(R"({"clips": [
         {"name": "TestButton", "file": "other.ogg", "length": 9},
         {"name": "NoLength", "file": "x.ogg"},
@@ -98,6 +98,7 @@ TEST_F(AudioSourceTest, TheSoundListKeepsTheFirstOfANameAndSkipsBrokenEntries) {
     EXPECT_EQ(AudioClips::Find("NoLength"), nullptr);
     EXPECT_EQ(AudioClips::Find("Negative"), nullptr);
     EXPECT_FLOAT_EQ(AudioClips::Find("Fresh")->length, 1.5f);
+    const std::vector<std::string> messages = log.Texts();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_NE(messages[1].find("sounds/Extra: [1].length"), std::string::npos) << messages[1];
     EXPECT_FALSE(AudioClips::LoadListText("{broken", "sounds/Bad"));

@@ -302,7 +302,8 @@ TEST_F(PreferencesTest, AKilledSaveLeavesThePreviousOrTheNewCompleteState) {
             ::close(ready[0]);
             if (!Preferences::Open(path)) ::_exit(10);
             const char byte = 1;
-            if (::write(ready[1], &byte, 1) != 1) ::_exit(12);
+            // Unread when the parent does not wait for it (and SIGPIPE may be ignored in this program).
+            if (::write(ready[1], &byte, 1) != 1 && afterOpen) ::_exit(12);
             for (int generation = Preferences::GetInt("generation") + 1;; ++generation) {
                 Preferences::SetInt("generation", generation);
                 for (int k = 0; k < kKeys; ++k)

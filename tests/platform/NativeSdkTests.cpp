@@ -25,6 +25,7 @@ protected:
         NativeSdk::Register();
     }
     void TearDown() override {
+        NativeSdk::SetFailing(false);
         engine::Preferences::Close();
         std::filesystem::remove_all(dir);
     }

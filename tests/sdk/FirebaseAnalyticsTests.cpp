@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "SdkSceneFixture.h"
 #include "platform/RemoteConfigClient.h"
+#include "support/Listening.h"
 
 using Kestrova::Analytics::FirebaseAnalytics;
 
@@ -14,11 +17,12 @@ protected:
     // Starts the SDK for a player outside the law (personalised) and runs until the fetch has ended.
     void StartAndFetch() {
         platform::NativeSdk::SetConsentDecision(false, true);
-        FirebaseAnalytics::OnRemoteConfigFetched.Add([this](bool ok) { told.push_back(ok); });
+        fetched.emplace(FirebaseAnalytics::OnRemoteConfigFetched, [this](bool ok) { told.push_back(ok); });
         StartSdkScene();
         ASSERT_TRUE(RunUntil([] { return FirebaseAnalytics::RemoteConfigFetched; }, 5.0));
     }
     std::vector<bool> told;
+    std::optional<testsupport::Listening<decltype(FirebaseAnalytics::OnRemoteConfigFetched)>> fetched;
 };
 
 }  // namespace
@@ -32,7 +36,7 @@ TEST_F(FirebaseAnalyticsTest, FetchOutcomeIsPublishedOnceToTheHandlersPresent) {
     EXPECT_TRUE(env.Logged("Remote config fetch failed: offline"));
 
     bool late = false;
-    FirebaseAnalytics::OnRemoteConfigFetched.Add([&](bool) { late = true; });
+    const testsupport::Listening onRemoteConfigFetched(FirebaseAnalytics::OnRemoteConfigFetched, [&](bool) { late = true; });
     RunUntil([] { return false; }, 1.0);
     EXPECT_FALSE(late) << "a handler added after the fetch ended is never called";
     EXPECT_EQ(told.size(), 1u);

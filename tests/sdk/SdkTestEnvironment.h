@@ -12,6 +12,8 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "support/LogCapture.h"
 
 namespace sdktest {
 
@@ -28,13 +30,10 @@ public:
         std::string error;
         EXPECT_TRUE(engine::Preferences::Open(dir_ + "/prefs.sqlite", &error)) << error;
         engine::Debug::SetEchoLevel(std::getenv("SDK_TEST_LOG") ? engine::LogType::Log : engine::LogType::Error);
-        token_ = engine::Debug::AddThreadedHandler([this](std::string_view m, engine::LogType t) {
-            std::lock_guard<std::mutex> guard(lock_);
-            log_.push_back({t, std::string(m)});
-        });
+        log_.Clear();
     }
     ~SdkTestEnvironment() {
-        engine::Debug::RemoveHandler(token_);
+        engine::Runtime::ResetForTests();
         engine::Preferences::Close();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -42,33 +41,14 @@ public:
 
     const std::string& dir() const { return dir_; }
 
-    std::vector<std::string> Lines(engine::LogType type) const {
-        std::lock_guard<std::mutex> guard(lock_);
-        std::vector<std::string> out;
-        for (const auto& [t, m] : log_) {
-            if (t == type) out.push_back(m);
-        }
-        return out;
-    }
-    bool Logged(std::string_view part) const {
-        std::lock_guard<std::mutex> guard(lock_);
-        for (const auto& entry : log_) {
-            if (entry.second.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int CountLogged(std::string_view part) const {
-        std::lock_guard<std::mutex> guard(lock_);
-        int n = 0;
-        for (const auto& entry : log_) n += entry.second.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
+    std::vector<std::string> Lines(engine::LogType type) const { return log_.Texts(type); }
+    bool Logged(std::string_view part) const { return log_.Has(part); }
+    int CountLogged(std::string_view part) const { return log_.Count(part); }
 
 private:
     std::string dir_;
-    int token_ = 0;
-    mutable std::mutex lock_;
-    std::vector<std::pair<engine::LogType, std::string>> log_;
+    // From every thread: the SDK's callbacks log from theirs.
+    testsupport::LogCapture log_{testsupport::LogCapture::Threads::Any};
 };
 
 }  // namespace sdktest

@@ -9,6 +9,7 @@
 #include "data/localization/LocalizationTable.h"
 #include "engine/Preferences.h"
 #include "support/LocalHttpServer.h"
+#include "support/Listening.h"
 
 using Kestrova::Localization::LocalizationTable;
 using Kestrova::Localization::Localizator;
@@ -71,7 +72,7 @@ TEST_F(LocalizatorTest, ForcingALanguageStoresItAndRetranslatesTablesFirst) {
     EXPECT_EQ(Localizator::localized("hello"), "안녕");
     // A listener added after the tables sees the new language's texts already.
     std::vector<std::string> seen;
-    Localizator::OnLanguageChanged.Add([&seen] { seen.push_back(Localizator::localized("hello")); });
+    const testsupport::Listening onLanguageChanged(Localizator::OnLanguageChanged, [&seen] { seen.push_back(Localizator::localized("hello")); });
     Localizator::SetLanguage(SystemLanguage::Russian);
     EXPECT_EQ(engine::Preferences::GetInt(Localizator::ForceLangKey), 30);
     EXPECT_EQ(Localizator::Language(), SystemLanguage::Russian);
@@ -93,7 +94,7 @@ TEST_F(LocalizatorTest, TheLanguageCommandsStoreTheirFixedNumbers) {
         {&Localizator::LocalizatorSetDanish, 8},   {&Localizator::LocalizatorSetPortugese, 28},
     };
     int raised = 0;
-    Localizator::OnLanguageChanged.Add([&raised] { ++raised; });
+    const testsupport::Listening onLanguageChanged(Localizator::OnLanguageChanged, [&raised] { ++raised; });
     for (const Case& c : cases) {
         c.command();
         EXPECT_EQ(engine::Preferences::GetInt(Localizator::ForceLangKey), c.number);

@@ -10,6 +10,7 @@
 #include "data/localization/Localizator.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "support/LogCapture.h"
 
 using Kestrova::Localization::LocalizeTextBase;
 using Kestrova::Localization::Localizator;
@@ -38,9 +39,6 @@ protected:
                      "coins\tYou have {0} coins and {1:F1} gems\tУ тебя {0} монет и {1:F1} камней\n"
                      "broken\tBroken {0\tСломано {0\n"
                      "lines\tOne<br>Two\tОдин<br>Два\n");
-        engine::Debug::AddHandler([this](std::string_view message, engine::LogType level) {
-            if (level == engine::LogType::Error) errors.emplace_back(message);
-        });
     }
     // A component on an object that wakes only after the fields are set, as a template would build it.
     ProbeText* Make(const std::string& key, std::vector<engine::FormatArg> args = {}, CaseType letters = CaseType::Normal) {
@@ -54,7 +52,7 @@ protected:
         return text;
     }
     LocalizationAssets assets;
-    std::vector<std::string> errors;
+    testsupport::LogCapture log;
 };
 
 }  // namespace
@@ -82,11 +80,11 @@ TEST_F(LocalizeTextBaseTest, ShowsTheTextWithItsLettersAndArguments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        errors.clear();
+        log.Clear();
         ProbeText* text = Make(c.key, c.args, c.letters);
         EXPECT_EQ(text->shown, c.shown);
         EXPECT_EQ(text->localized, 1);  // raised after a format error too
-        EXPECT_EQ(errors.size(), c.error ? 1u : 0u);
+        EXPECT_EQ(log.Count(engine::LogType::Error), c.error ? 1 : 0);
     }
 }
 

@@ -80,7 +80,7 @@ TEST_P(DataMigratorFixtures, OlderSaveMigratesFieldByField) {
 
     // The upgrade is recorded on disk with the record, so the next start loads the upgraded copy.
     DataWrapper::ResetInstance();
-    log.clear();
+    log.Clear();
     DataWrapper::Instance().Init();
     EXPECT_FALSE(LoggedAnywhere("OldVersion = "));
     EXPECT_EQ(DataWrapper::Instance().GetUpdateDataType(), Data::UpdateDataType::update_0_45);
@@ -251,7 +251,7 @@ TEST_F(OldSaveTest, UpgradedRecordIsNotUpgradedAgainAndKeepsItsHardCurrency) {
     DataWrapper::Instance().Init();
     EXPECT_EQ(DataWrapper::Instance().GetHardCurrency(), 50);
     DataWrapper::ResetInstance();
-    log.clear();
+    log.Clear();
     DataWrapper::Instance().Init();
     EXPECT_FALSE(LoggedAnywhere("OldVersion = "));
     EXPECT_EQ(DataWrapper::Instance().GetHardCurrency(), 50);

@@ -11,6 +11,7 @@
 
 #include "data/OldSaveTestSupport.h"
 #include "progression/StartCustomizationController.h"
+#include "support/Listening.h"
 
 using Data::DataWrapper;
 
@@ -193,8 +194,8 @@ TEST_F(DataWrapperTest, CurrenciesAndLevelProgress) {
     auto& w = DataWrapper::Instance();
     w.Init();
     int added = 0, changed = 0;
-    DataWrapper::AddSoftCurrencyEvent.Add([&](int64_t) { ++added; });
-    DataWrapper::OnSoftCurrencyChangedEvent.Add([&] { ++changed; });
+    const testsupport::Listening onAddSoftCurrencyEvent(DataWrapper::AddSoftCurrencyEvent, [&](int64_t) { ++added; });
+    const testsupport::Listening onSoftCurrencyChangedEvent(DataWrapper::OnSoftCurrencyChangedEvent, [&] { ++changed; });
     w.AddSoftCurrency(0);
     EXPECT_EQ(added, 0);
     EXPECT_EQ(changed, 1);

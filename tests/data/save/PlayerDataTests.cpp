@@ -11,6 +11,7 @@
 #include "data/save/SaveDataJson.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
+#include "support/Listening.h"
 
 class PlayerDataTest : public SaveTestEnvironment {
   protected:
@@ -23,7 +24,7 @@ using PlayerSaveData::SaveData::SaveData;
 
 TEST_F(PlayerDataTest, FirstStartAppliesTheFullDefaultsAndSavesThem) {
     bool initedSeen = false;
-    PlayerData::OnPlayerDataInitedEvent.Add([&] { initedSeen = PlayerData::IsInited(); });
+    const testsupport::Listening onPlayerDataInitedEvent(PlayerData::OnPlayerDataInitedEvent, [&] { initedSeen = PlayerData::IsInited(); });
     ASSERT_TRUE(PlayerData::Load());
     EXPECT_TRUE(initedSeen) << "handlers run once IsInited is set";
     EXPECT_EQ(PlayerData::InfoWrapper()->Nick(), "Streamer");
@@ -64,7 +65,7 @@ TEST_F(PlayerDataTest, DamagedSaveWithoutACopyOpensTheReportAndKeepsTheText) {
     const std::string damaged = SPlayerPrefs::Encrypt("{\"InfoData\":{\"Nick\":");
     engine::Preferences::SetString(name, damaged);
     int raised = 0;
-    PlayerData::OnPlayerDataInitedEvent.Add([&] { ++raised; });
+    const testsupport::Listening onPlayerDataInitedEvent(PlayerData::OnPlayerDataInitedEvent, [&] { ++raised; });
     EXPECT_FALSE(PlayerData::Load());
     EXPECT_FALSE(PlayerData::IsInited());
     EXPECT_EQ(raised, 0);

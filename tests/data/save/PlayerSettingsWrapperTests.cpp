@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/SaveTestEnvironment.h"
@@ -148,7 +151,7 @@ TEST_F(PlayerSettingsLanguageTest, DeviceLanguageChosenOnceAndAppliedToTheTexts)
         EXPECT_TRUE(PlayerData::InfoWrapper()->IsLanguageInited());
         engine::Preferences::SetInt("localizatorForceLanguage", 30);
         EXPECT_EQ(settings.Language(), c.saved) << "later device changes do not change the saved language";
-        log.clear();
+        log.Clear();
         settings.SetLocalizatorLanguage();
         EXPECT_EQ(engine::Preferences::GetInt("localizatorForceLanguage", -1), c.applied) << c.device;
         EXPECT_TRUE(Logged(engine::LogType::Log, c.logged)) << c.device;
@@ -157,4 +160,69 @@ TEST_F(PlayerSettingsLanguageTest, DeviceLanguageChosenOnceAndAppliedToTheTexts)
     settings.SetLocalizatorLanguage();
     EXPECT_EQ(engine::Preferences::GetInt("localizatorForceLanguage", -1), 10)
         << "a saved Portuguese shows English";
+}
+
+namespace {
+
+// Sets the desktop's language the way a session does, and puts the old settings back afterwards.
+class DesktopLanguage {
+  public:
+    explicit DesktopLanguage(const char* lang) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("LANG", lang, 1);
+    }
+    ~DesktopLanguage() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+    DesktopLanguage(const DesktopLanguage&) = delete;
+    DesktopLanguage& operator=(const DesktopLanguage&) = delete;
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+// The loading scene applies the saved language and nothing else reads it first: a fresh game must still
+// start in the desktop's language and keep it.
+TEST_F(PlayerSettingsLanguageTest, AFreshGameStartsInTheDesktopLanguageAndKeepsIt) {
+    struct Case {
+        const char* lang;
+        Data::TypeLanguage saved;
+        int applied;
+    };
+    const Case cases[] = {
+        {"da_DK.UTF-8", Data::TypeLanguage::danish, 8},   {"fr_FR.UTF-8", Data::TypeLanguage::french, 14},
+        {"it_IT.UTF-8", Data::TypeLanguage::italian, 21}, {"ko_KR.UTF-8", Data::TypeLanguage::korean, 23},
+        {"ru_RU.UTF-8", Data::TypeLanguage::russian, 30}, {"es_ES.UTF-8", Data::TypeLanguage::spanish, 34},
+        {"en_US.UTF-8", Data::TypeLanguage::english, 10}, {"pt_BR.UTF-8", Data::TypeLanguage::english, 10},
+    };
+    auto& settings = *PlayerData::PlayerSettingsWrapper();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        // A first start: no language chosen yet, none forced.
+        PlayerData::InfoWrapper()->IsLanguageInited(false);
+        settings.Language(Data::TypeLanguage::english);
+        engine::Preferences::DeleteKey("localizatorForceLanguage");
+        {
+            const DesktopLanguage desktop(c.lang);
+            settings.SetLocalizatorLanguage();
+        }
+        EXPECT_TRUE(PlayerData::InfoWrapper()->IsLanguageInited());
+        EXPECT_EQ(engine::Preferences::GetInt("localizatorForceLanguage", -1), c.applied);
+        // The next start on a desktop set to another language keeps the game's language.
+        const DesktopLanguage other("de_DE.UTF-8");
+        settings.SetLocalizatorLanguage();
+        EXPECT_EQ(settings.Language(), c.saved);
+        EXPECT_EQ(engine::Preferences::GetInt("localizatorForceLanguage", -1), c.applied);
+    }
 }

@@ -60,7 +60,7 @@ TEST_F(SaveManagerBaseTest, NothingStoredGivesANewRecordWithDefaults) {
     std::string error;
     ASSERT_TRUE(manager.LoadPlayerData(&error)) << error;
     EXPECT_EQ(manager.saveData, SaveData{});
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log.Empty());
 }
 
 TEST_F(SaveManagerBaseTest, SavedRecordLoadsBackUnchanged) {
@@ -77,7 +77,7 @@ TEST_F(SaveManagerBaseTest, DamagedSaveFallsBackToTheLastGoodCopy) {
     for (const auto& damage : Damages()) {
         SCOPED_TRACE(damage.name);
         engine::Preferences::DeleteAll();
-        log.clear();
+        log.Clear();
         SaveTwoGenerations();
         engine::Preferences::SetString(StoredName(), damage.stored());
 

@@ -1,4 +1,5 @@
 #include "data/save/Visual.h"
+#include "support/Listening.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using Data::ParameterClass::Visual;
 
 TEST(Visual, UpgradeProgressAndNewLookEveryFifthLevel) {
     std::vector<VisualType> looks;
-    Visual::NewVisualEvent.Add([&](VisualType t) { looks.push_back(t); });
+    const testsupport::Listening onNewVisualEvent(Visual::NewVisualEvent, [&](VisualType t) { looks.push_back(t); });
     Visual hands(VisualType::Hands, 3);
     hands.IncUpgradeProgress();
     hands.IncUpgradeProgress();
@@ -29,7 +30,7 @@ TEST(Visual, UpgradeProgressAndNewLookEveryFifthLevel) {
 
 TEST(Visual, WearingAnItemMarksEveryCopySeen) {
     int viewed = 0;
-    Visual::OnItemViewedEvent.Add([&] { ++viewed; });
+    const testsupport::Listening onItemViewedEvent(Visual::OnItemViewedEvent, [&] { ++viewed; });
     Visual hair(VisualType::Hair, 1);
     EXPECT_TRUE(hair.IsAvailableItemViewed(9)) << "an absent item counts as seen";
     hair.AddItem(7);

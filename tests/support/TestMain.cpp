@@ -1,0 +1,71 @@
+// The main of every test program: GoogleTest's, plus a fresh engine and game between cases, so that a program
+// run whole (in any order, --gtest_shuffle) behaves as each case does in a process of its own.
+
+#include <gtest/gtest.h>
+
+#include "core/TimeSyncer.h"
+#include "data/older/DataWrapper.h"
+#include "data/localization/Localizator.h"
+#include "data/save/PlayerData.h"
+#include "data/config/RemoteConfig.h"
+#include "data/helpers/SingletonBehaviour.h"
+#include "data/helpers/SingletonScriptableObject.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/Screen.h"
+#include "engine/Tween.h"
+#include "engine/ui/ImmediatePanel.h"
+#include "platform/ConsentService.h"
+#include "platform/NativeSdk.h"
+#include "platform/SocialClient.h"
+#include "sdk/Analytics/FirebaseAnalytics.h"
+#include "sdk/GDPR/CountryDetector.h"
+#include "sdk/GDPR/KestrovaConsentDialog.h"
+#include "sdk/Scripts/KestrovaAds.h"
+#include "sdk/Scripts/KestrovaLocator.h"
+#include "sdk/Scripts/TokenInformation.h"
+
+namespace {
+
+class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        engine::Tweens::KillAll();  // a tween left running would write into a test's locals
+        engine::Runtime::ResetForTests();
+        engine::Preferences::Close();  // a case without a store of its own starts with no values
+        engine::AudioClips::Clear();
+        engine::AudioSource::ClearLog();
+        engine::ui::ImmediatePanel::ResetForTests();
+        engine::Screen::SetResolution(360, 640);  // the portrait phone a fresh process starts with
+        platform::NativeSdk::ResetForTests();
+        platform::SocialClient::ResetForTests();
+        platform::ConsentService::SetBehaviour({});
+        // The game's registries are found once per process; a case may have replaced them with its own.
+        Kestrova::Helpers::Singletons::DropAllSingletonAssetsForTests();
+        Kestrova::Localization::Localizator::ResetForTests();
+        PlayerData::ResetForTests();
+        Data::DataWrapper::ResetInstance();
+        RemoteConfig::RemoteConfig::ResetForTests();
+        TimeSyncer::ResetForTests();
+        Kestrova::Helpers::Singletons::ForgetApplicationQuitForTests();
+        Kestrova::CountryDetector::ResetForTests();
+        Kestrova::KestrovaAds::ResetForTests();
+        Kestrova::KestrovaLocator::ResetForTests();
+        Kestrova::TokenInformation::SetCurrentInstance(std::nullopt);
+        Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
+        Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;
+        Kestrova::KestrovaConsentDialog::PersonalizationVariantName.clear();
+        Kestrova::KestrovaConsentDialog::IsFirstTimeReceived = false;
+        Kestrova::KestrovaConsentDialog::ConsentDialogShown = false;
+        Kestrova::KestrovaConsentDialog::CountrySource = "none";
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEngineBetweenCases);
+    return RUN_ALL_TESTS();
+}
