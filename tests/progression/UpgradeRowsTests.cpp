@@ -116,7 +116,7 @@ TEST_F(UpgradeRowsTest, APriceThatIsNotAFiniteNumberAboveZeroIsRefusedAndNothing
             {"Locations", "BalanceTableImprovements", {{"0", "Garage", "0", "10"}}},
             {"Prestige", "BalanceTableBase", {{"0", "1"}}},
         });
-        log.clear();
+        log.Clear();
         MouseAt(0);
         Soft(1000);
         EXPECT_FALSE(EquipmentUpgrade(EquipmentType::Mouse).View().canPay) << bad;
