@@ -61,6 +61,10 @@ ChatMessageContainer::ChatMessageContainer() : messageList(messageListMaxCount) 
     instance = this;
 }
 
+ChatMessageContainer::~ChatMessageContainer() {
+    if (instance == this) instance = nullptr;
+}
+
 ChatMessageContainer& ChatMessageContainer::GetOrCreate() {
     // Lives for the process, like the history it holds.
     static std::unique_ptr<ChatMessageContainer> owned;

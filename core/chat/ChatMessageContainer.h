@@ -45,6 +45,9 @@ class ChatMessageContainer {
     static ChatMessageContainer* instance;
 
     ChatMessageContainer();
+    ~ChatMessageContainer();
+    ChatMessageContainer(const ChatMessageContainer&) = delete;
+    ChatMessageContainer& operator=(const ChatMessageContainer&) = delete;
 
     // The process's container, made on first use.
     static ChatMessageContainer& GetOrCreate();
