@@ -36,8 +36,10 @@ class StreamsTestEnvironment : public CoreTestEnvironment {
         SynchronizedTime::monotonicNow = [this] { return engine::Time::unscaledTime() + closedSeconds; };
         ASSERT_TRUE(PlayerData::Load());
         PlayerData::ProgressWrapper()->IsSelectCharacterActive(false);
-        TimeController::Instance().syncTime->SetTime(kServerStart);
+        TimeController::Instance().syncTime->SetTime(ServerNow());
     }
+
+    double ServerNow() const { return kServerStart + engine::Time::unscaledTime() + closedSeconds; }
 
     void TearDown() override {
         if (root != nullptr) TearDownScene();
@@ -88,6 +90,8 @@ class StreamsTestEnvironment : public CoreTestEnvironment {
             std::chrono::microseconds(static_cast<int64_t>(closedFor * 1e6)));
         ASSERT_TRUE(PlayerData::Load());
         PlayerData::ProgressWrapper()->IsSelectCharacterActive(false);
+        // The server answers with the true time (the clock starts from the save's stamp until it does).
+        TimeController::Instance().syncTime->SetTime(ServerNow());
         Build();
     }
 
