@@ -12,6 +12,7 @@
 #include "data/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
+#include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
 
 const StreamGame* StreamGamesSettings::GetStreamGame(int id) const {
@@ -211,6 +212,7 @@ bool StreamController::StartStream(const StreamGame& game) {
     progress->ActiveGameId(game.Id);
     progress->IsStreamFinished(false);
     ShowProgress();
+    FirebaseAnalytics::LogEvent("stream_start", {});
     return true;
 }
 
@@ -292,6 +294,7 @@ void StreamController::FinishStream() {
     if (auto* resources = PlayerData::ResourcesWrapper()) resources->Economics().RecalculateIncome();
     if (progress->PositivePerfomanceCount() >= 1)
         progress->PositivePerfomanceCount(progress->PositivePerfomanceCount() - 1);
+    FirebaseAnalytics::LogEvent("stream_finish", {});
 }
 
 // ---- paying and charging ----

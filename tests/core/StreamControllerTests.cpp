@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "core/CameraController.h"
 #include "core/StreamsTestEnvironment.h"
 #include "data/PlayerData.h"
+#include "services/FirebaseAnalytics.h"
 
 namespace {
 
@@ -46,6 +49,9 @@ TEST_F(StreamControllerTest,
     Build();
     std::vector<int32_t> popups;
     stream->OnPopupRequestEvent.Add([&](int32_t p) { popups.push_back(p); });
+    std::vector<std::string> analytics;
+    const auto token = FirebaseAnalytics::EventLogged.Add(
+        [&](const std::string& name, const FirebaseAnalytics::Parameters&) { analytics.push_back(name); });
     stream->OnButtonClick();
     ASSERT_EQ(popups.back(), StreamController::kChooseGamePopup);
 
@@ -86,6 +92,9 @@ TEST_F(StreamControllerTest,
     EXPECT_EQ(Progress()->ActiveStreamCount(), 1);
     EXPECT_EQ(Progress()->TapCount(), 0);
     EXPECT_EQ(Progress()->PositivePerfomanceCount(), 1);
+    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "stream_start"), 1);
+    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "stream_finish"), 1);
+    FirebaseAnalytics::EventLogged.Remove(token);
 
     Restart(5.0);
     EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(), soft + 2 * reward);

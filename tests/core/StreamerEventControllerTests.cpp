@@ -7,6 +7,7 @@
 #include "core/StreamsTestEnvironment.h"
 #include "data/Constants.h"
 #include "data/MyTimer.h"
+#include "services/FirebaseAnalytics.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ TEST_F(StreamerEventControllerTest, AFreeEventDoublesIncomeForItsWindowThenTheWa
     Build();
     ASSERT_EQ(guest->State(), EventState::Idle);
     const double income = Income();
-    int started = 0, finished = 0;
+    int started = 0, finished = 0, reports = 0;
+    const auto c = FirebaseAnalytics::EventLogged.Add(
+        [&](const std::string& name, const FirebaseAnalytics::Parameters&) {
+            reports += name == "Co_Stream";
+        });
     const auto a = StreamerEventController::OnStartEvent.Add([&] { ++started; });
     const auto b = StreamerEventController::OnFinishedEvent.Add([&] { ++finished; });
 
@@ -49,6 +54,8 @@ TEST_F(StreamerEventControllerTest, AFreeEventDoublesIncomeForItsWindowThenTheWa
     EXPECT_DOUBLE_EQ(Income(), income);
     EXPECT_FALSE(guest->IsTimerPanelShown());
     EXPECT_FALSE(StreamerEventController::isEventActiveNow);
+    EXPECT_EQ(reports, 2) << "its start and its end";
+    FirebaseAnalytics::EventLogged.Remove(c);
 
     EXPECT_EQ(guest->State(), EventState::Waiting);
     EXPECT_EQ(guest->TryStartFree(), StartResult::WaitingPeriod);
