@@ -13,11 +13,8 @@
 #include "app/GameBoot.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
-#include "engine/SceneManager.h"
 
 // A fresh data folder with an open preference store, the game's components registered, and the log
 // lines written during the test.
@@ -37,11 +34,6 @@ class CoreTestEnvironment : public ::testing::Test {
             log.emplace_back(type, std::string(message));
         });
         RegisterGameComponents();
-        // Objects that earlier tests of this process left in the scene would tick, tap and pay along.
-        for (engine::GameObject* leftover : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-            engine::Destroy(leftover);
-        engine::Runtime::Step(1.0 / 60.0);
-        log.clear();
     }
 
     void TearDown() override {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 
@@ -19,15 +18,7 @@ class MetronomeTest : public ::testing::Test {
         Metronome::TactPassedEvent.Add([this] { events += "T"; });
         Metronome::CustomTactPassedEvent.Add([this] { ++customTicks; });
     }
-    // The handlers write into this fixture; a later test of the same process must not reach them.
-    void TearDown() override {
-        engine::Time::SetTimeScale(1.0f);
-        Metronome::HalfTactPassedEvent.Clear();
-        Metronome::TactPassedEvent.Clear();
-        Metronome::CustomTactPassedEvent.Clear();
-        engine::Destroy(metronome->gameObject());
-        engine::Runtime::Step(1.0 / 60.0);
-    }
+    void TearDown() override { engine::Time::SetTimeScale(1.0f); }
 
     static void Run(double seconds) { engine::Runtime::Run(seconds, 1.0 / 60.0); }
 

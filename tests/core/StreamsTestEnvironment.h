@@ -19,6 +19,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "ui/UIController.h"
 
@@ -31,6 +32,10 @@ class StreamsTestEnvironment : public CoreTestEnvironment {
 
     void SetUp() override {
         CoreTestEnvironment::SetUp();
+        // Scenes that earlier tests of this process left behind would tick and tap along.
+        for (engine::GameObject* leftover : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            engine::Destroy(leftover);
+        engine::Runtime::Step(1.0 / 60.0);
         engine::DeviceClock::SetForTests(
             engine::DeviceClock::TimePoint(std::chrono::seconds(static_cast<int64_t>(kServerStart))), true);
         SynchronizedTime::monotonicNow = [this] { return engine::Time::unscaledTime() + closedSeconds; };
