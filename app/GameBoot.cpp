@@ -20,6 +20,12 @@
 #include "core/ReportSceneController.h"
 #include "core/SceneInitializer.h"
 #include "core/StreamController.h"
+#include "core/chat/ChatController.h"
+#include "core/chat/CommentRateController.h"
+#include "core/chat/CommentRatePanel.h"
+#include "core/chat/UIChatElement.h"
+#include "core/chat/UIEmojiController.h"
+#include "core/stream/StreamerEventController.h"
 #include "core/TimeController.h"
 #include "core/TimeSyncer.h"
 #include "core/VibrationByIntension.h"
@@ -96,6 +102,12 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Kestrova::SlotMachine::Slot>("Kestrova::SlotMachine::Slot");
     ComponentRegistry::Register<Kestrova::SlotMachine::SlotCell>("Kestrova::SlotMachine::SlotCell");
     ComponentRegistry::Register<StreamController>();
+    ComponentRegistry::Register<StreamerEventController>();
+    ComponentRegistry::Register<ChatController>();
+    ComponentRegistry::Register<UIChatElement>();
+    ComponentRegistry::Register<UIEmojiController>();
+    ComponentRegistry::Register<CommentRateController>();
+    ComponentRegistry::Register<CommentRatePanel>();
     ComponentRegistry::Register<UIController>();
     ComponentRegistry::Register<Kestrova::Localization::LocalizeText>("Kestrova::Localization::LocalizeText");
     ComponentRegistry::Register<Kestrova::Localization::LocalizeTextMesh>("Kestrova::Localization::LocalizeTextMesh");

@@ -1,15 +1,345 @@
 #include "core/StreamController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/CameraController.h"
+#include "core/Metronome.h"
+#include "core/chat/CommentRateController.h"
+#include "data/BalanceTables.h"
+#include "data/Keys.h"
+#include "data/PlayerData.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "services/FirebaseAnalytics.h"
+#include "ui/UIController.h"
+
+const StreamGame* StreamGamesSettings::GetStreamGame(int id) const {
+    for (const StreamGame& game : StreamGames)
+        if (game.Id == id) return &game;
+    return nullptr;
+}
+
+namespace Controllers {
+
+namespace {
+
+PlayerSaveData::ProgressDataWrapper* Progress() {
+    return PlayerData::ProgressWrapper();
+}
+
+}  // namespace
+
+// ---- queries ----
+
+bool StreamController::IsStreamActive() const {
+    return isEnable && span.Exists();
+}
+
+int StreamController::tapCount() const {
+    auto* progress = Progress();
+    return progress != nullptr ? progress->TapCount() : 0;
+}
+
+int StreamController::GetCurrentTime() const {
+    if (!IsStreamActive()) return tapCount();
+    const int64_t total = static_cast<int64_t>(std::max(span.ElapsedSeconds(), 0)) + tapCount();
+    return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+int StreamController::GetTargetTime() const {
+    auto* progress = Progress();
+    switch (progress != nullptr ? progress->ActiveStreamCount() : 0) {
+        case 0:
+            return 120;
+        case 1:
+            return 300;
+        case 2:
+            return 1800;
+        default:
+            return 3600;
+    }
+}
+
+StreamController::StreamState StreamController::State() const {
+    if (!IsStreamActive()) return StreamState::Idle;
+    auto* progress = Progress();
+    if ((progress != nullptr && progress->IsStreamFinished()) || GetCurrentTime() >= GetTargetTime())
+        return StreamState::AwaitingPublication;
+    return StreamState::Recording;
+}
+
+bool StreamController::IsTimeUp() {
+    auto* progress = Progress();
+    if (progress == nullptr) return false;
+    if (progress->IsStreamFinished()) return true;
+    if (GetCurrentTime() < GetTargetTime()) return false;
+    progress->IsStreamFinished(true);
+    return true;
+}
+
+int StreamController::GetSkipPrice() const {
+    const int target = GetTargetTime();
+    const int sixth = std::max(target / 6, 1);
+    const int left = std::max(GetTimeLeft(), 0);
+    return left / sixth + 1;
+}
+
+double StreamController::GetSoftCoef(int perfomanceId) const {
+    auto* table = (*Data::BalanceTables::BalanceTables::Instance())[Keys::StreamsKey];
+    return table != nullptr ? table->GetPrice(Keys::StreamsKey, perfomanceId + 1) : 0.0;
+}
+
+double StreamController::GetIncomePerc(int perfomanceId) const {
+    auto* table = (*Data::BalanceTables::BalanceTables::Instance())[Keys::StreamsKey];
+    return table != nullptr ? table->GetValue(Keys::StreamsKey, perfomanceId + 1) : 0.0;
+}
+
+double StreamController::GetStreamRewardAmount(int perfomanceId) const {
+    auto* resources = PlayerData::ResourcesWrapper();
+    const double income = resources != nullptr ? resources->Economics().CurrentActiveIncome() : 0.0;
+    return income * GetSoftCoef(perfomanceId);
+}
+
+int StreamController::DrawPerfomance() const {
+    const int count = std::max(stateCount, 1);
+    auto* progress = Progress();
+    if (progress != nullptr && progress->PositivePerfomanceCount() > 0) return count - 1;
+    return engine::Random::Range(0, count - 1);
+}
+
+// ---- life cycle ----
+
 void StreamController::Init() {
     BaseController::Init();
     instance = this;
 }
 
+void StreamController::PostInit() {
+    Refresh();
+}
+
+void StreamController::Subscribe() {
+    if (!isEnable) return;
+    CameraController::OnClickEvent.Add(this, &StreamController::OnClickHandler);
+    UIController::OnDressingRoomActiveEvent.Add(this, &StreamController::DressingRoomActivateHandler);
+    CommentRateController::OnActivateEvent.Add(this, &StreamController::DressingRoomActivateHandler);
+}
+
+void StreamController::UnSubscribe() {
+    CameraController::OnClickEvent.Remove(this, &StreamController::OnClickHandler);
+    UIController::OnDressingRoomActiveEvent.Remove(this, &StreamController::DressingRoomActivateHandler);
+    CommentRateController::OnActivateEvent.Remove(this, &StreamController::DressingRoomActivateHandler);
+}
+
 void StreamController::OnDestroyCustom() {
+    HookTick(false);
     if (instance == this) instance = nullptr;
 }
 
 void StreamController::OnDestroy() {
     BaseController::OnDestroy();
+    HookTick(false);
     if (instance == this) instance = nullptr;
 }
+
+void StreamController::HookTick(bool hook) {
+    if (hook == tickHooked) return;
+    if (hook) {
+        Metronome::TactPassedEvent.Add(this, &StreamController::OnTactPassedHandler);
+    } else {
+        Metronome::TactPassedEvent.Remove(this, &StreamController::OnTactPassedHandler);
+    }
+    tickHooked = hook;
+}
+
+// ---- views ----
+
+void StreamController::Refresh() {
+    if (!IsStreamActive()) {
+        ShowDefault(true);
+    } else if (IsTimeUp()) {
+        ShowAwaitingPublication();
+    } else {
+        ShowProgress();
+    }
+}
+
+void StreamController::SetButtonState(StreamButtonState state) {
+    buttonState = state;
+    OnButtonStateChangedEvent.Invoke(state);
+}
+
+void StreamController::SetStreamPanelActive(bool active) {
+    isPanelActive = active;
+    OnPanelVisibleEvent.Invoke(active);
+}
+
+void StreamController::ShowDefault(bool isForce) {
+    (void)isForce;
+    HookTick(false);
+    SetButtonState(StreamButtonState::Start);
+    SetStreamPanelActive(false);
+    OnStateChangedEvent.Invoke(false);
+}
+
+void StreamController::ShowProgress() {
+    SetButtonState(StreamButtonState::Rewind);
+    SetStreamPanelActive(true);
+    HookTick(true);
+    OnProgressChangedEvent.Invoke(GetCurrentTime(), GetTargetTime());
+    OnStateChangedEvent.Invoke(true);
+}
+
+void StreamController::ShowAwaitingPublication() {
+    HookTick(false);
+    SetButtonState(StreamButtonState::Publish);
+    SetStreamPanelActive(false);
+    OnStateChangedEvent.Invoke(false);
+}
+
+// ---- recording ----
+
+bool StreamController::StartStream(const StreamGame& game) {
+    auto* progress = Progress();
+    if (progress == nullptr || !isEnable) return false;
+    if (IsStreamActive()) {
+        engine::Debug::LogWarning("StreamController: a stream is already under way");
+        return false;
+    }
+    span.Start();
+    progress->ActiveGameId(game.Id);
+    progress->IsStreamFinished(false);
+    ShowProgress();
+    FirebaseAnalytics::LogEvent("stream_start", {});
+    return true;
+}
+
+void StreamController::OnTactPassedHandler() {
+    if (!IsStreamActive()) {
+        ShowDefault(false);
+        return;
+    }
+    if (isDoneAnimating) return;
+    if (IsTimeUp()) {
+        ShowDoneAnimation();
+    } else {
+        OnProgressChangedEvent.Invoke(GetCurrentTime(), GetTargetTime());
+    }
+}
+
+void StreamController::OnClickHandler(engine::Vector3 tapPosition) {
+    auto* progress = Progress();
+    if (progress == nullptr || !IsStreamActive() || progress->IsStreamFinished() || isDoneAnimating) return;
+    if (UIController::IsCountedPopupOpen()) return;
+    if (progress->TapCount() < std::numeric_limits<int>::max()) progress->TapCount(progress->TapCount() + 1);
+    OnTactPassedHandler();
+    OnTapCountedEvent.Invoke(tapPosition);
+}
+
+void StreamController::OnButtonClick() {
+    if (isButtonBlocked) return;
+    int32_t popup = kStreamRewardPopup;
+    switch (State()) {
+        case StreamState::Idle:
+            popup = kChooseGamePopup;
+            break;
+        case StreamState::Recording:
+            popup = IsTimeUp() ? kStreamRewardPopup : kSkipStreamPopup;
+            break;
+        case StreamState::AwaitingPublication:
+            popup = kStreamRewardPopup;
+            break;
+    }
+    if (UIController* ui = UIController::instance) (void)ui->ShowPopup(popup);
+    OnPopupRequestEvent.Invoke(popup);
+}
+
+void StreamController::DressingRoomActivateHandler(bool active) {
+    if (State() != StreamState::Recording || isDoneAnimating) return;
+    SetStreamPanelActive(!active);
+}
+
+void StreamController::ShowDoneAnimation() {
+    if (isDoneAnimating) return;
+    isDoneAnimating = true;
+    isButtonBlocked = true;
+    HookTick(false);
+    isPanelActive = false;
+    OnDoneAnimationEvent.Invoke();
+    if (gameObject() != nullptr && gameObject()->activeInHierarchy()) {
+        (void)StartRoutine(DoneAnimationRoutine());
+    } else {
+        isDoneAnimating = false;
+        isButtonBlocked = false;
+        ShowAwaitingPublication();
+    }
+}
+
+engine::Routine StreamController::DoneAnimationRoutine() {
+    co_await engine::WaitForSeconds(doneAnimationTime);
+    isDoneAnimating = false;
+    ShowAwaitingPublication();
+    isButtonBlocked = false;
+}
+
+void StreamController::FinishStream() {
+    auto* progress = Progress();
+    span.Stop();
+    ShowDefault(false);
+    if (progress == nullptr) return;
+    progress->ActiveStreamCount(progress->ActiveStreamCount() + 1);
+    progress->ResetTapCount();
+    if (auto* resources = PlayerData::ResourcesWrapper()) resources->Economics().RecalculateIncome();
+    if (progress->PositivePerfomanceCount() >= 1)
+        progress->PositivePerfomanceCount(progress->PositivePerfomanceCount() - 1);
+    FirebaseAnalytics::LogEvent("stream_finish", {});
+}
+
+// ---- paying and charging ----
+
+void StreamController::FinishBySkip() {
+    if (auto* progress = Progress()) progress->IsStreamFinished(true);
+    ShowDoneAnimation();
+}
+
+StreamController::SkipResult StreamController::SkipByHardCurrency() {
+    if (State() != StreamState::Recording || isDoneAnimating) return SkipResult::NotRecording;
+    auto* resources = PlayerData::ResourcesWrapper();
+    const int price = GetSkipPrice();
+    if (resources == nullptr || !resources->IsEnoughCurrency(Data::CurrencyType::Hard, price))
+        return SkipResult::NotEnoughCurrency;
+    (void)resources->RemoveCurrency(Data::CurrencyType::Hard, price);
+    FinishBySkip();
+    (void)PlayerData::Save();
+    return SkipResult::Skipped;
+}
+
+StreamController::SkipResult StreamController::SkipByVideo() {
+    if (State() != StreamState::Recording || isDoneAnimating) return SkipResult::NotRecording;
+    FinishBySkip();
+    return SkipResult::Skipped;
+}
+
+bool StreamController::TakeReward(int perfomanceId, bool doubled) {
+    if (State() != StreamState::AwaitingPublication || isDoneAnimating) return false;
+    auto* progress = Progress();
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (progress == nullptr || resources == nullptr) return false;
+    const int rating = std::clamp(perfomanceId, 0, std::max(stateCount, 1) - 1);
+    double soft = GetStreamRewardAmount(rating) * (doubled ? 2.0 : 1.0);
+    if (!std::isfinite(soft) || soft < 0) soft = 0;
+    const double bonus = GetStreamIncomePerc(rating);
+    if (soft > 0) {
+        (void)resources->AddCurrency(Data::CurrencyType::Soft, soft);
+        progress->AddLevelProgress(soft);
+    }
+    if (std::isfinite(bonus) && bonus > 0)
+        progress->StreamsIncomePercTotal(progress->StreamsIncomePercTotal() + bonus);
+    FinishStream();
+    (void)PlayerData::Save();
+    return true;
+}
+
+}  // namespace Controllers

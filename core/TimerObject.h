@@ -3,8 +3,9 @@
 #include <utility>
 #include <vector>
 
-// Kinds of server-time timers; only None exists so far.
-enum class TimerType : int { None = 0 };
+// Kinds of server-time timers. The last three measure reward-bearing spans (the stream recording, the guest
+// event and the wait after it) on the server clock beside their named timers.
+enum class TimerType : int { None = 0, ActiveStream = 1, EventInProgress = 2, EventWaiting = 3 };
 
 // One timer measured on the server-based clock and kept in the saved game.
 // Only the kind, the start, the end and the properties are saved; the rest lives in memory.

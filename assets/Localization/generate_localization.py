@@ -12,6 +12,9 @@ import glob
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chat_fragments  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = os.path.join(HERE, "Sources")
 OUT = os.path.join(HERE, "general.localization.tsv")
@@ -93,9 +96,33 @@ def families(language, texts):
     return made
 
 
+def numbered(texts, prefix):
+    n = 0
+    while "%s%d" % (prefix, n + 1) in texts:
+        n += 1
+    return n
+
+
+def chat_lines(language, texts, english):
+    """The chat's generated lines, numbered after the hand-written ones of English."""
+    made = {}
+    for prefix, table in (("chat_", chat_fragments.NEUTRAL), ("chat_good_", chat_fragments.GOOD),
+                          ("chat_bad_", chat_fragments.BAD)):
+        start = numbered(english, prefix)
+        for i, line in enumerate(chat_fragments.combined(table, language), start=start + 1):
+            made["%s%d" % (prefix, i)] = line
+    return made
+
+
 def main():
     shared = read_texts(os.path.join(SOURCES, "Shared.tsv"))
+    first_extra = numbered(shared, "nickname_") + 1
+    for i, name in enumerate(chat_fragments.nicknames(), start=first_extra):
+        shared["nickname_%d" % i] = name
     columns = {}
+    english_sources = {}
+    for path in sorted(glob.glob(os.path.join(SOURCES, "English*.tsv"))):
+        english_sources.update(read_texts(path))
     for language in LANGUAGES:
         texts = {}
         for path in sorted(glob.glob(os.path.join(SOURCES, language + "*.tsv"))):
@@ -104,6 +131,10 @@ def main():
                     sys.exit("%s: key %s given twice for %s" % (path, key, language))
                 texts[key] = text
         texts.update(shared)
+        for key, text in chat_lines(language, texts, english_sources).items():
+            if key in texts:
+                sys.exit("%s: generated chat key %s is also written by hand" % (language, key))
+            texts[key] = text
         for key, text in families(language, texts).items():
             texts.setdefault(key, text)
         columns[language] = texts

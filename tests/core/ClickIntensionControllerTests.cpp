@@ -43,6 +43,11 @@ class ClickIntensionTest : public MainScreenFixture {
         vibration = go->AddComponent<VibrationByIntension>();
         for (BaseController* c : std::vector<BaseController*>{intension, shake, fov, vibration}) c->Init();
     }
+    // The fake writes into this fixture; a later test of the same process must not reach it.
+    void TearDown() override {
+        platform::JavaBridge::Unregister(Vibrator::PluginClass, "vibrate");
+        MainScreenFixture::TearDown();
+    }
 
     // Drives the four controllers the way the main controller does, for a number of frames.
     void Frames(int n) {

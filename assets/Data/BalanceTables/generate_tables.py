@@ -108,9 +108,9 @@ def streams():
 GENERAL = {
     3: 60, 4: 180, 5: 300, 6: 1800, 7: 0.2, 8: 10, 9: 20, 10: 10, 11: 5, 12: 2, 13: 20, 14: 40,
     15: 10, 16: 20, 17: 10, 18: 5, 19: 2, 20: 10, 21: 30, 22: 5, 23: 15, 24: 30, 25: 60, 26: 40, 27: 80,
-    28: 1, 29: 0.1, 30: 20, 31: 50, 32: 30, 33: 20, 34: 10, 35: 120, 36: 3, 37: 20,
+    28: 1, 29: 0.1, 30: 20, 31: 200, 32: 30, 33: 20, 34: 10, 35: 120, 36: 3, 37: 20,
     43: 30, 44: 10, 45: 15, 46: 600, 47: 10, 48: 900, 49: 86400,
-    84: 10, 85: 10, 86: 20, 87: 30,
+    84: 74, 85: 74, 86: 20, 87: 30,
     108: 1, 109: 2, 110: 5, 111: 10, 112: 120, 113: 300, 114: 30, 115: 60, 116: 60, 117: 120, 118: 5, 119: 30,
     120: 100, 121: 1000, 122: 3, 123: 8, 124: 3, 125: 8, 126: 3, 127: 8, 128: 1, 129: 3, 130: 1, 131: 3,
     132: 1, 133: 3, 134: 100, 135: 300,
@@ -119,12 +119,18 @@ GENERAL = {
     156: 0.8, 157: 30, 158: 0.5, 159: 0.9, 160: 0.05, 161: 1,
 }
 CHAT_PHRASES_PER_STATE = 5  # rows 50..83: phrases per chat state ("<prefix>1" .. "<prefix>5")
+# The general phrases (state None, row 50) are most of what the chat posts: five written by hand and 120
+# made by the localization generator from sentence fragments, as are 64 of the 74 friendly and rude comments
+# (rows 84, 85) and 150 of the 200 nicknames (row 31). At the fastest pace (a message every 0.55 s) a given
+# line then comes back about every two minutes rather than every few seconds.
+CHAT_GENERAL_PHRASES = 125
 
 
 def general():
     values = dict(GENERAL)
     for state in range(34):
         values[50 + state] = CHAT_PHRASES_PER_STATE
+    values[50] = CHAT_GENERAL_PHRASES
     for level in range(1, 21):
         values[87 + level] = round(3.0 - 0.1 * (level - 1), 2)  # seconds between chat messages
     return [(0, values.get(row, 0)) for row in range(1, 162)]
@@ -152,7 +158,7 @@ TABLES = [
     ("Donations", "BalanceTableDonationMessage", texts("donation_message_", GENERAL[37])),
     ("General", "BalanceTableBase", general()),
     ("Names", "BalanceTableDonationMessage", texts("nickname_", GENERAL[31])),
-    ("Chat", "BalanceTableDonationMessage", texts("chat_", CHAT_PHRASES_PER_STATE)),
+    ("Chat", "BalanceTableDonationMessage", texts("chat_", CHAT_GENERAL_PHRASES)),
     ("BoosterChance", "BalanceTableBase", [(i, 25) for i in range(1, 5)]),
     ("Prestige", "BalanceTableBase", PRESTIGE),
     # Players who started on the newer balance read these in place of the three above.

@@ -1,0 +1,269 @@
+#include "core/chat/CommentRateController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/InputController.h"
+#include "core/chat/ChatController.h"
+#include "core/chat/ChatMessageContainer.h"
+#include "data/Constants.h"
+#include "data/PlayerData.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+#include "ui/UIController.h"
+
+using Data::Constants;
+
+// ---- the result ----
+
+RateGameResult RateGameResult::Decide(int scores, int correct, int incorrect, int all, double activeIncome) {
+    RateGameResult r;
+    r.correct = correct;
+    r.incorrect = incorrect;
+    r.all = all;
+    if (scores <= 0) {
+        r.kind = incorrect == 0 ? Kind::NoAction : Kind::Lose;
+        return r;
+    }
+    const double income = std::isfinite(activeIncome) && activeIncome > 0 ? activeIncome : 0.0;
+    if (correct == all) {
+        r.kind = Kind::Win;
+        r.amount = std::floor(income * Constants::RateGamePerfectCoef());
+    } else {
+        r.kind = Kind::Reward;
+        r.amount = all > 0 ? std::floor(income * (static_cast<double>(correct) / all) *
+                                        Constants::RateGameOrdinaryCoef())
+                           : 0.0;
+    }
+    r.amount = std::max(r.amount, 0.0);
+    return r;
+}
+
+double RateGameResult::FreeAmount() const {
+    return std::floor(amount * 0.33 + 1e-9);
+}
+
+// ---- the controller ----
+
+bool CommentRateController::isAvailable() const {
+    auto* progress = PlayerData::ProgressWrapper();
+    return progress != nullptr &&
+           (progress->PrestigeIndex() > 1 || progress->Level() >= Constants::RateGameStartLevel());
+}
+
+int CommentRateController::MaxCountForStart() const {
+    return Constants::RateGameCountForStart();
+}
+
+bool CommentRateController::IsFirstTimeAvailable() {
+    return engine::Preferences::GetInt(IsFirstTimeAvailableKey, 1) > 0;
+}
+
+void CommentRateController::Init() {
+    BaseController::Init();
+    instance = this;
+    if (CommentRatePanel* panel = ratePanel.get()) {
+        panel->Init();
+        panel->HideFast();
+    }
+    CheckProgressForStart();
+    fill = MaxCountForStart() > 0 ? std::min(progressForStart / static_cast<float>(MaxCountForStart()), 1.0f)
+                                  : 1.0f;
+}
+
+void CommentRateController::Subscribe() {
+    ChatMessageContainer::NewMessageEvent.Add(this, &CommentRateController::IncrementProgressForStart);
+    InputController::OnEscapeButtonPressedEvent.Add(this,
+                                                    &CommentRateController::OnEscapeButtonPressedHandler);
+    subscribedProgress = PlayerData::ProgressWrapper();
+    if (subscribedProgress != nullptr) {
+        subscribedProgress->NewLevelEvent.Add(this, &CommentRateController::NewLevelHandler);
+        subscribedProgress->OnResetedEvent.Add(this, &CommentRateController::ResetProgressForStart);
+    }
+    subscribedPanel = ratePanel.get();
+    if (subscribedPanel != nullptr)
+        subscribedPanel->OnEndEvent.Add(this, &CommentRateController::OnEndHandler);
+}
+
+void CommentRateController::UnSubscribe() {
+    ChatMessageContainer::NewMessageEvent.Remove(this, &CommentRateController::IncrementProgressForStart);
+    InputController::OnEscapeButtonPressedEvent.Remove(this,
+                                                       &CommentRateController::OnEscapeButtonPressedHandler);
+    if (subscribedProgress != nullptr && subscribedProgress == PlayerData::ProgressWrapper()) {
+        subscribedProgress->NewLevelEvent.Remove(this, &CommentRateController::NewLevelHandler);
+        subscribedProgress->OnResetedEvent.Remove(this, &CommentRateController::ResetProgressForStart);
+    }
+    subscribedProgress = nullptr;
+    if (CommentRatePanel* panel = ratePanel.get(); panel != nullptr && panel == subscribedPanel)
+        panel->OnEndEvent.Remove(this, &CommentRateController::OnEndHandler);
+    subscribedPanel = nullptr;
+}
+
+void CommentRateController::OnDestroyCustom() {
+    if (instance == this) instance = nullptr;
+}
+
+void CommentRateController::SetFace(ButtonFace value) {
+    face = value;
+    if (auto* o = chatButtonAvailable.get()) o->SetActive(value == ButtonFace::Available);
+    if (auto* o = chatButtonLockedByProgress.get()) o->SetActive(value == ButtonFace::LockedByProgress);
+    if (auto* o = chatButtonLockedByLevel.get()) o->SetActive(value == ButtonFace::LockedByLevel);
+    OnButtonChangedEvent.Invoke();
+}
+
+void CommentRateController::CheckProgressForStart() {
+    if (!isAvailable()) {
+        SetFace(ButtonFace::LockedByLevel);
+        return;
+    }
+    if (!IsFirstTimeAvailable() && progressForStart < static_cast<float>(MaxCountForStart())) {
+        SetFace(ButtonFace::LockedByProgress);
+        fillTarget = 0.0f;
+        isCollectProgress = true;
+        return;
+    }
+    if (canStart) return;
+    isCollectProgress = false;
+    canStart = true;
+    SetFace(ButtonFace::Available);
+}
+
+void CommentRateController::IncrementProgressForStart(Data::TypeMessageSense sense) {
+    if (sense == Data::TypeMessageSense::None || !isAvailable()) return;
+    progressForStart += 1.0f;
+    ChangeTargetFill();
+}
+
+void CommentRateController::ChangeTargetFill() {
+    if (!isCollectProgress) return;
+    const int max = MaxCountForStart();
+    fillTarget = max > 0 ? std::min(progressForStart / static_cast<float>(max), 1.0f) : 1.0f;
+    isFillChanging = true;
+    timeElapsed = 0.0f;
+}
+
+void CommentRateController::CustomeUpdate() {
+    if (!isFillChanging) return;
+    fill += (fillTarget - fill) * std::clamp(timeElapsed / lerpDuration, 0.0f, 1.0f);
+    timeElapsed += engine::Time::deltaTime();
+    if (timeElapsed < lerpDuration) {
+        OnButtonChangedEvent.Invoke();
+        return;
+    }
+    fill = fillTarget;
+    isFillChanging = false;
+    timeElapsed = 0.0f;
+    if (progressForStart >= static_cast<float>(MaxCountForStart())) CheckProgressForStart();
+    OnButtonChangedEvent.Invoke();
+}
+
+void CommentRateController::ResetProgressForStart() {
+    progressForStart = 0.0f;
+    canStart = false;
+    fill = 0.0f;
+    ChangeTargetFill();
+    CheckProgressForStart();
+}
+
+void CommentRateController::NewLevelHandler() {
+    if (!isAvailable()) return;
+    CheckProgressForStart();
+    CommentRateAvailableEvent.Invoke();
+}
+
+void CommentRateController::CheatActivateRateGameHandler() {
+    if (!isAvailable()) return;
+    progressForStart = static_cast<float>(MaxCountForStart());
+    ChangeTargetFill();
+}
+
+void CommentRateController::OnButtonClick() {
+    if (!isAvailable() || !canStart || isActive || pendingResult) return;
+    StartRate();
+    if (auto* statistic = PlayerData::StatisticWrapper()) statistic->AddRateGameStartCount(1);
+}
+
+void CommentRateController::StartRate() {
+    if (isActive) return;
+    CommentRatePanel* panel = ratePanel.get();
+    const auto open = [panel] {
+        if (panel != nullptr) panel->Show();
+    };
+    if (ChatController* chat = ChatController::instance) {
+        chat->ChatPanelSetActive(false, open);
+    } else {
+        open();
+    }
+    isActive = true;
+    if (UIController* ui = UIController::instance) ui->OnActivateRateGameEvent(true);
+    OnActivateEvent.Invoke(true);
+}
+
+void CommentRateController::StopRate(std::function<void()> onComplete) {
+    if (!isActive) return;
+    if (CommentRatePanel* panel = ratePanel.get()) {
+        panel->Hide([] {
+            if (ChatController* chat = ChatController::instance) chat->ChatPanelSetActive(true);
+        });
+    }
+    engine::Preferences::SetInt(IsFirstTimeAvailableKey, 0);
+    if (onComplete) onComplete();
+    if (UIController* ui = UIController::instance) ui->OnActivateRateGameEvent(false);
+    OnActivateEvent.Invoke(false);
+    isActive = false;
+}
+
+void CommentRateController::SetActive(bool active) {
+    if (active) {
+        StartRate();
+    } else {
+        StopRate();
+    }
+}
+
+void CommentRateController::OnEscapeButtonPressedHandler() {
+    if (!isActive) return;
+    if (CommentRatePanel* panel = ratePanel.get()) panel->Close();
+}
+
+void CommentRateController::OnEndHandler(int scores, int correct, int incorrect, int all) {
+    StopRate([this, scores, correct, incorrect, all] {
+        auto* resources = PlayerData::ResourcesWrapper();
+        const double income = resources != nullptr ? resources->Economics().CurrentActiveIncome() : 0.0;
+        RateGameResult result = RateGameResult::Decide(scores, correct, incorrect, all, income);
+        if (result.kind == RateGameResult::Kind::NoAction) {
+            StartChat();
+            OnCloseWithNoActionsEvent.Invoke();
+            return;
+        }
+        if (result.kind == RateGameResult::Kind::Win)
+            if (auto* statistic = PlayerData::StatisticWrapper()) statistic->AddRateGameWinCount(1);
+        pendingResult = result;
+        if (UIController* ui = UIController::instance) {
+            const int32_t type = result.kind == RateGameResult::Kind::Win    ? UIController::kRateGameWin
+                                 : result.kind == RateGameResult::Kind::Lose ? UIController::kRateGameLose
+                                                                             : UIController::kRateGameReward;
+            (void)ui->ShowPopup(type);
+        }
+        OnResultEvent.Invoke(result);
+        ResetProgressForStart();
+    });
+}
+
+bool CommentRateController::TakeResult(bool rewarded) {
+    if (!pendingResult) return false;
+    const RateGameResult result = *pendingResult;
+    pendingResult.reset();
+    const double pay = rewarded ? result.amount : result.FreeAmount();
+    if (pay > 0) {
+        if (auto* resources = PlayerData::ResourcesWrapper())
+            (void)resources->AddCurrency(Data::CurrencyType::Soft, pay);
+        if (auto* progress = PlayerData::ProgressWrapper()) progress->AddLevelProgress(pay);
+    }
+    StartChat();
+    return true;
+}
+
+void CommentRateController::StartChat() {
+    if (ChatController* chat = ChatController::instance) chat->StartChat();
+}

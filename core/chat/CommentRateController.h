@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "core/BaseController.h"
+#include "core/chat/ChatMessage.h"
+#include "core/chat/CommentRatePanel.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+
+namespace PlayerSaveData {
+class ProgressDataWrapper;
+}
+
+// How a game of comment rating ended and what it pays. The sum is the full (rewarded-video) one; the free
+// take pays a third of it. Computed in double, so a large income never wraps, and a game of no comments
+// pays nothing rather than dividing by zero.
+struct RateGameResult {
+    enum class Kind { NoAction, Lose, Win, Reward };
+    Kind kind = Kind::NoAction;
+    int correct = 0;
+    int incorrect = 0;
+    int all = 0;
+    double amount = 0;
+
+    // Win: income × RateGamePerfectCoef; Reward: income × correct / all × RateGameOrdinaryCoef; else 0.
+    static RateGameResult Decide(int scores, int correct, int incorrect, int all, double activeIncome);
+    // What the free take pays: a third (0.33) of the sum, in whole coins.
+    double FreeAmount() const;
+};
+
+// The comment-rating game: unlocks at a level (or from the second prestige), the first game free, every
+// later one earned by letting the chat post RateGameCountForStart friendly or rude comments. The result
+// waits in PendingResult until the player takes it; taking pays exactly once.
+class CommentRateController : public BaseController {
+  public:
+    enum class ButtonFace { LockedByLevel, LockedByProgress, Available };
+
+    static inline engine::Event<> CommentRateAvailableEvent;
+    static inline engine::Event<bool> OnActivateEvent;
+    static inline engine::Event<> OnCloseWithNoActionsEvent;
+    // A result is ready to show (a view opens its popup); NoAction results are not announced.
+    static inline engine::Event<const RateGameResult&> OnResultEvent;
+    // The start button changed face or its progress bar moved.
+    static inline engine::Event<> OnButtonChangedEvent;
+    static inline float progressForStart = 0.0f;
+    static inline CommentRateController* instance = nullptr;
+    static constexpr const char* IsFirstTimeAvailableKey = "IsFirstTimeAvailable";
+
+    engine::Ref<CommentRatePanel> ratePanel;
+    engine::Ref<engine::GameObject> chatButtonAvailable;
+    engine::Ref<engine::GameObject> chatButtonLockedByProgress;
+    engine::Ref<engine::GameObject> chatButtonLockedByLevel;
+    float lerpDuration = 0.8f;
+
+    // ---- state a view reads ----
+    bool isAvailable() const;
+    int MaxCountForStart() const;
+    bool IsAvailableNow() const { return isAvailable() && canStart; }
+    bool IsActive() const { return isActive; }
+    bool CanStart() const { return canStart; }
+    ButtonFace Face() const { return face; }
+    float ProgressFill() const { return fill; }
+    static bool IsFirstTimeAvailable();
+    const std::optional<RateGameResult>& PendingResult() const { return pendingResult; }
+
+    void Init() override;
+    void Subscribe() override;
+    void UnSubscribe() override;
+    void CustomeUpdate() override;
+    void OnDestroyCustom() override;
+
+    // The rating button: starts a game when one may start.
+    void OnButtonClick();
+    void StartRate();
+    void StopRate(std::function<void()> onComplete = {});
+    void SetActive(bool active);
+    void CheckProgressForStart();
+    void IncrementProgressForStart(Data::TypeMessageSense sense);
+    void ResetProgressForStart();
+    void ChangeTargetFill();
+    void NewLevelHandler();
+    void CheatActivateRateGameHandler();
+    void OnEscapeButtonPressedHandler();
+    void OnEndHandler(int scores, int correct, int incorrect, int all);
+    // Takes the waiting result: the rewarded take pays the whole sum, the free one a third; both as soft
+    // currency and level progress. Then the chat restarts and the button locks until the next progress.
+    // False (nothing paid) when no result waits, so a repeated press pays nothing more.
+    bool TakeResult(bool rewarded);
+    void StartChat();
+
+    TAPCAST_FIELDS(CommentRateController, BaseController, ratePanel, chatButtonAvailable,
+                   chatButtonLockedByProgress, chatButtonLockedByLevel, lerpDuration)
+
+  private:
+    void SetFace(ButtonFace value);
+
+    bool canStart = false;
+    bool isActive = false;
+    bool isCollectProgress = false;
+    float fill = 0.0f;
+    float fillTarget = 0.0f;
+    bool isFillChanging = false;
+    float timeElapsed = 0.0f;
+    ButtonFace face = ButtonFace::LockedByLevel;
+    std::optional<RateGameResult> pendingResult;
+    PlayerSaveData::ProgressDataWrapper* subscribedProgress = nullptr;
+    CommentRatePanel* subscribedPanel = nullptr;
+};

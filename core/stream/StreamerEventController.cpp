@@ -1,0 +1,366 @@
+#include "core/stream/StreamerEventController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Metronome.h"
+#include "core/chat/CommentRateController.h"
+#include "data/Constants.h"
+#include "data/PlayerData.h"
+#include "data/RemoteConfig.h"
+#include "services/FirebaseAnalytics.h"
+#include "ui/UIController.h"
+
+using Data::Constants;
+
+namespace {
+
+// A missing table row reads 0; the offer cycle then still waits a little between its steps.
+float AtLeastOne(float seconds) {
+    return std::max(seconds, 1.0f);
+}
+
+// "Co_Stream": the event's state and how it was started, with the multiplier and the balance.
+void SendStreamEvent(const char* state, Data::StreamEventStartType type) {
+    static constexpr const char* types[] = {"None", "Free", "RV", "Bitz"};
+    const int t = static_cast<int>(type);
+    auto* resources = PlayerData::ResourcesWrapper();
+    FirebaseAnalytics::LogEvent(
+        "Co_Stream",
+        {{"State", std::string(state)},
+         {"K", static_cast<int64_t>(resources != nullptr ? resources->Economics().Multiply() : 1)},
+         {"Type", std::string(t >= 0 && t < 4 ? types[t] : "None")},
+         {"Time", static_cast<double>(Constants::eventInProgressTime())},
+         {"CashBalance", resources != nullptr ? resources->SoftCurrency() : 0.0}});
+}
+
+void RecalculateIncome() {
+    if (auto* resources = PlayerData::ResourcesWrapper()) resources->Economics().RecalculateIncome();
+}
+
+}  // namespace
+
+// ---- state ----
+
+bool StreamerEventController::isBlocked() const {
+    const UIController* ui = UIController::instance;
+    return ui != nullptr && (ui->IsDressingRoomActive() || ui->IsStartCustomizationActive() ||
+                             ui->isConferenceOpened() || ui->IsRateGameActive());
+}
+
+bool StreamerEventController::isEventActive() {
+    if (!inProgress.Exists()) return false;
+    auto* progress = PlayerData::ProgressWrapper();
+    const float length = progress != nullptr ? progress->CurrentStreamTime() : 0.0f;
+    if (static_cast<float>(inProgress.ElapsedSeconds()) < length) return true;
+    StopProgressTimer();
+    return false;
+}
+
+int StreamerEventController::EventTimeLeft() {
+    if (!inProgress.Exists()) return 0;
+    auto* progress = PlayerData::ProgressWrapper();
+    const float length = progress != nullptr ? progress->CurrentStreamTime() : 0.0f;
+    return std::max(static_cast<int>(length) - inProgress.ElapsedSeconds(), 0);
+}
+
+int StreamerEventController::WaitingTimeLeft() {
+    if (!waiting.Exists()) return 0;
+    auto* settings = PlayerData::PlayerSettingsWrapper();
+    if (settings != nullptr && settings->IsFreeReward()) return 0;
+    return std::max(static_cast<int>(Constants::eventWaitingTime()) - waiting.ElapsedSeconds(), 0);
+}
+
+StreamerEventController::EventState StreamerEventController::State() {
+    if (isEventActive()) return EventState::Running;
+    return WaitingTimeLeft() > 0 ? EventState::Waiting : EventState::Idle;
+}
+
+// ---- life cycle ----
+
+void StreamerEventController::Init() {
+    if (!isEnable) return;
+    BaseController::Init();
+    instance = this;
+    HideTimerPanel(true);
+    HideStreamWindow(true);
+    ZoomOutStreamWindow(true);
+    recIconOn = true;
+    auto* progress = PlayerData::ProgressWrapper();
+    if (progress != nullptr && progress->IsSelectCharacterActive()) {
+        // Nothing is offered before the streamer is chosen; the half tick looks again.
+        useStartCustomizationEnable = true;
+        return;
+    }
+    ContinueInit();
+}
+
+void StreamerEventController::ContinueInit() {
+    useStartCustomizationEnable = false;
+    if (!isEventActive()) StartIdleButtonRoutine();
+    CheckTimers();
+}
+
+void StreamerEventController::Subscribe() {
+    if (!isEnable || hooked) return;
+    Metronome::HalfTactPassedEvent.Add(this, &StreamerEventController::TimeStepHandler);
+    CommentRateController::OnActivateEvent.Add(this, &StreamerEventController::OnRateGameActivateHandler);
+    UIController::OnDressingRoomActiveEvent.Add(this, &StreamerEventController::OnDressRoomActivateHandler);
+    UIController::OnConferenceEvent.Add(this, &StreamerEventController::OnConferenceHandler);
+    hooked = true;
+}
+
+void StreamerEventController::UnSubscribe() {
+    if (!hooked) return;
+    Metronome::HalfTactPassedEvent.Remove(this, &StreamerEventController::TimeStepHandler);
+    CommentRateController::OnActivateEvent.Remove(this, &StreamerEventController::OnRateGameActivateHandler);
+    UIController::OnDressingRoomActiveEvent.Remove(this,
+                                                   &StreamerEventController::OnDressRoomActivateHandler);
+    UIController::OnConferenceEvent.Remove(this, &StreamerEventController::OnConferenceHandler);
+    hooked = false;
+}
+
+void StreamerEventController::OnDestroyCustom() {
+    StopSound();
+    StopIdleButtonRoutine();
+    if (instance == this) instance = nullptr;
+}
+
+// ---- starts ----
+
+StreamerEventController::StartResult StreamerEventController::Start(Data::StreamEventStartType type,
+                                                                    bool skipWaiting) {
+    if (isEventActive()) return StartResult::AlreadyRunning;
+    if (!skipWaiting && WaitingTimeLeft() > 0) return StartResult::WaitingPeriod;
+    if (skipWaiting) waiting.Stop();
+    StreamEventStartType = type;
+    isEventActiveNow = true;
+    SendStreamEvent("Start", type);
+    OnStreamStartHandler();
+    return StartResult::Started;
+}
+
+StreamerEventController::StartResult StreamerEventController::TryStartFree() {
+    return Start(Data::StreamEventStartType::Free, false);
+}
+
+StreamerEventController::StartResult StreamerEventController::StartForVideo() {
+    return Start(Data::StreamEventStartType::RV, true);
+}
+
+StreamerEventController::StartResult StreamerEventController::TryStartForHardCurrency() {
+    if (isEventActive()) return StartResult::AlreadyRunning;
+    auto* resources = PlayerData::ResourcesWrapper();
+    const int price = std::max(RemoteConfig::RemoteConfig::GetValue("joint_stream_price"), 0);
+    if (resources == nullptr || !resources->IsEnoughCurrency(Data::CurrencyType::Hard, price))
+        return StartResult::NotEnoughCurrency;
+    (void)resources->RemoveCurrency(Data::CurrencyType::Hard, price);
+    const StartResult result = Start(Data::StreamEventStartType::Bitz, true);
+    (void)PlayerData::Save();
+    return result;
+}
+
+void StreamerEventController::OnStreamStartHandler() {
+    const float length = Constants::eventInProgressTime();
+    inProgress.Start();
+    if (auto* progress = PlayerData::ProgressWrapper()) progress->CurrentStreamTime(length);
+    waiting.Start(length);
+    RecalculateIncome();
+    OnStartEvent.Invoke();
+    Changed();
+}
+
+// ---- the timers ----
+
+bool StreamerEventController::CheckInProgress() {
+    if (!inProgress.Exists()) {
+        HideTimerPanel(false);
+        return false;
+    }
+    if (isEventActive()) {
+        UpdateTimerPanel();
+        ShowStreamWindow(true);
+        ZoomInStreamWindow(false);
+        StopIdleButtonRoutine();
+        return true;
+    }
+    // isEventActive has ended the event.
+    HideTimerPanel(false);
+    ZoomOutStreamWindow(false);
+    HideStreamWindow(false);
+    StartIdleButtonRoutine();
+    return false;
+}
+
+bool StreamerEventController::CheckInWaiting() {
+    auto* settings = PlayerData::PlayerSettingsWrapper();
+    if ((settings != nullptr && settings->IsFreeReward()) || !waiting.Exists()) return false;
+    if (static_cast<float>(waiting.ElapsedSeconds()) >= Constants::eventWaitingTime()) {
+        waiting.Stop();
+        return false;
+    }
+    return true;
+}
+
+void StreamerEventController::CheckTimers() {
+    const bool running = CheckInProgress();
+    const bool inWaiting = CheckInWaiting();
+    if (!running && !inWaiting) HideTimerPanel(false);
+}
+
+void StreamerEventController::TimeStepHandler() {
+    if (useStartCustomizationEnable) {
+        auto* progress = PlayerData::ProgressWrapper();
+        if (progress == nullptr || progress->IsSelectCharacterActive()) return;
+        ContinueInit();
+    }
+    if (UIController* ui = UIController::instance; ui != nullptr && ui->IsDressingRoomActive()) return;
+    CheckTimers();
+}
+
+void StreamerEventController::StopProgressTimer() {
+    // An event that ended while the game was closed is not reported: its start belonged to another run.
+    if (isEventActiveNow) SendStreamEvent("End", StreamEventStartType);
+    isEventActiveNow = false;
+    inProgress.Stop();
+    RecalculateIncome();
+    if (auto* progress = PlayerData::ProgressWrapper()) {
+        progress->ClearBonusTimeCoef();
+        progress->CurrentStreamTime(0.0f);
+    }
+    OnFinishedEvent.Invoke();
+    Changed();
+}
+
+// ---- panel and window ----
+
+void StreamerEventController::ShowTimerPanel(bool force) {
+    (void)force;
+    const UIController* ui = UIController::instance;
+    if ((ui != nullptr && ui->isConferenceOpened()) || timerPanelShown) return;
+    timerPanelShown = true;
+    PlaySound();
+    OnStreamEventChangedEvent.Invoke(true);
+    Changed();
+}
+
+void StreamerEventController::HideTimerPanel(bool force) {
+    (void)force;
+    const UIController* ui = UIController::instance;
+    const bool covered = ui != nullptr && (ui->isConferenceOpened() || ui->IsDressingRoomActive());
+    if (!covered && !timerPanelShown) return;
+    timerPanelShown = false;
+    StopSound();
+    OnStreamEventChangedEvent.Invoke(false);
+    Changed();
+}
+
+void StreamerEventController::UpdateTimerPanel() {
+    ShowTimerPanel(false);
+    UpdateTimer(EventTimeLeft());
+}
+
+void StreamerEventController::UpdateTimer(int timeLeft) {
+    if (!timerPanelShown) return;
+    timeText = GetStringTime(timeLeft, isTwoDots ? ":" : " ");
+    isTwoDots = !isTwoDots;
+    Changed();
+}
+
+std::string StreamerEventController::GetStringTime(int seconds, const char* divider) {
+    const int s = std::max(seconds, 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d%s%02d", (s / 60) % 60, divider, s % 60);
+    return text;
+}
+
+void StreamerEventController::ShowStreamWindow(bool force) {
+    (void)force;
+    if (isBlocked() || windowShown) return;
+    windowShown = true;
+    windowScale = inProgress.Exists() ? 1.0f : zoomOutCoef;
+    Changed();
+}
+
+void StreamerEventController::HideStreamWindow(bool force) {
+    (void)force;
+    if (!windowShown) return;
+    windowShown = false;
+    windowScale = 0.0f;
+    Changed();
+}
+
+void StreamerEventController::ZoomInStreamWindow(bool force) {
+    (void)force;
+    if (windowShown) windowScale = 1.0f;
+    secondStreamerActive = true;
+    recIconOn = true;
+    Changed();
+}
+
+void StreamerEventController::ZoomOutStreamWindow(bool force) {
+    (void)force;
+    if (windowShown) windowScale = zoomOutCoef;
+    secondStreamerActive = false;
+    Changed();
+}
+
+void StreamerEventController::StartIdleButtonRoutine() {
+    if (idleButtonRoutine.isRunning() || gameObject() == nullptr || !gameObject()->activeInHierarchy())
+        return;
+    idleButtonRoutine = StartRoutine(IdleButtonRoutine());
+}
+
+void StreamerEventController::StopIdleButtonRoutine() {
+    if (idleButtonRoutine.isRunning()) StopRoutine(idleButtonRoutine);
+    idleButtonRoutine = {};
+    isButtonOnScreen = false;
+}
+
+engine::Routine StreamerEventController::IdleButtonRoutine() {
+    while (true) {
+        co_await engine::WaitForSeconds(AtLeastOne(isFirstLaunchUsed
+                                                       ? Constants::StreamEventBoosterShowPeriod()
+                                                       : Constants::StreamEventBoosterFirstPeriod()));
+        isFirstLaunchUsed = true;
+        ShowStreamWindow(false);
+        isButtonOnScreen = true;
+        Changed();
+        co_await engine::WaitForSeconds(AtLeastOne(Constants::StreamEventBoosterActivePeriod()));
+        HideStreamWindow(false);
+        isButtonOnScreen = false;
+        Changed();
+    }
+}
+
+// ---- other screens ----
+
+void StreamerEventController::OnRateGameActivateHandler(bool active) {
+    if (active) {
+        HideStreamWindow(true);
+    } else if (inProgress.Exists() || isButtonOnScreen) {
+        ShowStreamWindow(true);
+    }
+}
+
+void StreamerEventController::OnDressRoomActivateHandler(bool active) {
+    OnRateGameActivateHandler(active);
+    OnConferenceHandler(active);
+}
+
+void StreamerEventController::OnConferenceHandler(bool active) {
+    if (!CheckInProgress()) return;
+    if (active) {
+        StopSound();
+    } else {
+        PlaySound();
+    }
+}
+
+void StreamerEventController::PlaySound() {
+    isSoundPlaying = true;
+}
+
+void StreamerEventController::StopSound() {
+    isSoundPlaying = false;
+}
