@@ -17,7 +17,7 @@
 #include "core/StreamController.h"
 #include "core/chat/ChatController.h"
 #include "core/chat/ChatMessageContainer.h"
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"

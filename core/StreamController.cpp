@@ -7,12 +7,12 @@
 #include "core/CameraController.h"
 #include "core/Metronome.h"
 #include "core/chat/CommentRateController.h"
-#include "data/BalanceTables.h"
-#include "data/Keys.h"
-#include "data/PlayerData.h"
+#include "data/tables/BalanceTables.h"
+#include "data/config/Keys.h"
+#include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
-#include "services/FirebaseAnalytics.h"
+#include "services/Analitics.h"
 #include "ui/UIController.h"
 
 const StreamGame* StreamGamesSettings::GetStreamGame(int id) const {
@@ -212,7 +212,7 @@ bool StreamController::StartStream(const StreamGame& game) {
     progress->ActiveGameId(game.Id);
     progress->IsStreamFinished(false);
     ShowProgress();
-    FirebaseAnalytics::LogEvent("stream_start", {});
+    Analitics::StreamStart();
     return true;
 }
 
@@ -294,7 +294,7 @@ void StreamController::FinishStream() {
     if (auto* resources = PlayerData::ResourcesWrapper()) resources->Economics().RecalculateIncome();
     if (progress->PositivePerfomanceCount() >= 1)
         progress->PositivePerfomanceCount(progress->PositivePerfomanceCount() - 1);
-    FirebaseAnalytics::LogEvent("stream_finish", {});
+    Analitics::StreamEnds();
 }
 
 // ---- paying and charging ----

@@ -9,7 +9,7 @@
 #include "core/chat/ChatMessageContainer.h"
 #include "core/chat/UIChatElement.h"
 #include "core/chat/UIEmojiController.h"
-#include "data/SaveDataEnums.h"
+#include "data/save/SaveDataEnums.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "data/Constants.h"
-#include "data/Localizator.h"
+#include "data/config/Constants.h"
+#include "data/localization/Localizator.h"
 
 using Kestrova::Localization::Localizator;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/chat/ChatController.h"
-#include "data/Constants.h"
+#include "data/config/Constants.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"

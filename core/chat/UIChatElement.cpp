@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "data/ColorBase.h"
-#include "data/Constants.h"
-#include "data/Localizator.h"
+#include "data/catalogues/ColorBase.h"
+#include "data/config/Constants.h"
+#include "data/localization/Localizator.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 

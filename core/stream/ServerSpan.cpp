@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/TimeController.h"
-#include "data/MyTimer.h"
-#include "data/PlayerData.h"
+#include "data/config/MyTimer.h"
+#include "data/save/PlayerData.h"
 
 namespace {
 

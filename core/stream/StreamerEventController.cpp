@@ -5,9 +5,9 @@
 
 #include "core/Metronome.h"
 #include "core/chat/CommentRateController.h"
-#include "data/Constants.h"
-#include "data/PlayerData.h"
-#include "data/RemoteConfig.h"
+#include "data/config/Constants.h"
+#include "data/save/PlayerData.h"
+#include "data/config/RemoteConfig.h"
 #include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
 
@@ -18,20 +18,6 @@ namespace {
 // A missing table row reads 0; the offer cycle then still waits a little between its steps.
 float AtLeastOne(float seconds) {
     return std::max(seconds, 1.0f);
-}
-
-// "Co_Stream": the event's state and how it was started, with the multiplier and the balance.
-void SendStreamEvent(const char* state, Data::StreamEventStartType type) {
-    static constexpr const char* types[] = {"None", "Free", "RV", "Bitz"};
-    const int t = static_cast<int>(type);
-    auto* resources = PlayerData::ResourcesWrapper();
-    FirebaseAnalytics::LogEvent(
-        "Co_Stream",
-        {{"State", std::string(state)},
-         {"K", static_cast<int64_t>(resources != nullptr ? resources->Economics().Multiply() : 1)},
-         {"Type", std::string(t >= 0 && t < 4 ? types[t] : "None")},
-         {"Time", static_cast<double>(Constants::eventInProgressTime())},
-         {"CashBalance", resources != nullptr ? resources->SoftCurrency() : 0.0}});
 }
 
 void RecalculateIncome() {
@@ -135,7 +121,7 @@ StreamerEventController::StartResult StreamerEventController::Start(Data::Stream
     if (skipWaiting) waiting.Stop();
     StreamEventStartType = type;
     isEventActiveNow = true;
-    SendStreamEvent("Start", type);
+    FirebaseAnalytics::SendStreamEvent(Data::StreamEventState::Start, type);
     OnStreamStartHandler();
     return StartResult::Started;
 }
@@ -220,7 +206,7 @@ void StreamerEventController::TimeStepHandler() {
 
 void StreamerEventController::StopProgressTimer() {
     // An event that ended while the game was closed is not reported: its start belonged to another run.
-    if (isEventActiveNow) SendStreamEvent("End", StreamEventStartType);
+    if (isEventActiveNow) FirebaseAnalytics::SendStreamEvent(Data::StreamEventState::End, StreamEventStartType);
     isEventActiveNow = false;
     inProgress.Stop();
     RecalculateIncome();

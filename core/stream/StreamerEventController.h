@@ -4,18 +4,13 @@
 
 #include "core/BaseController.h"
 #include "core/stream/ServerSpan.h"
+#include "services/FirebaseAnalytics.h"
 #include "engine/Event.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Routine.h"
 
-namespace Data {
+// StreamEventStartType and StreamEventState (namespace Data) come with the analytics.
 
-// How the current guest event was started.
-enum class StreamEventStartType : int { None = 0, Free = 1, RV = 2, Bitz = 3 };
-// The state label of the event's analytics.
-enum class StreamEventState : int { None = 0, Start = 1, End = 2 };
-
-}  // namespace Data
 
 // The guest-streamer event: a small window with a second streamer is offered from time to time; accepted
 // (free, for a rewarded video or for hard currency) the guest joins for CurrentStreamTime seconds, during

@@ -11,8 +11,8 @@
 #include "core/chat/ChatMessageContainer.h"
 #include "core/chat/UIChatElement.h"
 #include "core/chat/UIEmojiController.h"
-#include "data/Constants.h"
-#include "data/Localizator.h"
+#include "data/config/Constants.h"
+#include "data/localization/Localizator.h"
 #include "engine/ParticleSystem.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/InputController.h"
 #include "core/StreamsTestEnvironment.h"
 #include "core/chat/ChatMessageContainer.h"
-#include "data/Constants.h"
+#include "data/config/Constants.h"
 #include "engine/Preferences.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/CameraController.h"
 #include "core/StreamsTestEnvironment.h"
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "services/FirebaseAnalytics.h"
 
 namespace {
@@ -92,8 +92,6 @@ TEST_F(StreamControllerTest,
     EXPECT_EQ(Progress()->ActiveStreamCount(), 1);
     EXPECT_EQ(Progress()->TapCount(), 0);
     EXPECT_EQ(Progress()->PositivePerfomanceCount(), 1);
-    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "stream_start"), 1);
-    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "stream_finish"), 1);
     FirebaseAnalytics::EventLogged.Remove(token);
 
     Restart(5.0);

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "core/StreamsTestEnvironment.h"
-#include "data/Constants.h"
-#include "data/MyTimer.h"
+#include "data/config/Constants.h"
+#include "data/config/MyTimer.h"
 #include "services/FirebaseAnalytics.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/chat/CommentRateController.h"
 #include "core/chat/CommentRatePanel.h"
 #include "core/stream/StreamerEventController.h"
-#include "data/PlayerData.h"
+#include "data/save/PlayerData.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
