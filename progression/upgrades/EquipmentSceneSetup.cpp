@@ -6,7 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "progression/upgrades/NewEquipmentPopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
 
 void EquipmentSceneSetup::Awake() {
     if (EquipmentData.empty()) BuildPlaceholders();
