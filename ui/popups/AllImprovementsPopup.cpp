@@ -65,6 +65,7 @@ void ImprovementsPanel::OnShow() {
             engine::GameObject* object = BuildRow();
             auto* row = object ? object->GetComponent<UIImprovementElement>() : nullptr;
             if (row == nullptr) continue;
+            object->SetName(object->name() + std::to_string(static_cast<int>(model.type)));
             row->Init(model.type);
             elements.emplace_back(row);
         }

@@ -54,6 +54,8 @@ class RowsPanel : public BaseImprovementPanel {
             engine::GameObject* object = BuildRow();
             Row* row = object ? object->GetComponent<Row>() : nullptr;
             if (row == nullptr) continue;
+            // Each row answers to its own path ("EquipmentRow3"), so a script can press it.
+            object->SetName(object->name() + std::to_string(t));
             row->Init(static_cast<Type>(t));
             elements.emplace_back(row);
         }

@@ -13,6 +13,7 @@ void LocationsPopup::Init() {
                 engine::GameObject* object = engine::Instantiate(elementPrefab, elementsParent->transform());
                 auto* row = object ? object->GetComponent<UILocationElement>() : nullptr;
                 if (row == nullptr) continue;
+                object->SetName(object->name() + std::to_string(i));
                 row->Init(i);
                 elements.emplace_back(row);
             }

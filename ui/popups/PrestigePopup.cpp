@@ -20,6 +20,7 @@ void PrestigePopup::Build() {
         engine::GameObject* object = engine::Instantiate(elementPrefab, elementsParent->transform());
         auto* row = object ? object->GetComponent<UIPrestigeElement>() : nullptr;
         if (row == nullptr) continue;
+        object->SetName(object->name() + std::to_string(index));
         row->index = index;
         prestigeElement.emplace_back(row);
     }

@@ -115,7 +115,12 @@ void UIBottomElement::Apply(const UpgradeRowView& view) {
         }
     }
     SetShown(progressGroup.get(), view.showProgress);
-    if (progressBar) progressBar->fillAmount = view.progress;
+    if (progressBar) {
+        // A bar fills from the left; data cannot name an image's kind, so the row sets it.
+        progressBar->type = engine::ui::ImageType::Filled;
+        progressBar->fillMethod = engine::ui::FillMethod::Horizontal;
+        progressBar->fillAmount = view.progress;
+    }
 }
 
 void UIBottomElement::AnimatePerk() {

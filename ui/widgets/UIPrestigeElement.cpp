@@ -72,7 +72,11 @@ void UIPrestigeElement::Refresh() {
     if (pointImage) pointImage->color = step.taken ? pointActiveColor : pointPassiveColor;
     SetShown(checkedGraphic.get(), step.taken);
     SetShown(lockGraphic.get(), !(step.open || step.passed));
-    if (progress) progress->fillAmount = step.fill;
+    if (progress) {
+        progress->type = engine::ui::ImageType::Filled;
+        progress->fillMethod = engine::ui::FillMethod::Horizontal;
+        progress->fillAmount = step.fill;
+    }
 }
 
 void UIPrestigeElement::OnPrestigeButtonClick() {
