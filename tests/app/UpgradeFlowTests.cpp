@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/GameBoot.h"
 #include "app/UiProbe.h"
+#include "core/MainController.h"
+#include "data/config/MyTimer.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
@@ -30,6 +33,7 @@
 #include "ui/UIController.h"
 #include "ui/popups/AllImprovementsPopup.h"
 #include "ui/popups/NewEquipmentPopup.h"
+#include "ui/popups/UIPopupController.h"
 
 namespace {
 
@@ -100,16 +104,18 @@ EquipmentSceneSetup* ActiveDesk() {
     return nullptr;
 }
 
+// The game starts once per process (its scenes and statics are the process's); every case sets the money,
+// level and place it needs.
 class UpgradeFlow : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (UIController::instance != nullptr) return;
         setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
-        dir = fs::temp_directory_path() / ("tapcast-upgrades-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::SetPersistentDataPath(dir.string());
+        fs::remove_all(Dir());
+        fs::create_directories(Dir());
+        engine::Application::SetPersistentDataPath(Dir().string());
         std::string error;
-        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+        ASSERT_TRUE(engine::Preferences::Open((Dir() / "prefs.sqlite").string(), &error)) << error;
         engine::Screen::SetResolution(360, 640);
         platform::ConsentService::SetBehaviour(
             {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
@@ -124,18 +130,16 @@ class UpgradeFlow : public ::testing::Test {
         TapAt({180, 320});
         Frames(60);
     }
-    void TearDown() override {
-        UpgradeRewardVideo::SetBackend({});
-        engine::Preferences::Close();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { UpgradeRewardVideo::SetBackend({}); }
 
     void OpenUpgrades() {
         Press(kUpgradeButton);
         ASSERT_TRUE(Shown(kUpgrades + "Panels")) << "the all-improvements popup is open";
     }
 
-    fs::path dir;
+    static fs::path Dir() {
+        return fs::temp_directory_path() / ("tapcast-upgrades-" + std::to_string(getpid()));
+    }
 };
 
 TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothingAndAVideoTakesAFifthLevel) {
@@ -255,6 +259,91 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     EXPECT_EQ(progress->Equipments().GetEquipmentLevel(EquipmentType::KeyBoard), 5);
     EXPECT_LT(Soft(), 1e6) << "nothing was paid";
     EXPECT_TRUE(Shown(kPopups + "NewEquipmentPopup")) << "the fifth level is announced";
+}
+
+// Steps until the next location scene's main screen is up (the curtain's 3 s and the load).
+void UntilNewScene(UIController* old) {
+    for (int i = 0; i < 60 * 10 && (UIController::instance == nullptr || UIController::instance == old); ++i)
+        Frames(1);
+    Frames(30);
+}
+
+TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderResetsTheRunForGood) {
+    ASSERT_NE(UIController::instance, nullptr);
+    // Whatever an earlier case left open goes first.
+    if (UIPopupController* popups = UIPopupController::instance()) popups->HideAllPopups();
+    Frames(60);
+    auto* progress = PlayerData::ProgressWrapper();
+    progress->AddLevel(55 - progress->Level());
+    std::vector<int> firstVisits, laterVisits;
+    const auto first = MainController::FirstTimeOnLocationEvent.Add([&](int i) { firstVisits.push_back(i); });
+    const auto later = MainController::OnLocationLoadedEvent.Add([&](int i) { laterVisits.push_back(i); });
+    const std::string list = kPopups + "LocationsPopup/List/Viewport/Content/";
+    const auto moveTo = [&](int index) {
+        Press("MainGame/UI/CanvasMain/BottomPanel/LocationsButton");
+        ASSERT_TRUE(Shown(list + "LocationRow" + std::to_string(index) + "/Button"));
+        UIController* old = UIController::instance;
+        Press(list + "LocationRow" + std::to_string(index) + "/Button");
+        EXPECT_TRUE(Shown("MainGame/Preloader")) << "the curtain covers the move";
+        UntilNewScene(old);
+        EXPECT_EQ(PlayerData::ProgressWrapper()->Location(), index);
+    };
+
+    // The current place and a closed one do not move.
+    Press("MainGame/UI/CanvasMain/BottomPanel/LocationsButton");
+    EXPECT_EQ(app::LookAt(list + "LocationRow0/Button").interactable, false)
+        << "the garage is the current place";
+    EXPECT_EQ(app::LookAt(list + "LocationRow7/Button").interactable, false) << "not opened at level 55";
+    Press(kPopups + "LocationsPopup/CloseButton");
+    engine::Runtime::Run(1.0);
+
+    moveTo(1);
+    moveTo(0);
+    moveTo(1);
+    EXPECT_EQ(firstVisits, (std::vector<int>{1, 0}));
+    EXPECT_EQ(laterVisits, (std::vector<int>{1})) << "the second visit is no first one";
+    MainController::FirstTimeOnLocationEvent.Remove(first);
+    MainController::OnLocationLoadedEvent.Remove(later);
+
+    // The ladder: step 2 (level 50) is offered once the block after the start has run out.
+    MyTimer::StopCustomeTimer("BlockPrestige");
+    const double multiply = PlayerData::ResourcesWrapper()->Economics().GetCurrentPrestigeMultiply();
+    Press("MainGame/UI/CanvasMain/BottomPanel/PrestigeButton");
+    const std::string ladder = kPopups + "PrestigePopup/List/Viewport/Content/";
+    EXPECT_FALSE(Shown(ladder + "PrestigeRow3/Button")) << "level 80 is not reached";
+    Press(ladder + "PrestigeRow2/Button");
+    Frames(40);
+    ASSERT_TRUE(Shown(kPopups + "PrestigeConfirmPopup"));
+    // "Not now" goes back to the ladder and resets nothing.
+    Press(kPopups + "PrestigeConfirmPopup/Buttons/NoButton");
+    Frames(40);
+    EXPECT_TRUE(Shown(kPopups + "PrestigePopup"));
+    EXPECT_EQ(PlayerData::ProgressWrapper()->PrestigeIndex(), 1);
+    Press(ladder + "PrestigeRow2/Button");
+    Frames(40);
+    UIController* old = UIController::instance;
+    Press(kPopups + "PrestigeConfirmPopup/Buttons/YesButton");
+    UntilNewScene(old);
+    progress = PlayerData::ProgressWrapper();
+    EXPECT_EQ(progress->PrestigeIndex(), 2);
+    EXPECT_EQ(progress->Level(), 1);
+    EXPECT_EQ(progress->Location(), 0) << "the run starts again in the garage";
+    EXPECT_GT(PlayerData::ResourcesWrapper()->Economics().GetCurrentPrestigeMultiply(), multiply);
+
+    // A restart of the program finds the new career.
+    ASSERT_TRUE(PlayerData::Save());
+    ASSERT_TRUE(engine::Preferences::Save());
+    const std::string command = "LC_ALL=de_DE.UTF-8 TAPCAST_LOOPBACK_ONLY=1 " + std::string(TAPCAST_BINARY) +
+                                " --data-dir " + Dir().string() + " --consent accept --script " +
+                                std::string(TAPCAST_TEST_DIR) +
+                                "/app/scripts/prestige-restart.txt 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    ASSERT_EQ(pclose(pipe), 0) << out;
+    EXPECT_NE(out.find("\"PrestigeIndex\":2"), std::string::npos) << out.substr(0, 2000);
 }
 
 }  // namespace

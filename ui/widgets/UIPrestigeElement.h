@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/widgets/UIButtonSetup.h"
@@ -20,7 +21,7 @@ class UIPrestigeElement : public engine::Component {
     engine::Ref<engine::ui::Text> carreerName;
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<UIButtonSetup> button;
-    engine::Ref<engine::ui::Image> pointImage;
+    engine::Ref<engine::ui::Graphic> pointImage;
     engine::Color pointActiveColor{1.0f, 0.82f, 0.29f, 1.0f};
     engine::Color pointPassiveColor{0.47f, 0.44f, 0.6f, 1.0f};
     engine::Ref<engine::GameObject> checkedGraphic;
