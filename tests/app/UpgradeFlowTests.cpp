@@ -261,6 +261,17 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     EXPECT_TRUE(Shown(kPopups + "NewEquipmentPopup")) << "the fifth level is announced";
 }
 
+// The data folder of the game the cases share goes when the program ends.
+class UpgradeFlowFolder : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        engine::Preferences::Close();
+        fs::remove_all(fs::temp_directory_path() / ("tapcast-upgrades-" + std::to_string(getpid())));
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kFolder =
+    ::testing::AddGlobalTestEnvironment(new UpgradeFlowFolder);
+
 // Steps until the next location scene's main screen is up (the curtain's 3 s and the load).
 void UntilNewScene(UIController* old) {
     for (int i = 0; i < 60 * 10 && (UIController::instance == nullptr || UIController::instance == old); ++i)
@@ -344,6 +355,24 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
     while (fgets(buf, sizeof buf, pipe)) out += buf;
     ASSERT_EQ(pclose(pipe), 0) << out;
     EXPECT_NE(out.find("\"PrestigeIndex\":2"), std::string::npos) << out.substr(0, 2000);
+}
+
+// Through the program itself, as a new player: half a minute of tapping pays for the first upgrade.
+TEST(UpgradeScript, ANewPlayerAffordsTheFirstUpgradeWithinHalfAMinuteAndItIsSaved) {
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-first-upgrade-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::string command = "LC_ALL=de_DE.UTF-8 TAPCAST_LOOPBACK_ONLY=1 " + std::string(TAPCAST_BINARY) +
+                                " --data-dir " + dir.string() + " --consent accept --script " +
+                                std::string(TAPCAST_TEST_DIR) + "/app/scripts/first-upgrade.txt 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    const int status = pclose(pipe);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+    EXPECT_NE(out.find(R"("EqipmentList":[{"type":0,"level":1})"), std::string::npos) << "the mouse is saved";
 }
 
 }  // namespace
