@@ -104,12 +104,9 @@ EquipmentSceneSetup* ActiveDesk() {
     return nullptr;
 }
 
-// The game starts once per process (its scenes and statics are the process's); every case sets the money,
-// level and place it needs.
 class UpgradeFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (UIController::instance != nullptr) return;
         setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
         fs::remove_all(Dir());
         fs::create_directories(Dir());
@@ -130,7 +127,16 @@ class UpgradeFlow : public ::testing::Test {
         TapAt({180, 320});
         Frames(60);
     }
-    void TearDown() override { UpgradeRewardVideo::SetBackend({}); }
+    // The cases after this one in the same process start from an empty world.
+    void TearDown() override {
+        UpgradeRewardVideo::SetBackend({});
+        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>()) {
+            if (t->parent() == nullptr) engine::Destroy(t->gameObject());
+        }
+        Frames(1);
+        engine::Preferences::Close();
+        fs::remove_all(Dir());
+    }
 
     void OpenUpgrades() {
         Press(kUpgradeButton);
@@ -261,17 +267,6 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     EXPECT_TRUE(Shown(kPopups + "NewEquipmentPopup")) << "the fifth level is announced";
 }
 
-// The data folder of the game the cases share goes when the program ends.
-class UpgradeFlowFolder : public ::testing::Environment {
-  public:
-    void TearDown() override {
-        engine::Preferences::Close();
-        fs::remove_all(fs::temp_directory_path() / ("tapcast-upgrades-" + std::to_string(getpid())));
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kFolder =
-    ::testing::AddGlobalTestEnvironment(new UpgradeFlowFolder);
-
 // Steps until the next location scene's main screen is up (the curtain's 3 s and the load).
 void UntilNewScene(UIController* old) {
     for (int i = 0; i < 60 * 10 && (UIController::instance == nullptr || UIController::instance == old); ++i)
@@ -281,9 +276,6 @@ void UntilNewScene(UIController* old) {
 
 TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderResetsTheRunForGood) {
     ASSERT_NE(UIController::instance, nullptr);
-    // Whatever an earlier case left open goes first.
-    if (UIPopupController* popups = UIPopupController::instance()) popups->HideAllPopups();
-    Frames(60);
     auto* progress = PlayerData::ProgressWrapper();
     progress->AddLevel(55 - progress->Level());
     std::vector<int> firstVisits, laterVisits;
