@@ -57,7 +57,10 @@ void LocationPreloader::CanSetActive(bool active) {
 
 void LocationPreloader::SetProgress(float value) {
     progress_ = value;
-    if (progress) progress->fillAmount = value;
+    if (progress) {
+        progress->type = engine::ui::ImageType::Filled;
+        progress->fillAmount = value;
+    }
 }
 
 bool LocationPreloader::isShown() const {

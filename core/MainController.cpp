@@ -12,7 +12,7 @@
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
-#include "progression/UILocationElement.h"
+#include "ui/widgets/UILocationElement.h"
 #include "services/AdsBehaviour.h"
 #include "services/Analitics.h"
 #include "services/AnaliticsSettings.h"

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/CustomeSoundController.h"
 #include "core/MainController.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -119,4 +120,5 @@ void MainController::InitPreloader() {
     preloader->Init(prestige ? LoadingScreenType::ChangePrestige : LoadingScreenType::ChangeLocation);
     preloader->ForceShow();
     preloader->Hide();
+    CustomeSoundController::PlayChangeLocation();
 }

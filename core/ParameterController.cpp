@@ -6,7 +6,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
-#include "progression/UILocationElement.h"
+#include "ui/widgets/UILocationElement.h"
 #include "ui/UIController.h"
 
 void ParameterController::Init() {

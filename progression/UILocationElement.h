@@ -1,10 +1,4 @@
 #pragma once
 
-#include "engine/Event.h"
-
-// A cell of the location list.
-class UILocationElement {
-  public:
-    // (old location index, new location index): the player chose another location.
-    static inline engine::Event<int, int> OnChangeLocationEvent;
-};
+// The location row lives with the other widgets.
+#include "ui/widgets/UILocationElement.h"

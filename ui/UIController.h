@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -160,6 +161,28 @@ class UIController : public BaseController {
     bool IsNewRank() const;
     bool IsNewRank(int level) const;
 
+    // ---- upgrades, locations and prestige ----
+    // The all-improvements popup on a kind (PopupType equipment, visual or improvements); without one, on
+    // the first kind with something to buy. Null when the popup was refused.
+    engine::Component* OpenAllImprovementsPopup(int32_t activeType);
+    engine::Component* OpenAllImprovementsPopup();
+    engine::Component* OpenEquipmentPopup();
+    engine::Component* OpenVisualPopup();
+    engine::Component* OpenImprovementPopup();
+    void CloseImprovementsPopup();
+    // Nothing while a conference or the dressing room is up.
+    engine::Component* OpenLocationsPopup();
+    engine::Component* OpenIncreasePrestigePopup();
+    // Closes the ladder and, once closed, opens the confirmation of that step.
+    void OpenConfirmPrestigePopup(int index, const std::string& icon);
+    void OpenIncreasePrestigePopupFromConfirm();
+    // A new piece of equipment (bought, or a fifth level): the popup closes, then the announcement opens.
+    void NewEquipmentHandler(int32_t equipmentType, int level);
+    // A fifth clothes level: the last missing item of the slot is granted and announced.
+    void OpenVisualHandler(int32_t visualType);
+    void SubscribeUpgrades();
+    void UnSubscribeUpgrades();
+
     // ---- canvases ----
     void SwitchMainCanvasOn();
     void CanvasMainSetActive(bool active);
@@ -229,4 +252,7 @@ class UIController : public BaseController {
     // The wrappers whose events this controller listens to, so it leaves the same ones.
     PlayerSaveData::ResourcesDataWrapper* resources_ = nullptr;
     PlayerSaveData::ProgressDataWrapper* progress_ = nullptr;
+    // ---- upgrades ----
+    std::size_t newEquipmentToken_ = 0;
+    std::size_t newVisualToken_ = 0;
 };

@@ -21,6 +21,9 @@ EventSystem*& Current() {
 }
 
 bool Inside(const RectTransform& rt, const Canvas& canvas, Vector2 screen) {
+    // A rect scaled to nothing (a button shrunk away) covers no point; its inverse would be degenerate.
+    const Rect onScreen = EventSystem::ScreenRect(rt);
+    if (!(onScreen.width > 0.0f) || !(onScreen.height > 0.0f)) return false;
     const Vector3 local = rt.InverseTransformPoint(canvas.ScreenToWorld(screen));
     return rt.rect().Contains({local.x, local.y});
 }

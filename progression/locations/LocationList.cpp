@@ -11,7 +11,7 @@
 #include "data/localization/Localizator.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
-#include "progression/UILocationElement.h"
+#include "ui/widgets/UILocationElement.h"
 #include "progression/locations/LocationSetup.h"
 
 using PlayerSaveData::ProgressTables::Table;

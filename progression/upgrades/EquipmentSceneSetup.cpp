@@ -1,12 +1,13 @@
 #include "progression/upgrades/EquipmentSceneSetup.h"
 
+#include "core/CustomeSoundController.h"
 #include "core/MainController.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "progression/upgrades/NewEquipmentPopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
 
 void EquipmentSceneSetup::Awake() {
     if (EquipmentData.empty()) BuildPlaceholders();
@@ -94,4 +95,5 @@ void EquipmentSceneSetup::PlayEffect(engine::GameObject* model) {
     if (engine::Camera* camera = engine::Camera::main()) viewport = camera->WorldToViewportPoint(world);
     effectPosition_ = {viewport.x * 360.0f - 180.0f, viewport.y * 640.0f - 320.0f, 0.0f};
     ++effectsPlayed_;
+    CustomeSoundController::PlayNewDevice();
 }

@@ -1,10 +1,12 @@
 #include "progression/upgrades/ImprovementSceneSetup.h"
 
+#include "core/CustomeSoundController.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "ui/UIController.h"
 
 void ImprovementSceneSetup::Init() {
     BaseController::Init();
@@ -47,6 +49,8 @@ void ImprovementSceneSetup::OnDestroy() {
 }
 
 void ImprovementSceneSetup::NewImprovementHandler(Data::ImprovementsType type) {
+    // The popup goes at once, so the room is in view when the improvement appears.
+    if (UIController::instance != nullptr) UIController::instance->CloseImprovementsPopup();
     (void)StartRoutine(ShowImprovement(type));
 }
 
@@ -60,5 +64,6 @@ engine::Routine ImprovementSceneSetup::ShowImprovement(Data::ImprovementsType ty
             viewport = camera->WorldToViewportPoint(improvement.model->transform()->position());
         effectPosition_ = {viewport.x * 360.0f - 180.0f, viewport.y * 640.0f - 320.0f, 0.0f};
         ++effectsPlayed_;
+        CustomeSoundController::PlayNewDevice();
     }
 }

@@ -14,7 +14,7 @@
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/GameObject.h"
-#include "progression/UILocationElement.h"
+#include "ui/widgets/UILocationElement.h"
 #include "ui/UIController.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/MainController.h"
 #include "data/SaveTestEnvironment.h"
 #include "engine/Preferences.h"
-#include "progression/UILocationElement.h"
+#include "ui/widgets/UILocationElement.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "progression/ProgressionGameTest.h"
 #include "progression/locations/LocationList.h"
 #include "progression/prestige/PrestigeLadder.h"
-#include "progression/upgrades/NewEquipmentPopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
 #include "progression/upgrades/UpgradeRows.h"
 
 using Data::EquipmentType;

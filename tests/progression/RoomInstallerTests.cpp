@@ -11,7 +11,7 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "progression/upgrades/ImprovementSceneSetup.h"
-#include "progression/upgrades/NewEquipmentPopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
 #include "progression/upgrades/SceneImprovement.h"
 
 using Data::EquipmentType;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/PopupTestScene.h"
@@ -45,7 +46,13 @@ TEST_F(Registry, OnlyTheFirstOfTwoPopupsOfATypeOpensWhileForceActionReachesBoth)
     SampleRewardPopup* hidden = Add("Hidden", "Subscriber");
     hidden->gameObject()->SetActive(false);
     InitRegistry();
-    EXPECT_EQ(registry->popup.size(), 2u) << "a popup inactive at start is never found";
+    // The layer carries the game's own popups too: count the samples only.
+    const auto found = [&](BasePopup* p) {
+        return std::count_if(registry->popup.begin(), registry->popup.end(),
+                             [p](const auto& r) { return r.get() == p; });
+    };
+    EXPECT_EQ(found(first) + found(second), 2) << "both active popups are found";
+    EXPECT_EQ(found(hidden), 0) << "a popup inactive at start is never found";
     EXPECT_EQ(registry->ShowPopupByType(PopupType::Subscriber), nullptr);
     EXPECT_EQ(registry->ShowPopupByType(PopupType::Donate), first);
 

@@ -37,15 +37,18 @@ engine::Color Palette(ButtonType type, ButtonParameters parameter) {
 
 const engine::reflect::TypeInfo& UIButtonSetup::StaticTypeInfo() {
     using engine::reflect::MakeField;
-    static const engine::reflect::TypeInfo info = engine::reflect::MakeTypeInfo<UIButtonSetup, engine::Component>(
-        "UIButtonSetup",
-        {MakeField<&UIButtonSetup::type>("buttonType"), MakeField<&UIButtonSetup::button>("button"),
-         MakeField<&UIButtonSetup::buttonImage>("buttonImage"),
-         MakeField<&UIButtonSetup::advancedbuttonImage>("advancedbuttonImage"),
-         MakeField<&UIButtonSetup::buttonShadowImage>("buttonShadowImage"),
-         MakeField<&UIButtonSetup::autoColor>("autoColor"), MakeField<&UIButtonSetup::buttonText>("buttonText"),
-         MakeField<&UIButtonSetup::textLocalizationKey>("textLocalizationKey"),
-         MakeField<&UIButtonSetup::isUpperCase>("isUpperCase"), MakeField<&UIButtonSetup::shadowSize>("shadowSize")});
+    static const engine::reflect::TypeInfo info =
+        engine::reflect::MakeTypeInfo<UIButtonSetup, engine::Component>(
+            "UIButtonSetup",
+            {MakeField<&UIButtonSetup::type>("buttonType"), MakeField<&UIButtonSetup::button>("button"),
+             MakeField<&UIButtonSetup::buttonImage>("buttonImage"),
+             MakeField<&UIButtonSetup::advancedbuttonImage>("advancedbuttonImage"),
+             MakeField<&UIButtonSetup::buttonShadowImage>("buttonShadowImage"),
+             MakeField<&UIButtonSetup::autoColor>("autoColor"),
+             MakeField<&UIButtonSetup::buttonText>("buttonText"),
+             MakeField<&UIButtonSetup::textLocalizationKey>("textLocalizationKey"),
+             MakeField<&UIButtonSetup::isUpperCase>("isUpperCase"),
+             MakeField<&UIButtonSetup::shadowSize>("shadowSize")});
     return info;
 }
 

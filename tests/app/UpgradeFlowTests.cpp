@@ -1,0 +1,370 @@
+// The upgrade screens as a player meets them: the real game started headless, its buttons tapped through
+// the engine's input queue at the places the hit test finds them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameBoot.h"
+#include "app/UiProbe.h"
+#include "core/MainController.h"
+#include "data/config/MyTimer.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/WebRequest.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/ConsentService.h"
+#include "progression/upgrades/EquipmentSceneSetup.h"
+#include "progression/upgrades/ImprovementSceneSetup.h"
+#include "progression/upgrades/UpgradeRewardVideo.h"
+#include "ui/UIController.h"
+#include "ui/popups/AllImprovementsPopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
+#include "ui/popups/UIPopupController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Data::CurrencyType;
+using Data::EquipmentType;
+using Data::ImprovementsType;
+using Data::VisualType;
+
+constexpr double kFrame = 1.0 / 60.0;
+const std::string kPopups = "MainGame/PopupLayer/Popups/";
+const std::string kUpgrades = kPopups + "AllImprovementsPopup/";
+const std::string kUpgradeButton = "MainGame/UI/CanvasMain/BottomPanel/UpgradeButtons/UpgradeButton";
+
+void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Runtime::Step(kFrame);
+}
+
+void TapAt(engine::Vector2 at) {
+    engine::Input::QueuePointerDown(at);
+    Frames(1);
+    engine::Input::QueuePointerUp(at);
+    Frames(1);
+}
+
+// Presses what a player can press there; fails naming what stands in the way.
+void Press(const std::string& path) {
+    const app::PressAim aim = app::AimAt(path);
+    ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+    TapAt(*aim.point);
+    Frames(30);
+}
+
+// Taps the centre of a widget whether or not it takes the tap (an inactive price button).
+void TapOn(const std::string& path) {
+    const app::WidgetLook look = app::LookAt(path);
+    ASSERT_NE(look.object, nullptr) << path << ": " << look.why;
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(look.object->transform());
+    ASSERT_NE(rect, nullptr) << path;
+    const engine::Rect r = engine::ui::EventSystem::ScreenRect(*rect);
+    TapAt({r.x + r.width / 2, r.y + r.height / 2});
+    Frames(30);
+}
+
+bool Shown(const std::string& path) {
+    return app::LookAt(path).visible;
+}
+
+double Soft() {
+    return PlayerData::ResourcesWrapper()->SoftCurrency();
+}
+
+// The income multiplier the upgrades raise (the income itself is shown rounded).
+double Income() {
+    return PlayerData::ResourcesWrapper()->Economics().GetActiveMultiply();
+}
+
+void SetSoft(double amount) {
+    auto* resources = PlayerData::ResourcesWrapper();
+    if (resources->SoftCurrency() > 0)
+        resources->RemoveCurrency(CurrencyType::Soft, resources->SoftCurrency());
+    if (amount > 0) resources->AddCurrency(CurrencyType::Soft, amount);
+}
+
+EquipmentSceneSetup* ActiveDesk() {
+    for (auto* desk : engine::GameObject::FindObjectsOfType<EquipmentSceneSetup>())
+        if (desk->isSubscribed()) return desk;
+    return nullptr;
+}
+
+class UpgradeFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
+        fs::remove_all(Dir());
+        fs::create_directories(Dir());
+        engine::Application::SetPersistentDataPath(Dir().string());
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((Dir() / "prefs.sqlite").string(), &error)) << error;
+        engine::Screen::SetResolution(360, 640);
+        platform::ConsentService::SetBehaviour(
+            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+        RegisterGameScenes();
+        engine::SceneManager::LoadScene(0);
+        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
+            if (!PlayerData::IsInited()) engine::WebRequest::WaitForNetwork(kFrame);
+            Frames(1);
+        }
+        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        // The first tap takes the streamer on show.
+        TapAt({180, 320});
+        Frames(60);
+    }
+    // The cases after this one in the same process start from an empty world.
+    void TearDown() override {
+        UpgradeRewardVideo::SetBackend({});
+        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>()) {
+            if (t->parent() == nullptr) engine::Destroy(t->gameObject());
+        }
+        Frames(1);
+        engine::Preferences::Close();
+        fs::remove_all(Dir());
+    }
+
+    void OpenUpgrades() {
+        Press(kUpgradeButton);
+        ASSERT_TRUE(Shown(kUpgrades + "Panels")) << "the all-improvements popup is open";
+    }
+
+    static fs::path Dir() {
+        return fs::temp_directory_path() / ("tapcast-upgrades-" + std::to_string(getpid()));
+    }
+};
+
+TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothingAndAVideoTakesAFifthLevel) {
+    auto* progress = PlayerData::ProgressWrapper();
+    const std::string equipmentRow = kUpgrades + "Panels/Equipment/Viewport/Content/EquipmentRow0/";
+
+    // Too little money: the inactive price button takes no money and buys nothing.
+    SetSoft(1);
+    OpenUpgrades();
+    ASSERT_TRUE(Shown(equipmentRow + "Button"));
+    EXPECT_FALSE(app::LookAt(equipmentRow + "Button").interactable);
+    TapOn(equipmentRow + "Button");
+    EXPECT_FALSE(progress->Equipments().IsEquipmentBought(EquipmentType::Mouse));
+    EXPECT_GE(Soft(), 1.0) << "nothing was taken (the ticks go on paying)";
+
+    // Equipment: bought, the announcement opens, and once it closes the mouse stands on the desk.
+    SetSoft(1e9);
+    EquipmentSceneSetup* desk = ActiveDesk();
+    ASSERT_NE(desk, nullptr);
+    const int effects = desk->effectsPlayed();
+    double income = Income();
+    TapOn(equipmentRow + "Button");
+    ASSERT_TRUE(progress->Equipments().IsEquipmentBought(EquipmentType::Mouse));
+    EXPECT_LT(Soft(), 1e9) << "the price was paid";
+    EXPECT_GT(Income(), income);
+    EXPECT_FALSE(Shown(kUpgrades + "Panels")) << "the popup made way for the announcement";
+    ASSERT_TRUE(Shown(kPopups + "NewEquipmentPopup"));
+    EXPECT_EQ(app::LookAt(kPopups + "NewEquipmentPopup/Level").text, std::optional<std::string>("Level 1"));
+    Frames(40);
+    Press(kPopups + "NewEquipmentPopup/Buttons/InstallButton");
+    engine::Runtime::Run(1.5);
+    EXPECT_FALSE(Shown(kPopups + "NewEquipmentPopup"));
+    EXPECT_GT(desk->effectsPlayed(), effects) << "the new stage appeared in the room with its burst";
+
+    // The same row now upgrades.
+    OpenUpgrades();
+    EXPECT_EQ(app::LookAt(equipmentRow + "Button/Face/PricePanel/Header").text,
+              std::optional<std::string>("UPGRADE"));
+    income = Income();
+    TapOn(equipmentRow + "Button");
+    EXPECT_EQ(progress->Equipments().GetEquipmentLevel(EquipmentType::Mouse), 2);
+    EXPECT_GT(Income(), income);
+    EXPECT_TRUE(Shown(kUpgrades + "Panels")) << "no announcement below the fifth level";
+
+    // Clothes, on their tab.
+    Press(kUpgrades + "Tabs/Visual");
+    const std::string visualRow = kUpgrades + "Panels/Visual/Viewport/Content/VisualRow0/";
+    ASSERT_TRUE(Shown(visualRow + "Button"));
+    EXPECT_FALSE(Shown(equipmentRow + "Button")) << "one panel at a time";
+    const bool clothesOwned = progress->Visuals().IsVisualBought(VisualType::Body);
+    if (!clothesOwned) {
+        TapOn(visualRow + "Button");
+        ASSERT_TRUE(progress->Visuals().IsVisualBought(VisualType::Body));
+    }
+    const int clothesLevel = progress->Visuals().GetVisualLevel(VisualType::Body);
+    income = Income();
+    TapOn(visualRow + "Button");
+    EXPECT_EQ(progress->Visuals().GetVisualLevel(VisualType::Body), clothesLevel + 1);
+    EXPECT_GT(Income(), income);
+
+    // A room improvement: bought once, the popup goes at once and the object appears in the room.
+    Press(kUpgrades + "Tabs/Improvements");
+    const std::string improvementRow = kUpgrades + "Panels/Improvements/Viewport/Content/ImprovementRow0/";
+    ASSERT_TRUE(Shown(improvementRow + "Button"));
+    ImprovementSceneSetup* room = ImprovementSceneSetup::instance;
+    ASSERT_NE(room, nullptr);
+    const int placed = room->effectsPlayed();
+    income = Income();
+    TapOn(improvementRow + "Button");
+    EXPECT_TRUE(progress->Improvements().IsImprovementBought(ImprovementsType::Poster));
+    EXPECT_GT(Income(), income);
+    engine::Runtime::Run(1.5);
+    EXPECT_FALSE(Shown(kUpgrades + "Panels")) << "closed so the room is in view";
+    EXPECT_GT(room->effectsPlayed(), placed);
+
+    // Bought is bought: a second tap charges nothing.
+    OpenUpgrades();
+    Press(kUpgrades + "Tabs/Improvements");
+    const double soft = Soft();
+    TapOn(improvementRow + "Button");
+    EXPECT_DOUBLE_EQ(Soft(), soft);
+    EXPECT_TRUE(Shown(kUpgrades + "Panels/Improvements/Viewport/Content/ImprovementRow0/DonePanel"));
+    Press(kUpgrades + "CloseButton");
+    engine::Runtime::Run(1.0);
+
+    // A fifth level taken for a rewarded video: granted only when the video reports its end.
+    std::function<void()> finish;
+    int shown = 0;
+    UpgradeRewardVideo::SetBackend({[] { return true; },
+                                    [&](auto onWatchComplete, auto) {
+                                        ++shown;
+                                        finish = std::move(onWatchComplete);
+                                    }});
+    SetSoft(1e9);
+    (void)progress->Equipments().AddEquipment(EquipmentType::KeyBoard);
+    while (progress->Equipments().GetEquipmentLevel(EquipmentType::KeyBoard) < 4)
+        progress->Equipments().IncEquipmentLevel(EquipmentType::KeyBoard);
+    Frames(10);
+    // Whatever announcements the set-up raised are closed first.
+    for (int i = 0; i < 5 && Shown(kPopups + "NewEquipmentPopup"); ++i) {
+        Frames(40);
+        Press(kPopups + "NewEquipmentPopup/Buttons/InstallButton");
+        engine::Runtime::Run(1.0);
+    }
+    SetSoft(0);
+    OpenUpgrades();
+    Press(kUpgrades + "Tabs/Equipment");
+    const std::string row = kUpgrades + "Panels/Equipment/Viewport/Content/EquipmentRow2/";
+    EXPECT_FALSE(Shown(row + "Button")) << "the price cannot be paid";
+    ASSERT_TRUE(Shown(row + "AdsButton")) << "level 5 is offered for a video";
+    Press(row + "AdsButton");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(progress->Equipments().GetEquipmentLevel(EquipmentType::KeyBoard), 4) << "not before the end";
+    ASSERT_TRUE(finish);
+    finish();
+    Frames(30);
+    EXPECT_EQ(progress->Equipments().GetEquipmentLevel(EquipmentType::KeyBoard), 5);
+    EXPECT_LT(Soft(), 1e6) << "nothing was paid";
+    EXPECT_TRUE(Shown(kPopups + "NewEquipmentPopup")) << "the fifth level is announced";
+}
+
+// Steps until the next location scene's main screen is up (the curtain's 3 s and the load).
+void UntilNewScene(UIController* old) {
+    for (int i = 0; i < 60 * 10 && (UIController::instance == nullptr || UIController::instance == old); ++i)
+        Frames(1);
+    Frames(30);
+}
+
+TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderResetsTheRunForGood) {
+    ASSERT_NE(UIController::instance, nullptr);
+    auto* progress = PlayerData::ProgressWrapper();
+    progress->AddLevel(55 - progress->Level());
+    std::vector<int> firstVisits, laterVisits;
+    const auto first = MainController::FirstTimeOnLocationEvent.Add([&](int i) { firstVisits.push_back(i); });
+    const auto later = MainController::OnLocationLoadedEvent.Add([&](int i) { laterVisits.push_back(i); });
+    const std::string list = kPopups + "LocationsPopup/List/Viewport/Content/";
+    const auto moveTo = [&](int index) {
+        Press("MainGame/UI/CanvasMain/BottomPanel/LocationsButton");
+        ASSERT_TRUE(Shown(list + "LocationRow" + std::to_string(index) + "/Button"));
+        UIController* old = UIController::instance;
+        Press(list + "LocationRow" + std::to_string(index) + "/Button");
+        EXPECT_TRUE(Shown("MainGame/Preloader")) << "the curtain covers the move";
+        UntilNewScene(old);
+        EXPECT_EQ(PlayerData::ProgressWrapper()->Location(), index);
+    };
+
+    // The current place and a closed one do not move.
+    Press("MainGame/UI/CanvasMain/BottomPanel/LocationsButton");
+    EXPECT_EQ(app::LookAt(list + "LocationRow0/Button").interactable, false)
+        << "the garage is the current place";
+    EXPECT_EQ(app::LookAt(list + "LocationRow7/Button").interactable, false) << "not opened at level 55";
+    Press(kPopups + "LocationsPopup/CloseButton");
+    engine::Runtime::Run(1.0);
+
+    moveTo(1);
+    moveTo(0);
+    moveTo(1);
+    EXPECT_EQ(firstVisits, (std::vector<int>{1, 0}));
+    EXPECT_EQ(laterVisits, (std::vector<int>{1})) << "the second visit is no first one";
+    MainController::FirstTimeOnLocationEvent.Remove(first);
+    MainController::OnLocationLoadedEvent.Remove(later);
+
+    // The ladder: step 2 (level 50) is offered once the block after the start has run out.
+    MyTimer::StopCustomeTimer("BlockPrestige");
+    const double multiply = PlayerData::ResourcesWrapper()->Economics().GetCurrentPrestigeMultiply();
+    Press("MainGame/UI/CanvasMain/BottomPanel/PrestigeButton");
+    const std::string ladder = kPopups + "PrestigePopup/List/Viewport/Content/";
+    EXPECT_FALSE(Shown(ladder + "PrestigeRow3/Button")) << "level 80 is not reached";
+    Press(ladder + "PrestigeRow2/Button");
+    Frames(40);
+    ASSERT_TRUE(Shown(kPopups + "PrestigeConfirmPopup"));
+    // "Not now" goes back to the ladder and resets nothing.
+    Press(kPopups + "PrestigeConfirmPopup/Buttons/NoButton");
+    Frames(40);
+    EXPECT_TRUE(Shown(kPopups + "PrestigePopup"));
+    EXPECT_EQ(PlayerData::ProgressWrapper()->PrestigeIndex(), 1);
+    Press(ladder + "PrestigeRow2/Button");
+    Frames(40);
+    UIController* old = UIController::instance;
+    Press(kPopups + "PrestigeConfirmPopup/Buttons/YesButton");
+    UntilNewScene(old);
+    progress = PlayerData::ProgressWrapper();
+    EXPECT_EQ(progress->PrestigeIndex(), 2);
+    EXPECT_EQ(progress->Level(), 1);
+    EXPECT_EQ(progress->Location(), 0) << "the run starts again in the garage";
+    EXPECT_GT(PlayerData::ResourcesWrapper()->Economics().GetCurrentPrestigeMultiply(), multiply);
+
+    // A restart of the program finds the new career.
+    ASSERT_TRUE(PlayerData::Save());
+    ASSERT_TRUE(engine::Preferences::Save());
+    const std::string command = "LC_ALL=de_DE.UTF-8 TAPCAST_LOOPBACK_ONLY=1 " + std::string(TAPCAST_BINARY) +
+                                " --data-dir " + Dir().string() + " --consent accept --script " +
+                                std::string(TAPCAST_TEST_DIR) +
+                                "/app/scripts/prestige-restart.txt 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    ASSERT_EQ(pclose(pipe), 0) << out;
+    EXPECT_NE(out.find("\"PrestigeIndex\":2"), std::string::npos) << out.substr(0, 2000);
+}
+
+// Through the program itself, as a new player: half a minute of tapping pays for the first upgrade.
+TEST(UpgradeScript, ANewPlayerAffordsTheFirstUpgradeWithinHalfAMinuteAndItIsSaved) {
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-first-upgrade-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::string command = "LC_ALL=de_DE.UTF-8 TAPCAST_LOOPBACK_ONLY=1 " + std::string(TAPCAST_BINARY) +
+                                " --data-dir " + dir.string() + " --consent accept --script " +
+                                std::string(TAPCAST_TEST_DIR) + "/app/scripts/first-upgrade.txt 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    const int status = pclose(pipe);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+    EXPECT_NE(out.find(R"("EqipmentList":[{"type":0,"level":1})"), std::string::npos) << "the mouse is saved";
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The main screen's doors to the upgrades, the locations list and the prestige ladder, and its answer to
+// the announcements of new equipment and clothes.
+#include <string>
+
+#include "data/save/Eqipment.h"
+#include "data/save/Visual.h"
+#include "engine/Debug.h"
+#include "progression/upgrades/UpgradeRows.h"
+#include "ui/UIController.h"
+#include "ui/popups/AllImprovementsPopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
+#include "ui/popups/NewVisualPopup.h"
+#include "ui/popups/PrestigePopup.h"
+#include "ui/popups/UIPopupController.h"
+
+namespace {
+
+BasePopup* Show(PopupType type, const PopupArgs& args = {}) {
+    UIPopupController* popups = UIPopupController::instance();
+    return popups ? popups->ShowPopupByType(type, args) : nullptr;
+}
+
+void Close(PopupType type, std::function<void()> onClosed = nullptr) {
+    UIPopupController* popups = UIPopupController::instance();
+    if (popups != nullptr) {
+        popups->ClosePopupByType(type, std::move(onClosed));
+    } else if (onClosed) {
+        onClosed();
+    }
+}
+
+}  // namespace
+
+engine::Component* UIController::OpenAllImprovementsPopup(int32_t activeType) {
+    auto* popup = dynamic_cast<AllImprovementsPopup*>(Show(PopupType::AllImprovements));
+    if (popup != nullptr) popup->Setup(static_cast<PopupType>(activeType));
+    return popup;
+}
+
+engine::Component* UIController::OpenAllImprovementsPopup() {
+    return OpenAllImprovementsPopup(static_cast<int32_t>(UpgradeCatalogue::DefaultTab()));
+}
+
+engine::Component* UIController::OpenEquipmentPopup() {
+    return OpenAllImprovementsPopup(static_cast<int32_t>(PopupType::equipment));
+}
+
+engine::Component* UIController::OpenVisualPopup() {
+    return OpenAllImprovementsPopup(static_cast<int32_t>(PopupType::visual));
+}
+
+engine::Component* UIController::OpenImprovementPopup() {
+    return OpenAllImprovementsPopup(static_cast<int32_t>(PopupType::improvements));
+}
+
+void UIController::CloseImprovementsPopup() {
+    Close(PopupType::AllImprovements);
+}
+
+engine::Component* UIController::OpenLocationsPopup() {
+    if (isconferenceopened || isDressingRoomActive) return nullptr;
+    return Show(PopupType::locations);
+}
+
+engine::Component* UIController::OpenIncreasePrestigePopup() {
+    return Show(PopupType::IncreasePrestigePopup);
+}
+
+void UIController::OpenConfirmPrestigePopup(int index, const std::string& icon) {
+    Close(PopupType::IncreasePrestigePopup, [index, icon] {
+        if (Show(PopupType::ConfirmPrestigePopup, {index, icon}) == nullptr)
+            engine::Debug::LogWarning("Prestige: the confirmation of step " + std::to_string(index) +
+                                      " could not open");
+    });
+}
+
+void UIController::OpenIncreasePrestigePopupFromConfirm() {
+    Close(PopupType::ConfirmPrestigePopup, [] { (void)Show(PopupType::IncreasePrestigePopup); });
+}
+
+void UIController::NewEquipmentHandler(int32_t equipmentType, int level) {
+    const auto type = static_cast<Data::EquipmentType>(equipmentType);
+    Close(PopupType::AllImprovements, [type, level] {
+        // When the announcement cannot show, the room still gets its new stage.
+        if (Show(PopupType::NewEquipment, {type, level}) == nullptr)
+            NewEquipmentPopup::NewEquipmentEvent.Invoke(type, level);
+    });
+}
+
+void UIController::OpenVisualHandler(int32_t visualType) {
+    const auto type = static_cast<Data::VisualType>(visualType);
+    const NewVisualPopup::Choice choice = NewVisualPopup::OnNewVisual(type);
+    switch (choice.outcome) {
+        case NewVisualPopup::Outcome::Nothing:
+            return;
+        case NewVisualPopup::Outcome::Roulette:
+            Close(PopupType::AllImprovements, [type] { (void)Show(PopupType::RouletteForVisual, {type}); });
+            return;
+        case NewVisualPopup::Outcome::NewItem: {
+            const int id = choice.id;
+            Close(PopupType::AllImprovements, [type, id] {
+                // The item is the player's already; without its popup the rest of the game still hears of it.
+                if (Show(PopupType::NewVisual, {type, id}) == nullptr)
+                    NewVisualPopup::NewVisualEvent.Invoke(type, id);
+            });
+            return;
+        }
+    }
+}
+
+void UIController::SubscribeUpgrades() {
+    if (newEquipmentToken_ == 0) {
+        newEquipmentToken_ = Data::ParameterClass::Eqipment::NewEquipmentEvent.Add(
+            [this](Data::EquipmentType type, int level) {
+                NewEquipmentHandler(static_cast<int32_t>(type), level);
+            });
+    }
+    if (newVisualToken_ == 0) {
+        newVisualToken_ = Data::ParameterClass::Visual::NewVisualEvent.Add(
+            [this](Data::VisualType type) { OpenVisualHandler(static_cast<int32_t>(type)); });
+    }
+}
+
+void UIController::UnSubscribeUpgrades() {
+    if (newEquipmentToken_ != 0) Data::ParameterClass::Eqipment::NewEquipmentEvent.Remove(newEquipmentToken_);
+    if (newVisualToken_ != 0) Data::ParameterClass::Visual::NewVisualEvent.Remove(newVisualToken_);
+    newEquipmentToken_ = 0;
+    newVisualToken_ = 0;
+}
