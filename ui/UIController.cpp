@@ -91,6 +91,7 @@ void UIController::Subscribe() {
     CameraController::OnClickEvent.Add(this, &UIController::OnClick);
     Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Add(this, &UIController::OnEscapeButtonPressedHandler);
+    SubscribeGames();
 }
 
 void UIController::UnSubscribe() {
@@ -105,6 +106,7 @@ void UIController::UnSubscribe() {
     CameraController::OnClickEvent.Remove(this, &UIController::OnClick);
     Kestrova::Localization::Localizator::OnLanguageChanged.Remove(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Remove(this, &UIController::OnEscapeButtonPressedHandler);
+    UnSubscribeGames();
     progress_ = nullptr;
     resources_ = nullptr;
 }
