@@ -20,12 +20,17 @@ BasePopup* Show(PopupType type, const PopupArgs& args = {}) {
     return registry ? registry->ShowPopupByType(type, args) : nullptr;
 }
 
+// Closes the popup of that type; then runs once it has closed, or at once when no popup serves the type.
 void Close(PopupType type, std::function<void()> then = nullptr) {
     if (auto* registry = UIPopupController::instance()) {
-        registry->ClosePopupByType(type, std::move(then));
-    } else if (then) {
-        then();
+        for (const auto& p : registry->popup) {
+            if (p && p->GetPopupType() == type) {
+                p->Hide(std::move(then));
+                return;
+            }
+        }
     }
+    if (then) then();
 }
 
 bool IsOpen(PopupType type) {

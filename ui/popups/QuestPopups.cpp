@@ -27,6 +27,11 @@ std::string Reward(int64_t value) {
     return "+" + Default::Extensions::Formatted(value);
 }
 
+void ButtonText(engine::Component& popup, std::string_view path, const std::string& key) {
+    if (auto* t = popup.transform()->Find(path))
+        if (auto* b = t->gameObject()->GetComponent<UIButtonSetup>()) b->SetText(Upper(Localizator::localized(key)));
+}
+
 std::shared_ptr<BaseQuestData> QuestArgument(const PopupArgs& args) {
     for (const auto& a : args)
         if (const auto* p = std::any_cast<std::shared_ptr<BaseQuestData>>(&a)) return *p;
@@ -63,6 +68,11 @@ void UIQuestListElement::Init(std::shared_ptr<BaseQuestData> record, const std::
 }
 
 void UIQuestListElement::Refresh() {
+    // The bar fills from the left; data cannot name an image's kind.
+    if (progress) {
+        progress->type = engine::ui::ImageType::Filled;
+        progress->fillMethod = engine::ui::FillMethod::Horizontal;
+    }
     if (!data) return;
     const double share = data->targetValue > 0 ? data->progressValue / data->targetValue : 1.0;
     if (progress) progress->SetFillAmount(static_cast<float>(std::clamp(share, 0.0, 1.0)));
@@ -163,6 +173,7 @@ void QuestListPopup::QuestRemovedHandler(std::shared_ptr<BaseQuestData>, bool) {
 void ChellangeOfferPopup::SetArguments(const PopupArgs& args) {
     data = QuestArgument(args);
     isAccepted = false;
+    ButtonText(*this, "Buttons/AcceptButton", "quest_accept");
     if (!data) return;
     if (titleLabel) titleLabel->SetText(Upper(QuestTitle(*data)));
     if (infoLabel) infoLabel->SetText(Localizator::localized(data->info));
@@ -185,6 +196,7 @@ void ChellangeOfferPopup::OnDefaultHide() {
 // ---- the reward ----
 
 void ChellangeRewardPopup::SetArguments(const PopupArgs& args) {
+    ButtonText(*this, "Buttons/TakeButton", "collect");
     const auto data = QuestArgument(args);
     if (!data) return;
     if (titleLabel) titleLabel->SetText(Upper(QuestTitle(*data)));

@@ -185,11 +185,17 @@ void RoulettePopup::Setup(Data::VisualType type) {
         if (setup != nullptr) {
             for (const auto& item : setup->GetVisualItemPropertiesList(type))
                 if (item.id == id) name = Localizator::localized(item.nameKey);
+            // A name the texts lack: the item's number, never a raw key.
+            if (name.empty() || name.find('_') != std::string::npos) name = "#" + std::to_string(id);
         }
         names.push_back(name);
     }
     if (roulette) roulette->Init(logic.itemList(), icons, names);
-    if (slotLabel && setup != nullptr) slotLabel->SetText(Localizator::localized(setup->GetTypeNameKey(type)));
+    if (slotLabel && setup != nullptr) {
+        const std::string key = setup->GetTypeNameKey(type);
+        const std::string text = Localizator::localized(key);
+        slotLabel->SetText(text == key ? std::string() : text);
+    }
     isStopped = false;
 }
 

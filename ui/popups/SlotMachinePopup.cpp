@@ -10,6 +10,7 @@
 #include "data/catalogues/SlotMachineRewardTypes.h"
 #include "data/config/RemoteConfig.h"
 #include "data/helpers/Extensions.h"
+#include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "engine/Random.h"
@@ -81,7 +82,11 @@ int BuySpinElement::bitzPrice() const {
 
 void BuySpinElement::Init() {
     RefreshButton();
-    if (priceLabel) priceLabel->SetText(Default::Extensions::Formatted(bitzPrice()));
+    if (button) {
+        button->SetText(Default::Extensions::Formatted(bitzPrice()));
+    } else if (priceLabel) {
+        priceLabel->SetText(Default::Extensions::Formatted(bitzPrice()));
+    }
     if (infoLabel) infoLabel->SetText("x" + Default::Extensions::Formatted(amount));
 }
 
@@ -220,6 +225,9 @@ void SlotMachinePopup::Init() {
     const auto* progress = PlayerData::ProgressWrapper();
     if (tutorialFinger) tutorialFinger->SetActive(progress != nullptr && !progress->IsSlotMachineUsed());
     if (rewardHeader) rewardHeader->SetText("");
+    if (auto* t = transform()->Find("Reward/TakeButton"))
+        if (auto* b = t->gameObject()->GetComponent<UIButtonSetup>())
+            b->SetText(Kestrova::Localization::LocalizeTextCulture::ToUpper(Localizator::localized("collect")));
     CheckTimers();
     ApplyLook();
     if (light) light->Init();

@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Tween.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "data/save/SaveDataEnums.h"
@@ -96,7 +97,7 @@ class SlotMachinePopup : public BasePopup {
     engine::Ref<engine::ui::Text> timer;
     engine::Ref<engine::GameObject> leverSimple;
     engine::Ref<engine::GameObject> leverPremium;
-    engine::Ref<engine::ui::Image> frame;
+    engine::Ref<engine::ui::Graphic> frame;
     engine::Ref<RouletteLight> light;
     engine::Ref<engine::GameObject> arrow;
     float shakingPower = 8.0f;

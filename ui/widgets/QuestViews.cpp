@@ -58,6 +58,11 @@ void UIQuestSlot::Init(std::shared_ptr<BaseQuestData> record) {
 }
 
 void UIQuestSlot::Refresh() {
+    // The bar fills from the left; data cannot name an image's kind.
+    if (progress) {
+        progress->type = engine::ui::ImageType::Filled;
+        progress->fillMethod = engine::ui::FillMethod::Horizontal;
+    }
     if (!data || !progress) return;
     const double share = data->targetValue > 0 ? data->progressValue / data->targetValue : 1.0;
     progress->SetFillAmount(static_cast<float>(std::clamp(share, 0.0, 1.0)));
