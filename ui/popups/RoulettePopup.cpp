@@ -7,6 +7,7 @@
 #include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -21,6 +22,16 @@ using Kestrova::Localization::Localizator;
 
 std::string UpperText(const std::string& key) {
     return Kestrova::Localization::LocalizeTextCulture::ToUpper(Localizator::localized(key));
+}
+
+// The item's picture when the game ships one, else the plain clothes icon.
+std::string IconOrPlaceholder(const std::string& icon) {
+    if (!icon.empty() && icon.find("..") == std::string::npos) {
+        for (const char* ext : {".svg", ".png"})
+            if (engine::Files::Exists(engine::Files::Join(engine::Application::assetsPath(), "sprites/" + icon + ext)))
+                return icon;
+    }
+    return "visual_item";
 }
 
 // The cells left of the centre mark: the fourth cell sits on it.
@@ -180,7 +191,7 @@ void RoulettePopup::Setup(Data::VisualType type) {
     logic.Setup(type, notOwned);
     std::vector<std::string> icons, names;
     for (const int id : logic.itemList()) {
-        icons.push_back(setup ? setup->GetItemIcon(type, id) : std::string());
+        icons.push_back(IconOrPlaceholder(setup ? setup->GetItemIcon(type, id) : std::string()));
         std::string name;
         if (setup != nullptr) {
             for (const auto& item : setup->GetVisualItemPropertiesList(type))

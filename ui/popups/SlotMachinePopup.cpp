@@ -83,7 +83,7 @@ int BuySpinElement::bitzPrice() const {
 void BuySpinElement::Init() {
     RefreshButton();
     if (button) {
-        button->SetText(Default::Extensions::Formatted(bitzPrice()));
+        button->SetText("\u2666 " + Default::Extensions::Formatted(bitzPrice()));
     } else if (priceLabel) {
         priceLabel->SetText(Default::Extensions::Formatted(bitzPrice()));
     }
