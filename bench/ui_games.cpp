@@ -45,7 +45,8 @@ void BM_FrameWithSlotMachineScreenSpinning(benchmark::State& state) {
     int spinningFrames = 0;
     for (auto _ : state) {
         // A new spin as soon as the last one has stopped, so every measured frame turns reels.
-        if (machine->slotMachine->IsReady()) (void)machine->slotMachine->Spin(machine->GetCombinationInfoList(false));
+        if (machine->slotMachine->IsReady())
+            (void)machine->slotMachine->Spin(machine->GetCombinationInfoList(false));
         engine::Runtime::Step(1.0 / 60.0);
         if (machine->slotMachine->IsSpinning()) ++spinningFrames;
     }

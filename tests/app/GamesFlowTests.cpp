@@ -6,6 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -77,7 +82,8 @@ class GamesFlow : public ::testing::Test {
         // Noon, so a day's lock runs until the next midnight, twelve hours on.
         engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint{1767960000s}, true);
         server.Route("GET", "/timestamp.php", [this](const testsupport::LocalHttpServer::Request&) {
-            return testsupport::LocalHttpServer::Response{.status = 200, .body = std::to_string(serverTime.load())};
+            return testsupport::LocalHttpServer::Response{.status = 200,
+                                                          .body = std::to_string(serverTime.load())};
         });
         TimeSyncer::apiHost = server.Url("");
         platform::ConsentService::SetBehaviour(
@@ -100,8 +106,9 @@ class GamesFlow : public ::testing::Test {
     }
 
     void Frame() {
-        serverTime = std::chrono::duration_cast<std::chrono::seconds>(
-                         engine::DeviceClock::UtcNow().time_since_epoch()).count();
+        serverTime =
+            std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
+                .count();
         engine::WebRequest::WaitForNetwork(0.0);
         engine::Runtime::Step(kFrame);
     }
@@ -142,12 +149,15 @@ class GamesFlow : public ::testing::Test {
     }
     void Shot(const std::string& name) {
 #ifdef GAMES_CAN_SCREENSHOT
-        if (const char* out = std::getenv("TAPCAST_GAMES_SHOTS")) (void)app::desktop::WriteScreenshot(std::string(out) + "/" + name);
+        if (const char* out = std::getenv("TAPCAST_GAMES_SHOTS"))
+            (void)app::desktop::WriteScreenshot(std::string(out) + "/" + name);
 #else
         (void)name;
 #endif
     }
-    double Soft() { return PlayerData::ResourcesWrapper()->SoftCurrency(); }
+    double Soft() {
+        return PlayerData::ResourcesWrapper()->SoftCurrency();
+    }
 
     fs::path dir;
     testsupport::LocalHttpServer server;
@@ -157,9 +167,10 @@ class GamesFlow : public ::testing::Test {
 // Counts the soft-currency grants of one amount.
 struct GrantCounter {
     explicit GrantCounter(double amount) : amount(amount) {
-        token = PlayerData::ResourcesWrapper()->OnCurrencyAddedEvent.Add([this](Data::CurrencyType type, double added) {
-            if (type == Data::CurrencyType::Soft && added == this->amount) ++count;
-        });
+        token = PlayerData::ResourcesWrapper()->OnCurrencyAddedEvent.Add(
+            [this](Data::CurrencyType type, double added) {
+                if (type == Data::CurrencyType::Soft && added == this->amount) ++count;
+            });
     }
     ~GrantCounter() { PlayerData::ResourcesWrapper()->OnCurrencyAddedEvent.Remove(token); }
     double amount;
@@ -180,7 +191,8 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     // The list shows it with its progress; the close cross leaves.
     ASSERT_TRUE(Press(mainSlot));
     ASSERT_TRUE(Until(kPopups + "QuestListPopup/CloseButton", 1.0));
-    EXPECT_EQ(app::LookAt(kPopups + "QuestListPopup/Main/QuestListElement/Bar/Count").text.value_or(""), "0 / 1");
+    EXPECT_EQ(app::LookAt(kPopups + "QuestListPopup/Main/QuestListElement/Bar/Count").text.value_or(""),
+              "0 / 1");
     Shot("quest-list.png");
     ASSERT_TRUE(Press(kPopups + "QuestListPopup/CloseButton"));
     Run(0.5);
@@ -297,7 +309,8 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
     EXPECT_NE(app::LookAt(kSlot + "Timer").text.value_or(""), "") << "the countdown to the next free spin";
     Shot("slot-locked.png");
 
-    // The lever of a locked day asks for the premium offer (not in this build): nothing turns, nothing is paid.
+    // The lever of a locked day asks for the premium offer (not in this build): nothing turns, nothing is
+    // paid.
     const double hard = resources->HardCurrency();
     ASSERT_TRUE(Press(kSlot + "LeverPremium"));
     Run(0.2);
@@ -365,7 +378,8 @@ TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
     const std::vector<int> onWheel = wheel->rules().itemList();
     ASSERT_GE(onWheel.size(), 2u);
     for (const int id : onWheel)
-        EXPECT_EQ(std::count(ownedBefore.begin(), ownedBefore.end(), id), 0) << "owned item " << id << " on the wheel";
+        EXPECT_EQ(std::count(ownedBefore.begin(), ownedBefore.end(), id), 0)
+            << "owned item " << id << " on the wheel";
     Shot("roulette-open.png");
 
     // The back key before the result does nothing.
@@ -399,6 +413,31 @@ TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
     EXPECT_TRUE(progress->Visuals().IsItemInAvailable(type, winner));
     EXPECT_EQ(std::count(ownedBefore.begin(), ownedBefore.end(), winner), 0) << "never an item owned before";
     EXPECT_FALSE(Shown(kPopups + "RoulettePopup/Buttons/SpinButton")) << "the roulette closed";
+}
+
+// The program itself, played from a script file: the screens open and close from the main screen.
+TEST(GamesScript, TheQuestListAndTheSlotMachineOpenFromTheMainScreenAndTheMachineWaitsForServerTime) {
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-games-script-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = "TAPCAST_LOOPBACK_ONLY=1 LC_ALL=de_DE.UTF-8 " + std::string(TAPCAST_BINARY) +
+                            " --data-dir " + (dir / "data").string() + " --consent accept --script " +
+                            TAPCAST_TEST_DIR + "/app/scripts/games-screens.txt 2>" + err.string();
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pclose(pipe);
+    std::ifstream in(err);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << log.str().substr(0, 2000);
+    EXPECT_NE(log.str().find("SlotMachine is not ready"), std::string::npos)
+        << "the lever waited for server time";
+    EXPECT_EQ(log.str().find(" start spin"), std::string::npos) << "no reel turned";
+    fs::remove_all(dir);
 }
 
 }  // namespace

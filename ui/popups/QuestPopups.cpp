@@ -29,7 +29,8 @@ std::string Reward(int64_t value) {
 
 void ButtonText(engine::Component& popup, std::string_view path, const std::string& key) {
     if (auto* t = popup.transform()->Find(path))
-        if (auto* b = t->gameObject()->GetComponent<UIButtonSetup>()) b->SetText(Upper(Localizator::localized(key)));
+        if (auto* b = t->gameObject()->GetComponent<UIButtonSetup>())
+            b->SetText(Upper(Localizator::localized(key)));
 }
 
 std::shared_ptr<BaseQuestData> QuestArgument(const PopupArgs& args) {

@@ -28,7 +28,8 @@ std::string UpperText(const std::string& key) {
 std::string IconOrPlaceholder(const std::string& icon) {
     if (!icon.empty() && icon.find("..") == std::string::npos) {
         for (const char* ext : {".svg", ".png"})
-            if (engine::Files::Exists(engine::Files::Join(engine::Application::assetsPath(), "sprites/" + icon + ext)))
+            if (engine::Files::Exists(
+                    engine::Files::Join(engine::Application::assetsPath(), "sprites/" + icon + ext)))
                 return icon;
     }
     return "visual_item";
@@ -77,7 +78,8 @@ void Roulette::Init(const std::vector<int>& ids, const std::vector<std::string>&
     names_ = names;
     itemSlotList.clear();
     if (itemsParent) {
-        for (UIVisualItem* cell : itemsParent->GetComponentsInChildren<UIVisualItem>(true)) itemSlotList.emplace_back(cell);
+        for (UIVisualItem* cell : itemsParent->GetComponentsInChildren<UIVisualItem>(true))
+            itemSlotList.emplace_back(cell);
     }
     isRolling = false;
     position = 0.0;
@@ -186,7 +188,8 @@ void RoulettePopup::Setup(Data::VisualType type) {
     auto* progress = PlayerData::ProgressWrapper();
     if (setup != nullptr) {
         for (const auto& item : setup->GetVisualItemPropertiesList(type))
-            if (progress == nullptr || !progress->Visuals().IsItemInAvailable(type, item.id)) notOwned.push_back(item.id);
+            if (progress == nullptr || !progress->Visuals().IsItemInAvailable(type, item.id))
+                notOwned.push_back(item.id);
     }
     logic.Setup(type, notOwned);
     std::vector<std::string> icons, names;
@@ -230,7 +233,8 @@ void RoulettePopup::OnButtonClick() {
 
 void RoulettePopup::StoppedHandler(int id) {
     if (id != logic.itemId())
-        engine::Debug::LogError("RoulettePopup: the wheel stopped on " + std::to_string(id) + ", not on the winner");
+        engine::Debug::LogError("RoulettePopup: the wheel stopped on " + std::to_string(id) +
+                                ", not on the winner");
     isStopped = true;
     if (button) {
         button->SetActive(true);

@@ -120,9 +120,11 @@ void BuySpinPopup::Hide(bool isForce) {
         gameObject()->SetActive(false);
         return;
     }
-    engine::Tweens::Scale(t, 0.0f, kTween).SetEase(engine::Ease::InBack).OnComplete([r = engine::Ref<BuySpinPopup>(this)] {
-        if (r) r->gameObject()->SetActive(false);
-    });
+    engine::Tweens::Scale(t, 0.0f, kTween)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([r = engine::Ref<BuySpinPopup>(this)] {
+            if (r) r->gameObject()->SetActive(false);
+        });
 }
 
 // ---- the reward panel ----
@@ -132,13 +134,16 @@ std::string SlotMachineRewardPopup::RewardText(int resultId, bool isPremium) {
     const auto* types = Data::SlotMachineRewardTypes::Instance();
     const auto* result = table ? table->GetResultById(resultId) : nullptr;
     if (result == nullptr) return {};
-    std::string text = types ? Localizator::localized(types->GetLocalizationKey(result->Type).value_or("")) : "";
+    std::string text =
+        types ? Localizator::localized(types->GetLocalizationKey(result->Type).value_or("")) : "";
     const double m = isPremium ? SlotMachineRewards::PremiumMultiplier : 1.0;
     switch (result->Type) {
         case Data::SlotMachineRewardType::Money:
         case Data::SlotMachineRewardType::MuchMoney:
             Replace(text, "{0}", "<sprite=0>");
-            Replace(text, "{1}", Default::Extensions::Formatted(SlotMachineRewards::MoneyAmount(result->RewardValue, isPremium)));
+            Replace(text, "{1}",
+                    Default::Extensions::Formatted(
+                        SlotMachineRewards::MoneyAmount(result->RewardValue, isPremium)));
             break;
         case Data::SlotMachineRewardType::Bitz:
             Replace(text, "{0}", "<sprite=1>");
@@ -212,7 +217,8 @@ bool SlotMachinePopup::IsDefaultSlotMachine() const {
 }
 
 void SlotMachinePopup::Init() {
-    controller = engine::Ref<SlotMachineController>(engine::GameObject::FindObjectOfType<SlotMachineController>());
+    controller =
+        engine::Ref<SlotMachineController>(engine::GameObject::FindObjectOfType<SlotMachineController>());
     if (auto* c = Controller(); c && reelWindow) {
         if (c->AttachReels(reelWindow.get())) LayOutReels();
         isTimerAccesable = c->IsAccessable();
@@ -220,14 +226,16 @@ void SlotMachinePopup::Init() {
     Subscribe();
     if (!isGlobalSubscribed) {
         isGlobalSubscribed = true;
-        SlotMachineController::OnAccessableChangedEvent.Add(this, &SlotMachinePopup::OnAccessableChangedHandler);
+        SlotMachineController::OnAccessableChangedEvent.Add(this,
+                                                            &SlotMachinePopup::OnAccessableChangedHandler);
     }
     const auto* progress = PlayerData::ProgressWrapper();
     if (tutorialFinger) tutorialFinger->SetActive(progress != nullptr && !progress->IsSlotMachineUsed());
     if (rewardHeader) rewardHeader->SetText("");
     if (auto* t = transform()->Find("Reward/TakeButton"))
         if (auto* b = t->gameObject()->GetComponent<UIButtonSetup>())
-            b->SetText(Kestrova::Localization::LocalizeTextCulture::ToUpper(Localizator::localized("collect")));
+            b->SetText(
+                Kestrova::Localization::LocalizeTextCulture::ToUpper(Localizator::localized("collect")));
     CheckTimers();
     ApplyLook();
     if (light) light->Init();
@@ -241,7 +249,8 @@ void SlotMachinePopup::Init() {
             spinPanel->Show();
         }
     }
-    CloseButtonsSetActive(!Controller() || !Controller()->slotMachine || Controller()->slotMachine->IsReady());
+    CloseButtonsSetActive(!Controller() || !Controller()->slotMachine ||
+                          Controller()->slotMachine->IsReady());
 }
 
 void SlotMachinePopup::LayOutReels() {
@@ -343,15 +352,16 @@ void SlotMachinePopup::CheckTimers() {
         return;
     }
     const auto* progress = PlayerData::ProgressWrapper();
-    if (progress == nullptr || progress->IsFreeSpinAvailable() || !progress->IsTimeLeftForFreeSpinPositive()) {
+    if (progress == nullptr || progress->IsFreeSpinAvailable() ||
+        !progress->IsTimeLeftForFreeSpinPositive()) {
         timer->SetText("");
         return;
     }
     // Whole hours, so a lock longer than a day still reads right.
     const auto left = static_cast<long long>(progress->GetTimeLeftForFreeSpin().count());
     char clock[48];
-    std::snprintf(clock, sizeof clock, "%02lld%s%02lld%s%02lld", left / 3600, divider.c_str(), (left / 60) % 60,
-                  divider.c_str(), left % 60);
+    std::snprintf(clock, sizeof clock, "%02lld%s%02lld%s%02lld", left / 3600, divider.c_str(),
+                  (left / 60) % 60, divider.c_str(), left % 60);
     timer->SetText(Localizator::localized("spin_free") + " " + clock);
 }
 
@@ -412,7 +422,8 @@ void SlotMachinePopup::OnResultHandler(const std::vector<int>& rewardIdList, boo
     const auto* types = Data::SlotMachineRewardTypes::Instance();
     const auto* first = table && !rewardIdList.empty() ? table->GetResultById(rewardIdList.front()) : nullptr;
     if (rewardHeader && first && types) {
-        rewardHeader->SetText(Localizator::localized(types->GetLocalizationHeaderKey(first->Type).value_or("")));
+        rewardHeader->SetText(
+            Localizator::localized(types->GetLocalizationHeaderKey(first->Type).value_or("")));
         rewardHeader->color = isPremium ? engine::Color::white() : engine::Color{1.0f, 0.824f, 0.29f, 1.0f};
     }
     SetArrowShaking(false);

@@ -5,7 +5,8 @@
 #include "ui/UIController.h"
 
 void GamesButtons::OpenSlotMachine() {
-    if (auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>()) machine->OpenSlotMachinePopup();
+    if (auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>())
+        machine->OpenSlotMachinePopup();
 }
 
 void GamesButtons::OpenQuestList() {

@@ -57,8 +57,8 @@ class SlotController : public engine::Component {
     // Level from which the slot is shown, and the pause before it appears once that level is reached.
     int activationLevel = 4;
     int appearTimeSec = 10;
-    TAPCAST_FIELDS(SlotController, engine::Component, questSlot, generalParent, challangesParent, elementPrefab,
-                   dummy1, dummy2, activationLevel, appearTimeSec)
+    TAPCAST_FIELDS(SlotController, engine::Component, questSlot, generalParent, challangesParent,
+                   elementPrefab, dummy1, dummy2, activationLevel, appearTimeSec)
 
     void Start() override;
     void OnDestroy() override;
