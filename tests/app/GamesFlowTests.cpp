@@ -97,9 +97,12 @@ class GamesFlow : public ::testing::Test {
         Run(2.0);
     }
     void TearDown() override {
+        // The tests after this one in the same process start from an empty world.
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            engine::DestroyImmediate(root);
         for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
-            if (t->parent() == nullptr) engine::Destroy(t->gameObject());
-        Frame();
+            if (t->parent() == nullptr) engine::DestroyImmediate(t->gameObject());
+        engine::Runtime::Step(kFrame);
         engine::Preferences::Close();
         engine::DeviceClock::UseSystemClock();
         fs::remove_all(dir);
