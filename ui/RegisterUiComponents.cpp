@@ -14,6 +14,7 @@
 #include "engine/ReflectComponent.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/RegisterUpgradePopups.h"
+#include "ui/popups/RegisterGamesPopups.h"
 #include "ui/popups/Shade.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/widgets/RoundedRect.h"
@@ -55,4 +56,5 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Shade>();
     ComponentRegistry::Register<UIPopupController>();
     RegisterUpgradePopups();
+    RegisterGamesPopups();
 }

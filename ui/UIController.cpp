@@ -92,6 +92,7 @@ void UIController::Subscribe() {
     Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Add(this, &UIController::OnEscapeButtonPressedHandler);
     SubscribeUpgrades();
+    SubscribeGames();
 }
 
 void UIController::UnSubscribe() {
@@ -107,6 +108,7 @@ void UIController::UnSubscribe() {
     Kestrova::Localization::Localizator::OnLanguageChanged.Remove(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Remove(this, &UIController::OnEscapeButtonPressedHandler);
     UnSubscribeUpgrades();
+    UnSubscribeGames();
     progress_ = nullptr;
     resources_ = nullptr;
 }

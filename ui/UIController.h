@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/Event.h"
@@ -20,6 +21,9 @@
 #include "engine/ui/Text.h"
 
 #include "core/BaseController.h"
+#include "data/save/SaveDataEnums.h"
+
+class BaseQuestData;
 
 namespace PlayerSaveData {
 class ResourcesDataWrapper;
@@ -51,6 +55,32 @@ class UIController : public BaseController {
     // A popup opened (true) or finished closing (false); the popup framework raises it.
     static inline engine::Event<int32_t, bool> PopupActive;
     static bool IsCountedPopupOpen() { return popupSeam.isOpened && popupSeam.isOpened(); }
+
+    // ---- games ----
+    // Quests, the slot machine and the clothes roulette (ui/UIControllerGames.cpp). Each opener returns the
+    // popup, or null when it is refused.
+    engine::Component* OpenQuestListPopup();
+    engine::Component* OpenChellangeOfferPopup(std::shared_ptr<BaseQuestData> questData);
+    // A completed quest's reward, paid with the completion: the popup shows it, at once or when the popup
+    // in the way has closed.
+    engine::Component* ShowChellangeRewardPopup(std::shared_ptr<BaseQuestData> questData, bool isComplete);
+    engine::Component* OpenSlotMachinePopup();
+    void CloseSlotMachinePopup();
+    engine::Component* OpenPremiumSpinPopup(bool hasPremiumVisual);
+    engine::Component* OpenRoulettePopup(Data::VisualType type);
+    // A clothing slot reached a new look: the roulette with two or more regular items missing, the item
+    // itself with one.
+    void OpenVisualHandler(Data::VisualType type);
+    // The roulette's item collected: the roulette closes and the new item is announced.
+    void NewVisualHandler(Data::VisualType type, int id);
+    void SubscribeGames();
+    void UnSubscribeGames();
+    void GamesPopupActivityHandler(int32_t popupType, bool active);
+    void ChellangeOfferRequestHandler(std::shared_ptr<BaseQuestData> questData);
+    void QuestRemovedHandler(std::shared_ptr<BaseQuestData> questData, bool isComplete);
+    void SlotMachineRequestHandler(bool open);
+    void PremiumSpinRequestHandler(bool open, bool hasPremiumVisual);
+    static inline std::vector<std::shared_ptr<BaseQuestData>> pendingQuestRewards;
 
     // ---- static state ----
     // The live main-screen controller, or null between scenes.

@@ -380,9 +380,9 @@ void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> dat
             statistics->AddChallengeCompleteCount(1);
         }
     }
-    // Without a reward popup the quest is paid here, before the record leaves the save, so the payment
-    // and the removal reach the disk in one write.
-    if (QuestRemovedEvent.Empty()) GrantQuestReward(*data);
+    // Paid here, before the record leaves the save, so the payment and the removal reach the disk in one
+    // write: a game closed while the reward popup shows has lost nothing. The popup only shows the sum.
+    GrantQuestReward(*data);
     RemoveGeneralQuestData(data, true);
     if (data->generalType == QuestGeneralType::Main) CheckOldVersion();
 }

@@ -35,8 +35,8 @@ class QuestBubble : public engine::Component {
 class QuestController : public BaseController {
   public:
     static inline engine::Event<std::shared_ptr<BaseQuestData>> QuestAddedEvent;
-    // A record left the saved list, completed (true) or cancelled (false). The reward popup listens and pays
-    // the completed quest's own reward (GrantQuestReward); with no listener the controller pays it at once.
+    // A record left the saved list, completed (true) or cancelled (false). A completed quest's own reward
+    // has been paid already (GrantQuestReward); the reward popup listens and shows it.
     static inline engine::Event<std::shared_ptr<BaseQuestData>, bool> QuestRemovedEvent;
     static inline engine::Event<> CheckStreamChallengeEvent;
     // A vote started (with its drawn challenge) or ended; the bubble view follows it.

@@ -102,6 +102,15 @@ void SlotMachineController::OnSynchronizeResultHandler(bool) {
     OnSyncronizedEvent.Invoke();
 }
 
+bool SlotMachineController::AttachReels(engine::GameObject* container) {
+    if (!slotMachine || !scriptableInfo || container == nullptr) return false;
+    if (slotMachine->slotContainer.get() == container && slotMachine->IsInited()) return true;
+    if (slotMachine->IsSpinning()) return false;
+    slotMachine->slotContainer = engine::Ref<engine::GameObject>(container);
+    slotMachine->Init(*scriptableInfo, speed, spinDirection);
+    return slotMachine->IsInited();
+}
+
 // ---- the result table ----
 
 bool SlotMachineController::IsResultPlayable(const Data::SlotMachineResult& result, int reels) {

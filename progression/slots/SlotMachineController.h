@@ -47,6 +47,11 @@ class SlotMachineController : public BaseController {
     void CustomeUpdate() override;
     void OnApplicationFocus(bool focused) override;
 
+    // Moves the reels under a container of a screen (the slot machine screen shows them there). Nothing
+    // changes while they turn or when they are there already. False when the reels cannot be built.
+    bool AttachReels(engine::GameObject* container);
+    const Kestrova::SlotMachine::SlotMachineInfo* layout() const { return scriptableInfo.get(); }
+
     // ---- button actions ----
     void OpenSlotMachinePopup();
     void CloseSlotMachinePopup();

@@ -39,6 +39,9 @@ class ProgressionGameTest : public CoreTestEnvironment {
     void TearDown() override {
         for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
             engine::Destroy(root);
+        // Objects kept across scenes too (the server-time check would go on resetting its flags).
+        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
+            if (t->parent() == nullptr) engine::Destroy(t->gameObject());
         engine::Runtime::Step(1.0 / 60.0);
         CoreTestEnvironment::TearDown();
     }

@@ -110,6 +110,13 @@ class PopupScene : public CoreTestEnvironment {
         layer = engine::Instantiate("Popups/PopupLayer");
         ASSERT_NE(layer, nullptr);
         registry = layer->GetComponent<UIPopupController>();
+        // Only the tests' own popups: the game's popups of the layer are left out.
+        if (registry && registry->parent) {
+            std::vector<engine::GameObject*> shipped;
+            for (int i = 0; i < registry->parent->transform()->childCount(); ++i)
+                shipped.push_back(registry->parent->transform()->GetChild(i)->gameObject());
+            for (engine::GameObject* go : shipped) engine::DestroyImmediate(go);
+        }
         auto* input = engine::GameObject::Create("Input");
         input->AddComponent<ControllerDriver>()->input = input->AddComponent<InputController>();
     }

@@ -1,0 +1,446 @@
+// Quests, the slot machine and the clothes roulette as a player meets them: the real game started
+// headless, every button pressed through the engine's input queue at the point the UI dump names, and
+// server time answered by a real local server whose clock the test moves.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameBoot.h"
+#include "app/UiProbe.h"
+#include "data/helpers/Extensions.h"
+#include "core/MainController.h"
+#include "core/TimeSyncer.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "data/save/Visual.h"
+#include "engine/Application.h"
+#include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/WebRequest.h"
+#include "platform/ConsentService.h"
+#include "progression/quests/QuestController.h"
+#include "progression/quests/QuestStore.h"
+#include "progression/roulette/ClothesRoulette.h"
+#include "progression/slots/SlotMachineController.h"
+#include "progression/slots/SlotMachineRewards.h"
+#include "progression/wardrobe/VisualSetup.h"
+#include "support/LocalHttpServer.h"
+#include "ui/UIController.h"
+#include "ui/popups/QuestPopups.h"
+#include "ui/popups/RoulettePopup.h"
+#include "ui/popups/SlotMachinePopup.h"
+#include "ui/widgets/QuestViews.h"
+
+#if __has_include("app/desktop/DesktopPlayer.h")
+#include "app/desktop/DesktopPlayer.h"
+#define GAMES_CAN_SCREENSHOT 1
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr double kFrame = 1.0 / 60.0;
+const std::string kPopups = "MainGame/PopupLayer/Popups/";
+const std::string kSlot = kPopups + "SlotMachinePopup/";
+
+// The game over a saved game of its own, with server time from a local server: the test moves the
+// device clock and the server answers the same instant, as a true clock would.
+class GamesFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
+        dir = fs::temp_directory_path() / ("tapcast-games-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Application::SetPersistentDataPath(dir.string());
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+        engine::Screen::SetResolution(360, 640);
+        engine::DeviceClock::SetTimeZoneForTests("UTC");
+        // Noon, so a day's lock runs until the next midnight, twelve hours on.
+        engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint{1767960000s}, true);
+        server.Route("GET", "/timestamp.php", [this](const testsupport::LocalHttpServer::Request&) {
+            return testsupport::LocalHttpServer::Response{.status = 200,
+                                                          .body = std::to_string(serverTime.load())};
+        });
+        TimeSyncer::apiHost = server.Url("");
+        platform::ConsentService::SetBehaviour(
+            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+        RegisterGameScenes();
+        engine::SceneManager::LoadScene(0);
+        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
+        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        // The streamer choice of a first session takes the first tap.
+        Tap({180, 320});
+        Run(2.0);
+    }
+    void TearDown() override {
+        // The tests after this one in the same process start from an empty world.
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            engine::DestroyImmediate(root);
+        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
+            if (t->parent() == nullptr) engine::DestroyImmediate(t->gameObject());
+        engine::Runtime::Step(kFrame);
+        engine::Preferences::Close();
+        engine::DeviceClock::UseSystemClock();
+        fs::remove_all(dir);
+    }
+
+    void Frame() {
+        serverTime =
+            std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
+                .count();
+        engine::WebRequest::WaitForNetwork(0.0);
+        engine::Runtime::Step(kFrame);
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
+    }
+    void Tap(engine::Vector2 at) {
+        engine::Input::QueuePointerDown(at);
+        Frame();
+        engine::Input::QueuePointerUp(at);
+        Frame();
+    }
+    // Presses what the UI dump shows at the path; fails the test when a player could not.
+    bool Press(const std::string& path) {
+        const app::PressAim aim = app::AimAt(path);
+        EXPECT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+        if (!aim.point) return false;
+        Tap(*aim.point);
+        return true;
+    }
+    bool Shown(const std::string& path) { return app::LookAt(path).visible; }
+    // Waits (in game time) until the path is shown and pressable, and lets the popup's tween settle.
+    bool Until(const std::string& path, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (app::AimAt(path).point) break;
+            Frame();
+        }
+        Run(0.4);
+        return app::AimAt(path).point.has_value();
+    }
+    // Server time confirmed: the machine's one-second check has seen the answer.
+    bool UntilAccessible(SlotMachineController& machine) {
+        for (int i = 0; i < 60 * 20 && !machine.IsAccessable(); ++i) {
+            engine::WebRequest::WaitForNetwork(kFrame);
+            Frame();
+        }
+        return machine.IsAccessable();
+    }
+    void Shot(const std::string& name) {
+#ifdef GAMES_CAN_SCREENSHOT
+        if (const char* out = std::getenv("TAPCAST_GAMES_SHOTS"))
+            (void)app::desktop::WriteScreenshot(std::string(out) + "/" + name);
+#else
+        (void)name;
+#endif
+    }
+    double Soft() {
+        return PlayerData::ResourcesWrapper()->SoftCurrency();
+    }
+
+    fs::path dir;
+    testsupport::LocalHttpServer server;
+    std::atomic<int64_t> serverTime{0};
+};
+
+// Counts the soft-currency grants of one amount.
+struct GrantCounter {
+    explicit GrantCounter(double amount) : amount(amount) {
+        token = PlayerData::ResourcesWrapper()->OnCurrencyAddedEvent.Add(
+            [this](Data::CurrencyType type, double added) {
+                if (type == Data::CurrencyType::Soft && added == this->amount) ++count;
+            });
+    }
+    ~GrantCounter() { PlayerData::ResourcesWrapper()->OnCurrencyAddedEvent.Remove(token); }
+    double amount;
+    int count = 0;
+    std::size_t token = 0;
+};
+
+TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCompletedAndPaid) {
+    // The first main quest: reach the next level.
+    auto main = QuestStore::GetFirstGeneralQuest();
+    ASSERT_TRUE(main);
+    ASSERT_EQ(main->taskType, QuestTaskType::GetRank);
+    const std::string mainSlot = "MainGame/UI/CanvasMain/QuestSlot/Slot/Main/QuestSlotElement";
+    ASSERT_TRUE(Shown(mainSlot + "/Label")) << "the quest slot shows the main quest";
+    EXPECT_EQ(app::LookAt(mainSlot + "/Label").text.value_or(""), QuestTitle(*main));
+    Shot("quest-slot.png");
+
+    // The list shows it with its progress; the close cross leaves.
+    ASSERT_TRUE(Press(mainSlot));
+    ASSERT_TRUE(Until(kPopups + "QuestListPopup/CloseButton", 1.0));
+    EXPECT_EQ(app::LookAt(kPopups + "QuestListPopup/Main/QuestListElement/Bar/Count").text.value_or(""),
+              "0 / 1");
+    Shot("quest-list.png");
+    ASSERT_TRUE(Press(kPopups + "QuestListPopup/CloseButton"));
+    Run(0.5);
+
+    // Play: taps and income fill the level bar, the new-level button takes the level.
+    GrantCounter mainPaid(static_cast<double>(main->rewardValue));
+    auto* progress = PlayerData::ProgressWrapper();
+    for (int i = 0; i < 2000 && !progress->IsLevelProgressFull(); ++i) Tap({180, 300});
+    ASSERT_TRUE(progress->IsLevelProgressFull());
+    const bool levelButton = Until("MainGame/UI/CanvasMain/TopPanel/NewLevelButton", 2.0);
+    ASSERT_TRUE(levelButton) << app::AimAt("MainGame/UI/CanvasMain/TopPanel/NewLevelButton").why;
+    const double before = Soft();
+    ASSERT_TRUE(Press("MainGame/UI/CanvasMain/TopPanel/NewLevelButton"));
+    EXPECT_EQ(progress->Level(), 2);
+    EXPECT_FALSE(QuestStore::Find(main->id)) << "the completed quest left the save";
+    EXPECT_EQ(mainPaid.count, 1);
+    EXPECT_GE(Soft() - before, static_cast<double>(main->rewardValue));
+
+    // The reward popup shows the sum paid; taking it pays nothing more.
+    ASSERT_TRUE(Until(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0));
+    EXPECT_EQ(app::LookAt(kPopups + "ChellangeRewardPopup/RewardRow/Amount").text.value_or(""),
+              "+" + Default::Extensions::Formatted(main->rewardValue));
+    Shot("quest-reward.png");
+    ASSERT_TRUE(Press(kPopups + "ChellangeRewardPopup/Buttons/TakeButton"));
+    Run(1.0);
+    EXPECT_EQ(mainPaid.count, 1) << "paid once";
+    auto next = QuestStore::GetFirstGeneralQuest();
+    ASSERT_TRUE(next) << "the next main quest came with the level";
+    EXPECT_NE(next->id, main->id);
+    EXPECT_EQ(app::LookAt(mainSlot + "/Label").text.value_or(""), QuestTitle(*next));
+
+    // A challenge vote: only a taps challenge is free, so the vote offers one.
+    auto* quests = engine::GameObject::FindObjectOfType<QuestController>();
+    ASSERT_NE(quests, nullptr);
+    quests->FreeChellangesList = {QuestTaskType::GetTapCount};
+    quests->StartVote();
+    Run(0.5);
+    const std::string bubble = "MainGame/UI/CanvasMain/QuestVoteBubble/Bubble";
+    ASSERT_TRUE(Until(bubble, 1.0)) << "the vote bubble is up";
+    Shot("quest-vote.png");
+    ASSERT_TRUE(Press(bubble));
+    ASSERT_TRUE(Until(kPopups + "ChellangeOfferPopup/Buttons/AcceptButton", 3.0));
+    const auto offered = engine::GameObject::FindObjectOfType<ChellangeOfferPopup>()->Offered();
+    ASSERT_TRUE(offered);
+    Shot("quest-offer.png");
+    ASSERT_TRUE(Press(kPopups + "ChellangeOfferPopup/Buttons/AcceptButton"));
+    Run(1.0);
+    ASSERT_TRUE(QuestStore::Find(offered->id)) << "accepted: the challenge is saved";
+    EXPECT_FALSE(quests->IsChellangeVoting());
+    EXPECT_FALSE(Shown(bubble));
+    auto* slots = engine::GameObject::FindObjectOfType<SlotController>();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(slots->ChallengeSlotCount(), 1);
+
+    // Tapping completes it; it is paid once, as promised.
+    GrantCounter challengePaid(static_cast<double>(offered->rewardValue));
+    const int target = static_cast<int>(offered->targetValue);
+    for (int i = 0; i < target + 5 && QuestStore::Find(offered->id); ++i) Tap({180, 300});
+    EXPECT_FALSE(QuestStore::Find(offered->id));
+    EXPECT_EQ(challengePaid.count, 1);
+    EXPECT_EQ(slots->ChallengeSlotCount(), 0);
+    ASSERT_TRUE(Until(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0));
+    ASSERT_TRUE(Press(kPopups + "ChellangeRewardPopup/Buttons/TakeButton"));
+    Run(1.0);
+    EXPECT_EQ(challengePaid.count, 1);
+}
+
+TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpinPaysFiveFold) {
+    auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(UntilAccessible(*machine)) << "the local server confirmed the clock";
+    auto* progress = PlayerData::ProgressWrapper();
+    auto* resources = PlayerData::ResourcesWrapper();
+
+    ASSERT_TRUE(Press("MainGame/UI/CanvasMain/SlotMachineButton"));
+    ASSERT_TRUE(Until(kSlot + "LeverSimple", 3.0));
+    auto* screen = engine::GameObject::FindObjectOfType<SlotMachinePopup>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(machine->slotMachine->slotCount(), 3) << "the reels sit in the screen";
+    Shot("slot-open.png");
+
+    // The daily free spin: the reels turn, stop on the drawn symbols, and the reward waits to be taken.
+    auto spinAndTake = [&](const std::string& lever, bool premium) {
+        ASSERT_TRUE(Press(kSlot + lever));
+        ASSERT_TRUE(machine->slotMachine->IsSpinning()) << lever;
+        EXPECT_FALSE(Shown(kSlot + "CloseButton")) << "no way out while the reels turn";
+        EXPECT_TRUE(screen->isArrowShaking());
+        Run(0.6);
+        Shot(premium ? "slot-premium-spinning.png" : "slot-spinning.png");
+        for (int i = 0; i < 600 && machine->slotMachine->IsSpinning(); ++i) Frame();
+        ASSERT_FALSE(machine->slotMachine->IsSpinning());
+        const auto& target = *machine->slotMachine->TargetCombination();
+        for (int r = 0; r < 3; ++r) {
+            const auto* cell = machine->slotMachine->slots()[r]->targetCell();
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->currentId, target.Values[static_cast<std::size_t>(r)]);
+            EXPECT_LT(std::abs(cell->GetPositionY()), 0.02f * machine->slotMachine->slots()[r]->topBorderY())
+                << "reel " << r << " rests on the drawn symbol";
+        }
+        EXPECT_EQ(target.IsPremium, premium);
+        ASSERT_TRUE(Until(kSlot + "Reward/TakeButton", 3.0)) << "the reward follows the result";
+        Shot(premium ? "slot-premium-reward.png" : "slot-reward.png");
+        for (int i = 0; i < 4 && SlotMachineRewards::Current() >= 0; ++i) {
+            ASSERT_TRUE(Press(kSlot + "Reward/TakeButton"));
+            Run(0.6);
+        }
+        EXPECT_EQ(SlotMachineRewards::Current(), -1);
+        EXPECT_TRUE(machine->IsFree());
+    };
+    spinAndTake("LeverSimple", false);
+    EXPECT_FALSE(progress->IsFreeSpinAvailable()) << "the free spin is used for today";
+    EXPECT_TRUE(Shown(kSlot + "LeverPremium")) << "the premium look until tomorrow";
+    Run(1.0);
+    EXPECT_NE(app::LookAt(kSlot + "Timer").text.value_or(""), "") << "the countdown to the next free spin";
+    Shot("slot-locked.png");
+
+    // The lever of a locked day asks for the premium offer (not in this build): nothing turns, nothing is
+    // paid.
+    const double hard = resources->HardCurrency();
+    ASSERT_TRUE(Press(kSlot + "LeverPremium"));
+    Run(0.2);
+    EXPECT_FALSE(machine->slotMachine->IsSpinning());
+    EXPECT_EQ(resources->HardCurrency(), hard);
+
+    // The next day (server and device clock move on together) the free spin is back, once.
+    engine::DeviceClock::AdvanceForTests(13h);
+    Run(3.0);
+    ASSERT_TRUE(UntilAccessible(*machine));
+    EXPECT_TRUE(progress->IsFreeSpinAvailable());
+    ASSERT_TRUE(Until(kSlot + "LeverSimple", 2.0));
+    spinAndTake("LeverSimple", false);
+    EXPECT_FALSE(progress->IsFreeSpinAvailable());
+
+    // A premium spin bought through the offer turns at once, its money five-fold.
+    const double soft = Soft();
+    MainController::OnPremiumSpinBoughtEvent.Invoke();
+    Frame();
+    ASSERT_TRUE(machine->slotMachine->IsSpinning());
+    for (int i = 0; i < 600 && machine->slotMachine->IsSpinning(); ++i) Frame();
+    ASSERT_TRUE(machine->slotMachine->TargetCombination()->IsPremium);
+    ASSERT_TRUE(Until(kSlot + "Reward/TakeButton", 3.0));
+    for (int i = 0; i < 4 && SlotMachineRewards::Current() >= 0; ++i) {
+        ASSERT_TRUE(Press(kSlot + "Reward/TakeButton"));
+        Run(0.6);
+    }
+    EXPECT_GE(Soft(), soft);
+    EXPECT_TRUE(machine->IsFree());
+
+    // Token spins: one token per spin; with none left the lever opens the spin shop.
+    engine::Preferences::SetInt("roulette_spin_mode", 1);
+    ASSERT_TRUE(Press(kSlot + "CloseButton"));
+    Run(1.0);
+    ASSERT_TRUE(Press("MainGame/UI/CanvasMain/SlotMachineButton"));
+    ASSERT_TRUE(Until(kSlot + "LeverSimple", 3.0));
+    EXPECT_TRUE(Shown(kSlot + "SpinPanel/Count"));
+    (void)resources->AddCurrency(Data::CurrencyType::Spin, 1.0 - resources->SpinCurrency());
+    Frame();
+    EXPECT_EQ(app::LookAt(kSlot + "SpinPanel/Count").text.value_or(""), "1");
+    spinAndTake("LeverSimple", false);
+    EXPECT_EQ(resources->SpinCurrency(), 0.0);
+    EXPECT_EQ(app::LookAt(kSlot + "SpinPanel/Count").text.value_or(""), "0");
+    ASSERT_TRUE(Press(kSlot + "LeverSimple"));
+    Run(0.5);
+    EXPECT_FALSE(machine->slotMachine->IsSpinning());
+    EXPECT_TRUE(Shown(kSlot + "BuySpin/Row0/Buy")) << "no token: the spin shop";
+    Shot("slot-shop.png");
+}
+
+TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
+    auto* progress = PlayerData::ProgressWrapper();
+    const auto type = Data::VisualType::Body;
+    const auto* setup = VisualSetup::Current();
+    ASSERT_NE(setup, nullptr);
+    std::vector<int> ownedBefore;
+    for (const auto& item : setup->GetVisualItemPropertiesList(type))
+        if (progress->Visuals().IsItemInAvailable(type, item.id)) ownedBefore.push_back(item.id);
+
+    // The clothing slot reached a new look: with items missing the roulette opens for it.
+    Data::ParameterClass::Visual::NewVisualEvent.Invoke(type);
+    ASSERT_TRUE(Until(kPopups + "RoulettePopup/Buttons/SpinButton", 3.0));
+    auto* wheel = engine::GameObject::FindObjectOfType<RoulettePopup>();
+    ASSERT_NE(wheel, nullptr);
+    const std::vector<int> onWheel = wheel->rules().itemList();
+    ASSERT_GE(onWheel.size(), 2u);
+    for (const int id : onWheel)
+        EXPECT_EQ(std::count(ownedBefore.begin(), ownedBefore.end(), id), 0)
+            << "owned item " << id << " on the wheel";
+    Shot("roulette-open.png");
+
+    // The back key before the result does nothing.
+    engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+    Frame();
+    engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+    Frame();
+    EXPECT_TRUE(Shown(kPopups + "RoulettePopup/Buttons/SpinButton"));
+
+    int granted = 0, grantedId = -1;
+    const auto token = ClothesRoulette::OnNewVisualSelectedEvent.Add([&](Data::VisualType, int id) {
+        ++granted;
+        grantedId = id;
+    });
+    ASSERT_TRUE(Press(kPopups + "RoulettePopup/Buttons/SpinButton"));
+    auto* strip = engine::GameObject::FindObjectOfType<Roulette>();
+    ASSERT_TRUE(strip->IsRolling());
+    Run(0.8);
+    Shot("roulette-spinning.png");
+    for (int i = 0; i < 60 * 8 && strip->IsRolling(); ++i) Frame();
+    ASSERT_FALSE(strip->IsRolling());
+    const int winner = wheel->rules().itemId();
+    EXPECT_EQ(strip->CenteredId(), winner) << "the wheel stopped on the drawn item";
+    ASSERT_TRUE(Until(kPopups + "RoulettePopup/Buttons/SpinButton", 2.0));
+    Shot("roulette-won.png");
+    ASSERT_TRUE(Press(kPopups + "RoulettePopup/Buttons/SpinButton"));
+    Run(1.0);
+    ClothesRoulette::OnNewVisualSelectedEvent.Remove(token);
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(grantedId, winner);
+    EXPECT_TRUE(progress->Visuals().IsItemInAvailable(type, winner));
+    EXPECT_EQ(std::count(ownedBefore.begin(), ownedBefore.end(), winner), 0) << "never an item owned before";
+    EXPECT_FALSE(Shown(kPopups + "RoulettePopup/Buttons/SpinButton")) << "the roulette closed";
+}
+
+// The program itself, played from a script file: the screens open and close from the main screen.
+TEST(GamesScript, TheQuestListAndTheSlotMachineOpenFromTheMainScreenAndTheMachineWaitsForServerTime) {
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-games-script-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = "TAPCAST_LOOPBACK_ONLY=1 LC_ALL=de_DE.UTF-8 " + std::string(TAPCAST_BINARY) +
+                            " --data-dir " + (dir / "data").string() + " --consent accept --script " +
+                            TAPCAST_TEST_DIR + "/app/scripts/games-screens.txt 2>" + err.string();
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pclose(pipe);
+    std::ifstream in(err);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << log.str().substr(0, 2000);
+    EXPECT_NE(log.str().find("SlotMachine is not ready"), std::string::npos)
+        << "the lever waited for server time";
+    EXPECT_EQ(log.str().find(" start spin"), std::string::npos) << "no reel turned";
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Rules of the quest views, the slot reward texts and the clothes wheel that the flows do not reach.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/catalogues/SlotMachineResultInfo.h"
+#include "data/localization/Localizator.h"
+#include "engine/Instantiate.h"
+#include "engine/Object.h"
+#include "progression/quests/QuestController.h"
+#include "data/helpers/Extensions.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "progression/quests/QuestBase.h"
+#include "progression/quests/QuestStore.h"
+#include "ui/PopupTestScene.h"
+#include "ui/popups/RoulettePopup.h"
+#include "ui/popups/SlotMachinePopup.h"
+#include "ui/widgets/QuestViews.h"
+
+namespace {
+
+class GamesViews : public PopupScene {
+  protected:
+    void SetUp() override {
+        PopupScene::SetUp();
+        QuestStore::Reset();
+    }
+    static std::shared_ptr<BaseQuestData> Challenge(QuestTaskType type, double target) {
+        auto record = std::make_shared<BaseQuestData>(QuestStore::NewQuestId(), QuestGeneralType::Challenge, type,
+                                                      "quest_taps", "quest_taps_info", 0.0, target, 50);
+        EXPECT_TRUE(QuestStore::AddQuest(record));
+        return record;
+    }
+};
+
+TEST_F(GamesViews, TheQuestSlotShowsAPlaceholderPerMissingChallengeAndFollowsProgress) {
+    auto first = Challenge(QuestTaskType::GetTapCount, 40);
+    engine::GameObject* slot = engine::Instantiate("QuestSlot", layer->transform());
+    ASSERT_NE(slot, nullptr);
+    engine::Runtime::Step(1.0 / 60.0);
+    auto* controller = slot->GetComponent<SlotController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->ChallengeSlotCount(), 1);
+    EXPECT_FALSE(controller->dummy1->activeSelf()) << "one challenge: only the second placeholder";
+    EXPECT_TRUE(controller->dummy2->activeSelf());
+
+    // A second challenge arrives through the controller's event; both placeholders go.
+    auto second = Challenge(QuestTaskType::GetDonate, 3);
+    QuestController::QuestAddedEvent.Invoke(second);
+    QuestController::QuestAddedEvent.Invoke(second);
+    EXPECT_EQ(controller->ChallengeSlotCount(), 2) << "a quest announced twice gets one slot";
+    EXPECT_FALSE(controller->dummy2->activeSelf());
+
+    // Progress redraws the bar of its own slot only; the title carries the target.
+    first->progressValue = 10;
+    QuestBase::ChangeProgressQuestEvent.Invoke(first);
+    auto* label = slot->transform()->Find("Slot/Challenges/QuestSlotElement/Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject()->GetComponent<engine::ui::Text>()->text,
+              "Tap " + Default::Extensions::Formatted(40.0) + " times");
+
+    // Both leave; a destroyed slot no longer hears the language change.
+    const std::size_t progressListeners = QuestBase::ChangeProgressQuestEvent.Count();
+    const std::size_t listeners = Kestrova::Localization::Localizator::OnLanguageChanged.Count();
+    QuestStore::RemoveQuest(first->id);
+    QuestController::QuestRemovedEvent.Invoke(first, true);
+    QuestStore::RemoveQuest(second->id);
+    QuestController::QuestRemovedEvent.Invoke(second, false);
+    EXPECT_EQ(controller->ChallengeSlotCount(), 0);
+    EXPECT_TRUE(controller->dummy1->activeSelf());
+    EXPECT_EQ(QuestBase::ChangeProgressQuestEvent.Count(), progressListeners - 2);
+    // Two slot titles left the language event; the two placeholder texts that came back joined it.
+    EXPECT_EQ(Kestrova::Localization::Localizator::OnLanguageChanged.Count(), listeners - 2 + 2);
+    Kestrova::Localization::Localizator::OnLanguageChanged.Invoke();
+    engine::DestroyImmediate(slot);
+    QuestController::QuestAddedEvent.Clear();
+    QuestController::QuestRemovedEvent.Clear();
+}
+
+TEST_F(GamesViews, SlotRewardTextsFillTheIconTagAndTheAmountAPremiumSpinPaysFiveFold) {
+    Data::SlotMachineResultInfo::SetInstance(Data::SlotMachineResultInfo::FromJson(R"({"SlotMachineResultList": [
+        {"name": "Bitz", "id": 2, "Type": 2, "Probability": 1, "RewardValue": 3, "combination": [-1, -1, 3]},
+        {"name": "Stream", "id": 3, "Type": 3, "Probability": 1, "RewardValue": 1, "combination": [3, -1, -1]}]})"));
+    const struct {
+        int id;
+        bool premium;
+        std::string text;
+    } cases[] = {
+        {2, false, "<sprite=1> 3"},
+        {2, true, "<sprite=1> 15"},
+        {3, true, Kestrova::Localization::Localizator::localized("slot_reward_stream")},
+        {99, false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SlotMachineRewardPopup::RewardText(c.id, c.premium), c.text) << c.id << " premium " << c.premium;
+    Data::SlotMachineResultInfo::SetInstance(nullptr);
+}
+
+TEST_F(GamesViews, TheWheelStopsWithTheDrawnItemOnTheCentreMarkWhateverTheFrameRate) {
+    for (const double frame : {1.0 / 60.0, 1.0 / 24.0}) {
+        engine::GameObject* popup = engine::Instantiate("Popups/RoulettePopup", registry->parent->transform());
+        ASSERT_NE(popup, nullptr);
+        auto* strip = popup->GetComponentInChildren<Roulette>(true);
+        ASSERT_NE(strip, nullptr);
+        popup->SetActive(true);
+        strip->Init({10, 11, 12, 13, 14}, {"", "", "", "", ""}, {"a", "b", "c", "d", "e"});
+        int stopped = -1;
+        strip->OnStopped = [&](int id) { stopped = id; };
+        strip->Run(3);
+        for (int i = 0; i < 1000 && strip->IsRolling(); ++i) engine::Runtime::Step(frame);
+        EXPECT_FALSE(strip->IsRolling());
+        EXPECT_EQ(stopped, 13) << "frame " << frame;
+        EXPECT_EQ(strip->CenteredId(), 13);
+        ASSERT_NE(strip->CenterCell(), nullptr);
+        EXPECT_NEAR(strip->CenterCell()->transform()->localPosition().x, 0.0f, 0.01f) << "on the mark";
+        engine::DestroyImmediate(popup);
+    }
+}
+
+}  // namespace

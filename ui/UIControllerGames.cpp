@@ -1,0 +1,187 @@
+// The main screen's doors to quests, the slot machine and the clothes roulette.
+#include <algorithm>
+
+#include "data/save/PlayerData.h"
+#include "data/save/Visual.h"
+#include "engine/Debug.h"
+#include "progression/BaseQuestData.h"
+#include "progression/quests/QuestController.h"
+#include "progression/quests/QuestEventHooks.h"
+#include "progression/roulette/ClothesRoulette.h"
+#include "progression/slots/SlotMachineController.h"
+#include "progression/wardrobe/VisualSetup.h"
+#include "ui/UIController.h"
+#include "ui/popups/UIPopupController.h"
+
+namespace {
+
+BasePopup* Show(PopupType type, const PopupArgs& args = {}) {
+    auto* registry = UIPopupController::instance();
+    return registry ? registry->ShowPopupByType(type, args) : nullptr;
+}
+
+// Closes the popup of that type; then runs once it has closed, or at once when no popup serves the type.
+void Close(PopupType type, std::function<void()> then = nullptr) {
+    if (auto* registry = UIPopupController::instance()) {
+        for (const auto& p : registry->popup) {
+            if (p && p->GetPopupType() == type) {
+                p->Hide(std::move(then));
+                return;
+            }
+        }
+    }
+    if (then) then();
+}
+
+bool IsOpen(PopupType type) {
+    return BasePopup::IsOpened() && BasePopup::CurrentPopupType == type;
+}
+
+// The regular items (ids 0 to 99) of a clothing slot the player does not own, in catalogue order.
+std::vector<int> MissingRegularItems(Data::VisualType type) {
+    std::vector<int> missing;
+    const auto* setup = VisualSetup::Current();
+    auto* progress = PlayerData::ProgressWrapper();
+    if (setup == nullptr || progress == nullptr) return missing;
+    for (const auto& item : setup->GetVisualItemPropertiesList(type))
+        if (item.id >= 0 && item.id <= 99 && !progress->Visuals().IsItemInAvailable(type, item.id))
+            missing.push_back(item.id);
+    return missing;
+}
+
+}  // namespace
+
+void UIController::SubscribeGames() {
+    pendingQuestRewards.clear();
+    QuestEventHooks::OpenChellangeOfferEvent.Add(this, &UIController::ChellangeOfferRequestHandler);
+    QuestController::QuestRemovedEvent.Add(this, &UIController::QuestRemovedHandler);
+    SlotMachineController::OnSlotMachinePopupRequestEvent.Add(this, &UIController::SlotMachineRequestHandler);
+    SlotMachineController::OnPremiumSpinPopupRequestEvent.Add(this, &UIController::PremiumSpinRequestHandler);
+    ClothesRoulette::OnNewVisualSelectedEvent.Add(this, &UIController::NewVisualHandler);
+    Data::ParameterClass::Visual::NewVisualEvent.Add(this, &UIController::OpenVisualHandler);
+    PopupActive.Add(this, &UIController::GamesPopupActivityHandler);
+}
+
+void UIController::ChellangeOfferRequestHandler(std::shared_ptr<BaseQuestData> questData) {
+    (void)OpenChellangeOfferPopup(std::move(questData));
+}
+
+void UIController::QuestRemovedHandler(std::shared_ptr<BaseQuestData> questData, bool isComplete) {
+    (void)ShowChellangeRewardPopup(std::move(questData), isComplete);
+}
+
+void UIController::SlotMachineRequestHandler(bool open) {
+    if (open) {
+        (void)OpenSlotMachinePopup();
+    } else {
+        CloseSlotMachinePopup();
+    }
+}
+
+void UIController::PremiumSpinRequestHandler(bool open, bool hasPremiumVisual) {
+    if (open) {
+        (void)OpenPremiumSpinPopup(hasPremiumVisual);
+    } else {
+        Close(PopupType::PremiumSpinPopup);
+    }
+}
+
+void UIController::UnSubscribeGames() {
+    QuestEventHooks::OpenChellangeOfferEvent.RemoveAll(this);
+    QuestController::QuestRemovedEvent.RemoveAll(this);
+    SlotMachineController::OnSlotMachinePopupRequestEvent.RemoveAll(this);
+    SlotMachineController::OnPremiumSpinPopupRequestEvent.RemoveAll(this);
+    ClothesRoulette::OnNewVisualSelectedEvent.RemoveAll(this);
+    Data::ParameterClass::Visual::NewVisualEvent.RemoveAll(this);
+    PopupActive.Remove(this, &UIController::GamesPopupActivityHandler);
+    pendingQuestRewards.clear();
+}
+
+// ---- quests ----
+
+engine::Component* UIController::OpenQuestListPopup() {
+    return Show(PopupType::QuestListPopup);
+}
+
+engine::Component* UIController::OpenChellangeOfferPopup(std::shared_ptr<BaseQuestData> questData) {
+    if (!questData) return nullptr;
+    BasePopup* popup = Show(PopupType::ChellangeOffer, {questData});
+    // Not shown: the vote stays on and the bubble can be tapped again.
+    return popup;
+}
+
+engine::Component* UIController::ShowChellangeRewardPopup(std::shared_ptr<BaseQuestData> questData,
+                                                          bool isComplete) {
+    if (!questData || !isComplete) return nullptr;
+    if (IsOpen(PopupType::QuestListPopup)) {
+        pendingQuestRewards.push_back(questData);
+        Close(PopupType::QuestListPopup);
+        return nullptr;
+    }
+    BasePopup* popup = Show(PopupType::ChellangeReward, {questData});
+    if (popup == nullptr) pendingQuestRewards.push_back(std::move(questData));
+    return popup;
+}
+
+// A popup finished closing: a quest reward waiting for the screen is shown now.
+void UIController::GamesPopupActivityHandler(int32_t, bool active) {
+    if (active || pendingQuestRewards.empty() || IsCountedPopupOpen()) return;
+    auto next = pendingQuestRewards.front();
+    if (Show(PopupType::ChellangeReward, {next}) != nullptr)
+        pendingQuestRewards.erase(pendingQuestRewards.begin());
+}
+
+// ---- the slot machine ----
+
+engine::Component* UIController::OpenSlotMachinePopup() {
+    BasePopup* popup = Show(PopupType::SlotMachinePopup);
+    if (popup == nullptr) {
+        // Refused: the controller must not think the screen is open.
+        if (auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>())
+            machine->CloseSlotMachinePopup();
+        return nullptr;
+    }
+    if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddSlotMachineOpenSpinCount(1);
+    return popup;
+}
+
+void UIController::CloseSlotMachinePopup() {
+    Close(PopupType::SlotMachinePopup);
+}
+
+engine::Component* UIController::OpenPremiumSpinPopup(bool hasPremiumVisual) {
+    BasePopup* popup = Show(PopupType::PremiumSpinPopup, {hasPremiumVisual});
+    if (popup == nullptr) {
+        if (auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>())
+            machine->CloseSuperSpinPopup();
+    }
+    return popup;
+}
+
+// ---- the clothes roulette ----
+
+engine::Component* UIController::OpenRoulettePopup(Data::VisualType type) {
+    return Show(PopupType::RouletteForVisual, {type});
+}
+
+void UIController::OpenVisualHandler(Data::VisualType type) {
+    const std::vector<int> missing = MissingRegularItems(type);
+    if (missing.empty()) return;
+    if (missing.size() == 1) {
+        auto* progress = PlayerData::ProgressWrapper();
+        if (progress == nullptr) return;
+        progress->Visuals().AddItemInAvailableList(type, missing.front());
+        if (!PlayerData::Save()) engine::Debug::LogError("UIController: the save could not be written");
+        Close(PopupType::AllImprovements, [type, id = missing.front()] {
+            if (instance) instance->NewVisualHandler(type, id);
+        });
+        return;
+    }
+    Close(PopupType::AllImprovements, [type] {
+        if (instance) (void)instance->OpenRoulettePopup(type);
+    });
+}
+
+void UIController::NewVisualHandler(Data::VisualType type, int id) {
+    Close(PopupType::RouletteForVisual, [type, id] { (void)Show(PopupType::NewVisual, {type, id}); });
+}

@@ -1,0 +1,30 @@
+#include "ui/popups/RegisterGamesPopups.h"
+
+#include "engine/ReflectComponent.h"
+#include "ui/popups/QuestPopups.h"
+#include "ui/popups/RoulettePopup.h"
+#include "ui/popups/SlotMachinePopup.h"
+#include "ui/widgets/GamesButtons.h"
+#include "ui/widgets/QuestViews.h"
+#include "ui/widgets/RouletteLight.h"
+
+void RegisterGamesPopups() {
+    using engine::reflect::ComponentRegistry;
+    ComponentRegistry::Register<UIQuestSlot>();
+    ComponentRegistry::Register<SlotController>();
+    ComponentRegistry::Register<QuestVoteBubble>();
+    ComponentRegistry::Register<UIQuestListElement>();
+    ComponentRegistry::Register<QuestListPopup>();
+    ComponentRegistry::Register<ChellangeOfferPopup>();
+    ComponentRegistry::Register<ChellangeRewardPopup>();
+    ComponentRegistry::Register<RouletteLight>();
+    ComponentRegistry::Register<SpinPanel>();
+    ComponentRegistry::Register<BuySpinElement>();
+    ComponentRegistry::Register<BuySpinPopup>();
+    ComponentRegistry::Register<SlotMachineRewardPopup>();
+    ComponentRegistry::Register<SlotMachinePopup>();
+    ComponentRegistry::Register<UIVisualItem>();
+    ComponentRegistry::Register<Roulette>();
+    ComponentRegistry::Register<RoulettePopup>();
+    ComponentRegistry::Register<GamesButtons>();
+}
