@@ -4,7 +4,9 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Renderer.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,6 +28,11 @@ protected:
         engine::Screen::SetResolution(360, 640);
         canvas = GameObject::Create<RectTransform>("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
+    }
+    // The next case of the same process draws only what it builds itself.
+    void TearDown() override {
+        for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            engine::DestroyImmediate(root);
     }
     GameObject* Rect(const char* name, GameObject* parent, engine::Vector2 pos, engine::Vector2 size) {
         GameObject* go = GameObject::Create<RectTransform>(name, parent->transform());
