@@ -29,6 +29,9 @@ TEST_F(PopupScene, EveryUpgradeScreenAndRowTemplateBuilds) {
 
 // The announcement tells the room once, after it has closed, however often it is asked to close.
 TEST_F(PopupScene, AnAnnouncementRaisesItsEventOnceAfterItClosesAndTheShadeTakesTheItemLikeTheButton) {
+    // The scene's layer holds only the tests' samples: the announcements are added as the game ships them.
+    for (const char* shipped : {"Popups/NewEquipmentPopup", "Popups/NewVisualPopup"})
+        ASSERT_NE(engine::Instantiate(shipped, registry->parent->transform()), nullptr) << shipped;
     InitRegistry();
     std::vector<std::pair<Data::EquipmentType, int>> announced;
     const auto token = NewEquipmentPopup::NewEquipmentEvent.Add(
