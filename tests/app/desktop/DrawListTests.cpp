@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +27,11 @@ protected:
         engine::Screen::SetResolution(360, 640);
         canvas = GameObject::Create<RectTransform>("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
+    }
+    // The next case of a whole run draws only its own objects.
+    void TearDown() override {
+        for (engine::Transform* t : GameObject::FindObjectsOfType<engine::Transform>())
+            if (t->parent() == nullptr) engine::DestroyImmediate(t->gameObject());
     }
     GameObject* Rect(const char* name, GameObject* parent, engine::Vector2 pos, engine::Vector2 size) {
         GameObject* go = GameObject::Create<RectTransform>(name, parent->transform());
