@@ -28,8 +28,8 @@ class GamesViews : public PopupScene {
         QuestStore::Reset();
     }
     static std::shared_ptr<BaseQuestData> Challenge(QuestTaskType type, double target) {
-        auto record = std::make_shared<BaseQuestData>(QuestStore::NewQuestId(), QuestGeneralType::Challenge, type,
-                                                      "quest_taps", "quest_taps_info", 0.0, target, 50);
+        auto record = std::make_shared<BaseQuestData>(QuestStore::NewQuestId(), QuestGeneralType::Challenge,
+                                                      type, "quest_taps", "quest_taps_info", 0.0, target, 50);
         EXPECT_TRUE(QuestStore::AddQuest(record));
         return record;
     }
@@ -80,7 +80,8 @@ TEST_F(GamesViews, TheQuestSlotShowsAPlaceholderPerMissingChallengeAndFollowsPro
 }
 
 TEST_F(GamesViews, SlotRewardTextsFillTheIconTagAndTheAmountAPremiumSpinPaysFiveFold) {
-    Data::SlotMachineResultInfo::SetInstance(Data::SlotMachineResultInfo::FromJson(R"({"SlotMachineResultList": [
+    Data::SlotMachineResultInfo::SetInstance(
+        Data::SlotMachineResultInfo::FromJson(R"({"SlotMachineResultList": [
         {"name": "Bitz", "id": 2, "Type": 2, "Probability": 1, "RewardValue": 3, "combination": [-1, -1, 3]},
         {"name": "Stream", "id": 3, "Type": 3, "Probability": 1, "RewardValue": 1, "combination": [3, -1, -1]}]})"));
     const struct {
@@ -94,13 +95,15 @@ TEST_F(GamesViews, SlotRewardTextsFillTheIconTagAndTheAmountAPremiumSpinPaysFive
         {99, false, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SlotMachineRewardPopup::RewardText(c.id, c.premium), c.text) << c.id << " premium " << c.premium;
+        EXPECT_EQ(SlotMachineRewardPopup::RewardText(c.id, c.premium), c.text)
+            << c.id << " premium " << c.premium;
     Data::SlotMachineResultInfo::SetInstance(nullptr);
 }
 
 TEST_F(GamesViews, TheWheelStopsWithTheDrawnItemOnTheCentreMarkWhateverTheFrameRate) {
     for (const double frame : {1.0 / 60.0, 1.0 / 24.0}) {
-        engine::GameObject* popup = engine::Instantiate("Popups/RoulettePopup", registry->parent->transform());
+        engine::GameObject* popup =
+            engine::Instantiate("Popups/RoulettePopup", registry->parent->transform());
         ASSERT_NE(popup, nullptr);
         auto* strip = popup->GetComponentInChildren<Roulette>(true);
         ASSERT_NE(strip, nullptr);
