@@ -205,6 +205,17 @@ class UIController : public BaseController {
     static bool isNoAdsButtonUnblocked();
     static void ShowCheatButton();
 
+    // ---- audience ----
+    // The audience popups: level and rank, the money box, donations, questions, conferences and offers.
+    // Each returns the popup, or null when it was refused and nothing was shown.
+    engine::Component* OpenRankPopup();
+    engine::Component* OpenMoneyBoxPopup(int32_t mode, std::function<void()> onClose);
+    // The start-up check of the money box: opens it when the game was away long enough on trusted time.
+    bool TryToShowMoneyBox();
+    // Run once when the scene's main screen is set up.
+    void InitMoneyBox();
+    engine::Routine MoneyBoxOnTrustedTime(int64_t away);
+
     TAPCAST_FIELDS(UIController, BaseController, canvasMain, canvasConference, bannerRect, topPanel,
                    mainSceneObjects, conferenceSceneObjects, softCurrencyLabel, hardCurrencyLabel,
                    spinCurrencyLabel, viewersLabel, subscribersLabel, newLevelButton, cheatButton,

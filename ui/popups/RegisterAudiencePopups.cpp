@@ -1,0 +1,15 @@
+#include "ui/popups/RegisterAudiencePopups.h"
+
+#include "engine/ReflectComponent.h"
+#include "ui/popups/MoneyBoxPopup.h"
+#include "ui/popups/NewLevelPopup.h"
+#include "ui/popups/NewRankPopup.h"
+#include "ui/popups/RankPopup.h"
+
+void RegisterAudiencePopups() {
+    using engine::reflect::ComponentRegistry;
+    ComponentRegistry::Register<NewLevelPopup>();
+    ComponentRegistry::Register<NewRankPopup>();
+    ComponentRegistry::Register<RankPopup>();
+    ComponentRegistry::Register<MoneyBoxPopup>();
+}
