@@ -135,7 +135,7 @@ engine::Routine MoneyBoxPopup::DelayedAccept() {
 
 void MoneyBoxPopup::RefreshPrice() {
     if (!priceHardLabel) return;
-    SetLabel(priceHardLabel, "+" + Short(Times(money, 3)) + "  " + Short(priceHard));
+    SetLabel(priceHardLabel, "+" + Short(Times(money, 3)) + "  " + Short(priceHard) + "\u2666");
     auto* resources = PlayerData::ResourcesWrapper();
     const bool enough =
         resources != nullptr && resources->IsEnoughCurrency(Data::CurrencyType::Hard, priceHard);
