@@ -210,6 +210,11 @@ class UIController : public BaseController {
     // Each returns the popup, or null when it was refused and nothing was shown.
     engine::Component* OpenRankPopup();
     engine::Component* OpenMoneyBoxPopup(int32_t mode, std::function<void()> onClose);
+    engine::Component* OpenDonatePopup();
+    engine::Component* OpenSubscriberPopup();
+    engine::Component* OpenNewSponsorPopup();
+    engine::Component* OpenQuestionPopup();
+    engine::Component* OpenAddMoneyPopup(double money);
     // The start-up check of the money box: opens it when the game was away long enough on trusted time.
     bool TryToShowMoneyBox();
     // Run once when the scene's main screen is set up.

@@ -13,6 +13,7 @@
 #include "ui/UIController.h"
 #include "ui/popups/MoneyBoxPopup.h"
 #include "ui/popups/PopupType.h"
+#include "ui/popups/QuestionPopup.h"
 
 namespace {
 
@@ -33,6 +34,28 @@ engine::Component* UIController::OpenMoneyBoxPopup(int32_t mode, std::function<v
         return nullptr;
     }
     popup->Setup(static_cast<MoneyBoxMode>(std::clamp(mode, 0, 3)), std::move(onClose));
+    return popup;
+}
+
+engine::Component* UIController::OpenDonatePopup() {
+    return ShowPopup(static_cast<int32_t>(PopupType::Donate));
+}
+
+engine::Component* UIController::OpenSubscriberPopup() {
+    return ShowPopup(static_cast<int32_t>(PopupType::Subscriber));
+}
+
+engine::Component* UIController::OpenNewSponsorPopup() {
+    return ShowPopup(static_cast<int32_t>(PopupType::NewSponsor));
+}
+
+engine::Component* UIController::OpenQuestionPopup() {
+    return ShowPopup(static_cast<int32_t>(PopupType::question));
+}
+
+engine::Component* UIController::OpenAddMoneyPopup(double money) {
+    auto* popup = dynamic_cast<AddMoneyPopup*>(ShowPopup(static_cast<int32_t>(PopupType::question_money)));
+    if (popup != nullptr) popup->Setup(money);
     return popup;
 }
 

@@ -4,7 +4,10 @@
 #include "ui/popups/MoneyBoxPopup.h"
 #include "ui/popups/NewLevelPopup.h"
 #include "ui/popups/NewRankPopup.h"
+#include "ui/popups/QuestionPopup.h"
 #include "ui/popups/RankPopup.h"
+#include "ui/popups/ViewerOfferPopup.h"
+#include "ui/widgets/UIAnswerButton.h"
 
 void RegisterAudiencePopups() {
     using engine::reflect::ComponentRegistry;
@@ -12,4 +15,10 @@ void RegisterAudiencePopups() {
     ComponentRegistry::Register<NewRankPopup>();
     ComponentRegistry::Register<RankPopup>();
     ComponentRegistry::Register<MoneyBoxPopup>();
+    ComponentRegistry::Register<DonatePopup>();
+    ComponentRegistry::Register<SubscriberPopup>();
+    ComponentRegistry::Register<SponsorPopup>();
+    ComponentRegistry::Register<QuestionPopup>();
+    ComponentRegistry::Register<AddMoneyPopup>();
+    ComponentRegistry::Register<UIAnswerButton>();
 }

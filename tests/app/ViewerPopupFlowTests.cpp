@@ -1,0 +1,127 @@
+// The viewers' popups (donation, subscriber, sponsor, question) on the real game, headless: the test opens
+// each through the main screen's opener, as the offer scheduler would, and a script plays the player's side
+// through the same input path and hit tests a player's taps take. Money moved is checked in the save.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
+#include "app/ScriptedTouch.h"
+#include "data/helpers/Extensions.h"
+#include "data/save/SaveDataEnums.h"
+#include "progression/ProgressionGameTest.h"
+#include "progression/quests/QuestEventHooks.h"
+#include "ui/UIController.h"
+#include "ui/popups/QuestionPopup.h"
+#include "ui/popups/ViewerOfferPopup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ViewerPopupFlow : public ProgressionGameTest {
+  protected:
+    void SetUp() override {
+        ProgressionGameTest::SetUp();
+        dir = fs::path(engine::Application::persistentDataPath());
+    }
+
+    // Plays a script of tests/app/scripts on the running game; true when every step passed.
+    bool Play(const std::string& name) {
+        std::ifstream in(std::string(TAPCAST_TEST_DIR) + "/app/scripts/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        app::ScriptParse parsed = app::ParseScript(text.str());
+        EXPECT_TRUE(parsed.ok()) << name;
+        app::Options options;
+        app::ScriptRunner runner(std::move(parsed.script), options, {});
+        for (int frame = 0; frame < 60 * 120 && runner.BeforeFrame(); ++frame) {
+            engine::Runtime::Step(1.0 / 60.0);
+            app::ScriptedTouch::AfterFrame();
+            runner.AfterFrame();
+        }
+        return runner.finished() && runner.exitCode() == app::kScriptPlayed;
+    }
+    // The soft currency the save holds once written and read back.
+    double SavedSoft() {
+        EXPECT_TRUE(PlayerData::Save());
+        Restart(dir);
+        return Resources().SoftCurrency();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ViewerPopupFlow, DonationsAndSubscribersPayTheirFreeSumByTakeAndByBackKey) {
+    StartGame(3, 0);
+    ASSERT_GT(Income(), 0.0);
+    int donations = 0, subscribers = 0;
+    const auto d = QuestEventHooks::DonateEvent.Add([&] { ++donations; });
+    const auto s = QuestEventHooks::SubscriberEvent.Add([&] { ++subscribers; });
+    const struct {
+        const char* script;
+        bool subscriber;
+    } cases[] = {{"donate-take.txt", false}, {"donate-back.txt", false}, {"subscriber-take.txt", true}};
+    for (const auto& c : cases) {
+        const double before = Resources().SoftCurrency();
+        auto* popup =
+            dynamic_cast<ViewerOfferPopup*>(c.subscriber ? UIController::instance->OpenSubscriberPopup()
+                                                         : UIController::instance->OpenDonatePopup());
+        ASSERT_NE(popup, nullptr) << c.script;
+        const double amount = popup->amount;
+        EXPECT_GT(amount, 0.0);
+        EXPECT_EQ(popup->moneyLabel->text, Default::Extensions::Formatted(amount))
+            << "the row shows the free sum";
+        ASSERT_TRUE(Play(c.script)) << c.script;
+        // Ticks pay on top; the reward is many ticks' worth.
+        EXPECT_GE(Resources().SoftCurrency() - before, amount) << c.script;
+        EXPECT_LT(Resources().SoftCurrency() - before, amount + 10 * Income()) << c.script;
+    }
+    EXPECT_EQ(donations, 2);
+    EXPECT_EQ(subscribers, 1);
+    const double now = Resources().SoftCurrency();
+    EXPECT_GE(SavedSoft(), now - 0.5) << "what the popups paid is in the save";
+    QuestEventHooks::DonateEvent.Remove(d);
+    QuestEventHooks::SubscriberEvent.Remove(s);
+}
+
+TEST_F(ViewerPopupFlow, ASponsorRefusedPaysNothingAndRaisesNoSponsorEvent) {
+    StartGame(3, 0);
+    int sponsors = 0;
+    const auto token = QuestEventHooks::SponsorEvent.Add([&] { ++sponsors; });
+    const double before = Resources().SoftCurrency();
+    ASSERT_NE(UIController::instance->OpenNewSponsorPopup(), nullptr);
+    ASSERT_TRUE(Play("sponsor-refuse.txt"));
+    EXPECT_LT(Resources().SoftCurrency() - before, 10 * Income()) << "only the ticks paid";
+    EXPECT_EQ(sponsors, 0);
+    QuestEventHooks::SponsorEvent.Remove(token);
+}
+
+TEST_F(ViewerPopupFlow, AFriendlyAnswerIsPaidThroughTheMoneyPopupAndAnAggressiveOneIsNot) {
+    StartGame(3, 0);
+    int completed = 0, offended = 0;
+    const auto c = QuestEventHooks::QuestionCompleteEvent.Add([&] { ++completed; });
+    const auto n = QuestionPopup::NegativeAnswerEvent.Add([&] { ++offended; });
+
+    double before = Resources().SoftCurrency();
+    ASSERT_NE(UIController::instance->OpenQuestionPopup(), nullptr);
+    ASSERT_TRUE(Play("question-friendly.txt"));
+    EXPECT_GE(Resources().SoftCurrency() - before, Income()) << "the answer paid at least one income";
+    EXPECT_EQ(Progress().GetPersonCount(Data::PersonType::Friendliness), 1) << "the trait is marked";
+
+    before = Resources().SoftCurrency();
+    ASSERT_NE(UIController::instance->OpenQuestionPopup(), nullptr);
+    ASSERT_TRUE(Play("question-aggressive.txt"));
+    EXPECT_LT(Resources().SoftCurrency() - before, 10 * Income());
+    EXPECT_EQ(Progress().GetPersonCount(Data::PersonType::Aggression), 1);
+    EXPECT_EQ(completed, 2) << "one completion per answered question, the hook raised once";
+    EXPECT_EQ(offended, 1);
+    QuestEventHooks::QuestionCompleteEvent.Remove(c);
+    QuestionPopup::NegativeAnswerEvent.Remove(n);
+}
+
+}  // namespace
