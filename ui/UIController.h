@@ -215,6 +215,10 @@ class UIController : public BaseController {
     engine::Component* OpenNewSponsorPopup();
     engine::Component* OpenQuestionPopup();
     engine::Component* OpenAddMoneyPopup(double money);
+    engine::Component* OpenConferenceInvitationPopup();
+    // The conference canvas replaces the room and the first question opens; the counter starts again.
+    engine::Component* OpenConferenceScreen();
+    engine::Component* OpenConferenceRewardPopup();
     // The start-up check of the money box: opens it when the game was away long enough on trusted time.
     bool TryToShowMoneyBox();
     // Run once when the scene's main screen is set up.

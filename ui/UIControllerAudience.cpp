@@ -59,6 +59,25 @@ engine::Component* UIController::OpenAddMoneyPopup(double money) {
     return popup;
 }
 
+engine::Component* UIController::OpenConferenceInvitationPopup() {
+    return ShowPopup(static_cast<int32_t>(PopupType::ConferenceInvitation));
+}
+
+engine::Component* UIController::OpenConferenceScreen() {
+    // A conference left by the back key or a scene change must not shorten the next one.
+    questionCount = 0;
+    engine::Component* popup = ShowPopup(static_cast<int32_t>(PopupType::ConferenceQuestion));
+    if (popup == nullptr) return nullptr;
+    CanvasConferenceSetActive(true);
+    CanvasMainSetActive(false);
+    ShowCanWithAnimation();
+    return popup;
+}
+
+engine::Component* UIController::OpenConferenceRewardPopup() {
+    return ShowPopup(static_cast<int32_t>(PopupType::ConferenceReward));
+}
+
 bool UIController::TryToShowMoneyBox() {
     const int mode = RemoteConfig::RemoteConfig::GetValue("offline_bonus_mode");
     return OpenMoneyBoxPopup(mode, nullptr) != nullptr;

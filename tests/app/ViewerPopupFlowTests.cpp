@@ -16,7 +16,9 @@
 #include "progression/ProgressionGameTest.h"
 #include "progression/quests/QuestEventHooks.h"
 #include "ui/UIController.h"
+#include "ui/popups/ConferencePopups.h"
 #include "ui/popups/QuestionPopup.h"
+#include "ui/popups/UIPopupController.h"
 #include "ui/popups/ViewerOfferPopup.h"
 
 namespace {
@@ -122,6 +124,46 @@ TEST_F(ViewerPopupFlow, AFriendlyAnswerIsPaidThroughTheMoneyPopupAndAnAggressive
     EXPECT_EQ(offended, 1);
     QuestEventHooks::QuestionCompleteEvent.Remove(c);
     QuestionPopup::NegativeAnswerEvent.Remove(n);
+}
+
+TEST_F(ViewerPopupFlow, AConferenceRunsToItsRewardAndOneLeftByTheBackKeyLeavesTheNextWhole) {
+    StartGame(3, 0);
+    Progress().AddAudienceCount(Data::AudienceType::Viewers, 5000, false);
+    int rewards = 0;
+    std::vector<bool> active;
+    const auto r = QuestEventHooks::GetConferenceRewardEvent.Add([&] { ++rewards; });
+    const auto a = QuestEventHooks::ConferenceActiveEvent.Add([&](bool on) { active.push_back(on); });
+    ConferencePopup* reward = nullptr;
+    for (const auto& p : UIPopupController::instance()->popup)
+        if (p && p->GetPopupType() == PopupType::ConferenceReward)
+            reward = dynamic_cast<ConferencePopup*>(p.get());
+    ASSERT_NE(reward, nullptr);
+
+    for (const char* script : {"conference-full.txt", "conference-back.txt", "conference-full.txt"}) {
+        const bool full = std::string(script) == "conference-full.txt";
+        const double soft = Resources().SoftCurrency();
+        const double viewers = Progress().GetAudienceCount(Data::AudienceType::Viewers);
+        const int before = rewards;
+        ASSERT_NE(UIController::instance->OpenConferenceInvitationPopup(), nullptr) << script;
+        ASSERT_TRUE(Play(script)) << script;
+        EXPECT_FALSE(UIController::instance->isConferenceOpened()) << script << ": the room is back";
+        EXPECT_FALSE(UIController::isPopupBlocked) << script;
+        EXPECT_EQ(UIController::questionCount, 0) << script;
+        if (full) {
+            EXPECT_EQ(rewards, before + 1) << script;
+            EXPECT_GT(reward->viewers, 0.0);
+            EXPECT_GE(Resources().SoftCurrency() - soft, reward->money) << "the free reward was paid";
+            EXPECT_GE(Progress().GetAudienceCount(Data::AudienceType::Viewers) - viewers, reward->viewers);
+        } else {
+            EXPECT_EQ(rewards, before) << "a conference left half way pays nothing";
+            EXPECT_LT(Resources().SoftCurrency() - soft, 10 * Income());
+        }
+    }
+    EXPECT_EQ(active, (std::vector<bool>{true, false, true, false, true, false}));
+    const double now = Resources().SoftCurrency();
+    EXPECT_GE(SavedSoft(), now - 0.5);
+    QuestEventHooks::GetConferenceRewardEvent.Remove(r);
+    QuestEventHooks::ConferenceActiveEvent.Remove(a);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/popups/RegisterAudiencePopups.h"
 
 #include "engine/ReflectComponent.h"
+#include "ui/popups/ConferencePopups.h"
 #include "ui/popups/MoneyBoxPopup.h"
 #include "ui/popups/NewLevelPopup.h"
 #include "ui/popups/NewRankPopup.h"
@@ -21,4 +22,7 @@ void RegisterAudiencePopups() {
     ComponentRegistry::Register<QuestionPopup>();
     ComponentRegistry::Register<AddMoneyPopup>();
     ComponentRegistry::Register<UIAnswerButton>();
+    ComponentRegistry::Register<ConferenceInvitationPopup>();
+    ComponentRegistry::Register<ConferenceQuestionPopup>();
+    ComponentRegistry::Register<ConferencePopup>();
 }
