@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/Event.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/Text.h"
 
 #include "core/BaseController.h"
+
+struct BaseQuestData;
 
 namespace PlayerSaveData {
 class ResourcesDataWrapper;
@@ -219,6 +222,13 @@ class UIController : public BaseController {
     // The conference canvas replaces the room and the first question opens; the counter starts again.
     engine::Component* OpenConferenceScreen();
     engine::Component* OpenConferenceRewardPopup();
+    engine::Component* OpenAdOfferPopup();
+    engine::Component* OpenChellangeOfferPopup(std::shared_ptr<BaseQuestData> questData);
+    // The finished challenge's reward: exactly the sum its offer showed.
+    engine::Component* OpenChellangeRewardPopup(int32_t questType, double money);
+    engine::Component* OpenDailyVipRewardPopup();
+    // The daily VIP reward is due: trusted time, the VIP perks on and a new VIP play day.
+    static bool IsShowDailyReward();
     // The start-up check of the money box: opens it when the game was away long enough on trusted time.
     bool TryToShowMoneyBox();
     // Run once when the scene's main screen is set up.

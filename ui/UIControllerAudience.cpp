@@ -8,10 +8,12 @@
 #include "data/config/MyTimer.h"
 #include "data/config/RemoteConfig.h"
 #include "data/save/PlayerData.h"
+#include "data/save/PlayerSettingsWrapper.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
 #include "ui/UIController.h"
 #include "ui/popups/MoneyBoxPopup.h"
+#include "ui/popups/OfferPopups.h"
 #include "ui/popups/PopupType.h"
 #include "ui/popups/QuestionPopup.h"
 
@@ -78,9 +80,46 @@ engine::Component* UIController::OpenConferenceRewardPopup() {
     return ShowPopup(static_cast<int32_t>(PopupType::ConferenceReward));
 }
 
+engine::Component* UIController::OpenAdOfferPopup() {
+    return ShowPopup(static_cast<int32_t>(PopupType::AdOffer));
+}
+
+engine::Component* UIController::OpenChellangeOfferPopup(std::shared_ptr<BaseQuestData> questData) {
+    auto* popup =
+        dynamic_cast<ChellangeOfferPopup*>(ShowPopup(static_cast<int32_t>(PopupType::ChellangeOffer)));
+    if (popup != nullptr) popup->Setup(std::move(questData));
+    return popup;
+}
+
+engine::Component* UIController::OpenChellangeRewardPopup(int32_t questType, double money) {
+    (void)questType;
+    auto* popup =
+        dynamic_cast<ChellangeRewardPopup*>(ShowPopup(static_cast<int32_t>(PopupType::ChellangeReward)));
+    if (popup != nullptr) popup->Setup(money);
+    return popup;
+}
+
+engine::Component* UIController::OpenDailyVipRewardPopup() {
+    if (!IsShowDailyReward()) return nullptr;
+    return ShowPopup(static_cast<int32_t>(PopupType::DailyVipRewardPopup));
+}
+
+bool UIController::IsShowDailyReward() {
+    auto* settings = PlayerData::PlayerSettingsWrapper();
+    auto* progress = PlayerData::ProgressWrapper();
+    return TimeSyncer::IsTimeSyncAndReal() && settings != nullptr && settings->IsSubscriptionActive() &&
+           progress != nullptr && progress->SavedVipPlayDay() < progress->GetCurrentVipPlayDay();
+}
+
 bool UIController::TryToShowMoneyBox() {
     const int mode = RemoteConfig::RemoteConfig::GetValue("offline_bonus_mode");
-    return OpenMoneyBoxPopup(mode, nullptr) != nullptr;
+    std::function<void()> onClose;
+    if (IsShowDailyReward()) {
+        onClose = [] {
+            if (UIController::instance != nullptr) (void)UIController::instance->OpenDailyVipRewardPopup();
+        };
+    }
+    return OpenMoneyBoxPopup(mode, std::move(onClose)) != nullptr;
 }
 
 void UIController::InitMoneyBox() {
@@ -102,6 +141,7 @@ void UIController::InitMoneyBox() {
     // The age is read now, before the first tick of this scene restarts the timer.
     const int64_t away = MyTimer::GetCustomeTimeInSeconds(kMoneyBoxTimer);
     if (away < Data::Constants::moneyBoxTimeMin()) {
+        if (IsShowDailyReward()) (void)OpenDailyVipRewardPopup();
         OnMoneyBoxFailedEvent.Invoke();
         return;
     }

@@ -13,10 +13,13 @@
 #include "app/ScriptedTouch.h"
 #include "data/helpers/Extensions.h"
 #include "data/save/SaveDataEnums.h"
+#include "core/TimeSyncer.h"
+#include "data/save/PlayerSettingsWrapper.h"
 #include "progression/ProgressionGameTest.h"
 #include "progression/quests/QuestEventHooks.h"
 #include "ui/UIController.h"
 #include "ui/popups/ConferencePopups.h"
+#include "ui/popups/OfferPopups.h"
 #include "ui/popups/QuestionPopup.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/popups/ViewerOfferPopup.h"
@@ -164,6 +167,51 @@ TEST_F(ViewerPopupFlow, AConferenceRunsToItsRewardAndOneLeftByTheBackKeyLeavesTh
     EXPECT_GE(SavedSoft(), now - 0.5);
     QuestEventHooks::GetConferenceRewardEvent.Remove(r);
     QuestEventHooks::ConferenceActiveEvent.Remove(a);
+}
+
+TEST_F(ViewerPopupFlow, OffersPayWhatTheyShowAndTheVipRewardComesOncePerDay) {
+    StartGame(3, 0);
+    // An ad offer refused by the back key pays nothing.
+    double soft = Resources().SoftCurrency();
+    ASSERT_NE(UIController::instance->OpenAdOfferPopup(), nullptr);
+    ASSERT_TRUE(Play("adoffer-back.txt"));
+    EXPECT_LT(Resources().SoftCurrency() - soft, 10 * Income());
+
+    // A challenge accepted starts its quest and is no cancel; its reward pays the offered sum exactly.
+    auto quest = std::make_shared<BaseQuestData>();
+    quest->name = "quest_name_1";
+    quest->info = "quest_info_1";
+    quest->rewardValue = 12345;
+    int accepted = 0, cancelled = 0;
+    const auto a =
+        QuestEventHooks::ChellangeAcceptedEvent.Add([&](std::shared_ptr<BaseQuestData>) { ++accepted; });
+    const auto c = QuestEventHooks::ChellangeOfferClosedEvent.Add([&] { ++cancelled; });
+    QuestEventHooks::OpenChellangeOfferEvent.Invoke(quest);
+    ASSERT_TRUE(Play("chellange-accept.txt"));
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(cancelled, 0);
+    QuestEventHooks::ChellangeAcceptedEvent.Remove(a);
+    QuestEventHooks::ChellangeOfferClosedEvent.Remove(c);
+    soft = Resources().SoftCurrency();
+    ASSERT_NE(UIController::instance->OpenChellangeRewardPopup(0, static_cast<double>(quest->rewardValue)),
+              nullptr);
+    ASSERT_TRUE(Play("chellange-reward.txt"));
+    EXPECT_GE(Resources().SoftCurrency() - soft, 12345.0);
+    EXPECT_LT(Resources().SoftCurrency() - soft, 12345.0 + 10 * Income());
+
+    // The VIP reward: due on trusted time on a new VIP day, paid once.
+    EXPECT_EQ(UIController::instance->OpenDailyVipRewardPopup(), nullptr) << "not a VIP";
+    PlayerData::PlayerSettingsWrapper()->IsSubscriptionActive(true);
+    Progress().SavedVipPlayDay(Progress().GetCurrentVipPlayDay() - 1);
+    TimeSyncer::IsDeviceUsingRealTime = true;
+    const double hard = Resources().HardCurrency();
+    ASSERT_NE(UIController::instance->OpenDailyVipRewardPopup(), nullptr);
+    ASSERT_TRUE(Play("vip-take.txt"));
+    EXPECT_EQ(Resources().HardCurrency(), hard + 30);
+    EXPECT_EQ(UIController::instance->OpenDailyVipRewardPopup(), nullptr) << "the same day pays once";
+    EXPECT_GE(SavedSoft(), 0.0);
+    EXPECT_EQ(Resources().HardCurrency(), hard + 30) << "in the save";
+    TimeSyncer::IsDeviceUsingRealTime = false;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "ui/PopupTestScene.h"
@@ -46,11 +45,7 @@ TEST_F(Registry, OnlyTheFirstOfTwoPopupsOfATypeOpensWhileForceActionReachesBoth)
     SampleRewardPopup* hidden = Add("Hidden", "Subscriber");
     hidden->gameObject()->SetActive(false);
     InitRegistry();
-    // The layer's own popups are found too; of the samples only the two active ones.
-    const auto samples = std::count_if(registry->popup.begin(), registry->popup.end(), [](const auto& p) {
-        return p && p->gameObject()->template GetComponent<SampleRewardPopup>() != nullptr;
-    });
-    EXPECT_EQ(samples, 2) << "a popup inactive at start is never found";
+    EXPECT_EQ(registry->popup.size(), 2u) << "a popup inactive at start is never found";
     EXPECT_EQ(registry->ShowPopupByType(PopupType::Subscriber), nullptr);
     EXPECT_EQ(registry->ShowPopupByType(PopupType::Donate), first);
 

@@ -5,6 +5,7 @@
 #include "ui/popups/MoneyBoxPopup.h"
 #include "ui/popups/NewLevelPopup.h"
 #include "ui/popups/NewRankPopup.h"
+#include "ui/popups/OfferPopups.h"
 #include "ui/popups/QuestionPopup.h"
 #include "ui/popups/RankPopup.h"
 #include "ui/popups/ViewerOfferPopup.h"
@@ -25,4 +26,8 @@ void RegisterAudiencePopups() {
     ComponentRegistry::Register<ConferenceInvitationPopup>();
     ComponentRegistry::Register<ConferenceQuestionPopup>();
     ComponentRegistry::Register<ConferencePopup>();
+    ComponentRegistry::Register<AdOfferPopup>();
+    ComponentRegistry::Register<ChellangeOfferPopup>();
+    ComponentRegistry::Register<ChellangeRewardPopup>();
+    ComponentRegistry::Register<DailyVipRewardPopup>();
 }
