@@ -14,6 +14,8 @@
 #include "data/helpers/Extensions.h"
 #include "data/save/SaveDataEnums.h"
 #include "core/TimeSyncer.h"
+#include "data/config/Constants.h"
+#include "engine/Input.h"
 #include "data/save/PlayerSettingsWrapper.h"
 #include "progression/ProgressionGameTest.h"
 #include "progression/quests/QuestEventHooks.h"
@@ -56,6 +58,13 @@ class ViewerPopupFlow : public ProgressionGameTest {
         EXPECT_TRUE(PlayerData::Save());
         Restart(dir);
         return Resources().SoftCurrency();
+    }
+
+    static void BackKey() {
+        engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+        engine::Runtime::Step(1.0 / 60.0);
+        engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+        engine::Runtime::Step(1.0 / 60.0);
     }
 
     fs::path dir;
@@ -167,6 +176,23 @@ TEST_F(ViewerPopupFlow, AConferenceRunsToItsRewardAndOneLeftByTheBackKeyLeavesTh
     EXPECT_GE(SavedSoft(), now - 0.5);
     QuestEventHooks::GetConferenceRewardEvent.Remove(r);
     QuestEventHooks::ConferenceActiveEvent.Remove(a);
+}
+
+TEST_F(ViewerPopupFlow, ALevelUpMetByAnOpenPopupWaitsAndIsPaidOnceTheWayIsFree) {
+    StartGame(3, 0);
+    Progress().AddLevelProgress(Progress().GetTargetLevelValue());
+    ASSERT_TRUE(Progress().IsLevelProgressFull());
+    ASSERT_NE(UIController::instance->OpenDonatePopup(), nullptr);
+    UIController::instance->OpenNewLevelPopup();
+    EXPECT_EQ(Progress().Level(), 3) << "the refused popup used no level up";
+    ASSERT_TRUE(Play("donate-back.txt"));
+    UIController::instance->OpenNewLevelPopup();
+    EXPECT_EQ(Progress().Level(), 4);
+    const double hard = Resources().HardCurrency();
+    BackKey();
+    Run(1.0);
+    EXPECT_EQ(Resources().HardCurrency(), hard + Data::Constants::HardMoneyAmountForNewLevel());
+    EXPECT_FALSE(Progress().IsProgressOnPause()) << "the level goes on";
 }
 
 TEST_F(ViewerPopupFlow, OffersPayWhatTheyShowAndTheVipRewardComesOncePerDay) {
