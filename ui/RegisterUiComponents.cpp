@@ -15,6 +15,7 @@
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/RegisterUpgradePopups.h"
 #include "ui/popups/RegisterGamesPopups.h"
+#include "ui/popups/RegisterAudiencePopups.h"
 #include "ui/popups/Shade.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/widgets/RoundedRect.h"
@@ -57,4 +58,5 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<UIPopupController>();
     RegisterUpgradePopups();
     RegisterGamesPopups();
+    RegisterAudiencePopups();
 }

@@ -70,6 +70,7 @@ void UIController::Init() {
 
 void UIController::PostInit() {
     SwitchMainCanvasOn();
+    InitMoneyBox();
 }
 
 void UIController::CustomeUpdate() {
@@ -237,7 +238,10 @@ bool UIController::IsNewRank(int level) const {
     auto* progressData = PlayerData::ProgressWrapper();
     auto* table = PlayerSaveData::ProgressTables::Table("Rank");
     if (progressData == nullptr || table == nullptr) return false;
-    return level == table->GetRankLevel("Rank", progressData->Rank() + 1);
+    // Reached or passed: a rank whose popup never showed is still owed, never skipped.
+    const int next = table->GetRankLevel("Rank", progressData->Rank() + 1);
+    const int current = progressData->Rank() > 0 ? table->GetRankLevel("Rank", progressData->Rank()) : 0;
+    return next > current && level >= next;
 }
 
 void UIController::OpenNewLevelPopup() {

@@ -25,6 +25,8 @@
 
 class BaseQuestData;
 
+struct BaseQuestData;
+
 namespace PlayerSaveData {
 class ResourcesDataWrapper;
 class ProgressDataWrapper;
@@ -257,6 +259,31 @@ class UIController : public BaseController {
     void InitNoAds();
     static bool isNoAdsButtonUnblocked();
     static void ShowCheatButton();
+
+    // ---- audience ----
+    // The audience popups: level and rank, the money box, donations, questions, conferences and offers.
+    // Each returns the popup, or null when it was refused and nothing was shown.
+    engine::Component* OpenRankPopup();
+    engine::Component* OpenMoneyBoxPopup(int32_t mode, std::function<void()> onClose);
+    engine::Component* OpenDonatePopup();
+    engine::Component* OpenSubscriberPopup();
+    engine::Component* OpenNewSponsorPopup();
+    engine::Component* OpenQuestionPopup();
+    engine::Component* OpenAddMoneyPopup(double money);
+    engine::Component* OpenConferenceInvitationPopup();
+    // The conference canvas replaces the room and the first question opens; the counter starts again.
+    engine::Component* OpenConferenceScreen();
+    engine::Component* OpenConferenceRewardPopup();
+    engine::Component* OpenAdOfferPopup();
+    // The finished challenge's reward: exactly the sum its offer showed.
+    engine::Component* OpenDailyVipRewardPopup();
+    // The daily VIP reward is due: trusted time, the VIP perks on and a new VIP play day.
+    static bool IsShowDailyReward();
+    // The start-up check of the money box: opens it when the game was away long enough on trusted time.
+    bool TryToShowMoneyBox();
+    // Run once when the scene's main screen is set up.
+    void InitMoneyBox();
+    engine::Routine MoneyBoxOnTrustedTime(int64_t away);
 
     TAPCAST_FIELDS(UIController, BaseController, canvasMain, canvasConference, bannerRect, topPanel,
                    mainSceneObjects, conferenceSceneObjects, softCurrencyLabel, hardCurrencyLabel,

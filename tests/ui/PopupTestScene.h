@@ -109,6 +109,10 @@ class PopupScene : public CoreTestEnvironment {
         ASSERT_TRUE(PlayerData::Load());
         layer = engine::Instantiate("Popups/PopupLayer");
         ASSERT_NE(layer, nullptr);
+        // The samples stand alone: the game's own popups of the layer leave before the registry looks.
+        if (engine::Transform* own = layer->transform()->Find("Popups")) {
+            while (own->childCount() > 0) engine::DestroyImmediate(own->GetChild(0)->gameObject());
+        }
         registry = layer->GetComponent<UIPopupController>();
         // Only the tests' own popups: the game's popups of the layer are left out.
         if (registry && registry->parent) {
