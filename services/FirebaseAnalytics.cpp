@@ -137,6 +137,13 @@ void FirebaseAnalytics::LogEvent(const std::string& eventName, const AnalyticsDi
     ClearDictionary();
 }
 
+void FirebaseAnalytics::LogEvent(const std::string& eventName, const Parameters& parameters) {
+    AnalyticsDictionary properties = AnalyticsDictionary::object();
+    for (const auto& [key, value] : parameters)
+        std::visit([&properties, &key](const auto& v) { properties[key] = v; }, value);
+    LogEvent(eventName, properties, false);
+}
+
 void FirebaseAnalytics::SendShowAdsEvent(Data::AdsType type, Data::AdsPlacementFirebase placement,
                                          Data::AdsState state) {
     ClearDictionary();

@@ -64,6 +64,8 @@ class FirebaseAnalytics {
     static void ClearDictionary() { dict = Kestrova::AnalyticsDictionary::object(); }
     static void LogEvent(const std::string& eventName, const Kestrova::AnalyticsDictionary& properties,
                          bool sendVellitune);
+    // The same, for an event written as its parameters in order (Firebase only).
+    static void LogEvent(const std::string& eventName, const Parameters& parameters);
 
     static void SendShowAdsEvent(Data::AdsType type, Data::AdsPlacementFirebase placement,
                                  Data::AdsState state);

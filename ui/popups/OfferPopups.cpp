@@ -16,15 +16,6 @@
 
 using namespace AudienceRewards;
 
-namespace {
-
-std::string Grouped(double value) {
-    return Kestrova::Helpers::Extensions::ExtensionsObject::SpaceDigit(
-        std::to_string(static_cast<int64_t>(Sum(value))));
-}
-
-}  // namespace
-
 // ---- ad offer ----
 
 void AdOfferPopup::Init() {
