@@ -203,8 +203,8 @@ TEST_F(ViewerPopupFlow, OffersPayWhatTheyShowAndTheVipRewardComesOncePerDay) {
     ASSERT_TRUE(Play("adoffer-back.txt"));
     EXPECT_LT(Resources().SoftCurrency() - soft, 10 * Income());
 
-    // A challenge accepted starts its quest and is no cancel. Its reward is paid by the quest controller when
-    // the challenge completes; the reward popup only shows it, so collecting it pays nothing twice.
+    // A challenge accepted starts its quest and is no cancel. This one asks for nothing, so it completes at
+    // once: the quest controller pays it and the reward popup shows it; collecting it pays nothing twice.
     auto quest = std::make_shared<BaseQuestData>();
     quest->name = "quest_name_1";
     quest->info = "quest_info_1";
@@ -213,16 +213,16 @@ TEST_F(ViewerPopupFlow, OffersPayWhatTheyShowAndTheVipRewardComesOncePerDay) {
     const auto a =
         QuestEventHooks::ChellangeAcceptedEvent.Add([&](std::shared_ptr<BaseQuestData>) { ++accepted; });
     const auto c = QuestEventHooks::ChellangeOfferClosedEvent.Add([&] { ++cancelled; });
+    soft = Resources().SoftCurrency();
     QuestEventHooks::OpenChellangeOfferEvent.Invoke(quest);
     ASSERT_TRUE(Play("chellange-accept.txt"));
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(cancelled, 0);
     QuestEventHooks::ChellangeAcceptedEvent.Remove(a);
     QuestEventHooks::ChellangeOfferClosedEvent.Remove(c);
-    soft = Resources().SoftCurrency();
-    ASSERT_NE(UIController::instance->ShowChellangeRewardPopup(quest, true), nullptr);
     ASSERT_TRUE(Play("chellange-reward.txt"));
-    EXPECT_LT(Resources().SoftCurrency() - soft, 10 * Income()) << "the popup pays nothing of its own";
+    EXPECT_GE(Resources().SoftCurrency() - soft, 12345.0);
+    EXPECT_LT(Resources().SoftCurrency() - soft, 12345.0 + 10 * Income()) << "paid once";
 
     // The VIP reward: due on trusted time on a new VIP day, paid once.
     EXPECT_EQ(UIController::instance->OpenDailyVipRewardPopup(), nullptr) << "not a VIP";

@@ -191,7 +191,8 @@ void ChellangeOfferPopup::Accept() {
 
 void ChellangeOfferPopup::OnDefaultHide() {
     data = nullptr;
-    QuestEventHooks::ChellangeOfferClosedEvent.Invoke();
+    // Only a refused offer is a cancel: the accepted one already started its quest.
+    if (!isAccepted) QuestEventHooks::ChellangeOfferClosedEvent.Invoke();
 }
 
 // ---- the reward ----
