@@ -11,21 +11,33 @@
 #include "data/helpers/SingletonBehaviour.h"
 #include "data/helpers/SingletonScriptableObject.h"
 #include "engine/AudioClip.h"
+#include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Tween.h"
 #include "engine/ui/ImmediatePanel.h"
+#include "platform/AdNetworkStandIn.h"
+#include "platform/AnalyticsClientStandIn.h"
 #include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
 #include "platform/SocialClient.h"
+#include "sdk/Analytics/AmplitudeAnalytics.h"
+#include "sdk/Analytics/AnalyticsManager.h"
 #include "sdk/Analytics/FirebaseAnalytics.h"
+#include "sdk/Analytics/VellituneAnalitycs.h"
 #include "sdk/GDPR/CountryDetector.h"
 #include "sdk/GDPR/KestrovaConsentDialog.h"
+#include "sdk/Scripts/AdsManager.h"
 #include "sdk/Scripts/KestrovaAds.h"
 #include "sdk/Scripts/KestrovaLocator.h"
+#include "sdk/Scripts/Networks/AdmobNetwork.h"
+#include "sdk/Scripts/Networks/NetworksFactory.h"
 #include "sdk/Scripts/TokenInformation.h"
+#include "services/AdsBehaviour.h"
+#include "services/Analitics.h"
+#include "services/FirebaseAnalytics.h"
 
 namespace {
 
@@ -36,11 +48,28 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         engine::Preferences::Close();  // a case without a store of its own starts with no values
         engine::AudioClips::Clear();
         engine::AudioSource::ClearLog();
+        engine::AudioListener::volume = 1.0f;  // an ad's mute ends with the case that held it
         engine::ui::ImmediatePanel::ResetForTests();
         engine::Screen::SetResolution(360, 640);  // the portrait phone a fresh process starts with
         platform::NativeSdk::ResetForTests();
         platform::SocialClient::ResetForTests();
         platform::ConsentService::SetBehaviour({});
+        // The ad networks keep the ads they loaded for the SDK's next ad manager; a new case starts
+        // with new networks, stand-ins and default behaviours.
+        Kestrova::NetworksFactory::Reset();
+        platform::AdNetworkStandIn::ResetAll();
+        platform::AnalyticsClientStandIn::ResetAll();
+        Kestrova::Analytics::AnalyticsFactory::Reset();  // back ends (with their queues) go with their SDK
+        Kestrova::Analytics::VellituneAnalitycs::impressionEventDataParameters.reset();
+        Kestrova::Analytics::AmplitudeAnalytics::impressionEventDataParameters.reset();
+        Analitics::ClearDictionary();
+        Analitics::isFinished = false;
+        ::FirebaseAnalytics::EventLogged.Clear();
+        ::FirebaseAnalytics::ClearDictionary();
+        ::FirebaseAnalytics::notificationKeyProvider = nullptr;
+        Kestrova::AdmobNetwork::ResetForTests();
+        Kestrova::AdsManager::ResetForTests();
+        AdsBehaviour::ResetForTests();
         // The game's registries are found once per process; a case may have replaced them with its own.
         Kestrova::Helpers::Singletons::DropAllSingletonAssetsForTests();
         Kestrova::Localization::Localizator::ResetForTests();
