@@ -23,6 +23,7 @@
 #include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
 #include "platform/SocialClient.h"
+#include "progression/wardrobe/VisualSetup.h"
 #include "sdk/Analytics/AmplitudeAnalytics.h"
 #include "sdk/Analytics/AnalyticsManager.h"
 #include "sdk/Analytics/FirebaseAnalytics.h"
@@ -74,6 +75,7 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::Helpers::Singletons::DropAllSingletonAssetsForTests();
         Kestrova::Localization::Localizator::ResetForTests();
         PlayerData::ResetForTests();
+        VisualSetup::ResetForTests();  // a case may have installed a catalogue of its own
         Data::DataWrapper::ResetInstance();
         RemoteConfig::RemoteConfig::ResetForTests();
         TimeSyncer::ResetForTests();
