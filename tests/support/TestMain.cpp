@@ -32,6 +32,7 @@
 #include "sdk/GDPR/KestrovaConsentDialog.h"
 #include "sdk/Scripts/AdsManager.h"
 #include "sdk/Scripts/KestrovaAds.h"
+#include "sdk/Scripts/KestrovaIDSettings.h"
 #include "sdk/Scripts/KestrovaLocator.h"
 #include "sdk/Scripts/Networks/AdmobNetwork.h"
 #include "sdk/Scripts/Networks/NetworksFactory.h"
@@ -83,6 +84,7 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::CountryDetector::ResetForTests();
         Kestrova::KestrovaAds::ResetForTests();
         Kestrova::KestrovaLocator::ResetForTests();
+        Kestrova::KestrovaIDSettings::ResetInstance();  // a case may have installed its own ad unit ids
         Kestrova::TokenInformation::SetCurrentInstance(std::nullopt);
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;
