@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CustomeSoundController.h"
+#include "core/LocationPreloader.h"
+#include "core/MainController.h"
 #include "core/TimeSyncer.h"
 #include "data/older/DataWrapper.h"
 #include "data/localization/Localizator.h"
@@ -23,6 +26,7 @@
 #include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
 #include "platform/SocialClient.h"
+#include "progression/StartCustomizationController.h"
 #include "progression/wardrobe/VisualSetup.h"
 #include "sdk/Analytics/AmplitudeAnalytics.h"
 #include "sdk/Analytics/AnalyticsManager.h"
@@ -40,6 +44,9 @@
 #include "services/AdsBehaviour.h"
 #include "services/Analitics.h"
 #include "services/FirebaseAnalytics.h"
+#include "ui/UIController.h"
+#include "ui/popups/BasePopup.h"
+#include "ui/popups/EventPopup.h"
 
 namespace {
 
@@ -77,6 +84,18 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::Localization::Localizator::ResetForTests();
         PlayerData::ResetForTests();
         VisualSetup::ResetForTests();  // a case may have installed a catalogue of its own
+        StartCustomizationController::isActivateOnStart = false;
+        // Flags of the screens a case may leave set: a popup, a scene change or a curtain under way.
+        UIController::popupSeam = {};
+        UIController::isPopupBlocked = false;
+        UIController::questionCount = 0;
+        UIController::clickCounter = 0;
+        BasePopup::CurrentPopupType = PopupType::newLevel;
+        EventPopup::OnScreen = false;
+        MainController::isSceneChanging = false;
+        MainController::isNewPrestigeReset = false;
+        CustomeSoundController::isClickMuted = false;
+        LocationPreloader::isClickMuted = false;
         Data::DataWrapper::ResetInstance();
         RemoteConfig::RemoteConfig::ResetForTests();
         TimeSyncer::ResetForTests();
