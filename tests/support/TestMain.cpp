@@ -51,6 +51,12 @@
 namespace {
 
 class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        // The analytics back ends (with their queues) of an earlier case go before this one starts. Not at
+        // the end of a case: a back end's request still looking up its host would be left to finish on its
+        // own, and a process holding a single case would end with that thread.
+        Kestrova::Analytics::AnalyticsFactory::Reset();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override {
         engine::Tweens::KillAll();  // a tween left running would write into a test's locals
         platform::AnalyticsClientStandIn::Flush();  // into the case's own data folder, while it is set
@@ -69,7 +75,6 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::NetworksFactory::Reset();
         platform::AdNetworkStandIn::ResetAll();
         platform::AnalyticsClientStandIn::ResetAll();
-        Kestrova::Analytics::AnalyticsFactory::Reset();  // back ends (with their queues) go with their SDK
         Kestrova::Analytics::VellituneAnalitycs::impressionEventDataParameters.reset();
         Kestrova::Analytics::AmplitudeAnalytics::impressionEventDataParameters.reset();
         Analitics::ClearDictionary();
