@@ -59,7 +59,8 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         engine::Tweens::KillAll();  // a tween left running would write into a test's locals
-        platform::AnalyticsClientStandIn::Flush();  // into the case's own data folder, while it is set
+        // Queued analytics lines go into the case's own data folder, while it is still set.
+        platform::AnalyticsClientStandIn::Flush();
         engine::Runtime::ResetForTests();
         engine::Preferences::Close();  // a case without a store of its own starts with no values
         engine::AudioClips::Clear();
