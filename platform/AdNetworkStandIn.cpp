@@ -16,6 +16,15 @@ namespace platform {
 
 namespace {
 
+// A handler may destroy the ad it belongs to, which drops its handlers: the copy keeps the running one alive
+// until it returns.
+template <typename Handler, typename... Args>
+void Call(const Handler& handler, Args&&... args) {
+    if (!handler) return;
+    Handler running = handler;
+    running(std::forward<Args>(args)...);
+}
+
 struct Registry {
     std::map<std::string, std::unique_ptr<AdNetworkStandIn>> networks;
     bool windowed = false;
@@ -79,13 +88,13 @@ void StandInAd::Show() {
         return;
     }
     if (state != State::Loaded) {
-        if (onFailedToShow && state != State::Destroyed) onFailedToShow("the ad is not ready to show");
+        if (state != State::Destroyed) Call(onFailedToShow, "the ad is not ready to show");
         return;
     }
     AdNetworkStandIn::Get(network).shows_[format]++;
     if (behaviour_.failShow) {
         state = State::Closed;
-        if (onFailedToShow) onFailedToShow("the ad failed to show");
+        Call(onFailedToShow, "the ad failed to show");
         return;
     }
     state = State::Showing;
@@ -93,7 +102,7 @@ void StandInAd::Show() {
     if (seconds < 0.0) seconds = AdNetworkStandIn::windowed() ? kWindowCardSeconds : 0.0;
     endAt_ = engine::Time::unscaledTime() + seconds;
     PutUpCard();
-    if (onPaid) onPaid(behaviour_.revenueMicros, behaviour_.currency, 3);
+    Call(onPaid, behaviour_.revenueMicros, behaviour_.currency, 3);
     if (onImpression && !behaviour_.impressionJson.empty()) onImpression(behaviour_.impressionJson);
 }
 
@@ -133,14 +142,14 @@ void StandInAd::Advance(double now) {
     if (state == State::Loading && now >= answerAt_) {
         if (behaviour_.failLoad) {
             state = State::FailedToLoad;
-            if (onFailedToLoad) onFailedToLoad("No fill");
+            Call(onFailedToLoad, "No fill");
         } else {
             state = State::Loaded;
             adapterClassName = behaviour_.adapterClass;
             if (format == AdFormat::Banner) {
-                if (onPaid) onPaid(behaviour_.revenueMicros, behaviour_.currency, 3);
+                Call(onPaid, behaviour_.revenueMicros, behaviour_.currency, 3);
             }
-            if (onLoaded) onLoaded();
+            Call(onLoaded);
         }
         return;
     }

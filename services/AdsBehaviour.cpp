@@ -38,6 +38,17 @@ void RestartIdleTimer() {
 }
 }  // namespace
 
+void AdsBehaviour::ResetForTests() {
+    InterstitialShown.Clear();
+    BannerActivityChangedEvent.Clear();
+    SavedSoundVolume = 0.0f;
+    SavedMusicVolume = 0.0f;
+    isBannerActive = false;
+    muteDepth = 0;
+    savedMaster = 1.0f;
+    showsRunning = 0;
+}
+
 void AdsBehaviour::Init() {
     if (!MyTimer::HasCustomeTimer(Key::Timer.showads))
         MyTimer::StartCustomeTimerWithDateTime(Key::Timer.showads, MyTimer::DateTime::MinValue());

@@ -49,6 +49,9 @@ class AdsBehaviour {
     // Full-screen ads now on screen through this class.
     [[nodiscard]] static int ShowsRunning();
 
+    // No show running, no mute held, no banner and no listeners, as in a fresh process (tests).
+    static void ResetForTests();
+
   private:
     struct Show;
     static std::shared_ptr<Show> BeginShow();

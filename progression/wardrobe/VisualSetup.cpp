@@ -123,6 +123,13 @@ void VisualSetup::SetForSex(Data::SexType sex, std::unique_ptr<VisualSetup> setu
     slot.tried = true;
 }
 
+void VisualSetup::ResetForTests() {
+    for (Slot& slot : Slots()) {
+        slot.setup.reset();
+        slot.tried = false;
+    }
+}
+
 std::unique_ptr<VisualSetup> VisualSetup::FromJson(const std::string& text, const char* assetName) {
     auto json = Data::CatalogueJson::Load(assetName, text);
     if (!json) return nullptr;

@@ -77,5 +77,7 @@ class VisualSetup {
     static const VisualSetup* Current();
     // Installs a catalogue built elsewhere (tests, tools).
     static void SetForSex(Data::SexType sex, std::unique_ptr<VisualSetup> setup);
+    // Forgets both catalogues, so the next use reads the shipped ones again (tests).
+    static void ResetForTests();
     static std::unique_ptr<VisualSetup> FromJson(const std::string& text, const char* assetName);
 };

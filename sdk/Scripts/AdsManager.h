@@ -24,6 +24,7 @@ class AdsManager {
     engine::Event<> OnRewardedAdsLoaded;
     // Real seconds after which a full-screen ad that never reported its end counts as closed.
     static inline double ShowTimeLimit = 120.0;
+    static void ResetForTests() { ShowTimeLimit = 120.0; }
 
     void SetValues(float interstitialMinimalDelay, int nativeMinimalShowRate, bool loadInterstitial,
                    bool loadRewarded, std::optional<std::vector<AdNetwork>> interstitialQueue = std::nullopt,

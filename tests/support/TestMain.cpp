@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CustomeSoundController.h"
+#include "core/LocationPreloader.h"
+#include "core/MainController.h"
 #include "core/TimeSyncer.h"
 #include "data/older/DataWrapper.h"
 #include "data/localization/Localizator.h"
@@ -11,40 +14,95 @@
 #include "data/helpers/SingletonBehaviour.h"
 #include "data/helpers/SingletonScriptableObject.h"
 #include "engine/AudioClip.h"
+#include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Tween.h"
 #include "engine/ui/ImmediatePanel.h"
+#include "platform/AdNetworkStandIn.h"
+#include "platform/AnalyticsClientStandIn.h"
 #include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
 #include "platform/SocialClient.h"
+#include "progression/StartCustomizationController.h"
+#include "progression/wardrobe/VisualSetup.h"
+#include "sdk/Analytics/AmplitudeAnalytics.h"
+#include "sdk/Analytics/AnalyticsManager.h"
 #include "sdk/Analytics/FirebaseAnalytics.h"
+#include "sdk/Analytics/VellituneAnalitycs.h"
 #include "sdk/GDPR/CountryDetector.h"
 #include "sdk/GDPR/KestrovaConsentDialog.h"
+#include "sdk/Scripts/AdsManager.h"
 #include "sdk/Scripts/KestrovaAds.h"
+#include "sdk/Scripts/KestrovaIDSettings.h"
 #include "sdk/Scripts/KestrovaLocator.h"
+#include "sdk/Scripts/Networks/AdmobNetwork.h"
+#include "sdk/Scripts/Networks/NetworksFactory.h"
 #include "sdk/Scripts/TokenInformation.h"
+#include "services/AdsBehaviour.h"
+#include "services/Analitics.h"
+#include "services/FirebaseAnalytics.h"
+#include "ui/UIController.h"
+#include "ui/popups/BasePopup.h"
+#include "ui/popups/EventPopup.h"
 
 namespace {
 
 class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        // The analytics back ends (with their queues) of an earlier case go before this one starts. Not at
+        // the end of a case: a back end's request still looking up its host would be left to finish on its
+        // own, and a process holding a single case would end with that thread.
+        Kestrova::Analytics::AnalyticsFactory::Reset();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override {
         engine::Tweens::KillAll();  // a tween left running would write into a test's locals
+        // Queued analytics lines go into the case's own data folder, while it is still set.
+        platform::AnalyticsClientStandIn::Flush();
         engine::Runtime::ResetForTests();
         engine::Preferences::Close();  // a case without a store of its own starts with no values
         engine::AudioClips::Clear();
         engine::AudioSource::ClearLog();
+        engine::AudioListener::volume = 1.0f;  // an ad's mute ends with the case that held it
         engine::ui::ImmediatePanel::ResetForTests();
         engine::Screen::SetResolution(360, 640);  // the portrait phone a fresh process starts with
         platform::NativeSdk::ResetForTests();
         platform::SocialClient::ResetForTests();
         platform::ConsentService::SetBehaviour({});
+        // The ad networks keep the ads they loaded for the SDK's next ad manager; a new case starts
+        // with new networks, stand-ins and default behaviours.
+        Kestrova::NetworksFactory::Reset();
+        platform::AdNetworkStandIn::ResetAll();
+        platform::AnalyticsClientStandIn::ResetAll();
+        Kestrova::Analytics::VellituneAnalitycs::impressionEventDataParameters.reset();
+        Kestrova::Analytics::AmplitudeAnalytics::impressionEventDataParameters.reset();
+        Analitics::ClearDictionary();
+        Analitics::isFinished = false;
+        ::FirebaseAnalytics::EventLogged.Clear();
+        ::FirebaseAnalytics::ClearDictionary();
+        ::FirebaseAnalytics::notificationKeyProvider = nullptr;
+        Kestrova::AdmobNetwork::ResetForTests();
+        Kestrova::AdsManager::ResetForTests();
+        AdsBehaviour::ResetForTests();
         // The game's registries are found once per process; a case may have replaced them with its own.
         Kestrova::Helpers::Singletons::DropAllSingletonAssetsForTests();
         Kestrova::Localization::Localizator::ResetForTests();
         PlayerData::ResetForTests();
+        VisualSetup::ResetForTests();  // a case may have installed a catalogue of its own
+        StartCustomizationController::isActivateOnStart = false;
+        // Flags of the screens a case may leave set: a popup, a scene change or a curtain under way.
+        UIController::popupSeam = {};
+        UIController::isPopupBlocked = false;
+        UIController::questionCount = 0;
+        UIController::clickCounter = 0;
+        BasePopup::CurrentPopupType = PopupType::newLevel;
+        EventPopup::OnScreen = false;
+        MainController::isSceneChanging = false;
+        MainController::isNewPrestigeReset = false;
+        CustomeSoundController::isClickMuted = false;
+        LocationPreloader::isClickMuted = false;
         Data::DataWrapper::ResetInstance();
         RemoteConfig::RemoteConfig::ResetForTests();
         TimeSyncer::ResetForTests();
@@ -52,6 +110,7 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::CountryDetector::ResetForTests();
         Kestrova::KestrovaAds::ResetForTests();
         Kestrova::KestrovaLocator::ResetForTests();
+        Kestrova::KestrovaIDSettings::ResetInstance();  // a case may have installed its own ad unit ids
         Kestrova::TokenInformation::SetCurrentInstance(std::nullopt);
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;

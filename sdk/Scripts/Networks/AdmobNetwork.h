@@ -27,6 +27,13 @@ class AdmobNetwork : public NetworkSingleton,
     static inline engine::Event<> OnBannerShown;
     static inline std::string LastInterstitialAdapterName = "admob";
     static inline std::string LastRewardedAdapterName = "admob";
+    // Listeners and the last adapters' names as a fresh process has them (tests).
+    static void ResetForTests() {
+        OnPaidEvent.Clear();
+        OnBannerShown.Clear();
+        LastInterstitialAdapterName = "admob";
+        LastRewardedAdapterName = "admob";
+    }
     // Seconds before a failed full-screen load is tried again.
     static constexpr float kRetryDelay = 30.0f;
     // A failed banner is tried again after 30 s, doubling up to 10 minutes.
