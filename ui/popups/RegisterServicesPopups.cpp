@@ -1,0 +1,20 @@
+#include "ui/popups/RegisterServicesPopups.h"
+
+#include "engine/ReflectComponent.h"
+#include "ui/popups/RateUsPopups.h"
+#include "ui/popups/SettingsPopup.h"
+#include "ui/popups/SystemPopups.h"
+
+void RegisterServicesPopups() {
+    using engine::reflect::ComponentRegistry;
+    ComponentRegistry::Register<ConfirmExitPopup>();
+    ComponentRegistry::Register<DiscordInvitePopup>();
+    ComponentRegistry::Register<InfoPopup>();
+    ComponentRegistry::Register<NoInternetForcedPopup>();
+    ComponentRegistry::Register<UISettingsGroup>();
+    ComponentRegistry::Register<UILanguageSettings>();
+    ComponentRegistry::Register<SettingsPopup>();
+    ComponentRegistry::Register<RateUsMainPopup>();
+    ComponentRegistry::Register<RateUsPositivePopup>();
+    ComponentRegistry::Register<RateUsNegativePopup>();
+}
