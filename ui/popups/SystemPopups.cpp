@@ -9,9 +9,9 @@
 namespace {
 
 void SendConnectionFailedPopup(Data::NoInternetPopupState state) {
-    FirebaseAnalytics::LogEvent("Connection_Failed_Popup",
-                                {{"Status", std::string(state == Data::NoInternetPopupState::Shown ? "Shown"
-                                                                                                   : "Closed")}});
+    FirebaseAnalytics::LogEvent(
+        "Connection_Failed_Popup",
+        {{"Status", std::string(state == Data::NoInternetPopupState::Shown ? "Shown" : "Closed")}});
 }
 
 }  // namespace
