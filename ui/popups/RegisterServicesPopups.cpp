@@ -1,6 +1,7 @@
 #include "ui/popups/RegisterServicesPopups.h"
 
 #include "engine/ReflectComponent.h"
+#include "services/SystemPopupsWatch.h"
 #include "ui/popups/RateUsPopups.h"
 #include "ui/popups/SettingsPopup.h"
 #include "ui/popups/SystemPopups.h"
@@ -17,4 +18,5 @@ void RegisterServicesPopups() {
     ComponentRegistry::Register<RateUsMainPopup>();
     ComponentRegistry::Register<RateUsPositivePopup>();
     ComponentRegistry::Register<RateUsNegativePopup>();
+    ComponentRegistry::Register<SystemPopupsWatch>();
 }
