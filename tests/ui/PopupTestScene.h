@@ -110,6 +110,11 @@ class PopupScene : public CoreTestEnvironment {
         layer = engine::Instantiate("Popups/PopupLayer");
         ASSERT_NE(layer, nullptr);
         registry = layer->GetComponent<UIPopupController>();
+        // Only the cases' own sample popups: the game's popups of the layer leave.
+        if (registry && registry->parent) {
+            while (registry->parent->transform()->childCount() > 0)
+                engine::DestroyImmediate(registry->parent->transform()->GetChild(0)->gameObject());
+        }
         auto* input = engine::GameObject::Create("Input");
         input->AddComponent<ControllerDriver>()->input = input->AddComponent<InputController>();
     }

@@ -127,6 +127,7 @@ void RateUsNegativePopup::Init() {
             hint->SetText(Localizator::localized("rateus_review_input_text"));
         inputField->SetTextWithoutNotify("");
     }
+    canSend_ = false;
     DeactivateAllButtons();
     if (reminderSetting) reminderSetting->Init();
 }
@@ -136,7 +137,8 @@ void RateUsNegativePopup::OnInputValueChanged() {
     const std::string typed = inputField ? inputField->GetText() : std::string();
     std::size_t characters = 0;
     for (const unsigned char c : typed) characters += (c & 0xC0) != 0x80 ? 1 : 0;
-    if (characters > 1) {
+    canSend_ = characters > 1;
+    if (canSend_) {
         ActivateButtons();
     } else {
         DeactivateAllButtons();
@@ -144,7 +146,7 @@ void RateUsNegativePopup::OnInputValueChanged() {
 }
 
 void RateUsNegativePopup::OnSendClick() {
-    if (!isButtonsActive()) return;
+    if (!canSend_ || IsClosing()) return;
     StopRoutine(reminder_);
     const std::string address = email ? email->GetText() : Localizator::localized("rateus_email");
     const std::string body = inputField ? inputField->GetText() : std::string();

@@ -73,8 +73,12 @@ class RateUsNegativePopup : public BasePopup {
     void OnEscapeButtonClick() override;
     void SetTimeStampForClosing() { RateUs::SetTimeStampForClosing(); }
 
+    // Enough has been typed to send.
+    bool CanSend() const { return canSend_; }
+
   private:
     engine::RoutineHandle reminder_;
+    bool canSend_ = false;
 };
 
 // Waits half a second of game time, then clicks the reminder switch back on.

@@ -179,7 +179,8 @@ def main():
     write("RateUsNegativePopup", popup(
         "RateUsNegativePopup", "RateUsNegativePopup", "RateUsNegative", (328, 440), "rateus_negative_title",
         [email, field, reminder, one_button("RateUsNegativePopup", "SendButton", "rateus_send", "OnSendClick")],
-        extra={"inputField": "@Input", "reminderSetting": "@Reminder", "email": "@Email"},
+        extra={"inputField": "@Input", "reminderSetting": "@Reminder", "email": "@Email",
+               "deactivateOnStart": False},
         buttons=("Buttons/SendButton",)))
 
 
