@@ -178,4 +178,21 @@ TEST_F(ServicesFlow, EverySettingFlipsShowsItAndSurvivesARestartAndTheLanguageRe
     EXPECT_EQ(TextOf(after[0], "MainGame/UI/CanvasMain/TopPanel/LevelLabel"), "Уровень 1");
 }
 
+TEST_F(ServicesFlow, LeavingTheGameSchedulesTheCallBacksInTheDataFolderAndReturningCancelsThem) {
+    const Played r = Tapcast("--script " + Script("notifications.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const nlohmann::json schedule =
+        nlohmann::json::parse(ReadFile(dir / "data" / "notifications.json"), nullptr, false);
+    ASSERT_TRUE(schedule.is_array()) << ReadFile(dir / "data" / "notifications.json");
+    // With the built-in money-box time of 0 its notification is left out: four, not five.
+    std::vector<std::pair<int, std::string>> rows;
+    for (const auto& n : schedule) rows.emplace_back(n["id"].get<int>(), n["key"].get<std::string>());
+    EXPECT_EQ(rows, (std::vector<std::pair<int, std::string>>{
+                        {1, "day_1"}, {3, "day_3"}, {4, "day_7"}, {5, "day_10"}}))
+        << "the second leave left exactly one set";
+    const int64_t firstDue = schedule[0]["time"].get<int64_t>();
+    EXPECT_EQ(schedule[3]["time"].get<int64_t>() - firstDue, 9 * 86400) << "day 10 is nine days after day 1";
+    EXPECT_EQ(schedule[0]["title"], "Your fans miss you!");
+}
+
 }  // namespace

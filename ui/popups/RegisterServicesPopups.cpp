@@ -1,6 +1,7 @@
 #include "ui/popups/RegisterServicesPopups.h"
 
 #include "engine/ReflectComponent.h"
+#include "services/NotificationsController.h"
 #include "services/SystemPopupsWatch.h"
 #include "ui/popups/RateUsPopups.h"
 #include "ui/popups/SettingsPopup.h"
@@ -19,4 +20,5 @@ void RegisterServicesPopups() {
     ComponentRegistry::Register<RateUsPositivePopup>();
     ComponentRegistry::Register<RateUsNegativePopup>();
     ComponentRegistry::Register<SystemPopupsWatch>();
+    ComponentRegistry::Register<NotificationsController>();
 }
