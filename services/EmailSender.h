@@ -12,5 +12,5 @@ class EmailSender {
     // unchanged.
     static std::string MyEscapeURL(const std::string& text);
     // The longest body a link carries; a longer one is cut and says so, as mail programs drop long links.
-    static constexpr std::size_t kMaxBodyBytes = 16 * 1024;
+    static constexpr std::size_t kMaxBodyBytes = 96 * 1024;
 };
