@@ -7,11 +7,19 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
+#include "engine/Object.h"
 #include "engine/Preferences.h"
 #include "ui/UIController.h"
 #include "ui/popups/SystemPopups.h"
 
 void SystemPopupsWatch::Start() {
+#if defined(TAPCAST_DEVELOPER_BUILD)
+    UIController::ShowCheatButton();
+#else
+    // The developers' button has no place in a release build.
+    if (UIController::instance && UIController::instance->cheatButton)
+        engine::Destroy(UIController::instance->cheatButton->gameObject());
+#endif
     StartRoutine(ConnectionWatch());
     StartRoutine(DiscordInvite());
 }

@@ -1,5 +1,15 @@
 #include "ui/UIController.h"
+
+#include <algorithm>
+
 #include "ui/popups/PopupType.h"
+
+#if defined(TAPCAST_DEVELOPER_BUILD)
+#include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "services/FPSCounter.h"
+#include "ui/popups/UIPopupController.h"
+#endif
 
 namespace {
 
@@ -39,6 +49,20 @@ engine::Component* UIController::OpenNoInternetForcedPopup() {
 
 engine::Component* UIController::OpenCheatsPopup() {
 #if defined(TAPCAST_DEVELOPER_BUILD)
+    // The menu and the frame counter join the scene's popup layer the first time they are asked for.
+    UIPopupController* popups = UIPopupController::instance();
+    if (popups == nullptr || !popups->parent) return nullptr;
+    const bool present = std::any_of(popups->popup.begin(), popups->popup.end(), [](const auto& p) {
+        return p && p->GetPopupType() == PopupType::Cheats;
+    });
+    if (!present) {
+        engine::GameObject* menu = engine::Instantiate("Developer/CheatPopup", popups->parent->transform());
+        if (menu == nullptr) return nullptr;
+        popups->popup.emplace_back(menu->GetComponent<BasePopup>());
+        menu->SetActive(false);
+        if (FPSCounter::Instance == nullptr)
+            (void)engine::Instantiate("Developer/FPSCounter", popups->gameObject()->transform());
+    }
     return ShowPopup(Type(PopupType::Cheats));
 #else
     return nullptr;

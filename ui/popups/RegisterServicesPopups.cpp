@@ -1,7 +1,9 @@
 #include "ui/popups/RegisterServicesPopups.h"
 
 #include "engine/ReflectComponent.h"
+#include "services/FPSCounter.h"
 #include "services/NotificationsController.h"
+#include "services/developer/CheatPopup.h"
 #include "services/SystemPopupsWatch.h"
 #include "ui/popups/RateUsPopups.h"
 #include "ui/popups/SettingsPopup.h"
@@ -21,4 +23,8 @@ void RegisterServicesPopups() {
     ComponentRegistry::Register<RateUsNegativePopup>();
     ComponentRegistry::Register<SystemPopupsWatch>();
     ComponentRegistry::Register<NotificationsController>();
+    ComponentRegistry::Register<FPSCounter>();
+#if defined(TAPCAST_DEVELOPER_BUILD)
+    ComponentRegistry::Register<CheatPopup>();
+#endif
 }

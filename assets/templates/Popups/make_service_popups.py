@@ -91,8 +91,8 @@ def settings_row(name, setting_type, y):
                                     "components": [{"type": "RoundedRect", "color": "#FFFFFF", "radius": [14], "raycastTarget": False}]}]}]}]}
 
 
-def write(name, data):
-    with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
+def write(name, data, folder=HERE):
+    with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
@@ -182,6 +182,35 @@ def main():
         extra={"inputField": "@Input", "reminderSetting": "@Reminder", "email": "@Email",
                "deactivateOnStart": False},
         buttons=("Buttons/SendButton",)))
+
+    # Developer builds only: loaded when the developers' menu is first opened, never listed in the layer.
+    developer = os.path.join(os.path.dirname(HERE), "Developer")
+    cheats = [("GetMoney", "+10M money"), ("GetMoneyByCPS60", "+1 min income"), ("GetFullMoneyBox", "Full money box"),
+              ("GetAllMoney", "All money"), ("GetHardCurrency", "+50 hard"), ("Get10Levels", "+10 levels"),
+              ("ChangeSex", "Change sex"), ("ChangeSkin", "Next skin"), ("StopPrestigeTimer", "Prestige now"),
+              ("ClearFreeSpinBlockedTimer", "Free spin now"), ("MinimizeFreeSpinBlockedTimer", "Shorten spin lock"),
+              ("DecrementSavedPlayDay", "VIP day -1"), ("SwitchInterstitialBlocked", "Interstitial"),
+              ("SwitchFreeReward", "Free reward"), ("NoAds", "No ads"), ("SwitchFPS", "FPS counter"),
+              ("ActivateRateGame", "Rate game"), ("VoteChallenge", "Challenge"), ("LoadBalanceAndReset", "Reset and quit")]
+    grid = []
+    for i, (method, label) in enumerate(cheats):
+        col, row = i % 2, i // 2
+        b = take_button(method + "Button", None, rect(12 + col * 160, -76 - row * 50, 152, 44, (0, 1), (0, 1), (0, 1)),
+                        "CheatPopup", method, method == "LoadBalanceAndReset", parent="Grid")
+        b["children"][1]["children"][0]["components"][0]["text"] = label
+        b["children"][1]["children"][0]["components"][0]["fontSize"] = 16
+        grid.append(b)
+    cheat = popup("CheatPopup", "CheatPopup", "Cheats", (336, 592), None,
+                  [{"name": "Grid", "rect": rect(0, 0, 0, 0, (0, 0), (1, 1)), "children": grid}],
+                  extra={"interstitialButton": "@Grid/SwitchInterstitialBlockedButton",
+                         "rewardButton": "@Grid/SwitchFreeRewardButton"})
+    cheat["children"][1]["components"] = []
+    cheat["children"][1]["name"] = "Title"
+    write("CheatPopup", cheat, developer)
+    write("FPSCounter", {"name": "FPSCounter", "rect": rect(16, -140, 120, 28, (0, 1), (0, 1), (0, 1)),
+                         "components": [{"type": "FPSCounter", "fpsText": "@Label"}],
+                         "children": [text("Label", None, rect(0, 0, 0, 0, (0, 0), (1, 1)), 16, "Bold", "MiddleLeft", "#FFD24A")]},
+          developer)
 
 
 if __name__ == "__main__":
