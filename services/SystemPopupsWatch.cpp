@@ -7,7 +7,9 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "sdk/Scripts/ConsoleOnScreen.h"
 #include "engine/Preferences.h"
 #include "ui/UIController.h"
 #include "ui/popups/SystemPopups.h"
@@ -15,6 +17,14 @@
 void SystemPopupsWatch::Start() {
 #if defined(TAPCAST_DEVELOPER_BUILD)
     UIController::ShowCheatButton();
+    // The developers' log window, closed until its key (F12) opens it; one for the whole process.
+    if (engine::GameObject::FindObjectOfType<Kestrova::ConsoleOnScreen>() == nullptr) {
+        engine::GameObject* go = engine::GameObject::Create("ConsoleOnScreen");
+        go->SetActive(false);
+        go->AddComponent<Kestrova::ConsoleOnScreen>()->openOnStart = false;
+        engine::DontDestroyOnLoad(go);
+        go->SetActive(true);
+    }
 #else
     // The developers' button has no place in a release build.
     if (UIController::instance && UIController::instance->cheatButton)
