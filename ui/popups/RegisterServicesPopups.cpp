@@ -4,6 +4,7 @@
 #include "services/FPSCounter.h"
 #include "services/NotificationsController.h"
 #include "services/developer/CheatPopup.h"
+#include "services/developer/KestrovaGameplayTestSuite.h"
 #include "services/SystemPopupsWatch.h"
 #include "ui/popups/RateUsPopups.h"
 #include "ui/popups/SettingsPopup.h"
@@ -26,5 +27,7 @@ void RegisterServicesPopups() {
     ComponentRegistry::Register<FPSCounter>();
 #if defined(TAPCAST_DEVELOPER_BUILD)
     ComponentRegistry::Register<CheatPopup>();
+    ComponentRegistry::Register<Kestrova::TestingGameplay::KestrovaGameplayTestSuite>(
+        "KestrovaGameplayTestSuite");
 #endif
 }
