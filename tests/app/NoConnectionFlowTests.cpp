@@ -2,7 +2,10 @@
 // internet, goes away and comes back.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <ctime>
@@ -69,7 +72,7 @@ void TapOn(const engine::GameObject& button) {
     Play(kFrame);
 }
 
-TEST(NoConnectionFlow, TheNoticeBlocksWhileOfflineAndARetryClosesItOnceTheConnectionIsBack) {
+void PlayTheNoticeThroughOfflineAndBack() {
     setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
     const fs::path dir = fs::temp_directory_path() / ("tapcast-noconnection-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -136,6 +139,22 @@ TEST(NoConnectionFlow, TheNoticeBlocksWhileOfflineAndARetryClosesItOnceTheConnec
     EXPECT_FALSE(notice->gameObject()->activeSelf());
     EXPECT_FALSE(UIController::isPopupBlocked);
     EXPECT_EQ(statuses, (std::vector<std::string>{"Shown", "Closed"}));
+}
+
+// The game runs in a child process, so the whole binary's other cases never meet what it leaves behind.
+TEST(NoConnectionFlow, TheNoticeBlocksWhileOfflineAndARetryClosesItOnceTheConnectionIsBack) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PlayTheNoticeThroughOfflineAndBack();
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the played flow failed (its checks are printed above)";
 }
 
 }  // namespace
