@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/ScriptedTouch.h"
@@ -9,6 +10,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/Input.h"
+#include "engine/ui/UiDump.h"
 
 namespace app {
 
@@ -40,13 +42,40 @@ bool Monkey::BeforeFrame(int64_t frame) {
     return true;
 }
 
+namespace {
+
+// The monkey plays on: it never presses what leaves the game (the exit question's leave button, the
+// developers' reset), by aim or by a random tap.
+bool LeavesTheGame(const std::string& path) {
+    for (const char* end : {"/LeaveButton", "/LoadBalanceAndResetButton"}) {
+        const std::string suffix(end);
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool OnAButtonThatLeaves(engine::Vector2 point) {
+    for (const engine::ui::UiDumpEntry& e : engine::ui::CollectVisibleUi()) {
+        if (!e.interactable || !LeavesTheGame(e.path)) continue;
+        const engine::Rect& r = e.screenRect;
+        if (point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Monkey::Act(int64_t frame) {
     std::uniform_int_distribution<int> pause(kShortestPause, kLongestPause);
     nextAction_ = played_ + pause(random_);
     const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
     const long long f = static_cast<long long>(frame);
     if (roll < 0.6) {
-        const std::vector<std::string> paths = PressablePaths();
+        std::vector<std::string> paths = PressablePaths();
+        std::erase_if(paths, LeavesTheGame);
         if (!paths.empty()) {
             const std::string& path =
                 paths[std::uniform_int_distribution<std::size_t>(0, paths.size() - 1)(random_)];
@@ -64,6 +93,7 @@ void Monkey::Act(int64_t frame) {
         const double y = std::uniform_real_distribution<double>(0.0, 640.0)(random_);
         if (verbose_) std::printf("monkey: frame %lld: tap %.1f %.1f\n", f, x, y);
         point_ = ScriptedTouch::FromCanvas(x, y);
+        if (OnAButtonThatLeaves(point_)) return;
         ScriptedTouch::Down(point_);
         holding_ = Holding::Touch;
         return;

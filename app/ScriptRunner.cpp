@@ -79,6 +79,11 @@ void ScriptRunner::AfterFrame() {
 
 void ScriptRunner::Stopped(const std::string& why) {
     if (finished_) return;
+    // A last line that makes the game quit (a press on a button that leaves it) is done by quitting.
+    if (engine::Runtime::hasQuit() && index_ + 1 >= script_.commands.size()) {
+        Finish(kScriptPlayed);
+        return;
+    }
     const ScriptCommand& c = script_.commands[std::min(index_, script_.commands.size() - 1)];
     Fail(c, why + " before this line was done", false);
 }

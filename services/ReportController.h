@@ -6,24 +6,43 @@
 #include <string>
 #include <vector>
 
-// The issue reporter: collects the recent log lines and hands the player's mail program a report
-// carrying them and the saved data.
+// The issue reporter: keeps the last error lines of the log and hands the player's mail program a report
+// carrying them, a few facts about the machine and, when the player agreed, the saved game. The player
+// sees the whole mail in the mail program before sending it, and is told beforehand what it holds.
 class ReportController {
   public:
-    // Where reports go.
+    // Where reports go (a setting).
     static inline std::string reportAddress = "support@tapcast.example";
     // The largest saved data a report carries, so the mail link stays within what mail programs take.
     static constexpr std::size_t kMaxSaveBytes = 48 * 1024;
-    // The log lines a report carries (the most recent ones).
-    static constexpr std::size_t kMaxLogLines = 100;
+    // The error lines a report carries (the most recent ones), each cut to kMaxLineLength.
+    static constexpr std::size_t kMaxLogLines = 10;
+    static constexpr std::size_t kMaxLineLength = 300;
 
-    // Starts collecting log lines (once per process).
+    // Starts collecting error lines (once per process). Failed checks and caught exceptions are logged as
+    // errors, so they are kept too; warnings and plain messages are not.
     static void SubscribeToCorvelLog();
-    // Opens a mail link with the recent log lines and the saved data (Base64) in its body; returns the link.
-    static std::string SendReport(const std::vector<uint8_t>& saveBytes);
+    // The kept lines, oldest first, without taking them.
     static std::vector<std::string> CollectedLines();
+    // The log block: every kept line, oldest first, each ending in a line break, then a blank line; the
+    // lines are taken, so the next report starts empty. Empty when the log was never subscribed.
+    static std::string CollectLogInfo();
+    // Facts about the machine that help to reproduce a fault; no identifier of the device or the player.
+    static std::string CollectDeviceInfo();
+    // The report text: preamble, log block, the saved data (Base64) and the device block.
+    static std::string CreateReportMessage(const std::vector<uint8_t>& additionalData);
+    // What a report would hold, in words the player reads before sending.
+    static std::string Preview(const std::vector<uint8_t>& saveBytes);
+    // Opens the mail; the saved data goes only when attachSave (the player agreed). Returns the link, or
+    // empty when nothing opened. The report itself is never written to the log.
+    static std::string SendReport(const std::vector<uint8_t>& saveBytes, bool attachSave = true);
+    static std::string SendFeedback(const std::string& message, const std::vector<uint8_t>& additionalData);
+    static std::string BugReportSubject();
+    static std::string EscapeURL(const std::string& url);
 
   private:
+    static std::string OpenMail(const std::string& subject, const std::string& body);
+
     static inline std::mutex mutex_;
     static inline std::deque<std::string> lines_;
     static inline bool subscribed_ = false;

@@ -16,6 +16,7 @@
 #include "ui/popups/RegisterUpgradePopups.h"
 #include "ui/popups/RegisterGamesPopups.h"
 #include "ui/popups/RegisterAudiencePopups.h"
+#include "ui/popups/RegisterServicesPopups.h"
 #include "ui/popups/Shade.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/widgets/RoundedRect.h"
@@ -59,4 +60,5 @@ void RegisterUiComponents() {
     RegisterUpgradePopups();
     RegisterGamesPopups();
     RegisterAudiencePopups();
+    RegisterServicesPopups();
 }

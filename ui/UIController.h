@@ -284,6 +284,22 @@ class UIController : public BaseController {
     // Run once when the scene's main screen is set up.
     void InitMoneyBox();
     engine::Routine MoneyBoxOnTrustedTime(int64_t away);
+    // ---- services ----
+    // The settings, the information card, the community invitation, the rate-us screens and the
+    // no-connection notice; each returns the popup, or null when it was refused.
+    engine::Component* OpenSettingsPopup();
+    engine::Component* OpenInfoPopup();
+    engine::Component* OpenDiscordInvitePopup();
+    engine::Component* OpenRateUsMainPopup();
+    engine::Component* OpenRateUsPositivePopup();
+    engine::Component* OpenRateUsNegativePopup();
+    engine::Component* OpenNoInternetForcedPopup();
+    // The developers' menu: only a developer build has it; elsewhere nothing opens.
+    engine::Component* OpenCheatsPopup();
+    // What the main screen's buttons are bound to.
+    void OnSettingsButtonClick() { (void)OpenSettingsPopup(); }
+    void OnInfoButtonClick() { (void)OpenInfoPopup(); }
+    void OnCheatButtonClick() { (void)OpenCheatsPopup(); }
 
     TAPCAST_FIELDS(UIController, BaseController, canvasMain, canvasConference, bannerRect, topPanel,
                    mainSceneObjects, conferenceSceneObjects, softCurrencyLabel, hardCurrencyLabel,
@@ -292,7 +308,8 @@ class UIController : public BaseController {
                    buttonPrestige, buttonStore, slotMachineButton, levelProgressGroup, levelLabel,
                    levelProgress, useNoAds2, noAdsButton, noAds2Button, canTransform, targetScalse,
                    useSlotMachine, isconferenceopened, isDressingRoomActive)
-    TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick)
+    TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick,
+                    OnSettingsButtonClick, OnInfoButtonClick, OnCheatButtonClick)
 
   private:
     engine::Routine BlockingClickRoutine();

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -44,6 +45,10 @@ void Collect(const GameObject& go, int depth, std::vector<UiDumpEntry>& out) {
     if (const Selectable* s = go.GetComponent<Selectable>(); s && s->enabled()) {
         e.selectable = true;
         e.interactable = s->IsInteractable();
+    }
+    if (const Slider* s = go.GetComponent<Slider>(); s && s->enabled()) {
+        e.hasValue = true;
+        e.value = s->GetValue();
     }
     out.push_back(std::move(e));
     for (int i = 0; i < go.childCount(); ++i) Collect(*go.GetChild(i), depth + 1, out);
@@ -89,6 +94,7 @@ std::string DumpUi() {
         if (e.hasText) out += " text=" + Quoted(e.text);
         if (!e.sprite.empty()) out += " sprite=" + Quoted(e.sprite);
         if (e.selectable) out += e.interactable ? " interactable" : " not-interactable";
+        if (e.hasValue) out += " value=" + Number(e.value);
         out += "\n";
     }
     return out;

@@ -17,6 +17,8 @@ struct UiDumpEntry {
     std::string sprite;  // the image's sprite, if any
     bool selectable = false;
     bool interactable = false;
+    bool hasValue = false;  // a slider: its value
+    float value = 0.0f;
 };
 
 // The visible widget tree: active objects of enabled root canvases, back canvas first, in hierarchy order;

@@ -1,6 +1,10 @@
 #include "sdk/Scripts/ConsoleOnScreen.h"
 
+#include <algorithm>
+
 #include "engine/Debug.h"
+#include "engine/Screen.h"
+#include "engine/ui/ImmediatePanel.h"
 
 namespace Kestrova {
 
@@ -16,7 +20,82 @@ bool Log::Equals(const Log& other) const {
     return message == other.message && stackTrace == other.stackTrace && type == other.type;
 }
 
-void ConsoleOnScreen::Awake() { isVisible = openOnStart; }
+engine::Color ConsoleOnScreen::ColorOf(LogType type) {
+    switch (type) {
+        case LogType::Error:
+        case LogType::Exception:
+            return engine::Color{1, 0, 0, 1};
+        case LogType::Warning:
+            return engine::Color{1, 0.92156863f, 0.015686275f, 1};
+        default:
+            return engine::Color{1, 1, 1, 1};
+    }
+}
+
+void ConsoleOnScreen::Awake() {
+    isVisible = openOnStart;
+    windowRect = engine::Rect{margin, margin, static_cast<float>(engine::Screen::width()) - 2 * margin,
+                              static_cast<float>(engine::Screen::height()) - 2 * margin};
+    if (!drawing_) {
+        drawer_ = engine::ui::ImmediatePanel::AddDrawer([this] {
+            if (isVisible && enabled()) DrawConsoleWindow();
+        });
+        drawing_ = true;
+    }
+}
+
+void ConsoleOnScreen::OnDestroy() {
+    if (drawing_) engine::ui::ImmediatePanel::RemoveDrawer(drawer_);
+    drawing_ = false;
+    OnDisable();
+}
+
+void ConsoleOnScreen::DrawConsoleWindow() {
+    windowRect = engine::ui::ImmediatePanel::Window(
+        windowId, windowRect, [this](int) { DrawWindowContents(); }, windowTitle);
+}
+
+void ConsoleOnScreen::DrawWindowContents() {
+    using engine::ui::ImmediatePanel;
+    const float listHeight = windowRect.height - ImmediatePanel::kTitleHeight -
+                             ImmediatePanel::kLineHeight * 2 - ImmediatePanel::kPadding * 4;
+    // Scrolled to the bottom, the list follows new lines.
+    const ImmediatePanel::ScrollInfo before = ImmediatePanel::lastScrollView();
+    const bool atBottom = before.viewHeight - 2 * ImmediatePanel::kPadding >= before.contentHeight ||
+                          before.contentHeight <= scrollPosition.y + before.viewHeight;
+    scrollPosition = ImmediatePanel::BeginScrollView(scrollPosition, listHeight);
+    for (const Log& log : logs_) {
+        const auto filter = logTypeFilters.find(log.type);
+        if (filter != logTypeFilters.end() && !filter->second) continue;
+        ImmediatePanel::SetContentColor(ColorOf(log.type));
+        const std::string text = log.GetTruncatedMessage();
+        if (isCollapsed) {
+            ImmediatePanel::BeginHorizontal();
+            ImmediatePanel::Label(text);
+            ImmediatePanel::Box(std::to_string(log.count));
+            ImmediatePanel::EndHorizontal();
+        } else {
+            for (int i = 0; i < log.count; ++i) ImmediatePanel::Label(text);
+        }
+    }
+    ImmediatePanel::EndScrollView();
+    ImmediatePanel::SetContentColor(engine::Color{1, 1, 1, 1});
+    if (atBottom)
+        scrollPosition.y = std::max(0.0f, ImmediatePanel::lastScrollView().contentHeight - listHeight);
+
+    ImmediatePanel::BeginHorizontal();
+    if (ImmediatePanel::Button("Clear", "Clear the contents of the console.")) Clear();
+    static constexpr std::pair<LogType, const char*> kTypes[] = {{LogType::Log, "Log"},
+                                                                 {LogType::Warning, "Warning"},
+                                                                 {LogType::Error, "Error"},
+                                                                 {LogType::Assert, "Assert"},
+                                                                 {LogType::Exception, "Exception"}};
+    for (const auto& [type, name] : kTypes)
+        logTypeFilters[type] = ImmediatePanel::Toggle(logTypeFilters[type], name);
+    isCollapsed = ImmediatePanel::Toggle(isCollapsed, "Collapse", "Hide repeated messages.");
+    ImmediatePanel::EndHorizontal();
+    ImmediatePanel::DragWindow(titleBarRect);
+}
 
 void ConsoleOnScreen::OnEnable() {
     if (subscribed_) return;

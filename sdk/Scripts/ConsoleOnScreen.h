@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Input.h"
+#include "engine/Math.h"
 #include "sdk/Scripts/ConcurrentQueue.h"
 
 namespace Kestrova {
@@ -32,7 +33,7 @@ struct Log {
 // thread, folds repeats into one line with a count, and keeps at most maxLogCount lines. Place it only in
 // developer builds' scenes: it shows whatever the game logs.
 class ConsoleOnScreen : public engine::Component {
-public:
+  public:
     // The desktop keyboard has no back-quote key code here; F12 opens and closes the console.
     engine::KeyCode toggleKey = engine::KeyCode::F12;
     bool openOnStart = true;
@@ -48,10 +49,18 @@ public:
                                               {LogType::Exception, true}};
 
     static constexpr const char* windowTitle = "Console";
+    static constexpr int windowId = 1010111;
+    static constexpr float margin = 20.0f;
+    // The window, taken from the screen when the component is created; dragged by its top 20 pixels.
+    engine::Rect windowRect;
+    engine::Rect titleBarRect{0, 0, 10000, 20};
+    engine::Vector2 scrollPosition;
+    static engine::Color ColorOf(LogType type);
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
     // The lines kept, oldest first.
@@ -63,8 +72,13 @@ public:
     void Clear() { logs_.clear(); }
     // Adds one line on the main thread (repeats fold into the last line).
     void ProcessLogItem(const Log& log);
+    // Draws the window for one frame (the panel calls it while the console is visible).
+    void DrawConsoleWindow();
 
-private:
+  private:
+    void DrawWindowContents();
+    int drawer_ = 0;
+    bool drawing_ = false;
     ConcurrentQueue<Log> queuedLogs_;
     std::vector<Log> logs_;
     int handler_ = 0;

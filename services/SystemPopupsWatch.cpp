@@ -1,0 +1,65 @@
+#include "services/SystemPopupsWatch.h"
+
+#include "core/MainController.h"
+#include "data/config/Constants.h"
+#include "data/config/Keys.h"
+#include "data/config/RemoteConfig.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "sdk/Scripts/ConsoleOnScreen.h"
+#include "engine/Preferences.h"
+#include "ui/UIController.h"
+#include "ui/popups/SystemPopups.h"
+
+void SystemPopupsWatch::Start() {
+#if defined(TAPCAST_DEVELOPER_BUILD)
+    UIController::ShowCheatButton();
+    // The developers' log window, closed until its key (F12) opens it; one for the whole process.
+    if (engine::GameObject::FindObjectOfType<Kestrova::ConsoleOnScreen>() == nullptr) {
+        engine::GameObject* go = engine::GameObject::Create("ConsoleOnScreen");
+        go->SetActive(false);
+        go->AddComponent<Kestrova::ConsoleOnScreen>()->openOnStart = false;
+        engine::DontDestroyOnLoad(go);
+        go->SetActive(true);
+    }
+#else
+    // The developers' button has no place in a release build.
+    if (UIController::instance && UIController::instance->cheatButton)
+        engine::Destroy(UIController::instance->cheatButton->gameObject());
+#endif
+    StartRoutine(ConnectionWatch());
+    StartRoutine(DiscordInvite());
+}
+
+bool SystemPopupsWatch::CheckConnection() {
+    if (MainController::isSceneChanging || !NoInternetForcedPopup::IsOffline()) return false;
+    if (UIController::instance == nullptr) return false;
+    return UIController::instance->OpenNoInternetForcedPopup() != nullptr;
+}
+
+engine::Routine SystemPopupsWatch::ConnectionWatch() {
+    co_await engine::WaitForSeconds(static_cast<float>(kConnectionCheckPeriod));
+    while (RemoteConfig::RemoteConfig::GetValue(Keys::remKey_ForcedNoInternet) != 0) {
+        co_await engine::WaitForSeconds(static_cast<float>(kConnectionCheckPeriod));
+        (void)CheckConnection();
+    }
+}
+
+engine::Routine SystemPopupsWatch::DiscordInvite() {
+    const auto* progress = PlayerData::ProgressWrapper();
+    // Location 1 is the first room (saved as index 0).
+    if (progress == nullptr || progress->Location() != 0) co_return;
+    if (engine::Preferences::HasKey(kDiscordShownKey)) co_return;
+    const float delay = Data::Constants::DiscordPopupDelay();
+    for (;;) {
+        co_await engine::WaitForSeconds(delay);
+        // Something covers the screen at the end of the wait: the whole delay again.
+        if (UIController::isPopupBlocked || UIController::instance == nullptr) continue;
+        if (UIController::instance->OpenDiscordInvitePopup() == nullptr) continue;
+        engine::Preferences::SetInt(kDiscordShownKey, 1);
+        co_return;
+    }
+}
