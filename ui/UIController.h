@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/Text.h"
 
 #include "core/BaseController.h"
+
+class BasePopup;
 
 namespace PlayerSaveData {
 class ResourcesDataWrapper;
@@ -160,6 +163,16 @@ class UIController : public BaseController {
     bool IsNewRank() const;
     bool IsNewRank(int level) const;
 
+    // ---- store ----
+    // The store on a page (0 currency, 1 packs): the tabbed store unless the remote "shop_mode" is 0, then
+    // the older single-page one. Nothing opens during a conference or in the dressing room.
+    static BasePopup* OpenStorePopup(int32_t tab = 0);
+    void OpenStoreFromButton() { OpenStorePopup(0); }
+    static void CloseStorePopup();
+    static BasePopup* OpenBeginnerPackOfferPopup();
+    // Shows what a store offer granted (it is credited already): product or offer key, amount.
+    static BasePopup* OpenStorePurchaseConfirmPopup(const std::string& productKey, double amount);
+
     // ---- canvases ----
     void SwitchMainCanvasOn();
     void CanvasMainSetActive(bool active);
@@ -212,7 +225,7 @@ class UIController : public BaseController {
                    buttonPrestige, buttonStore, slotMachineButton, levelProgressGroup, levelLabel,
                    levelProgress, useNoAds2, noAdsButton, noAds2Button, canTransform, targetScalse,
                    useSlotMachine, isconferenceopened, isDressingRoomActive)
-    TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick)
+    TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick, OpenStoreFromButton)
 
   private:
     engine::Routine BlockingClickRoutine();
