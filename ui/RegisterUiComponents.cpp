@@ -1,5 +1,7 @@
 #include "ui/RegisterUiComponents.h"
 
+#include "ui/popups/StorePopup.h"
+
 #include "core/FXController.h"
 #include "core/FlyingVisualIcon.h"
 #include "core/InfoBubble.h"
@@ -53,4 +55,5 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<BasePopup>();
     ComponentRegistry::Register<Shade>();
     ComponentRegistry::Register<UIPopupController>();
+    RegisterStorePopups();
 }

@@ -21,6 +21,9 @@ EventSystem*& Current() {
 }
 
 bool Inside(const RectTransform& rt, const Canvas& canvas, Vector2 screen) {
+    // A widget scaled to nothing (a button tweened away) covers no point; its inverse would not be finite.
+    const Vector3 scale = rt.lossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return false;
     const Vector3 local = rt.InverseTransformPoint(canvas.ScreenToWorld(screen));
     return rt.rect().Contains({local.x, local.y});
 }

@@ -40,12 +40,14 @@ TEST_F(Registry, ConferencePopupsOpenWithoutArgumentsAndAreNotClosedByType) {
 }
 
 TEST_F(Registry, OnlyTheFirstOfTwoPopupsOfATypeOpensWhileForceActionReachesBoth) {
+    // The game's own popups of the layer come on top of the samples.
+    const std::size_t shipped = registry->parent->GetComponentsInChildren<BasePopup>(false).size();
     SampleRewardPopup* first = Add("First", "Donate");
     SampleRewardPopup* second = Add("Second", "Donate");
     SampleRewardPopup* hidden = Add("Hidden", "Subscriber");
     hidden->gameObject()->SetActive(false);
     InitRegistry();
-    EXPECT_EQ(registry->popup.size(), 2u) << "a popup inactive at start is never found";
+    EXPECT_EQ(registry->popup.size(), shipped + 2u) << "a popup inactive at start is never found";
     EXPECT_EQ(registry->ShowPopupByType(PopupType::Subscriber), nullptr);
     EXPECT_EQ(registry->ShowPopupByType(PopupType::Donate), first);
 
