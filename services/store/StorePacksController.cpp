@@ -21,7 +21,8 @@ constexpr std::pair<Data::SpecVisualGroupType, const char*> kPackNames[] = {
     {Data::SpecVisualGroupType::Joke, "Joke"},
 };
 
-constexpr const char* kVisualTypeNames[] = {"Body", "Hair", "Face", "Glass", "Neck", "Hands", "Pants", "Shoes"};
+constexpr const char* kVisualTypeNames[] = {"Body", "Hair",  "Face",  "Glass",
+                                            "Neck", "Hands", "Pants", "Shoes"};
 
 const VisualSetup* Catalogue() {
     const auto* info = PlayerData::InfoWrapper();
@@ -47,7 +48,8 @@ std::optional<Data::SpecVisualGroupType> StorePacksController::PackByName(const 
     return std::nullopt;
 }
 
-std::map<Data::SpecVisualGroupType, StorePacksController::PackInfo> StorePacksController::GetAllAvailablePacks() {
+std::map<Data::SpecVisualGroupType, StorePacksController::PackInfo>
+StorePacksController::GetAllAvailablePacks() {
     std::map<Data::SpecVisualGroupType, PackInfo> packs;
     const VisualSetup* catalogue = Catalogue();
     auto* progress = PlayerData::ProgressWrapper();
@@ -74,11 +76,13 @@ std::vector<StorePacksController::PackInfo> StorePacksController::GetConfiguredP
         if (!type) continue;
         if (entry.Price <= 0) {
             // A free or negative price would hand the pack out, or pay the player for it.
-            engine::Debug::LogWarning("StorePacks: pack " + entry.Type + " refused: price " + std::to_string(entry.Price));
+            engine::Debug::LogWarning("StorePacks: pack " + entry.Type + " refused: price " +
+                                      std::to_string(entry.Price));
             continue;
         }
         if (!seen.insert(*type).second) {
-            engine::Debug::LogWarning("StorePacks: pack " + entry.Type + " listed twice; the first price stays");
+            engine::Debug::LogWarning("StorePacks: pack " + entry.Type +
+                                      " listed twice; the first price stays");
             continue;
         }
         const auto it = packs.find(*type);
@@ -133,12 +137,14 @@ bool StorePacksController::BuyPack(const PackInfo& info) {
     return true;
 }
 
-std::optional<StorePacksController::PackInfo> StorePacksController::GetAvailablePack(const std::string& exact) {
+std::optional<StorePacksController::PackInfo> StorePacksController::GetAvailablePack(
+    const std::string& exact) {
     if (!exact.empty()) engine::Debug::Log("Try find " + exact);
     const std::vector<PackInfo> offered = GetConfiguredPacks(GetAllAvailablePacks());
     if (exact.empty()) {
         if (offered.empty()) return std::nullopt;
-        return offered[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(offered.size()) - 1))];
+        return offered[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(offered.size()) - 1))];
     }
     for (const PackInfo& p : offered)
         if (PackName(p.Type) == exact) return p;

@@ -38,7 +38,8 @@ class StorePacksController {
     static std::map<Data::SpecVisualGroupType, PackInfo> GetAllAvailablePacks();
     // The packs the remote list prices and the player has not started, in the list's order. A price at or
     // below zero and a pack listed twice are refused and logged.
-    static std::vector<PackInfo> GetConfiguredPacks(const std::map<Data::SpecVisualGroupType, PackInfo>& packs);
+    static std::vector<PackInfo> GetConfiguredPacks(
+        const std::map<Data::SpecVisualGroupType, PackInfo>& packs);
     // The remote single items that belong to a pack; a duplicate entry or a price at or below zero is
     // skipped and logged.
     static std::vector<ShopItem> GetShopItems();
@@ -46,6 +47,7 @@ class StorePacksController {
     // Charges the price and gives every item of the pack, worn at once, in one save. False (nothing changed)
     // when the hard balance is short or the price is not positive.
     static bool BuyPack(const PackInfo& info);
-    // A pack to offer: any offered pack when exact is empty (the random source picks), the one named, or none.
+    // A pack to offer: any offered pack when exact is empty (the random source picks), the one named, or
+    // none.
     static std::optional<PackInfo> GetAvailablePack(const std::string& exact);
 };

@@ -10,6 +10,8 @@
 #include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "engine/ui/Image.h"
+#include "progression/offers/BeginnerPackController.h"
+#include "progression/offers/OffersController.h"
 #include "services/AdsBehaviour.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/store/StorePurchases.h"
@@ -192,5 +194,7 @@ void RegisterStorePopups() {
     ComponentRegistry::Register<StoreItemIAP>();
     ComponentRegistry::Register<StoreItemNoAds>();
     ComponentRegistry::Register<StoreItemStartPack>();
+    ComponentRegistry::Register<BeginnerPackController>();
+    ComponentRegistry::Register<Offers::OffersController>("Offers::OffersController");
     UIController::SubscribeStore();
 }
