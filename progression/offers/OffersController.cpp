@@ -166,7 +166,16 @@ bool Offer::CanBeShown() {
             if (!plugin || !plugin->IsRewardedVideoLoaded()) return false;
         }
     }
-    if (IsPackOffer(c.Name)) return StorePacksController::GetAvailablePack(c.Name.substr(9)).has_value();
+    if (IsPackOffer(c.Name)) {
+        const std::string pack = c.Name.substr(9);
+        if (!packCache) return StorePacksController::GetAvailablePack(pack).has_value();
+        if (!packCache->filled) {
+            packCache->packs = StorePacksController::GetConfiguredPacks(StorePacksController::GetAllAvailablePacks());
+            packCache->filled = true;
+        }
+        return std::any_of(packCache->packs.begin(), packCache->packs.end(),
+                           [&](const auto& p) { return StorePacksController::PackName(p.Type) == pack; });
+    }
     if (c.Name == "BeginnerPack") return !BeginnerPackController::IsBought();
     return true;
 }
@@ -289,6 +298,11 @@ Offer* OffersController::GetAvailableOffer() {
     const auto screen = GetCurrentScreen();
     if (!screen) return nullptr;
     candidates_.clear();
+    Offer::PackCache packs;
+    Offer::packCache = &packs;
+    struct Reset {
+        ~Reset() { Offer::packCache = nullptr; }
+    } reset;
     for (OfferScreenConfig& s : config->Screens) {
         if (s.Name != *screen) continue;
         for (OfferTypeConfig& t : s.Types) {

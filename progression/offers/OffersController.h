@@ -8,6 +8,8 @@
 #include "core/BaseController.h"
 #include "ui/popups/PopupType.h"
 
+#include "services/store/StorePacksController.h"
+
 class UIPopupController;
 
 namespace Offers {
@@ -27,6 +29,12 @@ class Offer {
     // The popup types whose closing restarts the offer timers.
     static bool IsOfferPopup(PopupType type);
     bool CanBeShown();
+    // The offered packs, worked out once per check for all the pack offers of the check.
+    struct PackCache {
+        bool filled = false;
+        std::vector<StorePacksController::PackInfo> packs;
+    };
+    static inline PackCache* packCache = nullptr;
     // Opens the offer's popup; false when it was refused or nothing serves it.
     bool Show(UIPopupController* popupController);
     // Appends now to the show log and stores it.
