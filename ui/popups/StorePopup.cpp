@@ -11,6 +11,7 @@
 #include "data/localization/Localizator.h"
 #include "engine/ui/Image.h"
 #include "progression/offers/BeginnerPackController.h"
+#include "ui/popups/BeginnerPackOfferPopup.h"
 #include "progression/offers/OffersController.h"
 #include "services/AdsBehaviour.h"
 #include "services/FirebaseAnalytics.h"
@@ -194,6 +195,7 @@ void RegisterStorePopups() {
     ComponentRegistry::Register<StoreItemIAP>();
     ComponentRegistry::Register<StoreItemNoAds>();
     ComponentRegistry::Register<StoreItemStartPack>();
+    ComponentRegistry::Register<BeginnerPackOfferPopup>();
     ComponentRegistry::Register<BeginnerPackController>();
     ComponentRegistry::Register<Offers::OffersController>("Offers::OffersController");
     UIController::SubscribeStore();
