@@ -41,3 +41,12 @@ TEST_F(StoreFlow, AnExchangeChargesAndCreditsInOneStepAndTheDearerOnesAreRefused
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreFlow, TheUpgradeBadgeLightsOnceTheExchangeMakesAnUpgradeAffordable) {
+    const Played played = Tapcast("--consent accept --script " + Script("store-badge.txt"));
+    EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
+}
+
+}  // namespace

@@ -42,7 +42,8 @@ void BeginnerPackOfferPopup::RefreshTimer() {
     if (!t.empty()) {
         timer->SetText(sale + " <color=#FF5959>" + t + "</color>");
     } else {
-        timer->SetText(RemoteConfig::RemoteConfig::GetValue("beginner_pack_offer_sale_time") > 0 ? std::string() : sale);
+        timer->SetText(
+            RemoteConfig::RemoteConfig::GetValue("beginner_pack_offer_sale_time") > 0 ? std::string() : sale);
     }
 }
 
@@ -59,7 +60,9 @@ void BeginnerPackOfferPopup::Decline() {
     FirebaseAnalytics::SendBeginnerPackOffer(Data::BeginnerPackStatus::Declined);
 }
 
-void BeginnerPackOfferPopup::OnShadeClickHandler() { Decline(); }
+void BeginnerPackOfferPopup::OnShadeClickHandler() {
+    Decline();
+}
 
 void BeginnerPackOfferPopup::Close() {
     Decline();

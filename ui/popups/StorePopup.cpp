@@ -10,6 +10,7 @@
 #include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "engine/ui/Image.h"
+#include "progression/badges/UIMarker.h"
 #include "progression/offers/BeginnerPackController.h"
 #include "ui/popups/BeginnerPackOfferPopup.h"
 #include "progression/offers/OffersController.h"
@@ -196,6 +197,7 @@ void RegisterStorePopups() {
     ComponentRegistry::Register<StoreItemNoAds>();
     ComponentRegistry::Register<StoreItemStartPack>();
     ComponentRegistry::Register<BeginnerPackOfferPopup>();
+    ComponentRegistry::Register<UIMarker>();
     ComponentRegistry::Register<BeginnerPackController>();
     ComponentRegistry::Register<Offers::OffersController>("Offers::OffersController");
     UIController::SubscribeStore();
