@@ -1,4 +1,12 @@
 // The store as a player meets it, played by the real program from scripts.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptPlay.h"
@@ -47,6 +55,54 @@ namespace {
 TEST_F(StoreFlow, TheUpgradeBadgeLightsOnceTheExchangeMakesAnUpgradeAffordable) {
     const Played played = Tapcast("--consent accept --script " + Script("store-badge.txt"));
     EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Kills the game at random moments of a store visit that exchanges ten bitz: the next start finds the bitz
+// and no soft currency, or the soft currency and no bitz, never one without the other.
+TEST_F(StoreFlow, AKillAroundTheExchangeLeavesTheChargeAndTheCreditBothOrNeither) {
+    std::srand(7);
+    int both = 0, neither = 0;
+    for (int round = 0; round < 12; ++round) {
+        // The helper below reads from the test's own data folder; each round starts it afresh.
+        const scriptplay::fs::path data = dir / "data";
+        scriptplay::fs::remove_all(data);
+        scriptplay::fs::create_directories(data);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            const std::string dataDir = data.string();
+            const std::string script = Script("store-exchange.txt");
+            setenv("LC_ALL", "de_DE.UTF-8", 1);
+            execl(TAPCAST_BINARY, TAPCAST_BINARY, "--data-dir", dataDir.c_str(), "--consent", "accept",
+                  "--script", script.c_str(), nullptr);
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + std::rand() % 250));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        const Played read = Tapcast("--script " + Script("read-save.txt"));
+        const auto saves = Saves(read.out);
+        if (saves.empty() || saves[0].is_discarded()) continue;  // killed before the first save
+        const double hard = Count(saves[0], 1), soft = Count(saves[0], 0);
+        SCOPED_TRACE("round " + std::to_string(round) + ": hard " + std::to_string(hard) + ", soft " +
+                     std::to_string(soft));
+        if (hard == 0) {
+            EXPECT_GT(soft, 0.0);
+            ++both;
+        } else {
+            EXPECT_EQ(soft, 0.0);
+            ++neither;
+        }
+    }
+    std::printf("exchanged %d times, killed before the exchange %d times\n", both, neither);
 }
 
 }  // namespace
