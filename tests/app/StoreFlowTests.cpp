@@ -106,3 +106,12 @@ TEST_F(StoreFlow, AKillAroundTheExchangeLeavesTheChargeAndTheCreditBothOrNeither
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreFlow, ThePacksPageOffersEveryPricedPackAndSendsAShortPlayerToTheCurrencyPage) {
+    const Played played = Tapcast("--consent accept --script " + Script("store-packs.txt"));
+    EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "progression/badges/UIMarker.h"
 #include "progression/offers/BeginnerPackController.h"
 #include "ui/popups/BeginnerPackOfferPopup.h"
+#include "ui/popups/PackOfferPopup.h"
 #include "progression/offers/OffersController.h"
 #include "services/AdsBehaviour.h"
 #include "services/FirebaseAnalytics.h"
@@ -71,6 +72,15 @@ void StorePopup::Init() {
         itemsCollected = true;
     }
     InitRows(storeItems);
+    if (!packsSubscribed_) {
+        StorePacksController::OnPackBought.Add(this, &StorePopup::OnPackBought);
+        packsSubscribed_ = true;
+    }
+}
+
+void StorePopup::OnDisable() {
+    if (packsSubscribed_) StorePacksController::OnPackBought.Remove(this, &StorePopup::OnPackBought);
+    packsSubscribed_ = false;
 }
 
 void StorePopup::SetArguments(const PopupArgs& args) {
@@ -198,6 +208,9 @@ void RegisterStorePopups() {
     ComponentRegistry::Register<StoreItemStartPack>();
     ComponentRegistry::Register<BeginnerPackOfferPopup>();
     ComponentRegistry::Register<UIMarker>();
+    ComponentRegistry::Register<PackOfferPopup>();
+    ComponentRegistry::Register<UIStorePackItem>();
+    ComponentRegistry::Register<StorePacksPage>();
     ComponentRegistry::Register<BeginnerPackController>();
     ComponentRegistry::Register<Offers::OffersController>("Offers::OffersController");
     UIController::SubscribeStore();

@@ -36,10 +36,14 @@ class StorePopup : public BasePopup {
     void OpenPacks() { OpenByType(StoreTabType::Packs); }
     void OpenByType(StoreTabType type);
     void OnPackBought() { Hide(); }
+    void OnDisable() override;
     // Hides the store, with the shop-closed interstitial when the remote switch allows it.
     void Close();
 
     StoreTabType currentTab = StoreTabType::Currency;
+
+  private:
+    bool packsSubscribed_ = false;
 };
 
 template <>
