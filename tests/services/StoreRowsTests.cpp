@@ -10,7 +10,13 @@
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
 #include "engine/GameObject.h"
+#include "data/config/RemoteConfig.h"
+#include "engine/Instantiate.h"
+#include "engine/Runtime.h"
 #include "progression/badges/UIMarker.h"
+#include "ui/UIController.h"
+#include "ui/popups/PackOfferPopup.h"
+#include "ui/popups/UIPopupController.h"
 
 namespace {
 
@@ -110,6 +116,46 @@ TEST_F(StoreRows, APackRowGrantsOnlyWhenOnlineAndTheStoreConfirms) {
         EXPECT_EQ(Resources().HardCurrency() - before, c.grants ? Data::Constants::IAPHardAmount(2) : 0.0);
     }
     engine::Reachability::ClearOverride();
+}
+
+TEST_F(StoreRows, TheRemoteShopModePicksTheTabbedOrTheOlderStore) {
+    auto* registry = engine::Instantiate("Popups/PopupLayer")->GetComponent<UIPopupController>();
+    registry->Init();
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        engine::Preferences::SetInt("shop_mode", mode);
+        BasePopup* store = UIController::OpenStorePopup(1);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetPopupType(), mode ? PopupType::StorePopup : PopupType::OldStorePopup);
+        UIController::CloseStorePopup();
+        engine::Runtime::Run(1.0, 1.0 / 60.0);
+        EXPECT_FALSE(BasePopup::IsOpened());
+    }
+}
+
+TEST_F(StoreRows, APackOfferThatCannotBeBoughtReportsNoAcceptanceAndBuysNothing) {
+    auto* registry = engine::Instantiate("Popups/PopupLayer")->GetComponent<UIPopupController>();
+    registry->Init();
+    RemoteConfig::RemoteConfig::Init();
+    auto* offer = static_cast<PackOfferPopup*>(
+        registry->ShowPopupByType(PopupType::PackOfferPopup, {std::any(std::string("Deep"))}));
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->packInfo.has_value())
+        << StorePacksController::GetAllAvailablePacks().size() << " packs, "
+        << RemoteConfig::RemoteConfig::GetPacks().size() << " priced";
+    const double hard = Resources().HardCurrency();
+    int bought = 0;
+    const int token = PackOfferPopup::OnBought.Add([&] { ++bought; });
+    offer->OnBuyClick();
+    PackOfferPopup::OnBought.Remove(token);
+    EXPECT_EQ(bought, 0);
+    EXPECT_EQ(Resources().HardCurrency(), hard);
+    // A pack that is not offered closes the offer at once.
+    engine::Runtime::Run(2.0, 1.0 / 60.0);
+    BasePopup* missing =
+        registry->ShowPopupByType(PopupType::PackOfferPopup, {std::any(std::string("Orlayne"))});
+    engine::Runtime::Run(1.0, 1.0 / 60.0);
+    EXPECT_TRUE(missing == nullptr || !missing->gameObject()->activeSelf() || missing->IsClosing());
 }
 
 }  // namespace
