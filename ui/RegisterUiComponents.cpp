@@ -1,5 +1,7 @@
 #include "ui/RegisterUiComponents.h"
 
+#include "ui/popups/StorePopup.h"
+
 #include "core/FXController.h"
 #include "core/FlyingVisualIcon.h"
 #include "core/InfoBubble.h"
@@ -61,4 +63,5 @@ void RegisterUiComponents() {
     RegisterGamesPopups();
     RegisterAudiencePopups();
     RegisterServicesPopups();
+    RegisterStorePopups();
 }

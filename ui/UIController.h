@@ -27,6 +27,8 @@ class BaseQuestData;
 
 struct BaseQuestData;
 
+class BasePopup;
+
 namespace PlayerSaveData {
 class ResourcesDataWrapper;
 class ProgressDataWrapper;
@@ -214,6 +216,20 @@ class UIController : public BaseController {
     void OpenVisualHandler(int32_t visualType);
     void SubscribeUpgrades();
     void UnSubscribeUpgrades();
+    // ---- store ----
+    // The store on a page (0 currency, 1 packs): the tabbed store unless the remote "shop_mode" is 0, then
+    // the older single-page one. Nothing opens during a conference or in the dressing room.
+    static BasePopup* OpenStorePopup(int32_t tab = 0);
+    void OpenStoreFromButton() { OpenStorePopup(0); }
+    static void CloseStorePopup();
+    static BasePopup* OpenBeginnerPackOfferPopup();
+    // Shows what a store offer granted (it is credited already): product or offer key, amount.
+    static BasePopup* OpenStorePurchaseConfirmPopup(int32_t storeOfferType, int32_t currencyType, double amount);
+    // The beginner pack's information form of the confirmation.
+    static BasePopup* OnBeginnerPackPurchaseConfirmPopup();
+    // Once per process: grants and rows open the confirmation; owed purchases are granted when the saved
+    // game has loaded.
+    static void SubscribeStore();
 
     // ---- canvases ----
     void SwitchMainCanvasOn();
@@ -310,6 +326,7 @@ class UIController : public BaseController {
                    useSlotMachine, isconferenceopened, isDressingRoomActive)
     TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick,
                     OnSettingsButtonClick, OnInfoButtonClick, OnCheatButtonClick)
+    TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick, OpenStoreFromButton)
 
   private:
     engine::Routine BlockingClickRoutine();

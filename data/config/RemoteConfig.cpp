@@ -59,7 +59,7 @@ std::string OffersParamsDefault() {
     packs.push_back(offer("BeginnerPack", 1, 6000, 2, 2, "true"));
     const char* packOffers[] = {"PackOfferDeep",   "PackOfferZombie", "PackOfferVampire",
                                 "PackOfferSensey", "PackOfferSpider", "PackOfferPika",
-                                "PackOfferMuerto", "PackOfferJoke",   "PackOfferOrlayne"};
+                                "PackOfferMuerto", "PackOfferJoke",   "PackOfferOrlaine"};
     for (int i = 0; i < 9; ++i) packs.push_back(offer(packOffers[i], i + 2, 6000, 5, 1, "true"));
     engine::Json types = engine::Json::array();
     types.push_back(type("Packs", 2, 300, packs));

@@ -170,6 +170,20 @@ struct PlayerSettingsData {
     bool operator==(const PlayerSettingsData&) const = default;
 };
 
+// One store purchase the game has granted, by the store's purchase id, so a purchase the store delivers
+// again (after a kill, on another start) is never granted twice.
+struct StoreGrant {
+    std::string PurchaseId;
+    std::string ProductKey;
+    bool operator==(const StoreGrant&) const = default;
+};
+
+// Absent in texts written before the store kept its ledger: read as empty.
+struct StoreData {
+    std::vector<StoreGrant> Grants;
+    bool operator==(const StoreData&) const = default;
+};
+
 struct SaveData {
     double LastSaveSynchronizedTime = -1;
     double LastSaveStartSession = -1;
@@ -179,6 +193,7 @@ struct SaveData {
     ::PlayerSaveData::SaveData::ResourcesData ResourcesData;
     ::PlayerSaveData::SaveData::TimersData TimersData;
     ::PlayerSaveData::SaveData::PlayerSettingsData PlayerSettingsData;
+    ::PlayerSaveData::SaveData::StoreData StoreData;
     bool operator==(const SaveData&) const = default;
 };
 

@@ -328,6 +328,15 @@ void Write(Writer& w, const PlayerSettingsData& d) {
     w.End();
 }
 
+void Write(Writer& w, const StoreData& d) {
+    w.Begin();
+    WriteList(w, "Grants", d.Grants, [&](const StoreGrant& g) {
+        w.Field("PurchaseId", g.PurchaseId);
+        w.Field("ProductKey", g.ProductKey);
+    });
+    w.End();
+}
+
 // ---- reading ----
 
 // Where a value sits in the record, kept as a chain on the stack and spelled out only for an error, so
@@ -571,6 +580,15 @@ void ReadRecord(const Reader& r, PlayerSettingsData& d) {
 #undef X
 }
 
+void ReadRecord(const Reader& r, StoreGrant& g) {
+    r.Read("PurchaseId", g.PurchaseId);
+    r.Read("ProductKey", g.ProductKey);
+}
+
+void ReadRecord(const Reader& r, StoreData& d) {
+    r.Read("Grants", d.Grants);
+}
+
 void ReadRecord(const Reader& r, SaveData& d) {
     r.Read("LastSaveSynchronizedTime", d.LastSaveSynchronizedTime);
     r.Read("LastSaveStartSession", d.LastSaveStartSession);
@@ -580,6 +598,7 @@ void ReadRecord(const Reader& r, SaveData& d) {
     r.Read("ResourcesData", d.ResourcesData);
     r.Read("TimersData", d.TimersData);
     r.Read("PlayerSettingsData", d.PlayerSettingsData);
+    r.Read("StoreData", d.StoreData);
 }
 
 // Nesting depth outside strings, so a hostile text is refused before the parser recurses into it.
@@ -627,6 +646,8 @@ std::string ToJsonText(const SaveData& d) {
     Write(w, d.TimersData);
     w.Name("PlayerSettingsData");
     Write(w, d.PlayerSettingsData);
+    w.Name("StoreData");
+    Write(w, d.StoreData);
     w.End();
     return out;
 }

@@ -101,7 +101,7 @@ TEST_F(RemoteConfigTest, BuiltInJsonValuesParseIntoPrices) {
     EXPECT_EQ(Config::GetPacks()[0].Type, "Deep");
     EXPECT_EQ(Config::GetPacks()[0].Price, 120);
     const auto offers = std::get<std::string>(*Config::GetValueObject("offers_params"));
-    EXPECT_NE(offers.find(R"("Name":"PackOfferOrlayne","OfferPriority":10)"), std::string::npos);
+    EXPECT_NE(offers.find(R"("Name":"PackOfferOrlaine","OfferPriority":10)"), std::string::npos);
     EXPECT_NE(offers.find(R"("Name":"SubQuestion","OfferPriority":3,"OfferMinInterval":300)"), std::string::npos);
 }
 

@@ -39,7 +39,7 @@ TEST(SaveData, MembersCarryTheSavedNamesInDeclaredOrder) {
     EXPECT_EQ(MemberNames(j),
               (std::vector<std::string>{"LastSaveSynchronizedTime", "LastSaveStartSession", "InfoData",
                                         "StatisticData", "ProgressData", "ResourcesData", "TimersData",
-                                        "PlayerSettingsData"}));
+                                        "PlayerSettingsData", "StoreData"}));
     EXPECT_EQ(MemberNames(j["InfoData"]),
               (std::vector<std::string>{"Sex", "Skin", "Nick", "IsMigrated", "IsLanguageInited",
                                         "StartVersion", "isNewUser19"}));

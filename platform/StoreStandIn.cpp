@@ -1,0 +1,133 @@
+#include "platform/StoreStandIn.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
+namespace platform {
+namespace {
+
+std::string& NextOutcome() {
+    static std::string outcome;
+    return outcome;
+}
+
+std::string TakeOutcome() {
+    std::string outcome = NextOutcome();
+    NextOutcome().clear();
+    if (outcome.empty()) {
+        if (const char* env = std::getenv("TAPCAST_STORE_OUTCOME")) outcome = env;
+    }
+    return outcome.empty() ? "success" : outcome;
+}
+
+std::string NewPurchaseId() {
+    static std::mt19937_64 random{std::random_device{}()};
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    char text[64];
+    std::snprintf(text, sizeof text, "GPA.%lld-%016llx",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()),
+                  static_cast<unsigned long long>(random()));
+    return text;
+}
+
+}  // namespace
+
+const std::vector<StoreStandIn::Product>& StoreStandIn::Products() {
+    static const std::vector<Product> products{
+        {"hardpack1", "0,99 €"},    {"hardpack2", "4,99 €"},  {"hardpack3", "9,99 €"},
+        {"hardpack4", "19,99 €"},   {"noads", "2,99 €"},      {"noads_2", "2,99 €"},
+        {"beginnerpack", "1,99 €"}, {"super_spin", "0,99 €"},
+    };
+    return products;
+}
+
+const StoreStandIn::Product* StoreStandIn::FindProduct(const std::string& id) {
+    for (const Product& p : Products())
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+StoreStandIn::Purchase StoreStandIn::Buy(const std::string& productId) {
+    Purchase purchase;
+    purchase.productId = productId;
+    const std::string outcome = TakeOutcome();
+    if (FindProduct(productId) == nullptr) {
+        purchase.error = "no such product: " + productId;
+        return purchase;
+    }
+    if (outcome == "cancel") {
+        purchase.result = Result::Cancelled;
+        return purchase;
+    }
+    if (outcome == "fail") {
+        purchase.error = "the store could not complete the purchase";
+        return purchase;
+    }
+    purchase.result = Result::Success;
+    purchase.purchaseId = NewPurchaseId();
+    std::vector<Purchase> owed = Owed();
+    owed.push_back(purchase);
+    WriteOwed(owed);
+    if (outcome == "interrupted") {
+        engine::Debug::LogWarning("StoreStandIn: purchase " + purchase.purchaseId +
+                                  " taken; the game is killed before it hears of it");
+        std::fflush(nullptr);
+        std::_Exit(137);
+    }
+    return purchase;
+}
+
+std::vector<StoreStandIn::Purchase> StoreStandIn::Owed() {
+    std::vector<Purchase> owed;
+    std::string text;
+    if (!engine::Files::Exists(OwedPath()) || !engine::Files::Read(OwedPath(), text, nullptr)) return owed;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_array()) {
+        engine::Debug::LogError("StoreStandIn: unreadable " + OwedPath());
+        return owed;
+    }
+    for (const auto& e : doc) {
+        if (!e.is_object() || !e.contains("purchaseId") || !e.contains("productId")) continue;
+        if (!e["purchaseId"].is_string() || !e["productId"].is_string()) continue;
+        Purchase p;
+        p.result = Result::Success;
+        p.purchaseId = e["purchaseId"].get<std::string>();
+        p.productId = e["productId"].get<std::string>();
+        owed.push_back(std::move(p));
+    }
+    return owed;
+}
+
+void StoreStandIn::Acknowledge(const std::string& purchaseId) {
+    std::vector<Purchase> owed = Owed();
+    std::erase_if(owed, [&](const Purchase& p) { return p.purchaseId == purchaseId; });
+    WriteOwed(owed);
+}
+
+void StoreStandIn::SetNextOutcome(const std::string& outcome) {
+    NextOutcome() = outcome;
+}
+
+std::string StoreStandIn::OwedPath() {
+    return engine::Files::Join(engine::Files::Join(engine::Application::persistentDataPath(), "store"),
+                               "owed.json");
+}
+
+void StoreStandIn::WriteOwed(const std::vector<Purchase>& owed) {
+    nlohmann::json doc = nlohmann::json::array();
+    for (const Purchase& p : owed) doc.push_back({{"purchaseId", p.purchaseId}, {"productId", p.productId}});
+    const std::string dir = engine::Files::Join(engine::Application::persistentDataPath(), "store");
+    std::string error;
+    if (!engine::Files::CreateDirectories(dir, &error) ||
+        !engine::Files::WriteAtomic(OwedPath(), doc.dump(), &error))
+        engine::Debug::LogError("StoreStandIn: " + error);
+}
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "progression/badges/UIMarker.h"
+
+#include "core/MainController.h"
+#include "core/Metronome.h"
+#include "data/config/RemoteConfig.h"
+#include "data/save/PlayerData.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+
+namespace {
+constexpr int kEquipmentTypes = 8;
+constexpr int kVisualTypes = 8;
+}  // namespace
+
+void UIMarker::Start() {
+    if (auto* progress = PlayerData::ProgressWrapper()) currentLevelOld = progress->Level();
+    if (PlayerData::IsInited()) {
+        Init();
+        return;
+    }
+    PlayerData::OnPlayerDataInitedEvent.Add(this, &UIMarker::Init);
+    onDataInitedSubscribed = true;
+    engine::Debug::LogWarning("onDataInitedSubscribed is true");
+}
+
+void UIMarker::Init() {
+    if (!subscribed_) {
+        MainController::PreloadSceneEvent.Add(this, &UIMarker::Unsubscribe);
+        if (markerType == PopupType::DressingRoom) {
+            Metronome::CustomTactPassedEvent.Add(this, &UIMarker::CheckDressingRoom);
+        } else {
+            Metronome::CustomTactPassedEvent.Add(this, &UIMarker::CheckMarker);
+        }
+        subscribed_ = true;
+    }
+    if (markerIcon) markerIcon->gameObject()->SetActive(false);
+    for (auto& e : extra)
+        if (e) e->SetActive(false);
+    isActive = false;
+    if (markerType == PopupType::DressingRoom) {
+        CheckDressingRoom();
+    } else {
+        CheckMarker();
+    }
+    if (onDataInitedSubscribed) {
+        PlayerData::OnPlayerDataInitedEvent.Remove(this, &UIMarker::Init);
+        onDataInitedSubscribed = false;
+    }
+}
+
+void UIMarker::Unsubscribe() {
+    if (onDataInitedSubscribed) PlayerData::OnPlayerDataInitedEvent.Remove(this, &UIMarker::Init);
+    onDataInitedSubscribed = false;
+    if (!subscribed_) return;
+    MainController::PreloadSceneEvent.Remove(this, &UIMarker::Unsubscribe);
+    Metronome::CustomTactPassedEvent.Remove(this, &UIMarker::CheckMarker);
+    Metronome::CustomTactPassedEvent.Remove(this, &UIMarker::CheckDressingRoom);
+    subscribed_ = false;
+}
+
+bool UIMarker::CanBuyAnyEquipment() {
+    auto* progress = PlayerData::ProgressWrapper();
+    if (!progress) return false;
+    for (int t = 0; t < kEquipmentTypes; ++t)
+        if (progress->Equipments().CanBuyEquipment(static_cast<Data::EquipmentType>(t))) return true;
+    return false;
+}
+
+bool UIMarker::CanBuyAnyVisual() {
+    auto* progress = PlayerData::ProgressWrapper();
+    if (!progress) return false;
+    for (int t = 0; t < kVisualTypes; ++t)
+        if (progress->Visuals().CanBuyVisual(static_cast<Data::VisualType>(t))) return true;
+    return false;
+}
+
+void UIMarker::CheckMarker() {
+    if (!gameObject()->activeInHierarchy()) return;
+    auto* progress = PlayerData::ProgressWrapper();
+    if (!progress) return;
+    switch (markerType) {
+        case PopupType::equipment:
+            MarkerSetActive(CanBuyAnyEquipment());
+            break;
+        case PopupType::AllImprovements:
+            MarkerSetActive(CanBuyAnyEquipment() || CanBuyAnyVisual());
+            break;
+        case PopupType::visual:
+            MarkerSetActive(CanBuyAnyVisual());
+            break;
+        case PopupType::IncreasePrestigePopup:
+            MarkerSetActive(progress->Prestige().IsPrestigeIncreaseAvailable());
+            break;
+        case PopupType::SlotMachinePopup: {
+            const int mode = RemoteConfig::RemoteConfig::GetRouletteSpinType();
+            const auto* resources = PlayerData::ResourcesWrapper();
+            MarkerSetActive(mode != 0 ? resources && resources->SpinCurrency() > 0
+                                      : progress->IsFreeSpinAvailable());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void UIMarker::CheckDressingRoom() {
+    auto* progress = PlayerData::ProgressWrapper();
+    bool any = false;
+    for (int t = 0; progress && t < kVisualTypes && !any; ++t)
+        any = progress->Visuals().HasNotViewedItems(static_cast<Data::VisualType>(t));
+    MarkerSetActive(any);
+}
+
+void UIMarker::MarkerSetActive(bool active) {
+    if (active == isActive) return;
+    if (markerIcon) markerIcon->gameObject()->SetActive(active);
+    for (auto& e : extra)
+        if (e) e->SetActive(active);
+    if (scalingObject) {
+        engine::Tweens::Kill(scalingObject.get());
+        if (active) {
+            engine::Tweens::Scale(*scalingObject, 1.1f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
+        } else {
+            scalingObject->SetLocalScale(engine::Vector3::one());
+        }
+    }
+    isActive = active;
+}

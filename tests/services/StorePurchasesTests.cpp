@@ -1,0 +1,104 @@
+#include "services/store/StorePurchases.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/CoreTestEnvironment.h"
+#include "data/config/Constants.h"
+#include "data/save/PlayerData.h"
+#include "data/save/VisualProgressWrapper.h"
+#include "progression/offers/BeginnerPackController.h"
+
+namespace {
+
+class StorePurchasesTest : public CoreTestEnvironment {
+  protected:
+    void SetUp() override {
+        CoreTestEnvironment::SetUp();
+        ASSERT_TRUE(PlayerData::Load());
+        // A player past the first session, so a restart keeps what the record holds.
+        PlayerData::ProgressWrapper()->IsFirstSession(false);
+        ASSERT_TRUE(PlayerData::Save());
+    }
+    static double Hard() { return PlayerData::ResourcesWrapper()->HardCurrency(); }
+    static size_t Grants() { return PlayerData::StoreLedger()->Grants.size(); }
+    // What the store owes the game, as it keeps it on disk.
+    void Owe(const std::string& purchaseId, const std::string& product) {
+        std::filesystem::create_directories(dataDir / "store");
+        std::ofstream(dataDir / "store" / "owed.json")
+            << R"([{"purchaseId": ")" << purchaseId << R"(", "productId": ")" << product << R"("}])";
+    }
+    // A restart: the live record is read again from disk.
+    static void Restart() { ASSERT_TRUE(PlayerData::Load()); }
+};
+
+TEST_F(StorePurchasesTest, OnlyASucceededPurchaseGrantsAndItIsLedgeredAndConfirmed) {
+    struct Case {
+        const char* outcome;
+        StorePurchases::Result result;
+        bool grants;
+    };
+    const Case cases[] = {{"success", StorePurchases::Result::Success, true},
+                          {"cancel", StorePurchases::Result::Cancelled, false},
+                          {"fail", StorePurchases::Result::Failed, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        const double before = Hard();
+        const size_t grants = Grants();
+        int refused = 0;
+        const int token = StorePurchases::OnRefusedEvent.Add([&](const std::string&, auto) { ++refused; });
+        platform::StoreStandIn::SetNextOutcome(c.outcome);
+        EXPECT_EQ(StorePurchases::Buy("hardpack2"), c.result);
+        StorePurchases::OnRefusedEvent.Remove(token);
+        EXPECT_EQ(Hard() - before, c.grants ? Data::Constants::IAPHardAmount(1) : 0.0);
+        EXPECT_EQ(Grants() - grants, c.grants ? 1u : 0u);
+        EXPECT_EQ(refused, c.grants ? 0 : 1);
+        EXPECT_TRUE(platform::StoreStandIn::Owed().empty());
+    }
+    // The grant reached the disk with its ledger line.
+    Restart();
+    ASSERT_EQ(Grants(), 1u);
+    EXPECT_EQ(PlayerData::StoreLedger()->Grants[0].ProductKey, "hardpack2");
+    EXPECT_TRUE(StorePurchases::IsGranted(PlayerData::StoreLedger()->Grants[0].PurchaseId));
+}
+
+TEST_F(StorePurchasesTest, APurchaseTheStoreStillOwesIsGrantedOnceAcrossRestarts) {
+    Owe("GPA.1", "hardpack1");
+    const double before = Hard();
+    EXPECT_EQ(StorePurchases::DeliverOwed(), 1);
+    EXPECT_EQ(Hard() - before, Data::Constants::IAPHardAmount(0));
+    Restart();
+    EXPECT_EQ(StorePurchases::DeliverOwed(), 0);
+    EXPECT_EQ(Hard() - before, Data::Constants::IAPHardAmount(0));
+    // Killed after the save and before the store heard back: the store delivers it again, the ledger
+    // knows it, and the store is told at last.
+    Owe("GPA.1", "hardpack1");
+    EXPECT_EQ(StorePurchases::DeliverOwed(), 0);
+    EXPECT_EQ(Hard() - before, Data::Constants::IAPHardAmount(0));
+    EXPECT_TRUE(platform::StoreStandIn::Owed().empty());
+}
+
+TEST_F(StorePurchasesTest, TheBeginnerPackGivesItsClothesWithTheGrantAndOnlyOnce) {
+    auto& visuals = PlayerData::ProgressWrapper()->Visuals();
+    ASSERT_FALSE(visuals.IsItemInAvailable(Data::VisualType::Hair,
+                                           PlayerSaveData::VisualProgressWrapper::BeginnerPackItemId));
+    EXPECT_EQ(StorePurchases::Buy("beginnerpack"), StorePurchases::Result::Success);
+    EXPECT_TRUE(BeginnerPackController::IsBought());
+    EXPECT_TRUE(visuals.IsItemInAvailable(Data::VisualType::Hair,
+                                          PlayerSaveData::VisualProgressWrapper::BeginnerPackItemId));
+    EXPECT_FALSE(BeginnerPackController::GrantPack());
+    Restart();
+    EXPECT_TRUE(PlayerData::ProgressWrapper()->Visuals().IsItemInAvailable(
+        Data::VisualType::Hair, PlayerSaveData::VisualProgressWrapper::BeginnerPackItemId));
+}
+
+TEST_F(StorePurchasesTest, AnUnknownProductIsRefusedByTheStoreAndGrantsNothing) {
+    const double before = Hard();
+    EXPECT_EQ(StorePurchases::Buy("gold_mountain"), StorePurchases::Result::Failed);
+    EXPECT_EQ(Hard(), before);
+    EXPECT_EQ(Grants(), 0u);
+}
+
+}  // namespace

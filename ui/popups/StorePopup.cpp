@@ -1,0 +1,217 @@
+#include "ui/popups/StorePopup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/CustomeSoundController.h"
+#include "data/config/Constants.h"
+#include "data/helpers/Extensions.h"
+#include "data/localization/LocalizeTextCulture.h"
+#include "data/localization/Localizator.h"
+#include "engine/ui/Image.h"
+#include "progression/badges/UIMarker.h"
+#include "progression/offers/BeginnerPackController.h"
+#include "ui/popups/BeginnerPackOfferPopup.h"
+#include "ui/popups/PackOfferPopup.h"
+#include "progression/offers/OffersController.h"
+#include "services/AdsBehaviour.h"
+#include "services/FirebaseAnalytics.h"
+#include "services/store/StorePurchases.h"
+#include "ui/UIController.h"
+
+using Kestrova::Localization::Localizator;
+
+namespace {
+
+void CollectRows(engine::GameObject* root, std::vector<engine::Ref<StoreItemBase>>& out) {
+    if (!root) return;
+    for (StoreItemBase* row : root->GetComponentsInChildren<StoreItemBase>(true)) out.emplace_back(row);
+}
+
+void InitRows(std::vector<engine::Ref<StoreItemBase>>& rows) {
+    for (auto& row : rows)
+        if (row) row->Init();
+}
+
+void CloseStore(BasePopup& popup) {
+    if (AdsBehaviour::isInterstitialConditionsAllow() && Data::Constants::IsShowAdsShopClosed())
+        AdsBehaviour::ShowInterstitial(
+            AdsPlacement(Data::AdsPlacementFirebase::ShopClosed, Data::AdsPlacementVellitune::ShopClosed));
+    popup.Hide();
+    popup.OnJustClose();
+}
+
+// Spaces between thousands: 12500 reads 12 500.
+std::string SpaceDigits(double value) {
+    std::string digits = std::to_string(static_cast<long long>(std::floor(std::max(0.0, value))));
+    if (value >= 9.2e18) digits = Default::Extensions::Formatted(value);
+    std::string out;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        out += digits[static_cast<std::size_t>(i)];
+        if ((n - i - 1) % 3 == 0 && i != n - 1) out += ' ';
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- tabbed store ----
+
+void StorePopup::Init() {
+    if (!itemsCollected) {
+        for (const StoreTab& tab : tabs) {
+            CollectRows(tab.ParentObject.get(), storeItems);
+            UIButtonSetup* caption =
+                tab.TabButton ? tab.TabButton->gameObject()->GetComponent<UIButtonSetup>() : nullptr;
+            if (caption)
+                caption->SetText(Localizator::localized(
+                    tab.Type == StoreTabType::Packs ? "store_tab_packs" : "store_tab_currency"));
+        }
+        itemsCollected = true;
+    }
+    InitRows(storeItems);
+    if (!packsSubscribed_) {
+        StorePacksController::OnPackBought.Add(this, &StorePopup::OnPackBought);
+        packsSubscribed_ = true;
+    }
+}
+
+void StorePopup::OnDisable() {
+    if (packsSubscribed_) StorePacksController::OnPackBought.Remove(this, &StorePopup::OnPackBought);
+    packsSubscribed_ = false;
+}
+
+void StorePopup::SetArguments(const PopupArgs& args) {
+    StoreTabType type = StoreTabType::Currency;
+    if (!args.empty()) {
+        if (const auto* t = std::any_cast<StoreTabType>(&args[0])) type = *t;
+        if (const auto* i = std::any_cast<int32_t>(&args[0]); i && *i == 1) type = StoreTabType::Packs;
+    }
+    OpenByType(type);
+}
+
+void StorePopup::OpenByType(StoreTabType type) {
+    currentTab = type;
+    for (StoreTab& tab : tabs) {
+        if (tab.ParentObject) tab.ParentObject->SetActive(tab.Type == type);
+        if (tab.TabButton) tab.TabButton->interactable = tab.Type != type;
+    }
+}
+
+void StorePopup::OnShadeClickHandler() {
+    BasePopup::OnShadeClickHandler();
+    Close();
+}
+
+void StorePopup::Close() {
+    CloseStore(*this);
+}
+
+// ---- older store ----
+
+void OldStorePopup::Init() {
+    if (!itemsCollected) {
+        CollectRows(gameObject(), storeItems);
+        itemsCollected = true;
+    }
+    InitRows(storeItems);
+}
+
+void OldStorePopup::OnShadeClickHandler() {
+    BasePopup::OnShadeClickHandler();
+    Close();
+}
+
+void OldStorePopup::Close() {
+    CloseStore(*this);
+}
+
+// ---- confirmation ----
+
+void StorePurchaseConfirmPopup::SetArguments(const PopupArgs& args) {
+    for (auto& button : buttons)
+        if (button) button->SetText(Localizator::localized("collect"));
+    if (args.empty()) return;
+    const auto* offer = std::any_cast<Data::StoreOfferType>(&args[0]);
+    if (!offer) return;
+    if (args.size() >= 3) {
+        const auto* type = std::any_cast<Data::CurrencyType>(&args[1]);
+        const auto* granted = std::any_cast<double>(&args[2]);
+        if (type && granted) {
+            Setup(*offer, *type, *granted);
+            return;
+        }
+    }
+    Setup(*offer);
+}
+
+void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer, Data::CurrencyType type, double granted) {
+    storeOfferType = offer;
+    currencyType = type;
+    amount = granted;
+    if (infoLabel) infoLabel->gameObject()->SetActive(false);
+    if (amountLabel) {
+        amountLabel->gameObject()->SetActive(true);
+        amountLabel->SetText("+" + SpaceDigits(granted));
+    }
+    if (currencyIcon) {
+        currencyIcon->gameObject()->SetActive(true);
+        currencyIcon->sprite = type == Data::CurrencyType::Soft ? "soft" : "hard";
+    }
+    SetMoneyEffect(type == Data::CurrencyType::Hard ? MoneyBlastType::Hard : MoneyBlastType::Soft);
+    SetMoneyEffectOnClose(true);
+}
+
+void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer) {
+    storeOfferType = offer;
+    amount = 0;
+    if (amountLabel) amountLabel->gameObject()->SetActive(false);
+    if (currencyIcon) currencyIcon->gameObject()->SetActive(false);
+    if (infoLabel) {
+        infoLabel->gameObject()->SetActive(true);
+        std::string text = offer == Data::StoreOfferType::BeginnerPack
+                               ? Localizator::localized("start_pack_header")
+                               : Localizator::localized("store_granted");
+        infoLabel->SetText(Kestrova::Localization::LocalizeTextCulture::ToUpper(text));
+    }
+    SetMoneyEffectOnClose(false);
+}
+
+void StorePurchaseConfirmPopup::OnCollectButtonClick() {
+    if (IsClosing()) return;
+    // Everything was credited with the grant; collecting tells analytics and closes.
+    if (storeOfferType == Data::StoreOfferType::BeginnerPack) {
+        OnBeginnerPackOpenedEvent.Invoke();
+    } else if (currencyType == Data::CurrencyType::Hard &&
+               storeOfferType != Data::StoreOfferType::BitsForAds) {
+        FirebaseAnalytics::SendBuyBitzEvent(std::string(Data::ToString(storeOfferType)), amount);
+    }
+    Hide();
+    CustomeSoundController::PlayButton();
+    OnPopupClosedManuallyEvent.Invoke(popupType);
+}
+
+// ---- registration ----
+
+void RegisterStorePopups() {
+    using engine::reflect::ComponentRegistry;
+    ComponentRegistry::Register<StorePopup>();
+    ComponentRegistry::Register<OldStorePopup>();
+    ComponentRegistry::Register<StorePurchaseConfirmPopup>();
+    ComponentRegistry::Register<StoreItemBase>();
+    ComponentRegistry::Register<StoreItemAds>();
+    ComponentRegistry::Register<StoreItemExchange>();
+    ComponentRegistry::Register<StoreItemIAP>();
+    ComponentRegistry::Register<StoreItemNoAds>();
+    ComponentRegistry::Register<StoreItemStartPack>();
+    ComponentRegistry::Register<BeginnerPackOfferPopup>();
+    ComponentRegistry::Register<UIMarker>();
+    ComponentRegistry::Register<PackOfferPopup>();
+    ComponentRegistry::Register<UIStorePackItem>();
+    ComponentRegistry::Register<StorePacksPage>();
+    ComponentRegistry::Register<BeginnerPackController>();
+    ComponentRegistry::Register<Offers::OffersController>("Offers::OffersController");
+    UIController::SubscribeStore();
+}
