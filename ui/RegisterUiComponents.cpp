@@ -13,6 +13,7 @@
 #include "core/playanim.h"
 #include "engine/ReflectComponent.h"
 #include "ui/popups/BasePopup.h"
+#include "ui/popups/RegisterStreamerPopups.h"
 #include "ui/popups/Shade.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/widgets/RoundedRect.h"
@@ -53,4 +54,5 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<BasePopup>();
     ComponentRegistry::Register<Shade>();
     ComponentRegistry::Register<UIPopupController>();
+    RegisterStreamerComponents();
 }

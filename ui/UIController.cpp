@@ -56,11 +56,8 @@ void UIController::Init() {
     RefreshAll();
     SetActiveGameUI(true);
     ButtonSetActive(buttonCloseDressRoom.get(), false);
-    if (progressData != nullptr && progressData->IsSelectCharacterActive()) {
-        waitingForCustomization_ = true;
-    } else {
-        StartBlockingClickRoutine();
-    }
+    // A pending start customisation starts the cooldown when it closes (its OnActivateEvent).
+    if (progressData == nullptr || !progressData->IsSelectCharacterActive()) StartBlockingClickRoutine();
     if (noAdsButton) noAdsButton->gameObject()->SetActive(false);
     if (noAds2Button) noAds2Button->gameObject()->SetActive(false);
     SetActive(slotMachineButton, useSlotMachine);
@@ -70,13 +67,6 @@ void UIController::Init() {
 
 void UIController::PostInit() {
     SwitchMainCanvasOn();
-}
-
-void UIController::CustomeUpdate() {
-    if (!waitingForCustomization_) return;
-    auto* progressData = PlayerData::ProgressWrapper();
-    if (progressData == nullptr || !progressData->IsSelectCharacterActive())
-        StartCustomizationActivateHandlerForTimers(false);
 }
 
 void UIController::Subscribe() {
@@ -91,6 +81,7 @@ void UIController::Subscribe() {
     CameraController::OnClickEvent.Add(this, &UIController::OnClick);
     Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Add(this, &UIController::OnEscapeButtonPressedHandler);
+    SubscribeStreamer();
 }
 
 void UIController::UnSubscribe() {
@@ -105,6 +96,7 @@ void UIController::UnSubscribe() {
     CameraController::OnClickEvent.Remove(this, &UIController::OnClick);
     Kestrova::Localization::Localizator::OnLanguageChanged.Remove(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Remove(this, &UIController::OnEscapeButtonPressedHandler);
+    UnSubscribeStreamer();
     progress_ = nullptr;
     resources_ = nullptr;
 }
@@ -188,7 +180,6 @@ engine::Routine UIController::BlockingClickRoutine() {
 
 void UIController::StartCustomizationActivateHandlerForTimers(bool active) {
     if (active) return;
-    waitingForCustomization_ = false;
     StartBlockingClickRoutine();
 }
 

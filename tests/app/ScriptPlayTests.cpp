@@ -109,7 +109,7 @@ TEST_F(ScriptPlayTest, AFirstStartGoesThroughTheConsentDialogToTheLocation) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<double> soft = SoftInStatusLines(r.out);
     ASSERT_EQ(soft.size(), 1u) << r.out;
-    EXPECT_GT(soft[0], 0.0) << "the tap took the streamer on show and the ticks paid";
+    EXPECT_GT(soft[0], 0.0) << "the streamer was chosen and the ticks paid";
     EXPECT_NE(r.out.find("tapcast: "), std::string::npos) << "the run's summary ends the output";
     EXPECT_EQ(r.out.find("waits for the player"), std::string::npos) << "a script answers the dialog itself";
 }
