@@ -195,6 +195,7 @@ class UIController : public BaseController {
     void OpenDressingRoom();
     // The room's close cross: back to the chair.
     void CloseDressingRoom();
+    void CloseDressRoomButtonHandler(bool active);
     void SubscribeStreamer();
     void UnSubscribeStreamer();
 

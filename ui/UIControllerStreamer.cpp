@@ -14,13 +14,23 @@ void UIController::CloseDressingRoom() {
     if (DressingRoomController::instance != nullptr) DressingRoomController::instance->OnCloseClick();
 }
 
+// The close cross stays off the screen while the room is closed: shrunk to nothing it would still take
+// the taps meant for the buttons beside it.
+void UIController::CloseDressRoomButtonHandler(bool active) {
+    if (buttonCloseDressRoom && buttonCloseDressRoom->activeSelf() != active)
+        buttonCloseDressRoom->SetActive(active);
+}
+
 void UIController::SubscribeStreamer() {
+    CloseDressRoomButtonHandler(false);
+    DressingRoomController::OnActivateEvent.Add(this, &UIController::CloseDressRoomButtonHandler);
     DressingRoomController::OnActivateEvent.Add(this, &UIController::DressingRoomActivateHandler);
     StartCustomizationController::OnActivateEvent.Add(this, &UIController::StartCustomizationActivateHandler);
 }
 
 void UIController::UnSubscribeStreamer() {
     DressingRoomController::OnActivateEvent.Remove(this, &UIController::DressingRoomActivateHandler);
+    DressingRoomController::OnActivateEvent.Remove(this, &UIController::CloseDressRoomButtonHandler);
     StartCustomizationController::OnActivateEvent.Remove(this,
                                                          &UIController::StartCustomizationActivateHandler);
 }
