@@ -23,6 +23,18 @@ engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
     return ref ? ref->gameObject() : nullptr;
 }
 
+// The surfaces of both streamer sets, shown or not, so a hidden figure is right when it is shown.
+template <typename T>
+std::vector<T*> SurfacesOfBothSets() {
+    std::vector<T*> out;
+    if (SexController::instance == nullptr) return engine::GameObject::FindObjectsOfType<T>();
+    for (StreamerRig* rig : {SexController::instance->male.get(), SexController::instance->female.get()}) {
+        if (rig == nullptr) continue;
+        for (T* t : rig->gameObject()->GetComponentsInChildren<T>(true)) out.push_back(t);
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---- the sex controller ----
@@ -179,7 +191,7 @@ void SkinController::RefreshSkin() {
     // A tone the catalogue lacks leaves the surfaces bare (white) rather than guessing one.
     const bool known = !setup->GetSkinTexture(info->Skin()).empty();
     const engine::Color color = known ? setup->GetSkinPreviewColor(info->Skin()) : engine::Color::white();
-    for (SkinSurface* surface : engine::GameObject::FindObjectsOfType<SkinSurface>()) {
+    for (SkinSurface* surface : SurfacesOfBothSets<SkinSurface>()) {
         if (auto* r = surface->gameObject()->GetComponent<engine::Renderer>()) {
             r->material().mainTexture = known ? setup->GetSkinTexture(info->Skin()) : std::string();
             r->material().color = color;
@@ -211,7 +223,7 @@ void HairColorController::Paint(int colorId) {
     const ColorSetup* setup = ColorSetup::Instance();
     if (setup == nullptr || setup->GetMaterial(colorId) == nullptr) return;
     const engine::Color color = setup->GetColor(colorId);
-    for (HairSurface* surface : engine::GameObject::FindObjectsOfType<HairSurface>()) {
+    for (HairSurface* surface : SurfacesOfBothSets<HairSurface>()) {
         if (auto* r = surface->gameObject()->GetComponent<engine::Renderer>()) r->material().color = color;
     }
 }

@@ -70,6 +70,12 @@ void CharacterVisualSetup::BuildFromCatalogue() {
                 r->sortingOrder = shape->sortingOrder + 1;
                 r->material().name = go->name();
                 r->material().color = VisualItemColor(props.id);
+                // Hair takes the hair colour; its styles differ by height instead.
+                if (anchor.GetComponent<HairSurface>() != nullptr) {
+                    go->AddComponent<HairSurface>();
+                    go->transform()->SetLocalScale(
+                        {1.0f, 1.0f + 0.6f * static_cast<float>(props.id % 5), 1.0f});
+                }
             }
             // Glasses of id -1 are no glasses: an object with nothing to draw.
             go->SetActive(false);
