@@ -64,6 +64,8 @@ void DressingRoomPanel::OnShow() {
                                         " has no item cell");
                 break;
             }
+            // Named by the item, so a cell can be found by its path.
+            go->SetName("Item" + std::to_string(props.id));
             cell->Init(slot, props.id, props.nameKey, props.icon, props.GetCorrectedPrice(slot),
                        setup->GetItemLabelSprite(slot, props.id), props.ConnectedColor, props.SpecVisualType);
             elements.emplace_back(cell);
