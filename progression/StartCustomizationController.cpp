@@ -29,8 +29,9 @@ void StartCustomizationController::Subscribe() {
         prestige_ = &progress->Prestige();
         prestige_->OnPrestigeChangedEvent.Add(this, &StartCustomizationController::PrestigeChangedHandler);
     }
-    if (auto* camera = engine::GameObject::FindObjectOfType<CameraController>())
-        ChangeCameraEvent.Add(camera, &CameraController::StartCustomizationCameraHandler);
+    camera_ = engine::GameObject::FindObjectOfType<CameraController>();
+    if (camera_ != nullptr)
+        ChangeCameraEvent.Add(camera_, &CameraController::StartCustomizationCameraHandler);
 }
 
 void StartCustomizationController::UnSubscribe() {
@@ -39,7 +40,8 @@ void StartCustomizationController::UnSubscribe() {
     if (prestige_ != nullptr && progress != nullptr && prestige_ == &progress->Prestige())
         prestige_->OnPrestigeChangedEvent.RemoveAll(this);
     prestige_ = nullptr;
-    ChangeCameraEvent.Clear();
+    if (camera_ != nullptr) ChangeCameraEvent.RemoveAll(camera_);
+    camera_ = nullptr;
 }
 
 void StartCustomizationController::OnDestroyCustom() {

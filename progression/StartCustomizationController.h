@@ -12,6 +12,7 @@
 #include "core/BaseController.h"
 #include "ui/popups/StartCustomizationPopup.h"
 
+class CameraController;
 namespace PlayerSaveData {
 class PrestigeProgressWrapper;
 }
@@ -56,5 +57,7 @@ class StartCustomizationController : public BaseController {
     void SwitchOff();
     void PrestigeChangedHandler(int index);
     bool isActive_ = false;
+    // The scene's camera, moved to the choosing room and back.
+    CameraController* camera_ = nullptr;
     PlayerSaveData::PrestigeProgressWrapper* prestige_ = nullptr;
 };

@@ -62,8 +62,8 @@ void DressingRoomController::Subscribe() {
                                                     &DressingRoomController::OnEscapeButtonPressedHandler);
     DressingRoomTab::OnTabClickEvent.Add(this, &DressingRoomController::OnTabClickHandler);
     UIDressingRoomItem::OnResetColorEvent.Add(this, &DressingRoomController::ResetColor);
-    if (auto* camera = engine::GameObject::FindObjectOfType<CameraController>())
-        ChangeCameraEvent.Add(camera, &CameraController::DressingRoomCameraHandler);
+    camera_ = engine::GameObject::FindObjectOfType<CameraController>();
+    if (camera_ != nullptr) ChangeCameraEvent.Add(camera_, &CameraController::DressingRoomCameraHandler);
 }
 
 void DressingRoomController::UnSubscribe() {
@@ -72,7 +72,8 @@ void DressingRoomController::UnSubscribe() {
     DressingRoomTab::OnTabClickEvent.RemoveAll(this);
     UIDressingRoomItem::OnResetColorEvent.RemoveAll(this);
     ListenTransitions(false);
-    ChangeCameraEvent.Clear();
+    if (camera_ != nullptr) ChangeCameraEvent.RemoveAll(camera_);
+    camera_ = nullptr;
 }
 
 void DressingRoomController::OnDestroyCustom() {

@@ -16,6 +16,7 @@
 #include "ui/popups/DressingRoomPopup.h"
 
 class CharacterVisualSetup;
+class CameraController;
 
 // On a state of an animator: its end reports the end of a dressing-room transition.
 class TransitionBehaviour : public engine::StateBehaviour {
@@ -121,4 +122,6 @@ class DressingRoomController : public BaseController {
     Stage stage_ = Stage::Off;
     float stageTime_ = 0.0f;
     bool listening_ = false;
+    // The scene's camera, moved to the dressing spot and back.
+    CameraController* camera_ = nullptr;
 };

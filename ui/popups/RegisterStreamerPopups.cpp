@@ -42,29 +42,33 @@ void RegisterStreamerComponents() {
     ComponentRegistry::Register<Nickname>();
     // A behaviour's data keeps "type" for its class, so the kind of a passive or transition state is
     // written under "passive" and "transition".
-    engine::StateBehaviour::Register("PassiveStateBehaviour",
-                                     [](const nlohmann::ordered_json& fields,
-                                        std::string& error) -> std::unique_ptr<engine::StateBehaviour> {
-                                         auto b = std::make_unique<PassiveStateBehaviour>();
-                                         const int kind = fields.value("passive", 0);
-                                         if (kind < 0 || kind > 2) {
-                                             error = "passive must be 0, 1 or 2";
-                                             return nullptr;
-                                         }
-                                         b->type = static_cast<BoringAnimationType>(kind);
-                                         return b;
-                                     });
-    engine::StateBehaviour::Register("TransitionBehaviour",
-                                     [](const nlohmann::ordered_json& fields,
-                                        std::string& error) -> std::unique_ptr<engine::StateBehaviour> {
-                                         auto b = std::make_unique<TransitionBehaviour>();
-                                         const int kind = fields.value("transition", 0);
-                                         if (kind < 0 || kind > 4) {
-                                             error = "transition must be 0 to 4";
-                                             return nullptr;
-                                         }
-                                         b->type = static_cast<DressRoomTransitionType>(kind);
-                                         return b;
-                                     });
+    engine::StateBehaviour::Register(
+        "PassiveStateBehaviour",
+        [](const nlohmann::ordered_json& fields,
+           std::string& error) -> std::unique_ptr<engine::StateBehaviour> {
+            auto b = std::make_unique<PassiveStateBehaviour>();
+            const auto it = fields.find("passive");
+            const int kind = it == fields.end() ? 0 : (it->is_number_integer() ? it->get<int>() : -1);
+            if (kind < 0 || kind > 2) {
+                error = "passive must be 0, 1 or 2";
+                return nullptr;
+            }
+            b->type = static_cast<BoringAnimationType>(kind);
+            return b;
+        });
+    engine::StateBehaviour::Register(
+        "TransitionBehaviour",
+        [](const nlohmann::ordered_json& fields,
+           std::string& error) -> std::unique_ptr<engine::StateBehaviour> {
+            auto b = std::make_unique<TransitionBehaviour>();
+            const auto it = fields.find("transition");
+            const int kind = it == fields.end() ? 0 : (it->is_number_integer() ? it->get<int>() : -1);
+            if (kind < 0 || kind > 4) {
+                error = "transition must be 0 to 4";
+                return nullptr;
+            }
+            b->type = static_cast<DressRoomTransitionType>(kind);
+            return b;
+        });
     engine::StateBehaviour::Register<EmotionsStateBehaviour>("EmotionsStateBehaviour");
 }
