@@ -250,7 +250,8 @@ void StreamerFigureView::LateUpdate() {
     float lean = -8.0f - 18.0f * activity - 10.0f * click;
     if (boring) lean = 14.0f;
     const float shake = angry ? 6.0f * std::sin(a.GetCurrentStateInfo(0).normalizedTime * 40.0f) : 0.0f;
-    body->SetLocalEulerAngles({lean, 0.0f, shake});
+    // Bored, the streamer leans back and turns away from the desk.
+    body->SetLocalEulerAngles({lean, boring ? 35.0f : 0.0f, shake});
     auto faceScale = [](const engine::Ref<FaceGroupController>& part, engine::Vector3 calm) {
         if (!part) return;
         engine::Vector3 s = calm;
