@@ -107,6 +107,7 @@ const std::map<std::string, Shape, std::less<>>& Commands() {
         {"save", {Op::Save, 0, 0, "save"}},
         {"screenshot", {Op::Screenshot, 1, 1, "screenshot FILE"}},
         {"monkey", {Op::Monkey, 1, 2, "monkey SECONDS [SEED]"}},
+        {"type", {Op::Type, 1, 1, "type TEXT"}},
     };
     return commands;
 }
@@ -162,6 +163,9 @@ std::string ReadArguments(ScriptCommand& c, const std::vector<std::string>& args
         case Op::ExpectMissing:
         case Op::Screenshot:
             c.path = args[0];
+            return {};
+        case Op::Type:
+            c.text = args[0];
             return {};
         case Op::Until:
             c.path = args[0];

@@ -32,6 +32,7 @@ struct ScriptCommand {
         Save,
         Screenshot,  // screenshot FILE
         Monkey,      // monkey S [SEED]
+        Type,        // type TEXT (into the text field that has the focus)
     };
     Op op = Op::Wait;
     int line = 0;

@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiDump.h"
 
 namespace app {
@@ -239,6 +240,15 @@ ScriptRunner::Tick ScriptRunner::Check(const ScriptCommand& c) {
             if (c.interactable && look.interactable != *c.interactable)
                 return Fail(c, what + (look.interactable ? "it is interactable" : "it is not interactable"));
             return Tick::Next;
+        }
+        case Op::Type: {
+            // As the keyboard types: into the field the player pressed, as far as its limit allows.
+            for (engine::ui::InputField* field : engine::GameObject::FindObjectsOfType<engine::ui::InputField>()) {
+                if (!field->isFocused()) continue;
+                field->AppendText(c.text.value_or(std::string()));
+                return Tick::Next;
+            }
+            return Fail(c, "type: no text field has the focus; press one first");
         }
         case Op::ExpectMissing: {
             const WidgetLook look = LookAt(c.path);

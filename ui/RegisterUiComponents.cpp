@@ -19,6 +19,7 @@
 #include "ui/popups/RegisterGamesPopups.h"
 #include "ui/popups/RegisterAudiencePopups.h"
 #include "ui/popups/RegisterServicesPopups.h"
+#include "ui/popups/RegisterStreamerPopups.h"
 #include "ui/popups/Shade.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/widgets/RoundedRect.h"
@@ -64,4 +65,5 @@ void RegisterUiComponents() {
     RegisterAudiencePopups();
     RegisterServicesPopups();
     RegisterStorePopups();
+    RegisterStreamerComponents();
 }

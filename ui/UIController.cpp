@@ -56,11 +56,8 @@ void UIController::Init() {
     RefreshAll();
     SetActiveGameUI(true);
     ButtonSetActive(buttonCloseDressRoom.get(), false);
-    if (progressData != nullptr && progressData->IsSelectCharacterActive()) {
-        waitingForCustomization_ = true;
-    } else {
-        StartBlockingClickRoutine();
-    }
+    // A pending start customisation starts the cooldown when it closes (its OnActivateEvent).
+    if (progressData == nullptr || !progressData->IsSelectCharacterActive()) StartBlockingClickRoutine();
     if (noAdsButton) noAdsButton->gameObject()->SetActive(false);
     if (noAds2Button) noAds2Button->gameObject()->SetActive(false);
     SetActive(slotMachineButton, useSlotMachine);
@@ -71,13 +68,6 @@ void UIController::Init() {
 void UIController::PostInit() {
     SwitchMainCanvasOn();
     InitMoneyBox();
-}
-
-void UIController::CustomeUpdate() {
-    if (!waitingForCustomization_) return;
-    auto* progressData = PlayerData::ProgressWrapper();
-    if (progressData == nullptr || !progressData->IsSelectCharacterActive())
-        StartCustomizationActivateHandlerForTimers(false);
 }
 
 void UIController::Subscribe() {
@@ -94,6 +84,7 @@ void UIController::Subscribe() {
     InputController::OnEscapeButtonPressedEvent.Add(this, &UIController::OnEscapeButtonPressedHandler);
     SubscribeUpgrades();
     SubscribeGames();
+    SubscribeStreamer();
 }
 
 void UIController::UnSubscribe() {
@@ -110,6 +101,7 @@ void UIController::UnSubscribe() {
     InputController::OnEscapeButtonPressedEvent.Remove(this, &UIController::OnEscapeButtonPressedHandler);
     UnSubscribeUpgrades();
     UnSubscribeGames();
+    UnSubscribeStreamer();
     progress_ = nullptr;
     resources_ = nullptr;
 }
@@ -193,7 +185,6 @@ engine::Routine UIController::BlockingClickRoutine() {
 
 void UIController::StartCustomizationActivateHandlerForTimers(bool active) {
     if (active) return;
-    waitingForCustomization_ = false;
     StartBlockingClickRoutine();
 }
 

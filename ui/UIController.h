@@ -163,8 +163,6 @@ class UIController : public BaseController {
     // ---- life cycle ----
     void Init() override;
     void PostInit() override;
-    // Watches for the end of a pending start customisation, which starts the click cooldown.
-    void CustomeUpdate() override;
     void Subscribe() override;
     void UnSubscribe() override;
     void OnDestroyCustom() override;
@@ -263,6 +261,15 @@ class UIController : public BaseController {
     void OnActivateRateGameEvent(bool active);
     void OnStreamEventChangedHandler(bool active) { isStreamActive = active; }
 
+    // ---- streamer ----
+    // The scissors button: the streamer goes to the dressing room (nothing while a transition runs).
+    void OpenDressingRoom();
+    // The room's close cross: back to the chair.
+    void CloseDressingRoom();
+    void CloseDressRoomButtonHandler(bool active);
+    void SubscribeStreamer();
+    void UnSubscribeStreamer();
+
     // ---- the bottom banner ----
     // The panels of bannerRect make room for the banner, once; ResetBannerOffset gives it back.
     void ShowBannerBottomOffset();
@@ -327,6 +334,8 @@ class UIController : public BaseController {
     TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick,
                     OnSettingsButtonClick, OnInfoButtonClick, OnCheatButtonClick)
     TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick, OpenStoreFromButton)
+    TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick, OpenDressingRoom,
+                    CloseDressingRoom)
 
   private:
     engine::Routine BlockingClickRoutine();
@@ -336,7 +345,6 @@ class UIController : public BaseController {
     bool isStartCustomizationActive_ = false;
     bool isRateGameActive_ = false;
     bool bannerOffsetShown_ = false;
-    bool waitingForCustomization_ = false;
     engine::RoutineHandle blockingRoutine_;
     // Popups that are open or still closing, by type (a type may be open more than once).
     std::map<int32_t, int> openPopups_;

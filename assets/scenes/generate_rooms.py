@@ -52,12 +52,9 @@ def room(r):
         shape("Floor", "Cube", [1.0, -0.05, 0.5], [8, 0.1, 8], r["floor"], -20),
         shape("BackWall", "Cube", [0, 2, -2.55], [6, 4, 0.1], r["wall"], -10),
         shape("LeftWall", "Cube", [-2.95, 2, -0.2], [0.1, 4, 6.5], r["wall"], -10),
-        # The streamer's chair, figure and head; the desk stands between them and the camera.
+        # The streamer's chair; the desk stands between the streamer and the camera.
         shape("ChairBack", "Cube", [0, 0.95, -0.55], [0.7, 0.9, 0.12], "#2B2B33", 0),
         shape("ChairSeat", "Cube", [0, 0.48, -0.25], [0.7, 0.1, 0.6], "#2B2B33", 0),
-        shape("Streamer", "Cylinder", [0, 1.0, -0.2], [0.5, 0.75, 0.4], r["accent"], 1),
-        shape("StreamerHead", "Cylinder", [0, 1.58, -0.2], [0.32, 0.36, 0.32], "#F2C7A5", 1),
-        shape("Hair", "Cylinder", [0, 1.78, -0.22], [0.34, 0.08, 0.34], "#5A3A22", 1),
         shape("DeskTop", "Cube", [0, 0.72, 0.55], [1.9, 0.08, 0.8], r["desk"], 2),
         shape("DeskLegLeft", "Cube", [-0.85, 0.34, 0.55], [0.08, 0.68, 0.7], r["desk"], 2),
         shape("DeskLegRight", "Cube", [0.85, 0.34, 0.55], [0.08, 0.68, 0.7], r["desk"], 2),
@@ -87,7 +84,135 @@ def room(r):
     if "lights" in extras:
         for i, x in enumerate([-1.5, 1.5]):
             objects.append(shape("Light%d" % i, "Cylinder", [x, 3.6, -1.0], [0.3, 0.2, 0.3], "#FFF4C0", 0))
-    return objects
+    return objects + streamer(r, "Male") + streamer(r, "Female") + spots(r)
+
+
+SLOTS = ["Body", "Hair", "Face", "Glass", "Neck", "Hands", "Pants", "Shoes"]
+
+
+def comp(type_, **fields):
+    d = {"type": type_}
+    d.update(fields)
+    return d
+
+
+def marker(name, position, children=None, components=None, active=True, rotation=None):
+    pose = {"localPosition": position}
+    if rotation:
+        pose["localEulerAngles"] = rotation
+    o = {"name": name, "transform": pose}
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def with_components(obj, *components):
+    obj["components"] = obj.get("components", []) + list(components)
+    return obj
+
+
+def figure_parts(root, sex, seated):
+    """The figure's shapes: a skin-coloured torso and head, the eight slot anchors, hair and face parts.
+    `root` is the scene path of the figure object; its item objects are made from the catalogue."""
+    female = sex == "Female"
+    hips = 0.5 if seated else 0.85
+    head = [
+        with_components(shape("HeadShape", "Cylinder", [0, 0, 0], [0.32, 0.36, 0.32], "#F2C7A5", 1),
+                        comp("SkinSurface")),
+        with_components(shape("Hair", "Cylinder", [0, 0.2, -0.02], [0.34, 0.08, 0.34], "#5A3A22", 2),
+                        comp("HairSurface")),
+        shape("Face", "Cube", [0, -0.1, 0.16], [0.2, 0.08, 0.03], "#8A6A4A", 3),
+        shape("Glass", "Cube", [0, 0.03, 0.17], [0.26, 0.06, 0.02], "#15151C", 4),
+    ]
+    if female:
+        head.append(with_components(shape("LongHair", "Cube", [0, -0.05, -0.12], [0.36, 0.36, 0.1], "#5A3A22", 1),
+                                    comp("HairSurface")))
+    if seated:
+        for part, y, controller in (("Eyebrows", 0.09, "FaceEyebrows"), ("Eyes", 0.04, "FaceEyes"),
+                                    ("Mouth", -0.08, "FaceMouth")):
+            group = {"Eyebrows": 0, "Eyes": 1, "Mouth": 2}[part]
+            o = shape(part, "Cube", [0, y, 0.165], [0.14, 0.03, 0.02], "#1A1412", 5)
+            o["components"] += [comp("Animator", controllerName=controller),
+                                comp("FaceGroupController", faceGroup=group, animator="@%s/Body/Head/%s" % (root, part))]
+            head.append(o)
+    body = [
+        with_components(shape("Torso", "Cylinder", [0, 0.5, 0], [0.46, 0.7, 0.36], "#F2C7A5", 1), comp("SkinSurface")),
+        shape("Body", "Cylinder", [0, 0.52, 0], [0.5, 0.62, 0.4], "#3FA9F5", 2),
+        shape("Neck", "Cylinder", [0, 0.86, 0], [0.3, 0.08, 0.3], "#FFD24A", 3),
+        shape("Hands", "Cube", [0.3, 0.35, 0.22], [0.12, 0.12, 0.12], "#F2C7A5", 3),
+        shape("Pants", "Cube", [0, 0.05, 0.2], [0.46, 0.14, 0.5], "#2E2A3A", 2),
+        shape("Shoes", "Cube", [0, -0.42, 0.38] if seated else [0, -0.8, 0.05], [0.44, 0.1, 0.2], "#15151C", 2),
+        marker("Head", [0, 1.08, 0], head),
+    ]
+    if seated:
+        body.append(marker("Hand", [0.3, 0.28, 0.55]))
+        body.append(with_components(marker("Phone", [-0.2, 0.75, 0.3]),
+                                    *shape("PhoneShape", "Cube", [0, 0, 0], [0.08, 0.14, 0.02], "#15151C", 6)["components"]))
+    anchors = []
+    for i, slot in enumerate(SLOTS):
+        path = "%s/Body/Head/%s" % (root, slot) if slot in ("Hair", "Face", "Glass") else "%s/Body/%s" % (root, slot)
+        anchors.append({"type": i, "anchor": "@" + path})
+    return [marker("Body", [0, hips, 0], body)], anchors
+
+
+def streamer(r, sex):
+    rig = "Environment/Streamer" + sex
+    sex_type = 0 if sex == "Male" else 1
+    fig = rig + "/Figure"
+    dress = rig + "/DressFigure"
+    parts, anchors = figure_parts(fig, sex, True)
+    dress_parts, dress_anchors = figure_parts(dress, sex, False)
+    face_parts = ["@%s/Body/Head/%s" % (fig, p) for p in ("Eyebrows", "Eyes", "Mouth")]
+    figure_components = [
+        comp("Animator"),
+        comp("Character"),
+        comp("CharacterController", animator="@" + fig, character="@" + fig, mouseTransform="@%s/Mouse" % rig,
+             mouseTakeParent="@%s/Body/Hand" % fig, mouseOnTableParent="@%s/MouseSpot" % rig,
+             phone="@%s/Body/Phone" % fig, clickScore=0.12, smooth=0.6),
+        comp("FaceEmotionsTest", faceGroupControllers=face_parts),
+        comp("CharacterVisualSetup", sexType=sex_type, VisualData=anchors),
+        comp("VisualCharacterSceneSetup", sexType=sex_type, setup="@" + fig, characterController="@" + fig),
+        comp("StreamerFigureView", animator="@" + fig, body="@%s/Body" % fig, head="@%s/Body/Head" % fig,
+             eyebrows=face_parts[0], eyes=face_parts[1], mouth=face_parts[2]),
+    ]
+    dress_components = [
+        comp("Animator", controllerName="StreamerDress"),
+        comp("CharacterVisualSetup", sexType=sex_type, VisualData=dress_anchors),
+        comp("StreamerFigureView", animator="@" + dress, body="@%s/Body" % dress, head="@%s/Body/Head" % dress),
+    ]
+    if sex == "Female":
+        figure_components.append(comp("FaceChanger", faceMaterial="@%s/Body/Head/HeadShape" % fig))
+        dress_components.append(comp("FaceChanger", faceMaterial="@%s/Body/Head/HeadShape" % dress))
+    return [{
+        "name": "Streamer" + sex,
+        "transform": {"localPosition": [0, 0, -0.2]},
+        "components": [comp("StreamerRig", sexType=sex_type, character="@" + fig, characterController="@" + fig,
+                            animator="@" + fig, face="@" + fig, sceneSetup="@" + fig, visualSetup="@" + dress,
+                            dressAnimator="@" + dress)],
+        "children": [
+            {"name": "Figure", "components": figure_components, "children": parts},
+            shape("Mouse", "Cube", [0.3, 0.78, 0.65], [0.07, 0.03, 0.1], "#C0C0C8", 4),
+            marker("MouseSpot", [0.3, 0.78, 0.65]),
+            {"name": "DressFigure", "transform": {"localPosition": [5, 0, 0]}, "components": dress_components,
+             "children": dress_parts},
+        ],
+    }]
+
+
+def spots(r):
+    """The dressing spot (x = 5) and the start customisation's room (x = 10), each a floor and a wall."""
+    return [
+        shape("DressFloor", "Cube", [5, -0.05, 0.5], [4, 0.1, 6], "#2A1F47", -20),
+        shape("DressWall", "Cube", [5, 2, -2.55], [4, 4, 0.1], "#3A2F5E", -10),
+        shape("DressMirror", "Cube", [4.0, 1.4, -2.48], [0.8, 1.8, 0.03], "#9FD8FF", -9),
+        shape("RoomFloor", "Cube", [10, -0.05, 0.5], [4, 0.1, 6], r["floor"], -20),
+        shape("RoomWall", "Cube", [10, 2, -2.55], [4, 4, 0.1], r["wall"], -10),
+        shape("RoomSpot", "Cylinder", [10, 0.01, -0.2], [1.4, 0.02, 1.4], r["accent"], -15),
+    ]
 
 
 # The equipment and improvement installers of each room (their holders and stages), kept as data.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <optional>
@@ -178,6 +179,15 @@ std::vector<Status> StatusLines(const std::string& out) {
 }  // namespace
 
 TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOnFromTheSave) {
+    // The player chooses the streamer first; only then do taps and ticks pay.
+    const fs::path choose = dir / "choose.txt";
+    {
+        std::ofstream script(choose);
+        script << "until Location 60\npress MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton\nquit\n";
+    }
+    const Result chosen =
+        RunTapcast("--consent accept --data-dir " + dir.string() + " --script " + choose.string());
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.out;
     const Result first = RunTapcast("--headless --seconds 900 --taps-per-second 4 --data-dir " + dir.string());
     ASSERT_EQ(first.exitCode, 0);
     const auto lines = StatusLines(first.out);
@@ -186,7 +196,7 @@ TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOn
         EXPECT_EQ(lines[i].frame, lines[i - 1].frame + 60);
         EXPECT_GE(lines[i].soft, lines[i - 1].soft);
     }
-    EXPECT_GT(lines.back().soft, 0.0) << "taps end the streamer choice and the ticks pay";
+    EXPECT_GT(lines.back().soft, 0.0) << "with the streamer chosen, taps and ticks pay";
     EXPECT_NE(first.out.rfind("tapcast: 54000 frames"), std::string::npos);
     EXPECT_EQ(SavedSoftCurrency(dir), lines.back().soft) << "quitting saved the last state";
 

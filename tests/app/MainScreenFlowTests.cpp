@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -77,7 +78,7 @@ void UntilJustAfterATick() {
     Metronome::TactPassedEvent.Remove(token);
 }
 
-TEST(MainScreenFlow, AFirstSessionTapsTheChoiceAwayEarnsPaysTapsOncePerCooldownDragsAndAsksBeforeLeaving) {
+TEST(MainScreenFlow, AFirstSessionPlaysFromTheChoiceEarnsPaysTapsOncePerCooldownDragsAndAsksBeforeLeaving) {
     setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
     const fs::path dir = FreshDir("flow");
     engine::Application::SetPersistentDataPath(dir.string());
@@ -99,12 +100,14 @@ TEST(MainScreenFlow, AFirstSessionTapsTheChoiceAwayEarnsPaysTapsOncePerCooldownD
     ASSERT_NE(cameraController, nullptr);
     ASSERT_TRUE(cameraController->rotatingTransform);
 
-    // A first session: the streamer choice waits for a tap, and nothing is earned until then.
+    // A first session: the streamer choice waits for its Play button, and nothing is earned until then.
     ASSERT_TRUE(progress->IsSelectCharacterActive());
     engine::Runtime::Run(2.0);
-    EXPECT_EQ(Soft(), 0.0);
     Tap();
-    EXPECT_FALSE(progress->IsSelectCharacterActive()) << "the first tap takes the streamer";
+    EXPECT_TRUE(progress->IsSelectCharacterActive()) << "a tap on the room does not choose";
+    EXPECT_EQ(Soft(), 0.0);
+    Tap({296, 48});
+    EXPECT_FALSE(progress->IsSelectCharacterActive()) << "Play takes the streamer";
     engine::Runtime::Run(2.1);
     EXPECT_GT(Soft(), 0.0) << "the ticks pay";
 
@@ -215,10 +218,22 @@ class MainScreenDumpTest : public ::testing::Test {
         dir = FreshDir("dump");
     }
     void TearDown() override { fs::remove_all(dir); }
+    // The player chooses the streamer on the first start; after that taps and ticks pay.
+    void ChooseStreamer() {
+        const fs::path script = dir / "choose.txt";
+        {
+            std::ofstream out(script);
+            out << "until Location 60\npress MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton\n"
+                   "quit\n";
+        }
+        const Result r = RunTapcast("--consent accept --data-dir " + dir.string() + " --script " + script.string());
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+    }
     fs::path dir;
 };
 
 TEST_F(MainScreenDumpTest, TheHeadsUpDisplayShowsWhatTheSaveHolds) {
+    ChooseStreamer();
     const Result r =
         RunTapcast("--headless --seconds 40 --taps-per-second 3 --dump-ui --data-dir " + dir.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -237,6 +252,7 @@ TEST_F(MainScreenDumpTest, TheHeadsUpDisplayShowsWhatTheSaveHolds) {
 }
 
 TEST_F(MainScreenDumpTest, TheScreenshotAfterAMinuteOfTappingShowsTheCurrencyAndLevelTexts) {
+    ChooseStreamer();
     const fs::path png = dir / "main.png";
     const Result r = RunTapcast("--screenshot " + png.string() +
                                 " --seconds 60 --taps-per-second 3 --dump-ui --data-dir " + dir.string());

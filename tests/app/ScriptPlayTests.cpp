@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +35,7 @@ TEST_F(ScriptPlayTest, AFirstStartGoesThroughTheConsentDialogToTheLocation) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<double> soft = SoftInStatusLines(r.out);
     ASSERT_EQ(soft.size(), 1u) << r.out;
-    EXPECT_GT(soft[0], 0.0) << "the tap took the streamer on show and the ticks paid";
+    EXPECT_GT(soft[0], 0.0) << "the streamer was chosen and the ticks paid";
     EXPECT_NE(r.out.find("tapcast: "), std::string::npos) << "the run's summary ends the output";
     EXPECT_EQ(r.out.find("waits for the player"), std::string::npos) << "a script answers the dialog itself";
 }
@@ -55,6 +56,57 @@ TEST_F(ScriptPlayTest, WhatQuitSavedIsWhatTheNextStartLoads) {
     const std::vector<double> after = SoftInStatusLines(second.out);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_GE(after[0], before[0]) << "the second start went on from the save, past no consent dialog";
+}
+
+TEST_F(ScriptPlayTest, TheFirstStartChoosesSexSkinAndNicknameAndTheNextStartKeepsThem) {
+    const Played first = Tapcast("--consent accept --script " + Script("choose-streamer.txt"));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<nlohmann::json> chosen = SavedRecords(first.out);
+    ASSERT_EQ(chosen.size(), 1u) << first.out;
+    const nlohmann::json& info = chosen[0]["InfoData"];
+    EXPECT_EQ(info["Sex"], 1) << "female";
+    EXPECT_EQ(info["Skin"], 5) << "the sixth tone";
+    // The field takes 16 characters; the line break is dropped and the blanks around are trimmed.
+    EXPECT_EQ(info["Nick"], "PixelQueen of");
+    EXPECT_EQ(chosen[0]["ProgressData"]["IsSelectCharacterActive"], false);
+
+    const Played second = Tapcast("--script " + Script("choose-streamer-again.txt"));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::vector<nlohmann::json> kept = SavedRecords(second.out);
+    ASSERT_EQ(kept.size(), 1u) << second.out;
+    EXPECT_EQ(kept[0]["InfoData"]["Sex"], 1);
+    EXPECT_EQ(kept[0]["InfoData"]["Skin"], 5);
+    EXPECT_EQ(kept[0]["InfoData"]["Nick"], "PixelQueen of");
+}
+
+// The worn item and the owned ones of a slot in a saved record.
+struct SavedSlot {
+    int worn = -1;
+    std::vector<int> owned;
+};
+SavedSlot SavedVisual(const nlohmann::json& record, int type) {
+    SavedSlot slot;
+    for (const auto& v : record["ProgressData"]["Visuals"]["VisualList"]) {
+        if (v["type"] != type) continue;
+        slot.worn = v["activeItemId"].get<int>();
+        for (const auto& item : v["availableItemList"]) slot.owned.push_back(item["id"].get<int>());
+    }
+    return slot;
+}
+
+TEST_F(ScriptPlayTest, ATopTriedOnIsLeftBehindAndOneBoughtForHardCurrencyIsChargedOnceAndWorn) {
+    const Played r = Tapcast("--consent accept --script " + Script("dressing-room.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<nlohmann::json> saved = SavedRecords(r.out);
+    ASSERT_EQ(saved.size(), 1u) << r.out;
+    const SavedSlot body = SavedVisual(saved[0], 0);
+    EXPECT_EQ(body.worn, 2) << "the bought top is worn, not the one only tried on";
+    EXPECT_EQ(std::count(body.owned.begin(), body.owned.end(), 3), 0) << "trying on never owns";
+    EXPECT_EQ(std::count(body.owned.begin(), body.owned.end(), 2), 1);
+    double hard = -1.0;
+    for (const auto& res : saved[0]["ResourcesData"]["playerResources"])
+        if (res["resourceType"] == 1) hard = res["count"].get<double>();
+    EXPECT_EQ(hard, 0.0) << "10 hard currency, one top of 10, charged once";
 }
 
 TEST_F(ScriptPlayTest, AnHourOfMonkeyLeavesNoNegativeCurrencyAndASaveThatLoads) {

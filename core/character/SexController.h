@@ -1,0 +1,136 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+#include "engine/Renderer.h"
+
+#include "core/BaseController.h"
+#include "core/character/Character.h"
+#include "core/character/CharacterController.h"
+#include "core/character/FaceEmotions.h"
+#include "data/save/SaveDataEnums.h"
+#include "progression/wardrobe/CharacterVisualSetup.h"
+
+class VisualSetup;
+class EquipmentSceneSetup;
+namespace PlayerSaveData {
+class InfoDataWrapper;
+}
+
+// One streamer set of the room, as the scene lays it out: the seated figure with its controllers and
+// clothes installer, and the standing figure of the dressing room.
+class StreamerRig : public engine::Component {
+  public:
+    Data::SexType sexType = Data::SexType::Male;
+    engine::Ref<Character> character;
+    engine::Ref<CharacterController> characterController;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<FaceEmotionsTest> face;
+    engine::Ref<VisualCharacterSceneSetup> sceneSetup;
+    engine::Ref<CharacterVisualSetup> visualSetup;
+    engine::Ref<engine::Animator> dressAnimator;
+    TAPCAST_FIELDS(StreamerRig, engine::Component, sexType, character, characterController, animator, face,
+                   sceneSetup, visualSetup, dressAnimator)
+};
+
+// Shows and drives the streamer of the saved sex and hides the other; its getters hand the rest of the
+// game the current sex's objects. The two sets are found in the room when the scene starts.
+class SexController : public BaseController {
+  public:
+    static inline SexController* instance = nullptr;
+
+    engine::Ref<StreamerRig> male;
+    engine::Ref<StreamerRig> female;
+    std::string animatorClickFeedback = "StreamerBody";
+
+    bool isMale() const;
+    bool isFemale() const;
+    const VisualSetup* Setup() const;
+    ::VisualCharacterSceneSetup* CharacterVisualSceneSetup() const;
+    ::CharacterVisualSetup* CharacterVisualSetup() const;
+    engine::Animator* DressAnimator() const;
+    ::Character* Character() const;
+    ::CharacterController* CharacterController() const;
+    engine::Animator* CharacterAnimator() const;
+    StreamerRig* Rig(Data::SexType sex) const;
+    StreamerRig* CurrentRig() const { return isMale() ? male.get() : female.get(); }
+
+    void Init() override;
+    void Subscribe() override;
+    void UnSubscribe() override;
+    void CustomeUpdate() override;
+    void OnDestroyCustom() override;
+    void Refresh();
+
+    TAPCAST_FIELDS(SexController, BaseController, male, female, animatorClickFeedback)
+
+  private:
+    void FindRigs();
+    PlayerSaveData::InfoDataWrapper* info_ = nullptr;
+};
+
+// Puts the saved skin tone on the figures' skin surfaces (every renderer marked as skin).
+class SkinController : public BaseController {
+  public:
+    static inline SkinController* instance = nullptr;
+    static engine::Color GetSkinColor(Data::SkinType type);
+    static std::string GetSkinLabel(Data::SkinType type);
+    void Init() override;
+    void Subscribe() override;
+    void UnSubscribe() override;
+    void OnDestroyCustom() override;
+    void RefreshSkin();
+    TAPCAST_FIELDS(SkinController, BaseController)
+
+  private:
+    PlayerSaveData::InfoDataWrapper* info_ = nullptr;
+};
+
+// Marks a renderer of the figure whose colour follows the skin tone or the hair colour.
+class SkinSurface : public engine::Component {
+  public:
+    TAPCAST_FIELDS(SkinSurface, engine::Component)
+};
+class HairSurface : public engine::Component {
+  public:
+    TAPCAST_FIELDS(HairSurface, engine::Component)
+};
+
+// Recolours the hair of every figure: the saved colour at start, the shown one whenever the dressing room
+// or a colour cell changes it (a preview is shown without being saved).
+class HairColorController : public BaseController {
+  public:
+    void Init() override;
+    void Subscribe() override;
+    void UnSubscribe() override;
+    void Paint(int colorId);
+    void PaintSaved();
+    TAPCAST_FIELDS(HairColorController, BaseController)
+};
+
+// The female figure's face: the chosen face is a tint of the face surface.
+class FaceChanger : public engine::Component {
+  public:
+    engine::Ref<engine::Renderer> faceMaterial;
+    void ChangeFace(int id);
+    TAPCAST_FIELDS(FaceChanger, engine::Component, faceMaterial)
+};
+
+// Draws the seated or standing figure's state as placeholder shapes: the body leans with activity and
+// clicks, slumps in a boring animation, jumps for the anger, and each face part shows its emotion.
+class StreamerFigureView : public engine::Component {
+  public:
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Transform> body;
+    engine::Ref<engine::Transform> head;
+    engine::Ref<FaceGroupController> eyebrows;
+    engine::Ref<FaceGroupController> eyes;
+    engine::Ref<FaceGroupController> mouth;
+    void LateUpdate() override;
+    TAPCAST_FIELDS(StreamerFigureView, engine::Component, animator, body, head, eyebrows, eyes, mouth)
+};

@@ -1,0 +1,201 @@
+// The streamer as a player meets it: the real game started headless in this process, played through the
+// engine's input queue, and checked through the save and the figure's animator state.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/GameBoot.h"
+#include "core/ClickIntensionController.h"
+#include "core/character/SexController.h"
+#include "data/config/Constants.h"
+#include "data/save/InfoDataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "data/save/StatisticDataWrapper.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/WebRequest.h"
+#include "platform/ConsentService.h"
+#include "progression/StartCustomizationController.h"
+#include "progression/wardrobe/CharacterVisualSetup.h"
+#include "progression/wardrobe/DressingRoomController.h"
+#include "ui/UIController.h"
+#include "ui/popups/DressingRoomPopup.h"
+#include "ui/popups/UIDressingRoomItem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void Frame() {
+    engine::Runtime::Step(kFrame);
+}
+
+void Tap(engine::Vector2 at = {180, 400}) {
+    engine::Input::QueuePointerDown(at);
+    Frame();
+    engine::Input::QueuePointerUp(at);
+    Frame();
+}
+
+// The game booted to its first location, the streamer chosen with Play.
+class StreamerFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
+        dir = fs::temp_directory_path() / ("tapcast-streamer-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Application::SetPersistentDataPath(dir.string());
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+        engine::Screen::SetResolution(360, 640);
+        platform::ConsentService::SetBehaviour(
+            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+        RegisterGameScenes();
+        engine::SceneManager::LoadScene(0);
+        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
+            if (!PlayerData::IsInited()) engine::WebRequest::WaitForNetwork(kFrame);
+            Frame();
+        }
+        ASSERT_NE(UIController::instance, nullptr);
+        ASSERT_NE(SexController::instance, nullptr);
+        ASSERT_NE(StartCustomizationController::instance, nullptr);
+        ASSERT_TRUE(StartCustomizationController::instance->IsActive()) << "a first start opens the choice";
+        Tap({296, 48});
+        ASSERT_FALSE(StartCustomizationController::instance->IsActive()) << "Play closes it";
+        engine::Runtime::Run(1.0);
+    }
+    void TearDown() override {
+        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>()) {
+            if (t->parent() == nullptr) engine::Destroy(t->gameObject());
+        }
+        Frame();
+        engine::Preferences::Close();
+        fs::remove_all(dir);
+    }
+
+    static engine::Animator& Body() { return *SexController::instance->CharacterAnimator(); }
+    static std::string BaseState() { return Body().GetCurrentStateInfo(0).name; }
+
+    // Opens the dressing room and waits until the wardrobe takes taps.
+    static DressingRoomController& OpenDressingRoom() {
+        DressingRoomController* room = DressingRoomController::instance;
+        EXPECT_NE(room, nullptr);
+        Tap({102, 44});  // the scissors button
+        EXPECT_NE(room->stage(), DressingRoomController::Stage::Off) << "the scissors button opened it";
+        for (int i = 0; i < 240 && room->stage() != DressingRoomController::Stage::Dressing; ++i) Frame();
+        EXPECT_EQ(room->stage(), DressingRoomController::Stage::Dressing);
+        return *room;
+    }
+    static void CloseDressingRoom(DressingRoomController& room) {
+        Tap({180, 44});  // the close cross
+        for (int i = 0; i < 240 && room.stage() != DressingRoomController::Stage::Off; ++i) Frame();
+        EXPECT_EQ(room.stage(), DressingRoomController::Stage::Off);
+    }
+    static UIDressingRoomItem* Cell(Data::VisualType type, int id) {
+        for (UIDressingRoomItem* cell : engine::GameObject::FindObjectsOfType<UIDressingRoomItem>()) {
+            if (cell->type == type && cell->Id() == id) return cell;
+        }
+        return nullptr;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(StreamerFlow, FastTapsMakeTheStreamerAngryAndLeftAloneItPlaysABoringAnimation) {
+    // A burst of fast taps drives the smoothed intensity over the anger threshold.
+    bool angry = false;
+    for (int i = 0; i < 240 && !angry; ++i) {
+        Tap();
+        angry = BaseState() == "Angry";
+    }
+    EXPECT_TRUE(angry) << "state " << BaseState() << " at intensity " << Body().GetFloat("SmoothIntension");
+    EXPECT_TRUE(SexController::instance->CharacterController()->isAngryForce);
+
+    // Left alone, activity falls, the hand lets go of the mouse and a boring animation follows its delay.
+    const float delay = Data::Constants::BoringDelayTime();
+    ASSERT_GT(delay, 0.0f);
+    bool boring = false;
+    for (int i = 0; i < static_cast<int>((delay + 15.0f) * 60.0f) && !boring; ++i) {
+        Frame();
+        boring = BaseState().rfind("Boring", 0) == 0;
+    }
+    EXPECT_TRUE(boring) << "state " << BaseState();
+    EXPECT_FALSE(SexController::instance->CharacterController()->isAngryForce) << "calm again";
+}
+
+TEST_F(StreamerFlow, APreviewThenLeavingTheDressingRoomRestoresTheOutfitAndNeverSavesIt) {
+    auto& visuals = PlayerData::ProgressWrapper()->Visuals();
+    const int worn = visuals.GetCurrentVisualId(Data::VisualType::Body);
+    DressingRoomController& room = OpenDressingRoom();
+    UIDressingRoomItem* cell = Cell(Data::VisualType::Body, 3);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->IsAvailable());
+    cell->OnClick();
+    CharacterVisualSetup* figure = SexController::instance->CharacterVisualSetup();
+    EXPECT_EQ(figure->ShownId(Data::VisualType::Body), 3) << "the figure shows the preview";
+    EXPECT_EQ(visuals.GetCurrentVisualId(Data::VisualType::Body), worn) << "the save keeps what is worn";
+    CloseDressingRoom(room);
+    EXPECT_EQ(figure->ShownId(Data::VisualType::Body), worn);
+    EXPECT_EQ(SexController::instance->CharacterVisualSceneSetup()->setup->ShownId(Data::VisualType::Body),
+              worn);
+    EXPECT_EQ(visuals.GetCurrentVisualId(Data::VisualType::Body), worn);
+}
+
+TEST_F(StreamerFlow, BuyingAnItemForHardCurrencyChargesOnceAndWearsIt) {
+    auto* resources = PlayerData::ResourcesWrapper();
+    auto& visuals = PlayerData::ProgressWrapper()->Visuals();
+    DressingRoomController& room = OpenDressingRoom();
+    UIDressingRoomItem* cell = Cell(Data::VisualType::Body, 2);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_GT(cell->price, 0);
+    resources->AddCurrency(Data::CurrencyType::Hard, cell->price - resources->HardCurrency());
+    ASSERT_DOUBLE_EQ(resources->HardCurrency(), cell->price);
+    cell->OnBuyButtonClick();
+    cell->OnBuyButtonClick();  // a second tap on the same button finds the item owned
+    EXPECT_DOUBLE_EQ(resources->HardCurrency(), 0.0) << "charged once, down to exactly 0";
+    EXPECT_TRUE(visuals.IsItemInAvailable(Data::VisualType::Body, 2));
+    EXPECT_EQ(visuals.GetCurrentVisualId(Data::VisualType::Body), 2) << "bought and worn";
+    CloseDressingRoom(room);
+    EXPECT_EQ(visuals.GetCurrentVisualId(Data::VisualType::Body), 2) << "leaving keeps what was bought";
+    EXPECT_EQ(PlayerData::StatisticWrapper()->VisualChangesCount(), 1);
+}
+
+TEST_F(StreamerFlow, ATransitionThatNeverEndsReturnsTheRoomToOffAfterItsTimeOut) {
+    DressingRoomController* room = DressingRoomController::instance;
+    ASSERT_NE(room, nullptr);
+    // The seated figure's animator is gone, so nothing reports the end of leaving the chair.
+    SexController::instance->CharacterAnimator()->SetEnabled(false);
+    room->OnButtonClick();
+    ASSERT_EQ(room->stage(), DressingRoomController::Stage::LeavingChair);
+    engine::Runtime::Run(room->transitionTimeout + 0.5);
+    EXPECT_EQ(room->stage(), DressingRoomController::Stage::Off);
+    EXPECT_FALSE(room->isClicked) << "the scissors button works again";
+    EXPECT_FALSE(UIController::instance->IsDressingRoomActive());
+    EXPECT_FALSE(UIController::isPopupBlocked);
+}
+
+TEST_F(StreamerFlow, APrestigeOpensTheChoiceAgainAtTheNextLocationStart) {
+    auto* progress = PlayerData::ProgressWrapper();
+    ASSERT_FALSE(progress->IsSelectCharacterActive());
+    progress->Prestige().OnPrestigeChangedEvent.Invoke(2);
+    EXPECT_TRUE(progress->IsSelectCharacterActive());
+    StartCustomizationController::instance->PostInit();
+    EXPECT_TRUE(StartCustomizationController::instance->IsActive());
+    EXPECT_TRUE(UIController::instance->IsStartCustomizationActive());
+    EXPECT_TRUE(progress->IsProgressOnPause()) << "progress waits while the streamer is chosen";
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include "ui/popups/DressingRoomPopup.h"
+
+#include <algorithm>
+
+#include "core/CustomeSoundController.h"
+#include "core/character/SexController.h"
+#include "data/config/Constants.h"
+#include "data/helpers/Extensions.h"
+#include "data/localization/Localizator.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "engine/Debug.h"
+#include "engine/Instantiate.h"
+#include "progression/wardrobe/ColorSetup.h"
+#include "progression/wardrobe/DressingRoomController.h"
+#include "progression/wardrobe/VisualSetup.h"
+#include "ui/popups/UIDressingRoomItem.h"
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
+const VisualSetup* Catalogue() {
+    return SexController::instance != nullptr ? SexController::instance->Setup() : VisualSetup::Current();
+}
+
+}  // namespace
+
+// ---- tabs ----
+
+void DressingRoomTab::OnTabClick() {
+    CustomeSoundController::PlayButton();
+    OnTabClickEvent.Invoke(slot);
+}
+
+void DressingRoomTab::SetActive(bool value, bool force) {
+    (void)force;
+    if (value == isActive && body && body->color == (value ? colorActive : colorPassive)) return;
+    isActive = value;
+    if (body) body->color = value ? colorActive : colorPassive;
+}
+
+// ---- a slot's list ----
+
+void DressingRoomPanel::SetActive(bool value) {
+    if (gameObject()->activeSelf() != value) gameObject()->SetActive(value);
+    if (value) OnShow();
+}
+
+void DressingRoomPanel::OnShow() {
+    const VisualSetup* setup = Catalogue();
+    if (!isInited && setup != nullptr && elementsParent) {
+        for (const VisualItemProperties& props : setup->GetVisualItemPropertiesList(slot)) {
+            engine::GameObject* go = engine::Instantiate(elementPrefab, elementsParent.get());
+            auto* cell = go != nullptr ? go->GetComponent<UIDressingRoomItem>() : nullptr;
+            if (cell == nullptr) {
+                engine::Debug::LogError("DressingRoomPanel: the template " + elementPrefab +
+                                        " has no item cell");
+                break;
+            }
+            // Named by the item, so a cell can be found by its path.
+            go->SetName("Item" + std::to_string(props.id));
+            cell->Init(slot, props.id, props.nameKey, props.icon, props.GetCorrectedPrice(slot),
+                       setup->GetItemLabelSprite(slot, props.id), props.ConnectedColor, props.SpecVisualType);
+            elements.emplace_back(cell);
+        }
+        // Special items first in catalogue order, then the negative ids, then the rest.
+        for (auto& cell : elements) {
+            if (cell && cell->Id() < 0) cell->transform()->SetAsFirstSibling();
+        }
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            if (*it && (*it)->Id() > 100) (*it)->transform()->SetAsFirstSibling();
+        }
+        isInited = true;
+        for (auto& cell : elements) {
+            if (cell) cell->Subscribe();
+        }
+    } else {
+        for (auto& cell : elements) {
+            if (cell) cell->Refresh();
+        }
+    }
+    if (groupNameLabel && setup != nullptr)
+        groupNameLabel->SetText(
+            Upper(Kestrova::Localization::Localizator::localized(setup->GetTypeNameKey(slot))));
+}
+
+void DressingRoomPanel::OnDestroy() {
+    for (auto& cell : elements) {
+        if (cell) cell->Unsubscribe();
+    }
+}
+
+// ---- hair colours ----
+
+bool HairColorItem::isValid() const {
+    const ColorSetup* setup = ColorSetup::Instance();
+    return setup != nullptr && setup->GetMaterial(id) != nullptr;
+}
+
+int HairColorItem::price() const {
+    return Data::Constants::HairColorPrice();
+}
+
+bool HairColorItem::isBought() const {
+    auto* progress = PlayerData::ProgressWrapper();
+    return progress != nullptr && progress->IsHairColorBought(id);
+}
+
+bool HairColorItem::isSelected() const {
+    return DressingRoomController::shownHairColor == id;
+}
+
+void HairColorItem::Init() {
+    if (!isValid()) {
+        engine::Debug::LogWarning("HairColorItem: colour id " + std::to_string(id) +
+                                  " is not in the colours");
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (colorCell) colorCell->color = ColorSetup::Instance()->GetColor(id);
+    if (priceLabel) priceLabel->SetText(std::to_string(price()));
+    Refresh();
+}
+
+void HairColorItem::Refresh() {
+    if (!isValid()) return;
+    if (selector) selector->SetActive(isSelected());
+    const bool owned = isBought();
+    if (buttonBuy) buttonBuy->SetActive(!owned);
+    if (!owned && priceLabel) {
+        auto* resources = PlayerData::ResourcesWrapper();
+        const bool enough = resources != nullptr && price() > 0 &&
+                            resources->IsEnoughCurrency(Data::CurrencyType::Hard, price());
+        const auto& red = Data::Constants::ColorDarkRed;
+        priceLabel->color = enough ? engine::Color::white() : engine::Color{red[0], red[1], red[2], red[3]};
+    }
+}
+
+void HairColorItem::TakeALook() {
+    if (!isValid() || DressingRoomController::instance == nullptr) return;
+    DressingRoomController::instance->ShowHairColor(id, isBought());
+    OnHairColorChangedEvent.Invoke(id);
+}
+
+void HairColorItem::OnClick() {
+    if (!isValid() || DressingRoomController::instance == nullptr) return;
+    if (!isBought()) {
+        auto* resources = PlayerData::ResourcesWrapper();
+        auto* progress = PlayerData::ProgressWrapper();
+        // A price of 0 or less (a broken table row) must never pay the player for a colour.
+        if (resources == nullptr || progress == nullptr || price() <= 0 ||
+            !resources->IsEnoughCurrency(Data::CurrencyType::Hard, price()))
+            return;
+        resources->RemoveCurrency(Data::CurrencyType::Hard, price());
+        progress->AddHairColor(id);
+    }
+    DressingRoomController::instance->ShowHairColor(id, true);
+    OnHairColorChangedEvent.Invoke(id);
+}
+
+// ---- the screen ----
+
+void DressingRoomPopup::Show(Data::VisualType type) {
+    if (!isInited) {
+        isInited = true;
+        DressingRoomTab::OnTabClickEvent.Add(this, &DressingRoomPopup::Show);
+        UIDressingRoomItem::OnColorPanelActivityChangedEvent.Add(
+            this, &DressingRoomPopup::OnColorPanelActivityChangedHandler);
+        colorToken_ = HairColorItem::OnHairColorChangedEvent.Add([this](int) { RefreshColorItems(); });
+        DressingRoomController::OnHairColorChangedEvent.Add(this, &DressingRoomPopup::RefreshColorItemsFor);
+        items.clear();
+        for (HairColorItem* item : gameObject()->GetComponentsInChildren<HairColorItem>(true)) {
+            items.emplace_back(item);
+            item->Init();
+        }
+    }
+    shown_ = type;
+    for (auto& p : panel) {
+        if (p) p->SetActive(p->Type() == type);
+    }
+    for (auto& t : tab) {
+        if (t) t->SetActive(t->Type() == type, true);
+    }
+    auto* progress = PlayerData::ProgressWrapper();
+    const bool available = progress != nullptr && progress->IsHairColorPanelAvailable(type);
+    if (hairColorPanel) {
+        hairColorPanel->gameObject()->SetActive(available);
+        hairColorPanel->alpha = available ? 1.0f : 0.2f;
+    }
+    if (hairColorBlock) hairColorBlock->SetActive(!available);
+    if (!available) return;
+    RefreshColorItems();
+    const VisualSetup* setup = Catalogue();
+    const int worn = progress->Visuals().GetCurrentVisualId(type);
+    const bool ownColour = setup != nullptr && setup->GetItemColorType(type, worn) != Data::ColorType::None;
+    if (hairColorPanel) hairColorPanel->alpha = ownColour ? 0.2f : 1.0f;
+    if (hairColorBlock) hairColorBlock->SetActive(ownColour);
+}
+
+void DressingRoomPopup::RefreshColorItemsFor(int colorId) {
+    (void)colorId;
+    RefreshColorItems();
+}
+
+void DressingRoomPopup::OnColorPanelActivityChangedHandler(Data::VisualType type, bool isShowColorPanel) {
+    auto* progress = PlayerData::ProgressWrapper();
+    if (progress == nullptr || !progress->IsHairColorPanelAvailable(type)) return;
+    if (hairColorPanel) hairColorPanel->alpha = isShowColorPanel ? 1.0f : 0.2f;
+    if (hairColorBlock) hairColorBlock->SetActive(!isShowColorPanel);
+    if (isShowColorPanel) RefreshColorItems();
+}
+
+void DressingRoomPopup::RefreshColorItems() {
+    for (auto& item : items) {
+        if (item) item->Refresh();
+    }
+}
+
+void DressingRoomPopup::ShowAnimation() {
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+}
+
+void DressingRoomPopup::Hide(const std::function<void()>& onComplete) {
+    for (auto& p : panel) {
+        if (p) p->SetActive(false);
+    }
+    if (onComplete) onComplete();
+}
+
+void DressingRoomPopup::HideFast() {
+    if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+}
+
+void DressingRoomPopup::OnDestroy() {
+    DressingRoomTab::OnTabClickEvent.RemoveAll(this);
+    UIDressingRoomItem::OnColorPanelActivityChangedEvent.RemoveAll(this);
+    DressingRoomController::OnHairColorChangedEvent.RemoveAll(this);
+    if (colorToken_ != 0) HairColorItem::OnHairColorChangedEvent.Remove(colorToken_);
+}

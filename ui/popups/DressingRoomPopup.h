@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include "data/save/SaveDataEnums.h"
+
+class UIDressingRoomItem;
+
+// A slot's tab of the wardrobe.
+class DressingRoomTab : public engine::Component {
+  public:
+    static inline engine::Event<Data::VisualType> OnTabClickEvent;
+    // The slot (its `type`; templates keep "type" for the class, so the data calls it "slot").
+    Data::VisualType slot = Data::VisualType::Body;
+    engine::Ref<engine::ui::Image> body;
+    engine::Color colorActive{1.0f, 0.82f, 0.29f, 1.0f};
+    engine::Color colorPassive{0.23f, 0.18f, 0.37f, 1.0f};
+    bool isActive = true;
+    Data::VisualType Type() const { return slot; }
+    void OnTabClick();
+    void SetActive(bool value, bool force);
+    TAPCAST_FIELDS(DressingRoomTab, engine::Component, slot, body, colorActive, colorPassive)
+    TAPCAST_METHODS(DressingRoomTab, engine::Component, OnTabClick)
+};
+
+// A slot's list of item cells, made the first time it is shown.
+class DressingRoomPanel : public engine::Component {
+  public:
+    Data::VisualType slot = Data::VisualType::Body;
+    engine::Ref<engine::Transform> elementsParent;
+    std::string elementPrefab = "DressingRoom/ItemCell";
+    engine::Ref<engine::ui::Text> groupNameLabel;
+    std::vector<engine::Ref<UIDressingRoomItem>> elements;
+    bool isInited = false;
+    Data::VisualType Type() const { return slot; }
+    void SetActive(bool value);
+    void OnShow();
+    void OnDestroy() override;
+    TAPCAST_FIELDS(DressingRoomPanel, engine::Component, slot, elementsParent, elementPrefab, groupNameLabel)
+};
+
+// A hair colour cell. Its id is its own field, checked against the colour catalogue, never its place
+// among its siblings, so reordering the cells cannot sell another colour.
+class HairColorItem : public engine::Component {
+  public:
+    static inline engine::Event<int> OnHairColorChangedEvent;
+    int id = -1;
+    engine::Ref<engine::ui::Image> colorCell;
+    engine::Ref<engine::GameObject> selector;
+    engine::Ref<engine::GameObject> buttonBuy;
+    engine::Ref<engine::ui::Text> priceLabel;
+    bool isValid() const;
+    int price() const;
+    bool isBought() const;
+    bool isSelected() const;
+    void Init();
+    void Refresh();
+    void TakeALook();
+    void OnClick();
+    TAPCAST_FIELDS(HairColorItem, engine::Component, id, colorCell, selector, buttonBuy, priceLabel)
+    TAPCAST_METHODS(HairColorItem, engine::Component, TakeALook, OnClick)
+};
+
+// The wardrobe at the bottom of the dressing room: tabs per slot, the slot's list, the hair colours.
+class DressingRoomPopup : public engine::Component {
+  public:
+    std::vector<engine::Ref<DressingRoomPanel>> panel;
+    std::vector<engine::Ref<DressingRoomTab>> tab;
+    engine::Ref<engine::ui::CanvasGroup> hairColorPanel;
+    engine::Ref<engine::GameObject> hairColorBlock;
+    std::vector<engine::Ref<HairColorItem>> items;
+    bool isInited = false;
+
+    void Show(Data::VisualType type);
+    void ShowAnimation();
+    void Hide(const std::function<void()>& onComplete);
+    void HideFast();
+    void RefreshColorItems();
+    void RefreshColorItemsFor(int colorId);
+    void OnColorPanelActivityChangedHandler(Data::VisualType type, bool isShowColorPanel);
+    void OnDestroy() override;
+    TAPCAST_FIELDS(DressingRoomPopup, engine::Component, panel, tab, hairColorPanel, hairColorBlock)
+
+  private:
+    Data::VisualType shown_ = Data::VisualType::Body;
+    engine::Event<int>::Token colorToken_ = 0;
+};

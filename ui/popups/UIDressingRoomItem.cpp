@@ -1,0 +1,139 @@
+#include "ui/popups/UIDressingRoomItem.h"
+
+#include "data/config/Constants.h"
+#include "data/config/RemoteConfig.h"
+#include "data/localization/Localizator.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "progression/wardrobe/CharacterVisualSetup.h"
+#include "progression/wardrobe/DressingRoomController.h"
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
+}  // namespace
+
+bool UIDressingRoomItem::isAvailable() const {
+    auto* progress = PlayerData::ProgressWrapper();
+    return progress != nullptr && progress->Visuals().IsItemInAvailable(type, id);
+}
+
+bool UIDressingRoomItem::isActive() const {
+    auto* progress = PlayerData::ProgressWrapper();
+    return progress != nullptr && progress->Visuals().GetCurrentVisualId(type) == id;
+}
+
+void UIDressingRoomItem::Init(Data::VisualType type_, int id_, const std::string& nameKey_,
+                              const std::string& iconSprite, int price_, const std::string& labelSprite,
+                              Data::ColorType colorType_, Data::SpecVisualGroupType spec) {
+    type = type_;
+    id = id_;
+    nameKey = nameKey_;
+    price = price_;
+    colorType = colorType_;
+    specVisualGroupType = spec;
+    // The item's picture is its placeholder colour on the figure.
+    (void)iconSprite;
+    if (icon) icon->color = VisualItemColor(id);
+    if (priceLabel) priceLabel->SetText(std::to_string(price));
+    if (label) {
+        label->sprite = labelSprite;
+        label->color = labelSprite.empty() ? engine::Color::clear() : engine::Color::white();
+    }
+    if (nameLabel) nameLabel->SetText(Upper(Kestrova::Localization::Localizator::localized(nameKey)));
+    Refresh();
+}
+
+void UIDressingRoomItem::Refresh() {
+    const bool owned = isAvailable();
+    itemType = price > 0 && !owned ? DressRoomItemType::ForSale : DressRoomItemType::ForFree;
+    if (buyButton) buyButton->SetActive(itemType == DressRoomItemType::ForSale);
+    bool shown = true;
+    engine::Color colour = focusOffColor;
+    if (owned && isActive()) {
+        colour = focusOnColor;
+    } else if (!owned && itemType == DressRoomItemType::ForSale) {
+        CheckBuyButton();
+    } else if (!owned) {
+        shown = false;
+        colour = notAvailableColor;
+    }
+    if (back) back->color = colour;
+    if (wornMark) wornMark->SetActive(owned && isActive());
+    // Pack items may be sold only by the clothes shop.
+    if (RemoteConfig::RemoteConfig::GetValue("shop_mode") != 0 && isWardrobe &&
+        specVisualGroupType != Data::SpecVisualGroupType::None && !owned)
+        shown = false;
+    if (gameObject()->activeSelf() != shown) gameObject()->SetActive(shown);
+}
+
+void UIDressingRoomItem::CheckBuyButton() {
+    if (!priceLabel) return;
+    auto* resources = PlayerData::ResourcesWrapper();
+    const bool enough = resources != nullptr && resources->IsEnoughCurrency(Data::CurrencyType::Hard, price);
+    const auto& red = Data::Constants::ColorDarkRed;
+    priceLabel->color = enough ? engine::Color::white() : engine::Color{red[0], red[1], red[2], red[3]};
+}
+
+void UIDressingRoomItem::Subscribe() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    if (auto* resources = PlayerData::ResourcesWrapper())
+        resources->OnCurrencyAddedEvent.Add(this, &UIDressingRoomItem::CurrencyAddedHandler);
+    OnItemClickEvent.Add(this, &UIDressingRoomItem::OtherItemClickHandler);
+}
+
+void UIDressingRoomItem::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (auto* resources = PlayerData::ResourcesWrapper()) resources->OnCurrencyAddedEvent.RemoveAll(this);
+    OnItemClickEvent.RemoveAll(this);
+}
+
+void UIDressingRoomItem::CurrencyAddedHandler(Data::CurrencyType currency, double amount) {
+    (void)currency;
+    (void)amount;
+    if (itemType == DressRoomItemType::ForSale) CheckBuyButton();
+}
+
+void UIDressingRoomItem::OtherItemClickHandler(Data::VisualType clickedType, int clickedId, bool force) {
+    (void)clickedId;
+    (void)force;
+    if (clickedType == type) Refresh();
+}
+
+void UIDressingRoomItem::OnClick() {
+    Preview();
+    OnItemClickEvent.Invoke(type, id, false);
+}
+
+void UIDressingRoomItem::OnClickOnlyEvent() {
+    OnItemClickEvent2.Invoke(type, id, false);
+}
+
+void UIDressingRoomItem::Preview() {
+    DressingRoomController::currentPreviewItemId = id;
+    if (isAvailable()) DressingRoomController::lastItemId = id;
+    OnColorPanelActivityChangedEvent.Invoke(type, colorType == Data::ColorType::None);
+}
+
+void UIDressingRoomItem::OnBuyButtonClick() {
+    auto* resources = PlayerData::ResourcesWrapper();
+    auto* progress = PlayerData::ProgressWrapper();
+    if (resources == nullptr || progress == nullptr || isAvailable()) return;
+    // Only a real price is charged: a broken price of 0 or less never pays the player.
+    if (price <= 0 || !resources->IsEnoughCurrency(Data::CurrencyType::Hard, price)) return;
+    resources->RemoveCurrency(Data::CurrencyType::Hard, price);
+    progress->Visuals().AddItemInAvailableList(type, id);
+    Preview();
+    Refresh();
+    OnItemClickEvent.Invoke(type, id, true);
+    OnItemClickEvent2.Invoke(type, id, true);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include "data/catalogues/CatalogueEnums.h"
+#include "data/save/SaveDataEnums.h"
+#include "progression/wardrobe/ColorSetup.h"
+
+enum class DressRoomItemType { None = 0, ForFree = 1, ForSale = 2 };
+
+// One clothing item in the wardrobe list: icon, name, pack label, price with a buy button; a tap tries it
+// on, the buy button buys it for hard currency and wears it.
+class UIDressingRoomItem : public engine::Component {
+  public:
+    static inline engine::Event<Data::VisualType, int, bool> OnItemClickEvent;
+    static inline engine::Event<Data::VisualType, int, bool> OnItemClickEvent2;
+    static inline engine::Event<Data::VisualType, bool> OnColorPanelActivityChangedEvent;
+    static inline engine::Event<> OnHairColorChangedEvent;
+    static inline engine::Event<> OnResetColorEvent;
+
+    engine::Ref<engine::ui::Image> icon;
+    engine::Ref<engine::ui::Image> back;
+    engine::Ref<engine::ui::Text> nameLabel;
+    engine::Ref<engine::ui::Image> label;
+    engine::Ref<engine::GameObject> buyButton;
+    engine::Ref<engine::ui::Text> priceLabel;
+    engine::Ref<engine::GameObject> wornMark;
+    bool isWardrobe = true;
+    engine::Color notAvailableColor{0.2f, 0.2f, 0.25f, 1.0f};
+    engine::Color focusOnColor{0.30f, 0.85f, 0.39f, 1.0f};
+    engine::Color focusOffColor{0.23f, 0.18f, 0.37f, 1.0f};
+
+    Data::VisualType type = Data::VisualType::Body;
+    Data::SpecVisualGroupType specVisualGroupType = Data::SpecVisualGroupType::None;
+    std::string nameKey;
+    int id = 0;
+    int price = 0;
+    DressRoomItemType itemType = DressRoomItemType::None;
+    Data::ColorType colorType = Data::ColorType::None;
+
+    int Id() const { return id; }
+    bool isAvailable() const;
+    bool IsAvailable() const { return isAvailable(); }
+    bool isActive() const;
+
+    void Init(Data::VisualType type, int id, const std::string& nameKey, const std::string& iconSprite,
+              int price, const std::string& labelSprite, Data::ColorType colorType,
+              Data::SpecVisualGroupType spec);
+    void Refresh();
+    void Subscribe();
+    void Unsubscribe();
+    void OnClick();
+    void OnClickOnlyEvent();
+    void Preview();
+    void OnBuyButtonClick();
+    void CheckBuyButton();
+    void OnDestroy() override { Unsubscribe(); }
+
+    TAPCAST_FIELDS(UIDressingRoomItem, engine::Component, icon, back, nameLabel, label, buyButton, priceLabel,
+                   wornMark, isWardrobe, notAvailableColor, focusOnColor, focusOffColor)
+    TAPCAST_METHODS(UIDressingRoomItem, engine::Component, OnClick, OnBuyButtonClick)
+
+  private:
+    void OtherItemClickHandler(Data::VisualType clickedType, int clickedId, bool force);
+    void CurrencyAddedHandler(Data::CurrencyType currency, double amount);
+    bool subscribed_ = false;
+};
