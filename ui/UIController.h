@@ -332,10 +332,8 @@ class UIController : public BaseController {
                    levelProgress, useNoAds2, noAdsButton, noAds2Button, canTransform, targetScalse,
                    useSlotMachine, isconferenceopened, isDressingRoomActive)
     TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick,
-                    OnSettingsButtonClick, OnInfoButtonClick, OnCheatButtonClick)
-    TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick, OpenStoreFromButton)
-    TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick, OpenDressingRoom,
-                    CloseDressingRoom)
+                    OnSettingsButtonClick, OnInfoButtonClick, OnCheatButtonClick, OpenStoreFromButton,
+                    OpenDressingRoom, CloseDressingRoom)
 
   private:
     engine::Routine BlockingClickRoutine();

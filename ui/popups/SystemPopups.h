@@ -3,11 +3,9 @@
 #include "core/InfoBubble.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
+#include "services/FirebaseAnalytics.h"
 #include "ui/popups/BasePopup.h"
 
-namespace Data {
-enum class NoInternetPopupState { Shown = 0, Closed = 1 };
-}  // namespace Data
 
 // The back key's question: stay (the positive answer) or leave the game (the negative one). Leaving saves
 // on the way out, as every quit does.
