@@ -14,6 +14,7 @@
 #include "engine/ReflectComponent.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/Shade.h"
+#include "ui/popups/StreamPopups.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/widgets/RoundedRect.h"
 #include "ui/widgets/UIButtonAdsSetup.h"
@@ -53,4 +54,5 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<BasePopup>();
     ComponentRegistry::Register<Shade>();
     ComponentRegistry::Register<UIPopupController>();
+    RegisterStreamPopups();
 }

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/BasePopup.h"
+
+// The stream popups' shared part: the texts of the shared buttons and rows are set from their keys at
+// each opening, so they follow the language in use.
+class StreamPopupBase : public BasePopup {
+  public:
+    std::vector<engine::Ref<engine::ui::Text>> labels;
+    std::vector<std::string> labelKeys;
+
+    void OnShow() override { Relabel(); }
+    void Relabel();
+
+    TAPCAST_FIELDS(StreamPopupBase, BasePopup, labels, labelKeys)
+};
+
+// The game chooser: one cell per streamable game (their ids and name keys are set in the template, in
+// display order); a pick starts the recording of that game and closes the chooser.
+class ChooseGamePopup : public StreamPopupBase {
+  public:
+    std::vector<int> gameIds;
+    std::vector<std::string> gameNameKeys;
+
+    void OnShow() override {
+        Relabel();
+        picked = false;
+    }
+    void PickGame(size_t index);
+    void PickFirst() { PickGame(0); }
+    void PickSecond() { PickGame(1); }
+    void PickThird() { PickGame(2); }
+
+    TAPCAST_FIELDS(ChooseGamePopup, StreamPopupBase, gameIds, gameNameKeys)
+    TAPCAST_METHODS(ChooseGamePopup, StreamPopupBase, PickFirst, PickSecond, PickThird, Close)
+
+    void Close() { Hide(); }
+
+  private:
+    bool picked = false;
+};
+
+// Offers to finish the recording at once for hard currency. The controller charges only while recording;
+// the popup also takes one press per opening, so a burst of presses charges once.
+class SkipStreamPopup : public StreamPopupBase {
+  public:
+    engine::Ref<engine::ui::Text> priceLabel;
+    engine::Ref<engine::ui::Text> timeLabel;
+
+    void OnShow() override;
+    void SkipForHard();
+
+    TAPCAST_FIELDS(SkipStreamPopup, StreamPopupBase, priceLabel, timeLabel)
+    TAPCAST_METHODS(SkipStreamPopup, StreamPopupBase, SkipForHard, Close)
+
+    void Close() { Hide(); }
+
+  private:
+    bool pressed = false;
+};
+
+// The finished stream: its rating and the reward for publishing it. The rating is drawn once per opening,
+// so the shown sum is the sum paid; the take pays once.
+class StreamRewardPopup : public StreamPopupBase {
+  public:
+    engine::Ref<engine::ui::Text> amountLabel;
+    engine::Ref<engine::ui::Text> ratingLabel;
+
+    void OnShow() override;
+    void Take();
+
+    TAPCAST_FIELDS(StreamRewardPopup, StreamPopupBase, amountLabel, ratingLabel)
+    TAPCAST_METHODS(StreamRewardPopup, StreamPopupBase, Take, Close)
+
+    void Close() { Hide(); }
+
+  private:
+    int perfomance = 0;
+    bool taken = false;
+};
+
+void RegisterStreamPopups();
