@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/StreamController.h"
+#include "core/chat/CommentRateController.h"
+#include "ui/widgets/RateGameView.h"
 #include "data/localization/Localizator.h"
 #include "engine/ReflectComponent.h"
 #include "ui/widgets/StreamPanel.h"
@@ -68,7 +70,26 @@ void StreamRewardPopup::Take() {
     Hide();
 }
 
+void RateGameResultPopup::OnShow() {
+    Relabel();
+    taken = false;
+    CommentRateController* rate = CommentRateController::instance;
+    if (rate == nullptr || !rate->PendingResult()) return;
+    const RateGameResult& result = *rate->PendingResult();
+    if (amountLabel) amountLabel->SetText(std::to_string(static_cast<long long>(result.FreeAmount())));
+    if (scoreLabel) scoreLabel->SetText(std::to_string(result.correct) + " / " + std::to_string(result.all));
+}
+
+void RateGameResultPopup::Take() {
+    if (taken) return;
+    taken = true;
+    if (CommentRateController* rate = CommentRateController::instance) (void)rate->TakeResult(false);
+    Hide();
+}
+
 void RegisterStreamPopups() {
+    ComponentRegistry::Register<RateGameResultPopup>();
+    ComponentRegistry::Register<RateGameView>();
     ComponentRegistry::Register<StreamPopupBase>();
     ComponentRegistry::Register<ChooseGamePopup>();
     ComponentRegistry::Register<SkipStreamPopup>();

@@ -85,4 +85,22 @@ class StreamRewardPopup : public StreamPopupBase {
     bool taken = false;
 };
 
+// The end of a comment-rating game: won, lost or a share of the reward. The take pays the free share of
+// the waiting result once (nothing for a lost game) and restarts the chat.
+class RateGameResultPopup : public StreamPopupBase {
+  public:
+    engine::Ref<engine::ui::Text> amountLabel;
+    engine::Ref<engine::ui::Text> scoreLabel;
+
+    void OnShow() override;
+    void Take();
+    void Close() { Take(); }
+
+    TAPCAST_FIELDS(RateGameResultPopup, StreamPopupBase, amountLabel, scoreLabel)
+    TAPCAST_METHODS(RateGameResultPopup, StreamPopupBase, Take, Close)
+
+  private:
+    bool taken = false;
+};
+
 void RegisterStreamPopups();
