@@ -1,5 +1,7 @@
 #include "ui/popups/UIPopupController.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -45,7 +47,13 @@ TEST_F(Registry, OnlyTheFirstOfTwoPopupsOfATypeOpensWhileForceActionReachesBoth)
     SampleRewardPopup* hidden = Add("Hidden", "Subscriber");
     hidden->gameObject()->SetActive(false);
     InitRegistry();
-    EXPECT_EQ(registry->popup.size(), 2u) << "a popup inactive at start is never found";
+    // The shipped layer brings popups of its own; only the three added here are looked at.
+    const auto found = [&](BasePopup* p) {
+        return std::any_of(registry->popup.begin(), registry->popup.end(),
+                           [p](const auto& ref) { return ref.get() == p; });
+    };
+    EXPECT_TRUE(found(first) && found(second));
+    EXPECT_FALSE(found(hidden)) << "a popup inactive at start is never found";
     EXPECT_EQ(registry->ShowPopupByType(PopupType::Subscriber), nullptr);
     EXPECT_EQ(registry->ShowPopupByType(PopupType::Donate), first);
 
