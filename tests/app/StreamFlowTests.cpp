@@ -50,3 +50,14 @@ TEST_F(ScriptPlayTest, AStreamSkippedForHardCurrencyChargesOnceUnderABurstOfPres
     EXPECT_EQ(saved[0]["ProgressData"]["ActiveStreamCount"], 0)
         << "skipped, the stream still waits to be published";
 }
+
+TEST_F(ScriptPlayTest, TheGuestStreamerIsStartedFreeShowsItsTimerAndIsStillOnAfterARestart) {
+    const Played first = Tapcast("--consent accept --script " + Script("guest-event.txt"));
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+
+    const Played second = Tapcast("--script -",
+                                  "until Location 60\n"
+                                  "expect MainGame/UI/CanvasMain/GuestEvent/Timer\n"
+                                  "expect-missing MainGame/UI/CanvasMain/GuestEvent/OfferButton\n");
+    EXPECT_EQ(second.exitCode, 0) << "the event's span outlives the restart\n" << second.out;
+}

@@ -4,6 +4,8 @@
 
 #include "core/StreamController.h"
 #include "core/chat/CommentRateController.h"
+#include "core/stream/StreamerEventController.h"
+#include "ui/widgets/GuestEventView.h"
 #include "ui/widgets/RateGameView.h"
 #include "data/localization/Localizator.h"
 #include "engine/ReflectComponent.h"
@@ -87,7 +89,16 @@ void RateGameResultPopup::Take() {
     Hide();
 }
 
+void GuestEventPopup::StartFree() {
+    if (pressed) return;
+    pressed = true;
+    if (StreamerEventController* event = StreamerEventController::instance) (void)event->TryStartFree();
+    Hide();
+}
+
 void RegisterStreamPopups() {
+    ComponentRegistry::Register<GuestEventPopup>();
+    ComponentRegistry::Register<GuestEventView>();
     ComponentRegistry::Register<RateGameResultPopup>();
     ComponentRegistry::Register<RateGameView>();
     ComponentRegistry::Register<StreamPopupBase>();

@@ -103,4 +103,21 @@ class RateGameResultPopup : public StreamPopupBase {
     bool taken = false;
 };
 
+// The guest streamer's offer: a free start (refused while the waiting period lasts). One press per opening.
+class GuestEventPopup : public StreamPopupBase {
+  public:
+    void OnShow() override {
+        Relabel();
+        pressed = false;
+    }
+    void StartFree();
+    void Close() { Hide(); }
+
+    TAPCAST_FIELDS(GuestEventPopup, StreamPopupBase)
+    TAPCAST_METHODS(GuestEventPopup, StreamPopupBase, StartFree, Close)
+
+  private:
+    bool pressed = false;
+};
+
 void RegisterStreamPopups();
