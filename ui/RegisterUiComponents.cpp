@@ -21,6 +21,7 @@
 #include "ui/popups/RegisterServicesPopups.h"
 #include "ui/popups/RegisterStreamerPopups.h"
 #include "ui/popups/Shade.h"
+#include "ui/popups/StreamPopups.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/widgets/RoundedRect.h"
 #include "ui/widgets/UIButtonAdsSetup.h"
@@ -66,4 +67,5 @@ void RegisterUiComponents() {
     RegisterServicesPopups();
     RegisterStorePopups();
     RegisterStreamerComponents();
+    RegisterStreamPopups();
 }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/BasePopup.h"
+
+// The stream popups' shared part: the texts of the shared buttons and rows are set from their keys at
+// each opening, so they follow the language in use.
+class StreamPopupBase : public BasePopup {
+  public:
+    std::vector<engine::Ref<engine::ui::Text>> labels;
+    std::vector<std::string> labelKeys;
+
+    void OnShow() override { Relabel(); }
+    void Relabel();
+
+    TAPCAST_FIELDS(StreamPopupBase, BasePopup, labels, labelKeys)
+};
+
+// The game chooser: one cell per streamable game (their ids and name keys are set in the template, in
+// display order); a pick starts the recording of that game and closes the chooser.
+class ChooseGamePopup : public StreamPopupBase {
+  public:
+    std::vector<int> gameIds;
+    std::vector<std::string> gameNameKeys;
+
+    void OnShow() override {
+        Relabel();
+        picked = false;
+    }
+    void PickGame(size_t index);
+    void PickFirst() { PickGame(0); }
+    void PickSecond() { PickGame(1); }
+    void PickThird() { PickGame(2); }
+
+    TAPCAST_FIELDS(ChooseGamePopup, StreamPopupBase, gameIds, gameNameKeys)
+    TAPCAST_METHODS(ChooseGamePopup, StreamPopupBase, PickFirst, PickSecond, PickThird, Close)
+
+    void Close() { Hide(); }
+
+  private:
+    bool picked = false;
+};
+
+// Offers to finish the recording at once for hard currency. The controller charges only while recording;
+// the popup also takes one press per opening, so a burst of presses charges once.
+class SkipStreamPopup : public StreamPopupBase {
+  public:
+    engine::Ref<engine::ui::Text> priceLabel;
+    engine::Ref<engine::ui::Text> timeLabel;
+
+    void OnShow() override;
+    void SkipForHard();
+
+    TAPCAST_FIELDS(SkipStreamPopup, StreamPopupBase, priceLabel, timeLabel)
+    TAPCAST_METHODS(SkipStreamPopup, StreamPopupBase, SkipForHard, Close)
+
+    void Close() { Hide(); }
+
+  private:
+    bool pressed = false;
+};
+
+// The finished stream: its rating and the reward for publishing it. The rating is drawn once per opening,
+// so the shown sum is the sum paid; the take pays once.
+class StreamRewardPopup : public StreamPopupBase {
+  public:
+    engine::Ref<engine::ui::Text> amountLabel;
+    engine::Ref<engine::ui::Text> ratingLabel;
+
+    void OnShow() override;
+    void Take();
+
+    TAPCAST_FIELDS(StreamRewardPopup, StreamPopupBase, amountLabel, ratingLabel)
+    TAPCAST_METHODS(StreamRewardPopup, StreamPopupBase, Take, Close)
+
+    void Close() { Hide(); }
+
+  private:
+    int perfomance = 0;
+    bool taken = false;
+};
+
+// The end of a comment-rating game: won, lost or a share of the reward. The take pays the free share of
+// the waiting result once (nothing for a lost game) and restarts the chat.
+class RateGameResultPopup : public StreamPopupBase {
+  public:
+    engine::Ref<engine::ui::Text> amountLabel;
+    engine::Ref<engine::ui::Text> scoreLabel;
+
+    void OnShow() override;
+    void Take();
+    void Close() { Take(); }
+
+    TAPCAST_FIELDS(RateGameResultPopup, StreamPopupBase, amountLabel, scoreLabel)
+    TAPCAST_METHODS(RateGameResultPopup, StreamPopupBase, Take, Close)
+
+  private:
+    bool taken = false;
+};
+
+// The guest streamer's offer: a free start (refused while the waiting period lasts). One press per opening.
+class GuestEventPopup : public StreamPopupBase {
+  public:
+    void OnShow() override {
+        Relabel();
+        pressed = false;
+    }
+    void StartFree();
+    void Close() { Hide(); }
+
+    TAPCAST_FIELDS(GuestEventPopup, StreamPopupBase)
+    TAPCAST_METHODS(GuestEventPopup, StreamPopupBase, StartFree, Close)
+
+  private:
+    bool pressed = false;
+};
+
+void RegisterStreamPopups();
