@@ -11,6 +11,7 @@
 #include "app/GameBoot.h"
 #include "app/RunGuard.h"
 #include "app/ScriptedTouch.h"
+#include "app/StreamerChoice.h"
 #include "engine/Application.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -113,6 +114,8 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
     std::optional<ConsentAnswerer> answerer;
     if (options.consent) answerer.emplace(*options.consent, options.verbose);
     std::optional<WaitingDialogNotice> notice;
+    std::optional<DefaultStreamerChoice> streamerChoice;
+    if (!scripted) streamerChoice.emplace();
     if (!options.consent && !scripted) notice.emplace();
     FrameTimes times;
     while (!engine::Runtime::hasQuit() && !StopRequested() &&
@@ -133,6 +136,7 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
         ScriptedTouch::AfterFrame();
         if (hooks.after) hooks.after();
         if (notice) notice->AfterFrame(summary.frames);
+        if (streamerChoice) streamerChoice->AfterFrame();
         if (!scripted && !options.dumpUi && summary.frames % kFramesPerSecond == 0)
             PrintStatus(summary.frames);
         if (engine::SceneManager::GetActiveScene().name == kReportScene) {

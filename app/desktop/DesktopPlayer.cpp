@@ -16,6 +16,7 @@
 #include "app/RunGuard.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptedTouch.h"
+#include "app/StreamerChoice.h"
 #include "app/desktop/DesktopFixture.h"
 #include "app/desktop/DrawList.h"
 #include "app/desktop/SdlAudio.h"
@@ -188,6 +189,7 @@ DesktopSummary RunScreenshot(const Options& options) {
             record.Add(renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, kReferenceWidth, kReferenceHeight}));
         });
         Tapper tapper(options.tapsPerSecond.value_or(0.0));
+        DefaultStreamerChoice streamerChoice;
         while (summary.run.frames < frames && !engine::Runtime::hasQuit()) {
             drawThisFrame = summary.run.frames + 1 == frames;
             // As in a headless run, start-up does not race past a request still on the wire.
@@ -195,6 +197,7 @@ DesktopSummary RunScreenshot(const Options& options) {
             tapper.BeforeFrame();
             engine::Runtime::Step(kFrame);
             ++summary.run.frames;
+            streamerChoice.AfterFrame();
         }
         engine::Runtime::RemoveSystem(token);
         if (record.milliseconds.empty()) summary.error = "the game quit before the frame was drawn";
