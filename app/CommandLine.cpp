@@ -33,7 +33,8 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] [--dump-ui]\n"
+    return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] "
+           "[--dump-ui]\n"
            "               [--taps-per-second K] [--script FILE|-] [--consent accept|refuse] [--verbose]\n"
            "               [--log-level L]\n"
            "       tapcast --screenshot FILE [--seconds N] [--taps-per-second K]\n"
@@ -157,8 +158,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && (o.window || o.screenshot)) {
         result.error = "--headless cannot be combined with --window or --screenshot";
     } else if (o.script && (o.seconds || o.tapsPerSecond || o.testScene)) {
-        result.error = "--script says itself how long to play and where to tap; leave out --seconds, "
-                       "--taps-per-second and --test-scene";
+        result.error =
+            "--script says itself how long to play and where to tap; leave out --seconds, "
+            "--taps-per-second and --test-scene";
     } else if (o.window && o.screenshot) {
         result.error = "--screenshot draws off screen; leave out --window";
     }

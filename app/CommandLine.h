@@ -19,11 +19,11 @@ struct Options {
     bool stats = false;                     // report each frame's draw calls and draw time
     std::optional<double> tapsPerSecond;    // taps on the screen centre per game second
     std::optional<std::string> testScene;   // tests only: start a built-in fixture scene instead of the game
-    bool dumpUi = false;  // print the visible UI tree when the run ends
-    std::optional<std::string> script;  // play the commands of this file ("-": standard input)
-    std::optional<bool> consent;        // answer the consent dialog: true accept, false refuse
-    bool verbose = false;               // scripts and the monkey print each step they take
-    std::optional<std::string> logLevel;  // lowest level shown on the terminal: "error", "warning", "info"
+    bool dumpUi = false;                    // print the visible UI tree when the run ends
+    std::optional<std::string> script;      // play the commands of this file ("-": standard input)
+    std::optional<bool> consent;            // answer the consent dialog: true accept, false refuse
+    bool verbose = false;                   // scripts and the monkey print each step they take
+    std::optional<std::string> logLevel;    // lowest level shown on the terminal: "error", "warning", "info"
 };
 
 struct ParseResult {

@@ -57,7 +57,8 @@ namespace {
 template <typename T>
 void RegisterWithoutFields(const char* name) {
     using engine::reflect::ComponentType;
-    static const engine::reflect::TypeInfo info = engine::reflect::MakeTypeInfo<T, engine::Component>(name, {});
+    static const engine::reflect::TypeInfo info =
+        engine::reflect::MakeTypeInfo<T, engine::Component>(name, {});
     ComponentType type;
     type.name = name;
     type.type = std::type_index(typeid(T));
@@ -110,7 +111,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CommentRatePanel>();
     ComponentRegistry::Register<UIController>();
     ComponentRegistry::Register<Kestrova::Localization::LocalizeText>("Kestrova::Localization::LocalizeText");
-    ComponentRegistry::Register<Kestrova::Localization::LocalizeTextMesh>("Kestrova::Localization::LocalizeTextMesh");
+    ComponentRegistry::Register<Kestrova::Localization::LocalizeTextMesh>(
+        "Kestrova::Localization::LocalizeTextMesh");
     ComponentRegistry::Register<Kestrova::Windows::Tools::SlicedProgressBar>("SlicedProgressBar");
     // The loading scene places these two; they keep their objects for the rest of the process.
     RegisterWithoutFields<TimeSyncer>("TimeSyncer");

@@ -59,10 +59,10 @@ std::string FormatStatus(int64_t frame) {
     const auto* progress = PlayerData::ProgressWrapper();
     if (!PlayerData::IsInited() || resources == nullptr || progress == nullptr) return {};
     char line[200];
-    std::snprintf(line, sizeof line, "status: soft %.0f, level %d, viewers %.0f, subscribers %.0f, frame %lld",
-                  resources->SoftCurrency(), progress->Level(),
-                  progress->GetAudienceCount(Data::AudienceType::Viewers),
-                  progress->GetAudienceCount(Data::AudienceType::Subscribers), static_cast<long long>(frame));
+    std::snprintf(
+        line, sizeof line, "status: soft %.0f, level %d, viewers %.0f, subscribers %.0f, frame %lld",
+        resources->SoftCurrency(), progress->Level(), progress->GetAudienceCount(Data::AudienceType::Viewers),
+        progress->GetAudienceCount(Data::AudienceType::Subscribers), static_cast<long long>(frame));
     return line;
 }
 

@@ -243,7 +243,8 @@ ScriptRunner::Tick ScriptRunner::Check(const ScriptCommand& c) {
         }
         case Op::Type: {
             // As the keyboard types: into the field the player pressed, as far as its limit allows.
-            for (engine::ui::InputField* field : engine::GameObject::FindObjectsOfType<engine::ui::InputField>()) {
+            for (engine::ui::InputField* field :
+                 engine::GameObject::FindObjectsOfType<engine::ui::InputField>()) {
                 if (!field->isFocused()) continue;
                 field->AppendText(c.text.value_or(std::string()));
                 return Tick::Next;

@@ -14,7 +14,8 @@ static void BM_LoadEightLanguageLocalization(benchmark::State& state) {
         Localizator::ParseTranslations();
         benchmark::DoNotOptimize(Localizator::GeneralTable());
     }
-    state.counters["keys"] = static_cast<double>(Localizator::GeneralTable() ? Localizator::GeneralTable()->table.size() : 0);
+    state.counters["keys"] =
+        static_cast<double>(Localizator::GeneralTable() ? Localizator::GeneralTable()->table.size() : 0);
 }
 BENCHMARK(BM_LoadEightLanguageLocalization)->Unit(benchmark::kMillisecond);
 
@@ -24,7 +25,10 @@ static void BM_SwitchLanguage(benchmark::State& state) {
     bool russian = false;
     for (auto _ : state) {
         russian = !russian;
-        if (russian) Localizator::LocalizatorSetRussian(); else Localizator::LocalizatorSetEnglish();
+        if (russian)
+            Localizator::LocalizatorSetRussian();
+        else
+            Localizator::LocalizatorSetEnglish();
     }
 }
 BENCHMARK(BM_SwitchLanguage)->Unit(benchmark::kMillisecond);

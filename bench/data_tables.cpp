@@ -9,7 +9,9 @@ using Data::BalanceTables::BalanceTables;
 
 namespace {
 
-void QuietLog() { engine::Debug::SetEchoLevel(engine::LogType::Error); }
+void QuietLog() {
+    engine::Debug::SetEchoLevel(engine::LogType::Error);
+}
 
 // Goal: all eighteen tables load in well under 20 ms.
 void BM_LoadAllBalanceTables(benchmark::State& state) {

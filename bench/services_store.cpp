@@ -24,7 +24,8 @@ namespace {
 UIPopupController* Layer() {
     static UIPopupController* registry = nullptr;
     if (registry) return registry;
-    const auto dir = std::filesystem::temp_directory_path() / ("tapcast-bench-store-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tapcast-bench-store-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir.string());
     std::string error;

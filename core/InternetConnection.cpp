@@ -8,7 +8,9 @@
 #include "engine/WebRequest.h"
 #include "services/FirebaseAnalytics.h"
 
-bool InternetConnection::IsConnectedNow() { return TimeSyncer::HasInternetConnectionNow(); }
+bool InternetConnection::IsConnectedNow() {
+    return TimeSyncer::HasInternetConnectionNow();
+}
 
 bool InternetConnection::IsConnectedNowByGoogle() {
     InternetConnection* self = instance.get();
@@ -60,7 +62,8 @@ engine::Routine InternetConnection::ProbeRoutine() {
     // every compiler we build with.
     std::shared_ptr<engine::WebRequest> request;
     while (true) {
-        if (engine::Reachability::internetReachability() != engine::Reachability::NetworkReachability::NotReachable) {
+        if (engine::Reachability::internetReachability() !=
+            engine::Reachability::NetworkReachability::NotReachable) {
             request = engine::WebRequest::Get(probeUrl);
             request->timeout = kProbeTimeoutSeconds;
             request->SendWebRequest();
@@ -77,7 +80,8 @@ engine::Routine InternetConnection::ProbeRoutine() {
         if (result != isConnectedBeforeByGoogle) {
             OnChangeInternetConnectionState.Invoke(result);
             FirebaseAnalytics::SendInternetChanged(result ? InternetStatus::On : InternetStatus::Off);
-            engine::Debug::Log(std::string("OnChangeInternetConnectionState = ") + (result ? "True" : "False"));
+            engine::Debug::Log(std::string("OnChangeInternetConnectionState = ") +
+                               (result ? "True" : "False"));
         }
         OnRefreshInternetConnectionState.Invoke(result);
         isConnectedBeforeByGoogle = result;

@@ -13,7 +13,7 @@ enum class InternetStatus { None = 0, On = 1, Off = 2 };
 // 30 s a probe of a public web page. Both announce through the same two events; the probe's changes
 // also go to analytics. Lives for the whole process and pauses while the app has no focus.
 class InternetConnection : public engine::Component {
-public:
+  public:
     engine::Event<bool> OnRefreshInternetConnectionState;
     engine::Event<bool> OnChangeInternetConnectionState;
     static inline engine::Ref<InternetConnection> instance;
@@ -40,7 +40,7 @@ public:
     void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine CheckRoutine();
     engine::Routine ProbeRoutine();
 };

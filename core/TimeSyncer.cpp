@@ -19,7 +19,8 @@ bool TimeSyncer::HasInternetConnectionNow() {
 }
 
 int64_t TimeSyncer::deviceTimeSec() {
-    return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
+        .count();
 }
 
 void TimeSyncer::InitFirstSessionTimer() {
@@ -42,7 +43,9 @@ double TimeSyncer::CalculateFreeSpinResetTime() {
     return std::clamp(seconds, 1e-6, 86400.0);
 }
 
-std::optional<std::string> TimeSyncer::TimestampUrl() { return TimestampUrlFor(apiHost); }
+std::optional<std::string> TimeSyncer::TimestampUrl() {
+    return TimestampUrlFor(apiHost);
+}
 
 std::optional<std::string> TimeSyncer::TimestampUrlFor(std::string_view host) {
     while (!host.empty() && host.back() == '/') host.remove_suffix(1);
@@ -105,7 +108,8 @@ engine::Routine TimeSyncer::CheckRoutine() {
     std::optional<std::string> url;
     while (true) {
         url = TimestampUrl();
-        if (engine::Reachability::internetReachability() == engine::Reachability::NetworkReachability::NotReachable) {
+        if (engine::Reachability::internetReachability() ==
+            engine::Reachability::NetworkReachability::NotReachable) {
             IsTimeSynced = false;
             IsDeviceUsingRealTime = false;
             HasInternetConnection = false;

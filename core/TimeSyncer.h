@@ -13,7 +13,7 @@
 // clock agrees with it, so that features a wrong clock could abuse (free spin, daily rewards) stay
 // locked while it does not. Lives for the whole process.
 class TimeSyncer : public engine::Component {
-public:
+  public:
     static inline engine::Event<> OnSynchronized;
     static inline engine::Event<bool> OnSynchronizeResultEvent;
     static inline engine::Event<bool> OnChangeTimeSyncState;
@@ -53,7 +53,7 @@ public:
     void Start() override;
     static void ResetForTests();
 
-private:
+  private:
     engine::Routine CheckRoutine();
     void Evaluate(bool requestOk, const std::string& body);
 };

@@ -12,8 +12,8 @@ using Bytes = std::vector<uint8_t>;
 
 // Digests, ciphers and encodings, on OpenSSL.
 namespace Crypto {
-std::string Md5Hex(std::string_view data);      // 32 lower-case hex characters
-std::string Sha256Hex(std::string_view data);   // 64 lower-case hex characters
+std::string Md5Hex(std::string_view data);     // 32 lower-case hex characters
+std::string Sha256Hex(std::string_view data);  // 64 lower-case hex characters
 Bytes Md5(std::string_view data);
 Bytes Sha256(std::string_view data);
 
@@ -32,9 +32,10 @@ std::optional<Bytes> Base64Decode(std::string_view text);  // nullopt on charact
 namespace Encoding {
 Bytes ToBytes(std::string_view text);
 std::string FromBytes(const Bytes& bytes);
-Bytes Utf8ToUtf16Le(std::string_view utf8);                      // no byte-order mark
-std::optional<std::string> Utf16LeToUtf8(const Bytes& utf16le);  // nullopt on an odd length or a lone surrogate
-std::string UrlEncode(std::string_view text);                    // RFC 3986 unreserved kept, the rest %XX
+Bytes Utf8ToUtf16Le(std::string_view utf8);  // no byte-order mark
+std::optional<std::string> Utf16LeToUtf8(
+    const Bytes& utf16le);                     // nullopt on an odd length or a lone surrogate
+std::string UrlEncode(std::string_view text);  // RFC 3986 unreserved kept, the rest %XX
 std::string UrlDecode(std::string_view text);
 std::string NewGuid();  // "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx", lower case
 std::string ToHex(const Bytes& bytes);

@@ -99,15 +99,24 @@ bool OnMainThread(LogState& state) {
 
 }  // namespace
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
 
 std::string_view Debug::TypeName(LogType type) {
     switch (type) {
-        case LogType::Log: return "info";
-        case LogType::Warning: return "warning";
-        case LogType::Error: return "error";
+        case LogType::Log:
+            return "info";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Error:
+            return "error";
     }
     return "info";
 }
@@ -141,8 +150,12 @@ static int AddEntry(Debug::Handler handler, bool threaded) {
     return token;
 }
 
-int Debug::AddHandler(Handler handler) { return AddEntry(std::move(handler), false); }
-int Debug::AddThreadedHandler(Handler handler) { return AddEntry(std::move(handler), true); }
+int Debug::AddHandler(Handler handler) {
+    return AddEntry(std::move(handler), false);
+}
+int Debug::AddThreadedHandler(Handler handler) {
+    return AddEntry(std::move(handler), true);
+}
 
 void Debug::RemoveHandler(int token) {
     LogState& state = State();
@@ -150,7 +163,9 @@ void Debug::RemoveHandler(int token) {
     std::erase_if(state.entries, [token](const Entry& e) { return e.token == token; });
 }
 
-void Debug::SetEchoLevel(LogType level) { State().echoLevel = static_cast<int>(level); }
+void Debug::SetEchoLevel(LogType level) {
+    State().echoLevel = static_cast<int>(level);
+}
 
 bool Debug::OpenLogFile(const std::string& path, std::size_t maxBytes, int keep, std::string* error) {
     LogFile& f = File();
@@ -189,7 +204,9 @@ bool Debug::ParseLevel(std::string_view name, LogType& level) {
     }
     return false;
 }
-void Debug::SetFrame(int64_t frame) { State().frame = frame; }
+void Debug::SetFrame(int64_t frame) {
+    State().frame = frame;
+}
 
 void Debug::MarkMainThread() {
     LogState& state = State();

@@ -12,7 +12,7 @@ enum class LogType { Log, Warning, Error };
 
 // The engine's log: three levels, printed to stderr with the level and the frame, and handed to callbacks.
 class Debug {
-public:
+  public:
     using Handler = std::function<void(std::string_view message, LogType type)>;
 
     static void Log(std::string_view message);

@@ -26,15 +26,15 @@ void ReportHandlerFailure(Component* target, const std::exception_ptr& error);
 // A handler that throws is logged and the raise goes on; a component whose handler threw is disabled.
 template <typename... Args>
 class Event {
-public:
+  public:
     using Token = std::size_t;
 
     // Adds a callable; returns a token that removes exactly this handler.
     template <typename F>
     Token Add(F&& f) {
         const Token token = nextToken_++;
-        Mutable().push_back(
-            Entry{token, nullptr, MemberKey{}, std::function<void(Args...)>(std::forward<F>(f)), nullptr, nullptr});
+        Mutable().push_back(Entry{token, nullptr, MemberKey{},
+                                  std::function<void(Args...)>(std::forward<F>(f)), nullptr, nullptr});
         return token;
     }
 
@@ -116,7 +116,7 @@ public:
         return false;
     }
 
-private:
+  private:
     struct MemberKey {
         unsigned char bytes[2 * sizeof(void*)] = {};
         bool operator==(const MemberKey& o) const {

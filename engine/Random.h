@@ -6,7 +6,7 @@ namespace engine {
 
 // The one random source of the game; seed it for repeatable runs.
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     // Uniform in [minInclusive, maxInclusive]; the bounds are swapped when given the wrong way round.
     static int Range(int minInclusive, int maxInclusive);

@@ -9,7 +9,7 @@ namespace engine {
 // The game's data files under the assets folder, found by resource path without extension
 // ("Data/BalanceTables/General" finds assets/Data/BalanceTables/General.tsv or .json or .txt).
 class Resources {
-public:
+  public:
     // The text of the first file at this resource path; nullopt when there is none.
     static std::optional<std::string> LoadText(const std::string& resourcePath);
     // The full file path of that file, or nullopt.

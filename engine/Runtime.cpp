@@ -238,14 +238,17 @@ void Runtime::RemoveSystem(SystemToken token) {
 
 void Runtime::Pause(bool paused) {
     for (auto& c : AwakeComponents()) {
-        if (c) detail::CallHook(c.get(), "OnApplicationPause", [&c, paused] { c->OnApplicationPause(paused); });
+        if (c)
+            detail::CallHook(c.get(), "OnApplicationPause", [&c, paused] { c->OnApplicationPause(paused); });
     }
     if (paused) SavePreferences("pause");
 }
 
 void Runtime::Focus(bool focused) {
     for (auto& c : AwakeComponents()) {
-        if (c) detail::CallHook(c.get(), "OnApplicationFocus", [&c, focused] { c->OnApplicationFocus(focused); });
+        if (c)
+            detail::CallHook(c.get(), "OnApplicationFocus",
+                             [&c, focused] { c->OnApplicationFocus(focused); });
     }
 }
 

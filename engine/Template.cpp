@@ -91,7 +91,8 @@ class Reader {
             }
         }
         if (out.instanceOf) {
-            if (j.contains("children")) return Fail(path, "template: an instance takes no children of its own");
+            if (j.contains("children"))
+                return Fail(path, "template: an instance takes no children of its own");
             if (!out.hasName) out.name = out.instanceOf->root.name;
             if (!out.hasActive) out.active = out.instanceOf->root.active;
             if (out.pose.is_null()) {

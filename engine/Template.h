@@ -47,8 +47,9 @@ struct TemplateData {
 //
 // File format: one object {"name", "active", "rect" | "transform", "components": [{"type": "Image", ...}],
 // "children": [...]} or {"template": "Other", ...overrides}; an instance may add "components" of its own to
-// the other template's root (a label's translation key, a button's bindings), never children. A field that refers to another object or
-// component of the same template holds its path below the root: "@" is the root, "@Panel/OkButton" a child.
+// the other template's root (a label's translation key, a button's bindings), never children. A field that
+// refers to another object or component of the same template holds its path below the root: "@" is the root,
+// "@Panel/OkButton" a child.
 class Templates {
   public:
     // The template of this name ("Popup", "GDPR/ConsentDialog"); nullptr with the reason in *error.

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-bool Blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool Blank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 }  // namespace
 
 bool IsBlank(std::string_view text) {

@@ -10,7 +10,7 @@ namespace engine {
 
 // A text drawn in the 3D world (floating numbers, signs), not on a canvas. Headless it only keeps its state.
 class TextMesh : public Component {
-public:
+  public:
     std::string text;
     int fontSize = 0;
     float characterSize = 1.0f;

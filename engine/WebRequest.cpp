@@ -155,7 +155,8 @@ std::string NoProxyList() {
 void Finish(WebRequest::Impl& impl, CURLcode code) {
     curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &impl.status);
     char* effective = nullptr;
-    if (curl_easy_getinfo(impl.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) {
+    if (curl_easy_getinfo(impl.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+        effective != nullptr) {
         impl.effectiveUrl = effective;
     }
     if (impl.overCap || code == CURLE_FILESIZE_EXCEEDED) {
@@ -326,7 +327,8 @@ void WebRequest::AdvanceAll() {
         try {
             request->completed(*request);
         } catch (const std::exception& e) {
-            Debug::LogError("WebRequest: the completion handler of " + request->url() + " failed: " + e.what());
+            Debug::LogError("WebRequest: the completion handler of " + request->url() +
+                            " failed: " + e.what());
         } catch (...) {
             Debug::LogError("WebRequest: the completion handler of " + request->url() + " failed");
         }
@@ -424,7 +426,9 @@ void Reachability::ClearOverride() {
     reachabilityOverride.store(-1);
 }
 
-int WebRequest::RunningCount() { return static_cast<int>(TheTransfers().running.size()); }
+int WebRequest::RunningCount() {
+    return static_cast<int>(TheTransfers().running.size());
+}
 
 void WebRequest::WaitForNetwork(double seconds) {
     Transfers& transfers = TheTransfers();
@@ -440,6 +444,8 @@ bool WebRequest::LoopbackOnly() {
     return env != nullptr && *env != '\0' && std::string(env) != "0";
 }
 
-void WebRequest::SetLoopbackOnly(bool value) { loopbackOnlyOverride = value ? 1 : 0; }
+void WebRequest::SetLoopbackOnly(bool value) {
+    loopbackOnlyOverride = value ? 1 : 0;
+}
 
 }  // namespace engine

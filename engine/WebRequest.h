@@ -11,12 +11,13 @@ namespace engine {
 // An HTTP request on libcurl's multi interface: started at once, advanced once a frame by the runtime
 // (AdvanceAll), never blocking a frame. The result tells a network error from an HTTP error.
 class WebRequest {
-public:
+  public:
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 
     static std::shared_ptr<WebRequest> Get(const std::string& url);
     // Form POST: fields are percent-encoded as application/x-www-form-urlencoded.
-    static std::shared_ptr<WebRequest> Post(const std::string& url, const std::map<std::string, std::string>& form);
+    static std::shared_ptr<WebRequest> Post(const std::string& url,
+                                            const std::map<std::string, std::string>& form);
     // Raw POST with a body and a content type.
     static std::shared_ptr<WebRequest> PostRaw(const std::string& url, const std::string& body,
                                                const std::string& contentType);
@@ -63,14 +64,18 @@ public:
     explicit WebRequest(std::unique_ptr<Impl> impl);
     ~WebRequest();
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
 // Whether the device can reach a network; tests set it.
 class Reachability {
-public:
-    enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+  public:
+    enum class NetworkReachability {
+        NotReachable,
+        ReachableViaCarrierDataNetwork,
+        ReachableViaLocalAreaNetwork
+    };
     static NetworkReachability internetReachability();
     static void SetForTests(NetworkReachability value);
     static void ClearOverride();

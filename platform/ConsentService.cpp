@@ -21,7 +21,7 @@ namespace {
 
 // Delivers callbacks from threads of its own after the configured delay.
 class Deliverer {
-public:
+  public:
     ~Deliverer() { Stop(); }
 
     void Post(int delayMs, std::function<void()> fn) {
@@ -30,7 +30,8 @@ public:
         threads_.emplace_back([this, delayMs, fn = std::move(fn)] {
             {
                 std::unique_lock<std::mutex> wait(lock_);
-                if (cv_.wait_for(wait, std::chrono::milliseconds(delayMs), [this] { return stopping_; })) return;
+                if (cv_.wait_for(wait, std::chrono::milliseconds(delayMs), [this] { return stopping_; }))
+                    return;
             }
             fn();
         });
@@ -51,7 +52,7 @@ public:
         stopping_ = false;
     }
 
-private:
+  private:
     std::mutex lock_;
     std::condition_variable cv_;
     std::vector<std::thread> threads_;
@@ -80,7 +81,8 @@ Deliverer& D() {
     return deliverer;
 }
 
-engine::GameObject* Box(const std::string& name, engine::Transform* parent, engine::Vector2 min, engine::Vector2 max) {
+engine::GameObject* Box(const std::string& name, engine::Transform* parent, engine::Vector2 min,
+                        engine::Vector2 max) {
     engine::GameObject* go = engine::GameObject::Create<engine::ui::RectTransform>(name, parent);
     auto* rect = static_cast<engine::ui::RectTransform*>(go->transform());
     rect->SetAnchorMin(min);
@@ -113,10 +115,12 @@ engine::GameObject* BuildDesktopForm() {
           "This game and its partners would like to use data about your device to show you personalised ads "
           "and measure how ads perform.",
           14, ink);
-    const auto button = [&](const char* name, const char* text, engine::Vector2 min, engine::Vector2 max, bool allow) {
+    const auto button = [&](const char* name, const char* text, engine::Vector2 min, engine::Vector2 max,
+                            bool allow) {
         engine::GameObject* go = Box(name, panel->transform(), min, max);
         go->AddComponent<engine::ui::Image>()->color = engine::Color{0.2f, 0.45f, 0.9f, 1.0f};
-        go->AddComponent<engine::ui::Button>()->onClick.AddListener([allow] { ConsentService::AnswerForm(allow); });
+        go->AddComponent<engine::ui::Button>()->onClick.AddListener(
+            [allow] { ConsentService::AnswerForm(allow); });
         Label(Box("Text", go->transform(), {0, 0}, {1, 1}), text, 15, engine::Color::white());
     };
     button("ConsentButton", "Consent", {0.08f, 0.06f}, {0.48f, 0.26f}, true);
@@ -157,8 +161,9 @@ void ConsentService::RequestConsentInfoUpdate(bool /*tagForUnderAgeOfConsent*/, 
         {
             std::lock_guard<std::mutex> guard(S().lock);
             S().formAvailable = required;
-            S().status = !required ? ConsentStatus::NotRequired : decided ? ConsentStatus::Obtained
-                                                                          : ConsentStatus::Required;
+            S().status = !required ? ConsentStatus::NotRequired
+                         : decided ? ConsentStatus::Obtained
+                                   : ConsentStatus::Required;
         }
         cb(std::nullopt);
     });
@@ -184,8 +189,9 @@ void ConsentService::LoadConsentForm(LoadCallback onLoaded) {
     }
     if (behaviour.load == Reply::Never || !onLoaded) return;
     if (behaviour.load == Reply::Error || !available) {
-        D().Post(behaviour.delayMilliseconds,
-                 [cb = std::move(onLoaded)] { cb(nullptr, FormError{1, "No available form can be built."}); });
+        D().Post(behaviour.delayMilliseconds, [cb = std::move(onLoaded)] {
+            cb(nullptr, FormError{1, "No available form can be built."});
+        });
         return;
     }
     D().Post(behaviour.delayMilliseconds,
@@ -239,6 +245,8 @@ void ConsentService::SetBehaviour(const Behaviour& behaviour) {
     S().behaviour = behaviour;
 }
 
-void ConsentService::Shutdown() { D().Stop(); }
+void ConsentService::Shutdown() {
+    D().Stop();
+}
 
 }  // namespace platform

@@ -12,7 +12,7 @@ namespace platform {
 // Like the phone's service it answers on a thread of its own, a little later; tests make it fail or
 // never answer.
 class ConsentService {
-public:
+  public:
     enum class ConsentStatus { Unknown = 0, NotRequired = 1, Required = 2, Obtained = 3 };
     struct FormError {
         int errorCode = 0;
@@ -21,7 +21,7 @@ public:
     using ErrorCallback = std::function<void(std::optional<FormError>)>;
 
     class ConsentForm {
-    public:
+      public:
         // Shows the form; onDismissed runs (on the service's thread) once the player has answered.
         void Show(ErrorCallback onDismissed);
     };
@@ -46,8 +46,9 @@ public:
     static void AnswerForm(bool allowPersonalized);
     // Called, on the thread that shows it, whenever a form is put on screen.
     static void SetFormShownHandler(std::function<void()> handler);
-    // With this on, a shown form appears as a dialog with "Consent" and "Do not consent" buttons ("ConsentForm",
-    // built on the showing thread, which must then be the main thread). Off by default, for tests.
+    // With this on, a shown form appears as a dialog with "Consent" and "Do not consent" buttons
+    // ("ConsentForm", built on the showing thread, which must then be the main thread). Off by default, for
+    // tests.
     static void UseDesktopDialog(bool on);
     // Ends the service's threads: callbacks not yet delivered are dropped. Also run at exit.
     static void Shutdown();

@@ -62,7 +62,8 @@ std::string TerritoryOf(const char* value) {
     const auto underscore = v.find('_');
     if (underscore == std::string::npos || underscore + 3 > v.size()) return "";
     std::string code = v.substr(underscore + 1, 2);
-    if (!std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c) != 0; })) return "";
+    if (!std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c) != 0; }))
+        return "";
     return Upper(code);
 }
 
@@ -120,7 +121,8 @@ void NativeSdk::Register() {
     JavaBridge::Register(sdk, "getReferrerInstallTime",
                          [](const JavaCall&) { return JavaValue(GetReferrerInstallTime()); });
     JavaBridge::Register(sdk, "getCountry", [](const JavaCall&) { return JavaValue(GetCountry()); });
-    JavaBridge::Register(sdk, "getCountryFromLocale", [](const JavaCall&) { return JavaValue(GetCountryFromLocale()); });
+    JavaBridge::Register(sdk, "getCountryFromLocale",
+                         [](const JavaCall&) { return JavaValue(GetCountryFromLocale()); });
     JavaBridge::Register(sdk, "isAllowedPersonalization",
                          [](const JavaCall&) { return JavaValue(IsAllowedPersonalization()); });
     JavaBridge::Register(optgate, "IsGDPRUser", [](const JavaCall&) { return JavaValue(IsGDPRUser()); });
@@ -129,7 +131,8 @@ void NativeSdk::Register() {
     JavaBridge::Register(optgate, "HadAsked", [](const JavaCall&) { return JavaValue(HadAsked()); });
 }
 
-bool NativeSdk::Init(bool personalized, const std::optional<std::string>& country, const std::string& googleSha) {
+bool NativeSdk::Init(bool personalized, const std::optional<std::string>& country,
+                     const std::string& googleSha) {
     Check("init");
     std::lock_guard<std::mutex> guard(R().lock);
     R().inits.push_back(InitCall{personalized, country, !googleSha.empty()});
@@ -198,9 +201,15 @@ bool NativeSdk::HadAsked() {
     return engine::Preferences::GetInt(kAsked, 0) != 0;
 }
 
-void NativeSdk::SetSimCountry(const std::string& code) { engine::Preferences::SetString(kSim, code); }
-void NativeSdk::SetLocaleCountry(const std::string& code) { engine::Preferences::SetString(kLocale, code); }
-void NativeSdk::SetAllowPersonalization(int value) { engine::Preferences::SetInt(kAllow, value); }
+void NativeSdk::SetSimCountry(const std::string& code) {
+    engine::Preferences::SetString(kSim, code);
+}
+void NativeSdk::SetLocaleCountry(const std::string& code) {
+    engine::Preferences::SetString(kLocale, code);
+}
+void NativeSdk::SetAllowPersonalization(int value) {
+    engine::Preferences::SetInt(kAllow, value);
+}
 
 void NativeSdk::SetConsentDecision(bool underLaw, bool personalized) {
     engine::Preferences::SetInt(kUnderLaw, underLaw ? 1 : 0);
@@ -214,7 +223,9 @@ void NativeSdk::ClearConsentDecision() {
     engine::Preferences::DeleteKey(kAsked);
 }
 
-void NativeSdk::SetFailing(bool value) { failing.store(value); }
+void NativeSdk::SetFailing(bool value) {
+    failing.store(value);
+}
 
 void NativeSdk::ResetForTests() {
     failing.store(false);

@@ -11,7 +11,7 @@ namespace platform {
 // stored preferences under "KestrovaNative." keys, as the phone library keeps its own; tests and the
 // desktop player set it through the setters.
 class NativeSdk {
-public:
+  public:
     struct InitCall {
         bool personalized = false;
         std::optional<std::string> country;
@@ -23,7 +23,8 @@ public:
     static void Register();
 
     // ---- what the calls do ----
-    static bool Init(bool personalized, const std::optional<std::string>& country, const std::string& googleSha);
+    static bool Init(bool personalized, const std::optional<std::string>& country,
+                     const std::string& googleSha);
     static void LogEvent(const std::vector<std::string>& args);
     // "uuid:<id>\ngaid:<id>"; the ids are made once and kept.
     static std::string GetUser();

@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 1024u * 1024u;
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
@@ -112,8 +113,9 @@ std::optional<int64_t> RemoteConfigClient::GetInt64(const std::string& key) cons
     if (v->is_number_integer()) return v->get<int64_t>();
     if (v->is_number_unsigned()) {
         const auto u = v->get<uint64_t>();
-        return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                              : static_cast<int64_t>(u);
+        return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                   ? std::numeric_limits<int64_t>::max()
+                   : static_cast<int64_t>(u);
     }
     if (v->is_number_float()) {
         const double d = v->get<double>();

@@ -15,7 +15,7 @@ namespace platform {
 // "remote_config.json" in the data folder (when present), an activation makes them current. Both answer
 // asynchronously: their callbacks run from Poll (once a frame), never inside the call that asked.
 class RemoteConfigClient {
-public:
+  public:
     using Done = std::function<void(bool ok, const std::string& error)>;
     static constexpr const char* FileName = "remote_config.json";
 
@@ -41,7 +41,7 @@ public:
     void FailNextFetchForTests(const std::string& error) { failNext_ = error; }
     void ResetForTests();
 
-private:
+  private:
     const nlohmann::json* Active(const std::string& key) const;
 
     std::map<std::string, nlohmann::json> fetched_;

@@ -26,8 +26,12 @@ bool SocialClient::IsInitialized() {
     return s.readyAfter >= 0.0 && now - s.firstAsked >= s.readyAfter;
 }
 
-void SocialClient::SetReadyAfter(double seconds) { S().readyAfter = seconds; }
+void SocialClient::SetReadyAfter(double seconds) {
+    S().readyAfter = seconds;
+}
 
-void SocialClient::ResetForTests() { S() = State{}; }
+void SocialClient::ResetForTests() {
+    S() = State{};
+}
 
 }  // namespace platform

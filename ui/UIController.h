@@ -222,7 +222,8 @@ class UIController : public BaseController {
     static void CloseStorePopup();
     static BasePopup* OpenBeginnerPackOfferPopup();
     // Shows what a store offer granted (it is credited already): product or offer key, amount.
-    static BasePopup* OpenStorePurchaseConfirmPopup(int32_t storeOfferType, int32_t currencyType, double amount);
+    static BasePopup* OpenStorePurchaseConfirmPopup(int32_t storeOfferType, int32_t currencyType,
+                                                    double amount);
     // The beginner pack's information form of the confirmation.
     static BasePopup* OnBeginnerPackPurchaseConfirmPopup();
     // Once per process: grants and rows open the confirmation; owed purchases are granted when the saved

@@ -22,8 +22,8 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-GameObject* Widget(const char* name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
-                   Vector2 size) {
+GameObject* Widget(const char* name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                   Vector2 position, Vector2 size) {
     GameObject* go = GameObject::Create<RectTransform>(name, parent);
     auto* rt = static_cast<RectTransform*>(go->transform());
     rt->SetAnchorMin(anchorMin);
@@ -39,7 +39,8 @@ engine::ui::Image* AddImage(GameObject* go, Color color) {
     return image;
 }
 
-engine::ui::Text* AddText(GameObject* go, const char* text, int size, Color color, engine::ui::TextAnchor alignment) {
+engine::ui::Text* AddText(GameObject* go, const char* text, int size, Color color,
+                          engine::ui::TextAnchor alignment) {
     auto* label = go->AddComponent<engine::ui::Text>();
     label->text = text;
     label->fontSize = size;
@@ -50,7 +51,7 @@ engine::ui::Text* AddText(GameObject* go, const char* text, int size, Color colo
 
 // Keeps the busy scene changing: the bar fills and empties, tiles pulse and the counter counts.
 class FixtureMotion : public engine::Component {
-public:
+  public:
     engine::ui::Image* bar = nullptr;
     engine::ui::Text* counter = nullptr;
     GameObject* tiles = nullptr;
@@ -75,7 +76,8 @@ void BuildScene(bool busy) {
     const struct {
         float x, y, z, size;
         Color color;
-    } props[] = {{-2.0f, 3.0f, 0.0f, 2.0f, {0.95f, 0.45f, 0.2f}}, {2.0f, 3.5f, 4.0f, 2.5f, {0.3f, 0.6f, 0.95f}}};
+    } props[] = {{-2.0f, 3.0f, 0.0f, 2.0f, {0.95f, 0.45f, 0.2f}},
+                 {2.0f, 3.5f, 4.0f, 2.5f, {0.3f, 0.6f, 0.95f}}};
     for (const auto& p : props) {
         GameObject* prop = GameObject::Create("Prop");
         prop->transform()->SetPosition({p.x, p.y, p.z});
@@ -97,14 +99,16 @@ void BuildScene(bool busy) {
 
     GameObject* barBack = Widget("LoadingBar", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {280, 26});
     AddImage(barBack, {0.05f, 0.05f, 0.1f, 1.0f});
-    auto* bar = AddImage(Widget("Fill", barBack->transform(), {0, 0}, {1, 1}, {0, 0}, {-6, -6}), {0.3f, 0.85f, 0.4f});
+    auto* bar =
+        AddImage(Widget("Fill", barBack->transform(), {0, 0}, {1, 1}, {0, 0}, {-6, -6}), {0.3f, 0.85f, 0.4f});
     bar->type = engine::ui::ImageType::Filled;
     bar->fillMethod = engine::ui::FillMethod::Horizontal;
     bar->SetFillAmount(0.65f);
-    AddText(Widget("Percent", barBack->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "65%", 14, Color::white(),
-            engine::ui::TextAnchor::MiddleCenter);
+    AddText(Widget("Percent", barBack->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "65%", 14,
+            Color::white(), engine::ui::TextAnchor::MiddleCenter);
 
-    auto* dial = AddImage(Widget("Timer", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, -100}, {70, 70}), {1.0f, 0.8f, 0.2f});
+    auto* dial = AddImage(Widget("Timer", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, -100}, {70, 70}),
+                          {1.0f, 0.8f, 0.2f});
     dial->type = engine::ui::ImageType::Filled;
     dial->fillMethod = engine::ui::FillMethod::Radial360;
     dial->SetFillAmount(0.7f);
@@ -113,13 +117,14 @@ void BuildScene(bool busy) {
     GameObject* frame = Widget("Mask", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, -100}, {150, 70});
     AddImage(frame, {0.35f, 0.3f, 0.5f});
     frame->AddComponent<engine::ui::Mask>();
-    AddImage(Widget("Strip", frame->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 0}, {260, 30}), {0.95f, 0.35f, 0.55f});
+    AddImage(Widget("Strip", frame->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 0}, {260, 30}),
+             {0.95f, 0.35f, 0.55f});
 
     GameObject* faded = Widget("Faded", root, {0.5f, 0}, {0.5f, 0}, {0, 110}, {300, 50});
     faded->AddComponent<engine::ui::CanvasGroup>()->alpha = 0.5f;
     AddImage(faded, {0.2f, 0.6f, 1.0f});
-    AddText(Widget("Label", faded->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Half faded", 18, Color::white(),
-            engine::ui::TextAnchor::MiddleCenter);
+    AddText(Widget("Label", faded->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Half faded", 18,
+            Color::white(), engine::ui::TextAnchor::MiddleCenter);
 
     GameObject* button = Widget("TapButton", root, {0.5f, 0}, {0.5f, 0}, {0, 45}, {200, 56});
     AddImage(button, {0.95f, 0.3f, 0.35f});
@@ -138,7 +143,8 @@ void BuildScene(bool busy) {
     for (int i = 0; i < 120; ++i) {
         const float x = static_cast<float>(i % 12) / 12.0f;
         const float y = static_cast<float>(i / 12) / 10.0f;
-        GameObject* tile = Widget("Tile", tiles->transform(), {x, y}, {x + 1.0f / 12.0f, y + 0.1f}, {0, 0}, {-2, -2});
+        GameObject* tile =
+            Widget("Tile", tiles->transform(), {x, y}, {x + 1.0f / 12.0f, y + 0.1f}, {0, 0}, {-2, -2});
         AddImage(tile, {0.3f + 0.05f * static_cast<float>(i % 7), 0.4f, 0.7f});
         AddText(Widget("N", tile->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), std::to_string(i).c_str(), 9,
                 Color::white(), engine::ui::TextAnchor::MiddleCenter);

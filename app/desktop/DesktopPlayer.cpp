@@ -47,7 +47,9 @@ constexpr double kMaxFrameDelta = 0.05;
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // What both the window and the screenshot do before the first frame, as the headless runner does.
 bool StartGame(const Options& options, std::string& error) {
@@ -127,10 +129,12 @@ Viewport Letterbox(int windowWidth, int windowHeight) {
     Viewport v;
     if (static_cast<int64_t>(w) * kReferenceHeight > static_cast<int64_t>(h) * kReferenceWidth) {
         v.h = h;
-        v.w = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kReferenceWidth / kReferenceHeight)));
+        v.w = std::max(
+            1, static_cast<int>(std::lround(static_cast<double>(h) * kReferenceWidth / kReferenceHeight)));
     } else {
         v.w = w;
-        v.h = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * kReferenceHeight / kReferenceWidth)));
+        v.h = std::max(
+            1, static_cast<int>(std::lround(static_cast<double>(w) * kReferenceHeight / kReferenceWidth)));
     }
     v.x = (w - v.w) / 2;
     v.y = (h - v.h) / 2;
@@ -154,7 +158,8 @@ bool DisplayPresent() {
 
 std::string FormatDrawStats(const DesktopSummary& s) {
     char line[200];
-    std::snprintf(line, sizeof line, "tapcast: drew %lld frames, %d draw calls, median %.2f ms, slowest %.2f ms per frame",
+    std::snprintf(line, sizeof line,
+                  "tapcast: drew %lld frames, %d draw calls, median %.2f ms, slowest %.2f ms per frame",
                   static_cast<long long>(s.framesDrawn), s.lastDrawCalls, s.medianDrawMs, s.slowestDrawMs);
     return line;
 }
@@ -171,7 +176,8 @@ DesktopSummary RunScreenshot(const Options& options) {
     if (!StartGame(options, summary.error)) return summary;
 
     // A software renderer on a plain surface: the same drawing as the window, with no display at all.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (sdl == nullptr) {
         summary.error = std::string("no off-screen renderer: ") + SDL_GetError();
@@ -321,7 +327,9 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
             const auto now = Clock::now();
             if (nextFrame < now - std::chrono::milliseconds(50)) nextFrame = now;
-            if (nextFrame > now) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count()));
+            if (nextFrame > now)
+                SDL_Delay(static_cast<Uint32>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count()));
         }
         engine::Runtime::RemoveSystem(token);
         times.Fill(summary.run);

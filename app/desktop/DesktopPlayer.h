@@ -27,16 +27,16 @@ bool DisplayPresent();
 
 struct DesktopSummary {
     RunSummary run;
-    int64_t framesDrawn = 0;   // frames the picture changed and was drawn again
+    int64_t framesDrawn = 0;  // frames the picture changed and was drawn again
     int lastDrawCalls = 0;
     double medianDrawMs = 0.0;
     double slowestDrawMs = 0.0;
     std::string error;  // empty when the run went well
 };
 
-// Plays in a window until it is closed, the game quits, --seconds of real time have passed, or SIGINT/SIGTERM.
-// With hooks (a script) every frame is 1/60 of a game second, still shown at 60 a second, and the hooks end
-// the run.
+// Plays in a window until it is closed, the game quits, --seconds of real time have passed, or
+// SIGINT/SIGTERM. With hooks (a script) every frame is 1/60 of a game second, still shown at 60 a second, and
+// the hooks end the run.
 DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks = {});
 // Steps the game to game second --seconds at 60 frames a second and writes that frame to options.screenshot
 // as a PNG, drawn off screen with the software renderer (no display needed).

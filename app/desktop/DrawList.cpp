@@ -23,7 +23,7 @@ namespace {
 constexpr float kInvisible = 1.0f / 512.0f;
 
 class Fingerprint {
-public:
+  public:
     void Add(const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) {
@@ -41,7 +41,7 @@ public:
     }
     uint64_t value() const { return hash_; }
 
-private:
+  private:
     uint64_t hash_ = 14695981039346656037ull;
 };
 
@@ -51,7 +51,8 @@ void AddCommand(Fingerprint& f, const DrawCommand& c) {
     f.Add(c.clip.x), f.Add(c.clip.y), f.Add(c.clip.w), f.Add(c.clip.h);
     f.Add(c.color.r), f.Add(c.color.g), f.Add(c.color.b), f.Add(c.color.a);
     f.Add(c.sprite);
-    f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount), f.Add(c.preserveAspect);
+    f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount),
+        f.Add(c.preserveAspect);
     f.Add(c.fontPixels), f.Add(c.bold), f.Add(c.alignment), f.Add(c.scale);
     for (const engine::Vector2& p : c.points) f.Add(p.x), f.Add(p.y);
     for (const MeshVertex& v : c.vertices) f.Add(v.x), f.Add(v.y), f.Add(v.color);
@@ -82,9 +83,12 @@ struct Walk {
         const bool masking = mask != nullptr && mask->enabled();
         const bool drawOwn = !masking || mask->showMaskGraphic;
         if (drawOwn && !clip.empty()) {
-            if (const auto* image = go.GetComponent<engine::ui::Image>(); image && image->enabled()) AddImage(*image, rect, clip);
-            if (const auto* text = go.GetComponent<engine::ui::Text>(); text && text->enabled()) AddText(*text, rect, clip);
-            if (auto* mesh = go.GetComponent<engine::ui::MaskableGraphic>(); mesh && mesh->enabled() && mesh->hasCustomMesh())
+            if (const auto* image = go.GetComponent<engine::ui::Image>(); image && image->enabled())
+                AddImage(*image, rect, clip);
+            if (const auto* text = go.GetComponent<engine::ui::Text>(); text && text->enabled())
+                AddText(*text, rect, clip);
+            if (auto* mesh = go.GetComponent<engine::ui::MaskableGraphic>();
+                mesh && mesh->enabled() && mesh->hasCustomMesh())
                 AddMesh(*mesh, *rt, clip);
         }
         const PixelRect childClip = masking ? Intersect(clip, rect) : clip;
@@ -117,7 +121,8 @@ struct Walk {
         list.commands.push_back(std::move(c));
     }
 
-    void AddMesh(engine::ui::MaskableGraphic& graphic, const engine::ui::RectTransform& rt, const PixelRect& clip) {
+    void AddMesh(engine::ui::MaskableGraphic& graphic, const engine::ui::RectTransform& rt,
+                 const PixelRect& clip) {
         const float groups = engine::ui::CanvasGroup::GroupAlpha(*graphic.gameObject());
         if (graphic.color.a * groups < kInvisible) return;
         engine::ui::VertexHelper vh;
@@ -135,9 +140,12 @@ struct Walk {
         for (std::size_t i = 0; i < vh.vertices().size(); ++i) {
             const engine::ui::UIVertex& v = vh.vertices()[i];
             const engine::Vector3 world = rt.TransformPoint(v.position);
-            const engine::Vector2 p = canvas ? canvas->WorldToScreen(world) : engine::Vector2{world.x, world.y};
-            MeshVertex out{p.x, height - p.y,
-                           {v.color.r / 255.0f, v.color.g / 255.0f, v.color.b / 255.0f, v.color.a / 255.0f * groups}};
+            const engine::Vector2 p =
+                canvas ? canvas->WorldToScreen(world) : engine::Vector2{world.x, world.y};
+            MeshVertex out{
+                p.x,
+                height - p.y,
+                {v.color.r / 255.0f, v.color.g / 255.0f, v.color.b / 255.0f, v.color.a / 255.0f * groups}};
             if (i == 0 || out.x < minX) minX = out.x;
             if (i == 0 || out.y < minY) minY = out.y;
             if (i == 0 || out.x > maxX) maxX = out.x;
@@ -156,7 +164,8 @@ struct Walk {
         c.kind = DrawKind::Text;
         c.runs = text.Parsed().runs;
         c.fontPixels = static_cast<float>(text.fontSize) * scale;
-        c.bold = text.fontStyle == engine::ui::FontStyle::Bold || text.fontStyle == engine::ui::FontStyle::BoldAndItalic;
+        c.bold = text.fontStyle == engine::ui::FontStyle::Bold ||
+                 text.fontStyle == engine::ui::FontStyle::BoldAndItalic;
         c.alignment = text.alignment;
         if (c.fontPixels < 1.0f) return;
         list.commands.push_back(std::move(c));
@@ -173,13 +182,16 @@ struct Face {
 const std::vector<Face>& MeshFaces(const std::string& mesh) {
     static const std::vector<Face> cube = [] {
         std::vector<Face> faces;
-        const engine::Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        const engine::Vector3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                            {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
         for (const engine::Vector3& n : normals) {
             // Two axes across the face, so the four corners run around it.
-            const engine::Vector3 u = std::fabs(n.y) > 0.5f ? engine::Vector3{1, 0, 0} : engine::Vector3{0, 1, 0};
+            const engine::Vector3 u =
+                std::fabs(n.y) > 0.5f ? engine::Vector3{1, 0, 0} : engine::Vector3{0, 1, 0};
             const engine::Vector3 v = engine::Vector3::Cross(n, u);
             const engine::Vector3 c = n * 0.5f;
-            faces.push_back({{c + (u + v) * 0.5f, c + (u - v) * 0.5f, c - (u + v) * 0.5f, c - (u - v) * 0.5f}, n});
+            faces.push_back(
+                {{c + (u + v) * 0.5f, c + (u - v) * 0.5f, c - (u + v) * 0.5f, c - (u - v) * 0.5f}, n});
         }
         return faces;
     }();
@@ -222,8 +234,8 @@ struct Placed {
 };
 
 // A placeholder mesh as its visible faces, or nothing when a corner lies behind the camera.
-bool AddMesh(Placed& placed, const engine::Camera& camera, const engine::Renderer& r, const std::vector<Face>& faces,
-             const PixelRect& screen, engine::Color color) {
+bool AddMesh(Placed& placed, const engine::Camera& camera, const engine::Renderer& r,
+             const std::vector<Face>& faces, const PixelRect& screen, engine::Color color) {
     const engine::Transform& t = *r.transform();
     const engine::Vector3 eye = camera.transform()->position();
     const engine::Quaternion rotation = t.rotation();
@@ -231,10 +243,11 @@ bool AddMesh(Placed& placed, const engine::Camera& camera, const engine::Rendere
     const float height = static_cast<float>(engine::Screen::height());
     for (const Face& face : faces) {
         // Normals follow the object's scale (a flattened box keeps its faces' directions).
-        const engine::Vector3 n = (rotation * engine::Vector3{face.normal.x / (scale.x != 0 ? scale.x : 1.0f),
-                                                               face.normal.y / (scale.y != 0 ? scale.y : 1.0f),
-                                                               face.normal.z / (scale.z != 0 ? scale.z : 1.0f)})
-                                      .normalized();
+        const engine::Vector3 n =
+            (rotation * engine::Vector3{face.normal.x / (scale.x != 0 ? scale.x : 1.0f),
+                                        face.normal.y / (scale.y != 0 ? scale.y : 1.0f),
+                                        face.normal.z / (scale.z != 0 ? scale.z : 1.0f)})
+                .normalized();
         const engine::Vector3 first = t.TransformPoint(face.corners.front());
         if (engine::Vector3::Dot(n, eye - first) <= 0.0f) continue;
         DrawCommand c;
@@ -266,14 +279,16 @@ void AddShapes(DrawList& list, const PixelRect& screen) {
         if (!r->enabled() || r->transform() == nullptr) continue;
         // A canvas's own renderers are its graphics; only scene objects get a placeholder.
         if (r->GetComponentInParent<engine::ui::Canvas>() != nullptr) continue;
-        const engine::Color color = r->materials.empty() ? engine::Color::white() : r->materials.front().color;
+        const engine::Color color =
+            r->materials.empty() ? engine::Color::white() : r->materials.front().color;
         if (color.a < kInvisible) continue;
         const engine::Vector3 position = r->transform()->position();
         const engine::Vector3 centre = camera->WorldToScreenPoint(position);
         if (centre.z > camera->farClipPlane) continue;
         if (const std::vector<Face>& faces = MeshFaces(r->mesh); !faces.empty()) {
             Placed mesh{r->sortingOrder, centre.z, {}};
-            if (AddMesh(mesh, *camera, *r, faces, screen, color) && !mesh.commands.empty()) placed.push_back(std::move(mesh));
+            if (AddMesh(mesh, *camera, *r, faces, screen, color) && !mesh.commands.empty())
+                placed.push_back(std::move(mesh));
             continue;
         }
         if (!camera->orthographic && centre.z < camera->nearClipPlane) continue;
@@ -311,7 +326,8 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 
 DrawList BuildDrawList() {
     DrawList list;
-    const PixelRect screen{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    const PixelRect screen{0, 0, static_cast<float>(engine::Screen::width()),
+                           static_cast<float>(engine::Screen::height())};
     AddShapes(list, screen);
     engine::ui::Canvas::ForceUpdateCanvases();
     std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();

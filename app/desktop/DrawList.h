@@ -23,7 +23,7 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b);
 enum class DrawKind {
     Shape,    // a 3D object's marker: a filled disc in its colour
     Polygon,  // one face of a 3D placeholder mesh: a convex polygon in its shaded colour
-    Image,  // a sprite, or a flat rounded shape in the image's colour
+    Image,    // a sprite, or a flat rounded shape in the image's colour
     Text,
     Mesh,  // a graphic's own mesh (rounded panels), already in window pixels
 };
@@ -38,10 +38,10 @@ struct MeshVertex {
 struct DrawCommand {
     DrawKind kind = DrawKind::Image;
     PixelRect rect;
-    PixelRect clip;        // what the masks above let through
-    engine::Color color;   // alpha already multiplied by the canvas groups above
+    PixelRect clip;       // what the masks above let through
+    engine::Color color;  // alpha already multiplied by the canvas groups above
     // Images.
-    std::string sprite;    // empty: a flat shape
+    std::string sprite;  // empty: a flat shape
     engine::ui::ImageType type = engine::ui::ImageType::Simple;
     engine::ui::FillMethod fillMethod = engine::ui::FillMethod::Radial360;
     int fillOrigin = 0;

@@ -49,7 +49,8 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& file) {
     const std::string path = engine::Files::Join(engine::Application::assetsPath(), file);
     if (safe && engine::Files::Exists(path)) {
         chunk = Mix_LoadWAV(path.c_str());
-        if (chunk == nullptr) engine::Debug::LogWarning("Sound " + path + " couldn't be read: " + Mix_GetError());
+        if (chunk == nullptr)
+            engine::Debug::LogWarning("Sound " + path + " couldn't be read: " + Mix_GetError());
     }
     chunks_[file] = chunk;
     return chunk;
@@ -74,8 +75,10 @@ void SdlAudio::Apply(int channel, const engine::AudioVoice& params) {
         Mix_SetPanning(channel, 255, 255);
     }
     // A pitch of 0 (or a paused source) holds the sound where it is.
-    if (params.pitch <= 0.0f) Mix_Pause(channel);
-    else if (Mix_Paused(channel)) Mix_Resume(channel);
+    if (params.pitch <= 0.0f)
+        Mix_Pause(channel);
+    else if (Mix_Paused(channel))
+        Mix_Resume(channel);
 }
 
 void SdlAudio::Play(uint64_t voice, const engine::AudioClip& clip, const engine::AudioVoice& params) {
@@ -102,6 +105,8 @@ void SdlAudio::Stop(uint64_t voice) {
     voices_.erase(voice);
 }
 
-void SdlAudio::SetListener(engine::Vector3 position, engine::Quaternion) { listener_ = position; }
+void SdlAudio::SetListener(engine::Vector3 position, engine::Quaternion) {
+    listener_ = position;
+}
 
 }  // namespace app::desktop

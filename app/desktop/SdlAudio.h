@@ -14,7 +14,7 @@ namespace app::desktop {
 // Plays the sound list's clips through SDL_mixer. A clip whose file is not under assets/ plays
 // nothing and fails nothing: its source keeps time as it does headless.
 class SdlAudio : public engine::AudioBackend {
-public:
+  public:
     // Opens the sound device; null (and a warning) when there is none, so the game runs silent.
     static std::unique_ptr<SdlAudio> Open();
     ~SdlAudio() override;
@@ -24,7 +24,7 @@ public:
     void Stop(uint64_t voice) override;
     void SetListener(engine::Vector3 position, engine::Quaternion rotation) override;
 
-private:
+  private:
     SdlAudio() = default;
     Mix_Chunk* Chunk(const std::string& file);
     // The channel still playing this voice, or -1 (it ended, or another voice took the channel).

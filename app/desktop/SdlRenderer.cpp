@@ -18,14 +18,18 @@ constexpr float kCornerRadius = 8.0f;  // canvas units, for images without a spr
 constexpr uint64_t kKeepUnusedFrames = 600;
 constexpr int kSvgPixels = 256;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_FRect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 // The first font that exists: one shipped under assets/fonts/, else the system's DejaVu Sans.
 std::string FindFont(bool bold) {
-    const std::string shipped = engine::Files::Join(engine::Application::assetsPath(),
-                                                    bold ? "fonts/Bold.ttf" : "fonts/Regular.ttf");
+    const std::string shipped =
+        engine::Files::Join(engine::Application::assetsPath(), bold ? "fonts/Bold.ttf" : "fonts/Regular.ttf");
     if (engine::Files::Exists(shipped)) return shipped;
     const std::string system = bold ? TAPCAST_FONT_BOLD : TAPCAST_FONT_REGULAR;
     if (!system.empty() && engine::Files::Exists(system)) return system;
@@ -37,7 +41,9 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h;
 }
 
-uint64_t HashText(const std::string& s) { return std::hash<std::string>{}(s); }
+uint64_t HashText(const std::string& s) {
+    return std::hash<std::string>{}(s);
+}
 
 struct Token {
     std::string text;
@@ -108,7 +114,8 @@ SDL_FPoint RayToEdge(const SDL_FRect& r, SDL_FPoint centre, float radians) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (TTF_Init() != 0) engine::Debug::LogError(std::string("Text drawing is unavailable: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+        engine::Debug::LogError(std::string("Text drawing is unavailable: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     fontPath_[0] = FindFont(false);
     fontPath_[1] = FindFont(true);
@@ -116,12 +123,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
     // A disc drawn once at a good size; corners and placeholders are slices of it, scaled.
     discSize_ = 128;
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, discSize_, discSize_, 32, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, discSize_, discSize_, 32, SDL_PIXELFORMAT_RGBA32)) {
         auto* pixels = static_cast<Uint8*>(s->pixels);
         const float r = static_cast<float>(discSize_) / 2.0f;
         for (int y = 0; y < discSize_; ++y) {
             for (int x = 0; x < discSize_; ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+                const float d =
+                    std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
                 Uint8* p = pixels + y * s->pitch + x * 4;
                 p[0] = p[1] = p[2] = 255;
                 p[3] = Byte(std::clamp(r - d + 0.5f, 0.0f, 1.0f));
@@ -195,7 +204,8 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     EvictUnused();
     DrawStats stats;
     stats.drawCalls = calls_;
-    stats.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return stats;
 }
 
@@ -210,7 +220,8 @@ void SdlRenderer::SetColor(const engine::Color& color) {
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
 }
 
-void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color) {
+void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst,
+                       const engine::Color& color) {
     if (texture == nullptr || dst.w <= 0.0f || dst.h <= 0.0f) return;
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
@@ -226,12 +237,14 @@ void SdlRenderer::DrawImage(const DrawCommand& c) {
     if (texture != nullptr && c.preserveAspect && c.type != engine::ui::ImageType::Sliced) {
         int tw = 1, th = 1;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        const float fit = std::min(dst.w / static_cast<float>(std::max(1, tw)), dst.h / static_cast<float>(std::max(1, th)));
+        const float fit = std::min(dst.w / static_cast<float>(std::max(1, tw)),
+                                   dst.h / static_cast<float>(std::max(1, th)));
         const float w = static_cast<float>(tw) * fit, h = static_cast<float>(th) * fit;
         dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
     }
     if (c.type == engine::ui::ImageType::Filled && c.fillAmount < 1.0f) {
-        if (c.fillMethod == engine::ui::FillMethod::Horizontal || c.fillMethod == engine::ui::FillMethod::Vertical) {
+        if (c.fillMethod == engine::ui::FillMethod::Horizontal ||
+            c.fillMethod == engine::ui::FillMethod::Vertical) {
             // A straight fill shows part of the whole picture: clip to that part and draw the rest as usual.
             PixelRect part = c.rect;
             if (c.fillMethod == engine::ui::FillMethod::Horizontal) {
@@ -276,7 +289,8 @@ void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Co
     SDL_RenderFillRectsF(renderer_, bands, 3);
     ++calls_;
     const int half = discSize_ / 2;
-    const SDL_Rect quarters[4] = {{0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
+    const SDL_Rect quarters[4] = {
+        {0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
     const SDL_FRect corners[4] = {{r.x, r.y, radius, radius},
                                   {r.x + r.w - radius, r.y, radius, radius},
                                   {r.x, r.y + r.h - radius, radius, radius},
@@ -318,7 +332,8 @@ void SdlRenderer::DrawTiled(const DrawCommand& c, SDL_Texture* texture) {
     if (clip.empty()) return;
     SetClip(clip);
     for (float y = c.rect.y; y < c.rect.y + c.rect.h; y += h) {
-        for (float x = c.rect.x; x < c.rect.x + c.rect.w; x += w) Copy(texture, nullptr, SDL_FRect{x, y, w, h}, c.color);
+        for (float x = c.rect.x; x < c.rect.x + c.rect.w; x += w)
+            Copy(texture, nullptr, SDL_FRect{x, y, w, h}, c.color);
     }
 }
 
@@ -332,7 +347,8 @@ void SdlRenderer::DrawRadial(const DrawCommand& c, SDL_Texture* texture) {
     switch (c.fillMethod) {
         case engine::ui::FillMethod::Radial90: {
             total = 90.0f;
-            const SDL_FPoint corners[4] = {{r.x, r.y + r.h}, {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}};
+            const SDL_FPoint corners[4] = {
+                {r.x, r.y + r.h}, {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}};
             const float starts[4] = {270.0f, 0.0f, 90.0f, 180.0f};
             centre = corners[origin];
             start = starts[origin];
@@ -340,7 +356,10 @@ void SdlRenderer::DrawRadial(const DrawCommand& c, SDL_Texture* texture) {
         }
         case engine::ui::FillMethod::Radial180: {
             total = 180.0f;
-            const SDL_FPoint edges[4] = {{r.x + r.w / 2, r.y + r.h}, {r.x, r.y + r.h / 2}, {r.x + r.w / 2, r.y}, {r.x + r.w, r.y + r.h / 2}};
+            const SDL_FPoint edges[4] = {{r.x + r.w / 2, r.y + r.h},
+                                         {r.x, r.y + r.h / 2},
+                                         {r.x + r.w / 2, r.y},
+                                         {r.x + r.w, r.y + r.h / 2}};
             const float starts[4] = {180.0f, 270.0f, 0.0f, 90.0f};
             centre = edges[origin];
             start = starts[origin];
@@ -361,7 +380,8 @@ void SdlRenderer::DrawRadial(const DrawCommand& c, SDL_Texture* texture) {
     // Sample every few degrees and at each corner's angle, so edges between samples stay on the rect.
     std::vector<float> angles;
     for (float a = 0.0f; a < sweep; a += 6.0f) angles.push_back(a);
-    const SDL_FPoint rectCorners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    const SDL_FPoint rectCorners[4] = {
+        {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     for (const SDL_FPoint& p : rectCorners) {
         const float a = std::atan2(p.y - centre.y, p.x - centre.x) / deg;
         float rel = std::fmod((a - start) * direction + 720.0f, 360.0f);
@@ -410,12 +430,15 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
     if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     SDL_Texture* texture = nullptr;
     // Names are resource names, never paths: anything that could leave the sprites folder is refused.
-    const bool safe = name.find("..") == std::string::npos && name.find('\\') == std::string::npos && name[0] != '/';
+    const bool safe =
+        name.find("..") == std::string::npos && name.find('\\') == std::string::npos && name[0] != '/';
     if (safe) {
         for (const char* ext : {".svg", ".png", ".jpg"}) {
-            const std::string path = engine::Files::Join(engine::Application::assetsPath(), "sprites/" + name + ext);
+            const std::string path =
+                engine::Files::Join(engine::Application::assetsPath(), "sprites/" + name + ext);
             if (!engine::Files::Exists(path)) continue;
-            texture = std::string_view(ext) == ".svg" ? LoadSvg(path) : IMG_LoadTexture(renderer_, path.c_str());
+            texture =
+                std::string_view(ext) == ".svg" ? LoadSvg(path) : IMG_LoadTexture(renderer_, path.c_str());
             if (texture == nullptr) {
                 engine::Debug::LogWarning("Sprite " + path + " couldn't be read: " + IMG_GetError());
             } else {
@@ -443,7 +466,8 @@ void SdlRenderer::DrawMesh(const DrawCommand& c) {
     for (int i : c.indices) {
         if (i < 0 || i >= count) return;
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, c.indices.data(), static_cast<int>(c.indices.size()));
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, c.indices.data(),
+                       static_cast<int>(c.indices.size()));
     ++calls_;
 }
 
@@ -457,8 +481,9 @@ TTF_Font* SdlRenderer::Font(int pixels, bool bold) {
     if (!path.empty()) font = TTF_OpenFont(path.c_str(), pixels);
     if (font == nullptr && !fontWarned_) {
         fontWarned_ = true;
-        engine::Debug::LogWarning(path.empty() ? std::string("No font found (install fonts-dejavu-core): texts are not drawn")
-                                               : "Font " + path + " couldn't be opened: " + TTF_GetError());
+        engine::Debug::LogWarning(
+            path.empty() ? std::string("No font found (install fonts-dejavu-core): texts are not drawn")
+                         : "Font " + path + " couldn't be opened: " + TTF_GetError());
     }
     fonts_[key] = font;
     return font;
@@ -472,7 +497,8 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
     key = Mix(key, static_cast<uint64_t>(c.alignment));
     for (const engine::ui::TextRun& run : c.runs) {
         key = Mix(key, HashText(run.text));
-        key = Mix(key, (run.bold ? 1u : 0u) | (run.hasColor ? 2u : 0u) | static_cast<uint64_t>(run.sprite + 1) << 2);
+        key = Mix(key, (run.bold ? 1u : 0u) | (run.hasColor ? 2u : 0u) |
+                           static_cast<uint64_t>(run.sprite + 1) << 2);
         for (float v : run.color) key = Mix(key, static_cast<uint64_t>(std::lround(v * 255.0f)));
     }
     Layout& layout = layouts_[key];
@@ -486,8 +512,10 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
     if (bold == nullptr) bold = regular;
     std::vector<Token> tokens = Tokenize(c);
     for (Token& t : tokens) {
-        if (t.sprite) t.width = pixels;
-        else if (!t.newline) TTF_SizeUTF8(t.bold ? bold : regular, t.text.c_str(), &t.width, nullptr);
+        if (t.sprite)
+            t.width = pixels;
+        else if (!t.newline)
+            TTF_SizeUTF8(t.bold ? bold : regular, t.text.c_str(), &t.width, nullptr);
     }
     // Words wrap at the rect's width; a word longer than the line gets a line of its own.
     std::vector<std::vector<Token>> lines(1);
@@ -521,7 +549,8 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
         for (std::size_t i = 0; i < line.size();) {
             if (line[i].sprite) {
                 Segment s;
-                s.place = {x + pixels * 0.1f, y + (lineSkip - pixels * 0.8f) / 2, pixels * 0.8f, pixels * 0.8f};
+                s.place = {x + pixels * 0.1f, y + (lineSkip - pixels * 0.8f) / 2, pixels * 0.8f,
+                           pixels * 0.8f};
                 layout.segments.push_back(s);
                 x += static_cast<float>(line[i].width);
                 ++i;
@@ -536,7 +565,8 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
                 width += line[j].width;
                 ++j;
             }
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(line[i].bold ? bold : regular, text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(line[i].bold ? bold : regular, text.c_str(),
+                                                          SDL_Color{255, 255, 255, 255});
             if (surface) {
                 SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
                 if (texture) {

@@ -19,12 +19,12 @@ struct DrawStats {
     double milliseconds = 0.0;
 };
 
-// Turns a draw list into SDL calls on one SDL renderer: meshes of graphics that build their own, sprites from assets/sprites/ (SVG, PNG or JPG; a flat rounded
-// shape in the image's colour where there is none), sliced and filled images, rich text in DejaVu Sans.
-// Pictures, fonts and laid-out texts are kept between frames, so a frame that repeats the last one
-// costs only its copies.
+// Turns a draw list into SDL calls on one SDL renderer: meshes of graphics that build their own, sprites from
+// assets/sprites/ (SVG, PNG or JPG; a flat rounded shape in the image's colour where there is none), sliced
+// and filled images, rich text in DejaVu Sans. Pictures, fonts and laid-out texts are kept between frames, so
+// a frame that repeats the last one costs only its copies.
 class SdlRenderer {
-public:
+  public:
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -36,10 +36,10 @@ public:
     // Whether a font was found; without one texts are left out (and that is logged once).
     bool hasFont() const { return !fontPath_[0].empty(); }
 
-private:
+  private:
     struct Segment {
         SDL_Texture* texture = nullptr;  // null for an inline sprite (drawn as a small disc)
-        SDL_FRect place{};                // relative to the text rect's top left
+        SDL_FRect place{};               // relative to the text rect's top left
         bool hasColor = false;
         engine::Color color;
     };

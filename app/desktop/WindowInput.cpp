@@ -18,17 +18,28 @@ engine::KeyCode MapKey(SDL_Keycode key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return engine::KeyCode::Escape;  // the phone's back key
-        case SDLK_SPACE: return engine::KeyCode::Space;
-        case SDLK_RETURN: return engine::KeyCode::Return;
-        case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
-        case SDLK_TAB: return engine::KeyCode::Tab;
-        case SDLK_LSHIFT: return engine::KeyCode::LeftShift;
-        case SDLK_LCTRL: return engine::KeyCode::LeftControl;
-        case SDLK_UP: return engine::KeyCode::UpArrow;
-        case SDLK_DOWN: return engine::KeyCode::DownArrow;
-        case SDLK_LEFT: return engine::KeyCode::LeftArrow;
-        case SDLK_RIGHT: return engine::KeyCode::RightArrow;
-        default: return engine::KeyCode::None;
+        case SDLK_SPACE:
+            return engine::KeyCode::Space;
+        case SDLK_RETURN:
+            return engine::KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return engine::KeyCode::Backspace;
+        case SDLK_TAB:
+            return engine::KeyCode::Tab;
+        case SDLK_LSHIFT:
+            return engine::KeyCode::LeftShift;
+        case SDLK_LCTRL:
+            return engine::KeyCode::LeftControl;
+        case SDLK_UP:
+            return engine::KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return engine::KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return engine::KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return engine::KeyCode::RightArrow;
+        default:
+            return engine::KeyCode::None;
     }
 }
 
@@ -77,7 +88,9 @@ void WindowInput::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine::Runtime::Focus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine::Runtime::Focus(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     engine::Runtime::Focus(false);
                     if (pressed_) {
@@ -105,11 +118,15 @@ void WindowInput::Handle(const SDL_Event& e) {
                     resized = true;
                     redraw = true;
                     break;
-                case SDL_WINDOWEVENT_EXPOSED: redraw = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redraw = true;
+                    break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -9,7 +9,7 @@ namespace app::desktop {
 // Turns the window's events into the game's: the left mouse button as one touch (press, hold, drag,
 // release), Esc as the back key, focus as application focus, minimising as pause, closing as quit.
 class WindowInput {
-public:
+  public:
     // Where the game sits in the window, and drawing pixels per window unit (above 1 on dense screens).
     void SetMapping(const Viewport& viewport, float pixelsPerUnitX = 1.0f, float pixelsPerUnitY = 1.0f);
     void Handle(const SDL_Event& event);
@@ -20,7 +20,7 @@ public:
     // Set when the window changed size; the player then lays out the viewport again.
     bool resized = false;
 
-private:
+  private:
     engine::Vector2 ToScreen(int x, int y) const;
 
     Viewport viewport_;

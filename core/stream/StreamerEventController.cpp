@@ -206,7 +206,8 @@ void StreamerEventController::TimeStepHandler() {
 
 void StreamerEventController::StopProgressTimer() {
     // An event that ended while the game was closed is not reported: its start belonged to another run.
-    if (isEventActiveNow) FirebaseAnalytics::SendStreamEvent(Data::StreamEventState::End, StreamEventStartType);
+    if (isEventActiveNow)
+        FirebaseAnalytics::SendStreamEvent(Data::StreamEventState::End, StreamEventStartType);
     isEventActiveNow = false;
     inProgress.Stop();
     RecalculateIncome();

@@ -11,7 +11,6 @@
 
 // StreamEventStartType and StreamEventState (namespace Data) come with the analytics.
 
-
 // The guest-streamer event: a small window with a second streamer is offered from time to time; accepted
 // (free, for a rewarded video or for hard currency) the guest joins for CurrentStreamTime seconds, during
 // which the active income is doubled; then a waiting period passes before the next free start. Both spans

@@ -30,7 +30,8 @@ bool Holds(const engine::Json& j) {
         return j.is_boolean();
     } else if constexpr (std::is_integral_v<T>) {
         if (!j.is_number_integer()) return false;
-        if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        if (j.is_number_unsigned())
+            return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
         const auto v = j.get<std::int64_t>();
         return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -56,12 +57,14 @@ T Read(const engine::Json& object, const char* key, T fallback, std::string_view
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return fallback;
     if (!detail::Holds<T>(*it)) {
-        engine::Debug::LogWarning(std::string(owner) + ": \"" + key + "\" has the wrong type; its default is kept");
+        engine::Debug::LogWarning(std::string(owner) + ": \"" + key +
+                                  "\" has the wrong type; its default is kept");
         return fallback;
     }
     return it->template get<T>();
 }
-inline std::string Read(const engine::Json& object, const char* key, const char* fallback, std::string_view owner) {
+inline std::string Read(const engine::Json& object, const char* key, const char* fallback,
+                        std::string_view owner) {
     return Read<std::string>(object, key, std::string(fallback), owner);
 }
 

@@ -9,7 +9,7 @@ namespace Data {
 // The game's fixed numbers, names and text-key prefixes, and named getters over the tunable values
 // (remote configuration and rows of the "General" balance table), read afresh at every call.
 class Constants {
-public:
+  public:
     // ---- compile-time constants ----
     static constexpr const char* PREFS_SAVE_KEY = "Data";
     static constexpr const char* PREFS_PLAYER_SAVE_KEY = "PlayersHistoryData";
@@ -112,8 +112,10 @@ public:
         "chat_image_shoes_",
     };
     static constexpr std::array<const char*, 10> AnimatorEmotionParameter{
-        "isCalm", "isBlink", "isSmile", "isLaugh", "isWtf", "isAngry", "isRage", "isSurprise", "isTalk", "isSleep"};
-    static constexpr std::array<char, 10> AnimatorTestKeyCode{'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P'};
+        "isCalm",  "isBlink", "isSmile",    "isLaugh", "isWtf",
+        "isAngry", "isRage",  "isSurprise", "isTalk",  "isSleep"};
+    static constexpr std::array<char, 10> AnimatorTestKeyCode{'Q', 'W', 'E', 'R', 'T',
+                                                              'Y', 'U', 'I', 'O', 'P'};
     // QuestTaskType values GetMoney, GetCorrectInRateGame, GetLikeInRateGame, GetBanInRateGame,
     // GetQuestion, GetSubscriber, GetTapCount, GetDonate.
     static constexpr std::array<int, 8> QuestNameWithParameter{2, 9, 7, 8, 13, 15, 16, 14};
@@ -268,7 +270,7 @@ public:
     // Truncation toward zero, limited to the 32-bit range (NaN gives 0).
     static int ToInt(float value);
 
-private:
+  private:
     static float Row(int index) { return GetRemoteParameters(index); }
     static int IntRow(int index) { return ToInt(GetRemoteParameters(index)); }
 };

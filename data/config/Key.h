@@ -171,7 +171,7 @@ struct AnalyticsKeys {
 };
 
 class Key {
-public:
+  public:
     static inline const AnalyticsKeys Analytics{};
     static inline const TimerKeys Timer{};
     static inline const PlayerPrefsKeys Prefs{};

@@ -1,3 +1,5 @@
 #include "data/config/Keys.h"
 
-std::string Keys::anal_ClickXTimes() { return "Click" + std::to_string(25) + "Times"; }
+std::string Keys::anal_ClickXTimes() {
+    return "Click" + std::to_string(25) + "Times";
+}

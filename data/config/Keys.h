@@ -6,7 +6,7 @@
 // Project-wide constant strings: balance-table names, timer names, text keys, colours, store pack ids,
 // analytics names and remote-configuration keys.
 class Keys {
-public:
+  public:
     // ---- balance tables ----
     static constexpr const char* EquipmentsKey = "Equipments";
     static constexpr const char* SkillsKey = "Skills";
@@ -26,11 +26,24 @@ public:
     static constexpr const char* AdditionalSkillsKey = "AdditionalSkills";
     static constexpr const char* AdditionalLocationsKey = "AdditionalLocations";
     static constexpr const char* StreamsKey = "Streams";
-    static constexpr std::array<const char*, 18> BalanceKeys{
-        EquipmentsKey, SkillsKey,   ImprovementsKey, LevelUpKey, RankKey,          LocationsKey,
-        EquipmentPrefsKey, BalanceTableQuestionKey, DonationsKey, GeneralKey, NamesKey, ChatKey,
-        BoosterChanceKey,  PrestigeKey, AdditionalEquipmentsKey, AdditionalSkillsKey, AdditionalLocationsKey,
-        StreamsKey};
+    static constexpr std::array<const char*, 18> BalanceKeys{EquipmentsKey,
+                                                             SkillsKey,
+                                                             ImprovementsKey,
+                                                             LevelUpKey,
+                                                             RankKey,
+                                                             LocationsKey,
+                                                             EquipmentPrefsKey,
+                                                             BalanceTableQuestionKey,
+                                                             DonationsKey,
+                                                             GeneralKey,
+                                                             NamesKey,
+                                                             ChatKey,
+                                                             BoosterChanceKey,
+                                                             PrestigeKey,
+                                                             AdditionalEquipmentsKey,
+                                                             AdditionalSkillsKey,
+                                                             AdditionalLocationsKey,
+                                                             StreamsKey};
 
     // ---- named timers ----
     static constexpr const char* MoneyBoxKey = "moneybox";

@@ -33,7 +33,9 @@ std::string TwoDigits(int64_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-void LogNotFound(const std::string& key) { engine::Debug::Log("Timer with key" + key + " not found!"); }
+void LogNotFound(const std::string& key) {
+    engine::Debug::Log("Timer with key" + key + " not found!");
+}
 
 }  // namespace
 
@@ -105,7 +107,9 @@ bool MyTimer::HasCustomeTimer(const std::string& key) {
     return engine::Preferences::HasKey(key) && ParseCode(engine::Preferences::GetString(key)).has_value();
 }
 
-void MyTimer::Store(const std::string& key, int64_t code) { engine::Preferences::SetString(key, std::to_string(code)); }
+void MyTimer::Store(const std::string& key, int64_t code) {
+    engine::Preferences::SetString(key, std::to_string(code));
+}
 
 void MyTimer::StartCustomeTimer(const std::string& key, bool isToday) {
     StartCustomeTimerWithDateTime(key, isToday ? Today() : Now());
@@ -119,9 +123,13 @@ void MyTimer::StartCustomeTimerWithDateTime(const std::string& key, DateTime dat
     Store(key, Encode(dateTime));
 }
 
-void MyTimer::HardStartCustomeTimer(const std::string& key) { Store(key, Encode(Now())); }
+void MyTimer::HardStartCustomeTimer(const std::string& key) {
+    Store(key, Encode(Now()));
+}
 
-void MyTimer::RestartCustomeTimer(const std::string& key) { HardStartCustomeTimer(key); }
+void MyTimer::RestartCustomeTimer(const std::string& key) {
+    HardStartCustomeTimer(key);
+}
 
 void MyTimer::StopCustomeTimer(const std::string& key) {
     if (!engine::Preferences::HasKey(key)) {

@@ -7,7 +7,7 @@
 // Named timers: each keeps one start instant in the plain preferences (under the timer's name, as the
 // decimal text of a date-time code) and tells how long ago it was on the device's local wall clock.
 class MyTimer {
-public:
+  public:
     static constexpr int64_t TicksPerSecond = 10000000;
     static constexpr int64_t TicksPerDay = 86400 * TicksPerSecond;
     // Ticks from 0001-01-01 to 1970-01-01.
@@ -53,7 +53,7 @@ public:
     // The local UTC offset in force at a UTC instant, in ticks (daylight saving included).
     static int64_t LocalOffsetTicksAtUtc(int64_t utcTicks);
 
-private:
+  private:
     static std::optional<int64_t> ElapsedTicks(const std::string& key);
     static void Store(const std::string& key, int64_t code);
 };

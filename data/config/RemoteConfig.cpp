@@ -39,21 +39,21 @@ std::string ClothesShopPricesDefault() {
         {"Shoes", {101, 102, 103, 104, 105, 106, 107, 108, 109}},
     };
     for (const auto& [type, ids] : items)
-        for (int id : ids) root["Items"].push_back({{"Type", type}, {"Id", std::to_string(id)}, {"Price", 15}});
+        for (int id : ids)
+            root["Items"].push_back({{"Type", type}, {"Id", std::to_string(id)}, {"Price", 15}});
     return root.dump();
 }
 
 std::string OffersParamsDefault() {
-    auto offer = [](const char* name, int priority, int interval, int level, int capping, const char* status) {
-        return engine::Json{{"Name", name},
-                            {"OfferPriority", priority},
-                            {"OfferMinInterval", interval},
-                            {"OfferMinLevel", level},
-                            {"Offer24HCapping", capping},
-                            {"Status", status}};
+    auto offer = [](const char* name, int priority, int interval, int level, int capping,
+                    const char* status) {
+        return engine::Json{
+            {"Name", name},           {"OfferPriority", priority},  {"OfferMinInterval", interval},
+            {"OfferMinLevel", level}, {"Offer24HCapping", capping}, {"Status", status}};
     };
     auto type = [](const char* name, int priority, int interval, engine::Json offers) {
-        return engine::Json{{"Name", name}, {"TypePriority", priority}, {"TypeMinInterval", interval}, {"Offers", offers}};
+        return engine::Json{
+            {"Name", name}, {"TypePriority", priority}, {"TypeMinInterval", interval}, {"Offers", offers}};
     };
     engine::Json packs = engine::Json::array();
     packs.push_back(offer("BeginnerPack", 1, 6000, 2, 2, "true"));
@@ -63,7 +63,8 @@ std::string OffersParamsDefault() {
     for (int i = 0; i < 9; ++i) packs.push_back(offer(packOffers[i], i + 2, 6000, 5, 1, "true"));
     engine::Json types = engine::Json::array();
     types.push_back(type("Packs", 2, 300, packs));
-    types.push_back(type("Sponsors", 3, 60, engine::Json::array({offer("NewSponsor", 1, 300, 2, 0, "true")})));
+    types.push_back(
+        type("Sponsors", 3, 60, engine::Json::array({offer("NewSponsor", 1, 300, 2, 0, "true")})));
     types.push_back(
         type("Conferences", 4, 60, engine::Json::array({offer("ConferenceInvite", 1, 300, 2, 0, "true")})));
     types.push_back(type("Subscribers", 5, 60,
@@ -194,7 +195,8 @@ int32_t IntMember(const engine::Json& object, const char* name) {
         const std::string& s = it->get_ref<const std::string&>();
         std::size_t used = 0;
         const long long v = std::stoll(s, &used);  // throws on no digits
-        if (used != s.size() || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        if (used != s.size() || v < std::numeric_limits<int32_t>::min() ||
+            v > std::numeric_limits<int32_t>::max())
             throw engine::JsonError(name, "\"" + s + "\" is not a 32-bit integer");
         return static_cast<int32_t>(v);
     }
@@ -212,7 +214,8 @@ std::string StringMember(const engine::Json& object, const char* name) {
     return it->get<std::string>();
 }
 
-constexpr const char* kVisualTypeNames[] = {"Body", "Hair", "Face", "Glass", "Neck", "Hands", "Pants", "Shoes"};
+constexpr const char* kVisualTypeNames[] = {"Body", "Hair",  "Face",  "Glass",
+                                            "Neck", "Hands", "Pants", "Shoes"};
 
 std::string ValueText(const std::optional<RemoteConfig::Value>& value) {
     if (!value) return "";
@@ -272,8 +275,10 @@ const std::vector<std::pair<std::string, RemoteConfig::Default>>& RemoteConfig::
 int32_t RemoteConfig::ToThousandths(double value) {
     if (std::isnan(value)) return 0;
     const double scaled = std::floor(value * 1000.0);
-    if (scaled >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (scaled <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (scaled >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (scaled <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(scaled);
 }
 
@@ -362,8 +367,12 @@ int32_t RemoteConfig::GetItemPrice(int visualType, int32_t id, int32_t def) {
     return def;
 }
 
-std::vector<StorePack> RemoteConfig::GetPacks() { return Packs() ? Packs()->Packs : std::vector<StorePack>{}; }
-std::vector<StoreItem> RemoteConfig::GetItems() { return Packs() ? Packs()->Items : std::vector<StoreItem>{}; }
+std::vector<StorePack> RemoteConfig::GetPacks() {
+    return Packs() ? Packs()->Packs : std::vector<StorePack>{};
+}
+std::vector<StoreItem> RemoteConfig::GetItems() {
+    return Packs() ? Packs()->Items : std::vector<StoreItem>{};
+}
 
 std::optional<SpinPricesRoot> RemoteConfig::ParseSpinPrices(const std::string& text, std::string* error) {
     const std::optional<engine::Json> json = engine::ParseJson(WithoutTrailingCommas(text), error, 16);
@@ -377,8 +386,8 @@ std::optional<SpinPricesRoot> RemoteConfig::ParseSpinPrices(const std::string& t
             root.SpinPrices.emplace();
             for (const engine::Json& entry : *list) {
                 if (!entry.is_object()) throw engine::JsonError("SpinPrices", "an entry is not an object");
-                root.SpinPrices->push_back(
-                    SpinPrice{IntMember(entry, "spin1"), IntMember(entry, "spin5"), IntMember(entry, "spin10")});
+                root.SpinPrices->push_back(SpinPrice{IntMember(entry, "spin1"), IntMember(entry, "spin5"),
+                                                     IntMember(entry, "spin10")});
             }
         }
         return root;
@@ -403,7 +412,8 @@ std::optional<StorePacks> RemoteConfig::ParseStorePacks(const std::string& text,
         if (const engine::Json* items = list("Items")) {
             for (const engine::Json& e : *items) {
                 if (!e.is_object()) throw engine::JsonError("Items", "an entry is not an object");
-                packs.Items.push_back(StoreItem{StringMember(e, "Type"), IntMember(e, "Id"), IntMember(e, "Price")});
+                packs.Items.push_back(
+                    StoreItem{StringMember(e, "Type"), IntMember(e, "Id"), IntMember(e, "Price")});
             }
         }
         if (const engine::Json* list2 = list("Packs")) {
@@ -454,11 +464,13 @@ void RemoteConfig::UpdateStorePrices() {
 
 void RemoteConfig::PrintPrefs() {
     engine::Debug::Log("Print Prefs:");
-    for (const auto& [key, def] : defaults()) engine::Debug::Log(key + " = " + ValueText(GetValueObject(key)));
+    for (const auto& [key, def] : defaults())
+        engine::Debug::Log(key + " = " + ValueText(GetValueObject(key)));
 }
 
 void RemoteConfig::SaveDevPrefs() {
-    const std::string path = engine::Files::Join(engine::Application::persistentDataPath(), "firebase_remote.ini");
+    const std::string path =
+        engine::Files::Join(engine::Application::persistentDataPath(), "firebase_remote.ini");
     engine::Debug::Log("RemoteConfig: SAVE development config at " + path + ".bak");
     {
         std::ofstream backup(path + ".bak", std::ios::app);

@@ -41,7 +41,7 @@ struct StorePacks {
 // the key's own name (booleans as 0/1, floats as thousandths), so they survive restarts; every read
 // falls back to the built-in default.
 class RemoteConfig {
-public:
+  public:
     using Default = std::variant<int32_t, bool, float, std::string>;
     // What a read gives: booleans read back as the integers 0 and 1.
     using Value = std::variant<int32_t, float, std::string>;
@@ -62,7 +62,7 @@ public:
     // The clothing item's remote price; def when there is none.
     static int32_t GetItemPrice(int visualType, int32_t id, int32_t def);
     template <typename VisualType>
-        requires std::is_enum_v<VisualType>
+    requires std::is_enum_v<VisualType>
     static int32_t GetItemPrice(VisualType type, int32_t id, int32_t def) {
         return GetItemPrice(static_cast<int>(type), id, def);
     }
@@ -87,7 +87,8 @@ public:
     static void UpdateStorePrices();
 
     // Parses JSON that may have a comma before a closing bracket; nullopt with *error otherwise.
-    static std::optional<SpinPricesRoot> ParseSpinPrices(const std::string& text, std::string* error = nullptr);
+    static std::optional<SpinPricesRoot> ParseSpinPrices(const std::string& text,
+                                                         std::string* error = nullptr);
     static std::optional<StorePacks> ParseStorePacks(const std::string& text, std::string* error = nullptr);
     // floor(value * 1000) as a 32-bit integer, limited to the 32-bit range (NaN gives 0).
     static int32_t ToThousandths(double value);
@@ -95,11 +96,11 @@ public:
     static void ResetForTests();
     static void MarkFetched() { isFetched_ = true; }
 
-private:
-  static void DropOutOfRange(const std::string& name, const Default& def);
-  static void Reject(const std::string& key, const std::string& shown);
-  static inline bool isFetched_ = false;
-  static inline bool hooked_ = false;
+  private:
+    static void DropOutOfRange(const std::string& name, const Default& def);
+    static void Reject(const std::string& key, const std::string& shown);
+    static inline bool isFetched_ = false;
+    static inline bool hooked_ = false;
 };
 
 }  // namespace RemoteConfig

@@ -47,10 +47,11 @@ void RemoteConfig::RunFetchCompletion() {
     platform::RemoteConfigClient& client = platform::RemoteConfigClient::DefaultInstance();
     client.FetchAsync(0, [](bool ok, const std::string& error) {
         if (!ok) engine::Debug::LogError("RemoteConfig: fetch failed: " + error);
-        platform::RemoteConfigClient::DefaultInstance().ActivateAsync([](bool activated, const std::string& why) {
-            if (!activated) engine::Debug::LogError("RemoteConfig: activation failed: " + why);
-            FinishFetch();
-        });
+        platform::RemoteConfigClient::DefaultInstance().ActivateAsync(
+            [](bool activated, const std::string& why) {
+                if (!activated) engine::Debug::LogError("RemoteConfig: activation failed: " + why);
+                FinishFetch();
+            });
     });
 }
 

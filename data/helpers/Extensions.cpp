@@ -46,14 +46,20 @@ std::string IntegerShortForm(Integer value) {
 
 }  // namespace
 
-std::string Extensions::ToDigitChar(int value) { return IntegerShortForm(value); }
-std::string Extensions::ToDigitChar(int64_t value) { return IntegerShortForm(value); }
+std::string Extensions::ToDigitChar(int value) {
+    return IntegerShortForm(value);
+}
+std::string Extensions::ToDigitChar(int64_t value) {
+    return IntegerShortForm(value);
+}
 
 std::string Extensions::ToDigitChar(double value) {
     for (std::size_t i = 0; i < Data::Constants::DigitsInt.size(); ++i) {
         const double divisor = Data::Constants::DigitsInt[i];
         const double q = value / divisor;
-        if (q >= 1.0) return Fixed(q, std::trunc(std::fmod(value, divisor)) > 0 ? 1 : 0) + Data::Constants::DigitsCHar[i];
+        if (q >= 1.0)
+            return Fixed(q, std::trunc(std::fmod(value, divisor)) > 0 ? 1 : 0) +
+                   Data::Constants::DigitsCHar[i];
     }
     return General(value, 15);
 }
@@ -81,9 +87,12 @@ std::string Extensions::ToPostfixNotation(double value, bool trailingZeros) {
 }
 
 namespace {
-constexpr std::pair<const char*, int64_t> kTimes[] = {{"Second", 60}, {"Minute", 60}, {"Hour", 24}, {"Day", 2147483647}};
+constexpr std::pair<const char*, int64_t> kTimes[] = {
+    {"Second", 60}, {"Minute", 60}, {"Hour", 24}, {"Day", 2147483647}};
 
-std::string L(const char* key) { return Kestrova::Localization::Localizator::localized(key); }
+std::string L(const char* key) {
+    return Kestrova::Localization::Localizator::localized(key);
+}
 
 int64_t WholeSeconds(double seconds) {
     if (!std::isfinite(seconds)) return 0;
@@ -144,7 +153,9 @@ float Extensions::FitToFloat(double value) {
     return std::exp(ratioDoubleToFloat * static_cast<float>(std::log(value)));
 }
 
-double Extensions::FitToDouble(float value) { return std::exp(8.0 * std::log(static_cast<double>(value))); }
+double Extensions::FitToDouble(float value) {
+    return std::exp(8.0 * std::log(static_cast<double>(value)));
+}
 
 std::string Extensions::FirstCapitalized(std::string_view text) {
     std::string out(text);

@@ -15,8 +15,8 @@ namespace Default {
 
 // Short forms of the ever-growing numbers of the game (1.2M, 15K, 1.23a) and small number helpers.
 class Extensions {
-public:
-    static constexpr double orderRoundShift = 0.9777236052888477;        // log10(9.5)
+  public:
+    static constexpr double orderRoundShift = 0.9777236052888477;          // log10(9.5)
     static constexpr double kiloOrderRoundShift = 0.00021720158931540925;  // 3 - log10(999.5)
     static constexpr float ratioDoubleToFloat = 0.125f;
     static constexpr float ratioFloatToDouble = 8.0f;

@@ -25,9 +25,11 @@ struct ExtensionsComponent {
                               std::string_view templateName = {}) {
         if (cachedChildren.empty()) cachedChildren = component.GetComponentsInChildren<T>(true);
         if (index < 0 || cachedChildren.empty()) return nullptr;
-        if (index < static_cast<int>(cachedChildren.size())) return cachedChildren[static_cast<std::size_t>(index)];
+        if (index < static_cast<int>(cachedChildren.size()))
+            return cachedChildren[static_cast<std::size_t>(index)];
         T* first = cachedChildren.front();
-        const std::string name = templateName.empty() ? BaseName(first->gameObject()->name()) : std::string(templateName);
+        const std::string name =
+            templateName.empty() ? BaseName(first->gameObject()->name()) : std::string(templateName);
         engine::Transform* parent = first->transform()->parent();
         while (static_cast<int>(cachedChildren.size()) <= index) {
             engine::GameObject* made = engine::Instantiate(name, parent);
@@ -43,7 +45,7 @@ struct ExtensionsComponent {
         return cachedChildren.back();
     }
 
-private:
+  private:
     // "Item(3)" and "Item(Clone)" name the template "Item".
     static std::string BaseName(const std::string& name) {
         const std::size_t open = name.rfind('(');

@@ -11,7 +11,8 @@ struct ExtensionsTransform {
     // The number of ancestors: 0 for a top-level object.
     static int GetNestingDepth(const engine::Transform* transform) {
         int depth = 0;
-        for (const engine::Transform* p = transform ? transform->parent() : nullptr; p; p = p->parent()) ++depth;
+        for (const engine::Transform* p = transform ? transform->parent() : nullptr; p; p = p->parent())
+            ++depth;
         return depth;
     }
 

@@ -13,10 +13,11 @@ float MoveTowards(float current, float target, float maxDelta) {
 }
 }  // namespace
 
-engine::Vector2 ExtensionsVector::RotateTowards(engine::Vector2 vector, engine::Vector2 target, float maxRadiansDelta,
-                                                float maxMagnitudeDelta) {
+engine::Vector2 ExtensionsVector::RotateTowards(engine::Vector2 vector, engine::Vector2 target,
+                                                float maxRadiansDelta, float maxMagnitudeDelta) {
     const float angle = std::atan2(vector.y, vector.x);
-    const float difference = std::remainder(std::atan2(target.y, target.x) - angle, 2.0f * std::numbers::pi_v<float>);
+    const float difference =
+        std::remainder(std::atan2(target.y, target.x) - angle, 2.0f * std::numbers::pi_v<float>);
     const float turned = angle + std::clamp(difference, -maxRadiansDelta, maxRadiansDelta);
     const float length = MoveTowards(vector.magnitude(), target.magnitude(), maxMagnitudeDelta);
     return {length * std::cos(turned), length * std::sin(turned)};

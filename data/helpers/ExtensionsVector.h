@@ -7,10 +7,12 @@ namespace Kestrova::Helpers::Extensions {
 struct ExtensionsVector {
     // Turns the vector's angle toward the target's by at most maxRadiansDelta (the shorter way round)
     // and its length toward the target's by at most maxMagnitudeDelta.
-    static engine::Vector2 RotateTowards(engine::Vector2 vector, engine::Vector2 target, float maxRadiansDelta,
-                                         float maxMagnitudeDelta);
+    static engine::Vector2 RotateTowards(engine::Vector2 vector, engine::Vector2 target,
+                                         float maxRadiansDelta, float maxMagnitudeDelta);
 
-    static engine::Vector3 Div(engine::Vector3 a, engine::Vector3 b) { return {a.x / b.x, a.y / b.y, a.z / b.z}; }
+    static engine::Vector3 Div(engine::Vector3 a, engine::Vector3 b) {
+        return {a.x / b.x, a.y / b.y, a.z / b.z};
+    }
     static engine::Vector3 Div(engine::Vector3 a, engine::Vector3Int b) {
         return {a.x / static_cast<float>(b.x), a.y / static_cast<float>(b.y), a.z / static_cast<float>(b.z)};
     }

@@ -13,8 +13,12 @@ int IntRange::Magnitude() const {
     return span > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(span);
 }
 
-int IntRange::GetRandom() const { return engine::Random::Range(min, max); }
+int IntRange::GetRandom() const {
+    return engine::Random::Range(min, max);
+}
 
-float FloatRange::GetRandom() const { return engine::Random::Range(min, max); }
+float FloatRange::GetRandom() const {
+    return engine::Random::Range(min, max);
+}
 
 }  // namespace Kestrova::Helpers::Ranges

@@ -8,7 +8,7 @@ namespace Kestrova::Helpers::Ranges {
 // A closed range of values with a random pick.
 template <typename T>
 class IRange {
-public:
+  public:
     virtual ~IRange() = default;
     virtual T Min() const = 0;
     virtual T Max() const = 0;
@@ -20,7 +20,7 @@ public:
 
 // Integers from min to max, both included; the constructor puts the smaller bound in min.
 class IntRange final : public IRange<int> {
-public:
+  public:
     IntRange() = default;
     IntRange(int a, int b) : min(std::min(a, b)), max(std::max(a, b)) {}
     int Min() const override { return min; }
@@ -37,7 +37,7 @@ public:
 
 // Singles from min to max.
 class FloatRange final : public IRange<float> {
-public:
+  public:
     FloatRange() = default;
     FloatRange(float a, float b) : min(std::min(a, b)), max(std::max(a, b)) {}
     float Min() const override { return min; }

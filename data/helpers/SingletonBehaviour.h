@@ -34,7 +34,7 @@ inline void ForgetApplicationQuitForTests() {
 // `FullTypeName` (namespace and class, dotted), whose template, when one exists, builds the instance.
 template <typename T>
 class SingletonBehaviour : public engine::Component {
-public:
+  public:
     static inline Kestrova::Helpers::Events::CorvelEventConcrete<T*> OnInstanceChanged;
     static inline bool applicationQuit = false;
 
@@ -92,7 +92,7 @@ public:
         applicationQuit = true;
     }
 
-private:
+  private:
     // Builds the instance from its template when the game ships one; a missing template is no error.
     static void InstantiateFromResource() {
         const std::string path = AssetPath();

@@ -28,7 +28,7 @@ inline void DropAllSingletonAssetsForTests() {
 //   static std::unique_ptr<T> LoadAsset(const std::string& assetPath);  // null when there is none
 template <typename T>
 class SingletonScriptableObject {
-public:
+  public:
     static std::string AssetPath() {
         std::string path = T::FullTypeName;
         for (char& c : path)
@@ -53,7 +53,7 @@ public:
 
     static inline bool applicationQuit = false;
 
-private:
+  private:
     static std::unique_ptr<T>& Storage() {
         static std::unique_ptr<T> instance;
         static const bool registered = [] {

@@ -23,7 +23,7 @@ namespace Kestrova::Windows::Tools {
 // A bar for sliced (nine-patch) fill images: it moves FillRect's anchors instead of stretching the
 // image, so the image keeps its corners and is only uncovered as the value grows.
 class SlicedProgressBar : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ui::RectTransform> FillRect;
     Direction direction = Direction::LeftToRight;
     float fillValue = 0.0f;

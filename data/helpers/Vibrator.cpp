@@ -23,7 +23,9 @@ void Vibrator::Init() {
     engine::DontDestroyOnLoad(object);
 }
 
-bool Vibrator::isEnabled() { return CustomePlayerSettings::IsVibrationEnabled(); }
+bool Vibrator::isEnabled() {
+    return CustomePlayerSettings::IsVibrationEnabled();
+}
 
 void Vibrator::Vibrate(int64_t milliseconds) {
     if (milliseconds <= 0 || !isEnabled()) return;

@@ -11,7 +11,7 @@ namespace Kestrova::BuzzBridge {
 
 // The bridge to the native vibration plugin; applies the player's vibration setting.
 class Vibrator : public engine::Component {
-public:
+  public:
     static constexpr const char* PluginClass = "org.kestrova.buzzbridge.BuzzBridge";
     static inline engine::Ref<Vibrator> instance;
     std::unique_ptr<platform::JavaClass> myClass;

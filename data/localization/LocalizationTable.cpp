@@ -125,10 +125,18 @@ bool LocalizationTable::TryGetLanguage(std::string_view text, SystemLanguage& la
         }
     }
     static const std::array<std::pair<const char*, SystemLanguage>, 13> codes{{
-        {"en", SystemLanguage::English}, {"eng", SystemLanguage::English}, {"ru", SystemLanguage::Russian},
-        {"rus", SystemLanguage::Russian}, {"it", SystemLanguage::Italian}, {"ita", SystemLanguage::Italian},
-        {"es", SystemLanguage::Spanish}, {"esp", SystemLanguage::Spanish}, {"fr", SystemLanguage::French},
-        {"fra", SystemLanguage::French}, {"fre", SystemLanguage::French}, {"ko", SystemLanguage::Korean},
+        {"en", SystemLanguage::English},
+        {"eng", SystemLanguage::English},
+        {"ru", SystemLanguage::Russian},
+        {"rus", SystemLanguage::Russian},
+        {"it", SystemLanguage::Italian},
+        {"ita", SystemLanguage::Italian},
+        {"es", SystemLanguage::Spanish},
+        {"esp", SystemLanguage::Spanish},
+        {"fr", SystemLanguage::French},
+        {"fra", SystemLanguage::French},
+        {"fre", SystemLanguage::French},
+        {"ko", SystemLanguage::Korean},
         {"da", SystemLanguage::Danish},
     }};
     for (const auto& [code, value] : codes) {
@@ -141,7 +149,8 @@ bool LocalizationTable::TryGetLanguage(std::string_view text, SystemLanguage& la
     return false;
 }
 
-std::unique_ptr<LocalizationTable> LocalizationTable::FromText(const std::string& tableName, const std::string& text) {
+std::unique_ptr<LocalizationTable> LocalizationTable::FromText(const std::string& tableName,
+                                                               const std::string& text) {
     auto asset = std::make_unique<LocalizationTable>();
     asset->name = tableName;
     asset->table = RowsOf(Split(text));

@@ -17,7 +17,7 @@ namespace Kestrova::Localization {
 // One localization table: a header row naming the language columns, then one row per key.
 // A download replaces the rows only when it reads as such a table; anything else keeps the asset's rows.
 class LocalizationTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
-public:
+  public:
     LocalizationTable();
     ~LocalizationTable() override;
 
@@ -49,7 +49,7 @@ public:
     // A table asset from its TSV text; its rows are kept as the asset's.
     static std::unique_ptr<LocalizationTable> FromText(const std::string& tableName, const std::string& text);
 
-private:
+  private:
     std::optional<std::unordered_map<std::string, std::string>> dictionary;
     std::vector<SystemLanguage> availableLanguages;
     bool initialized = false;

@@ -18,14 +18,49 @@ using Kestrova::Helpers::Utils::RemoteData;
 
 namespace {
 
-constexpr std::array<const char*, 43> kLanguageNames{
-    "Afrikaans", "Arabic",    "Basque",     "Belarusian", "Bulgarian",     "Catalan",   "Chinese",
-    "Czech",     "Danish",    "Dutch",      "English",    "Estonian",      "Faroese",   "Finnish",
-    "French",    "German",    "Greek",      "Hebrew",     "Hungarian",     "Icelandic", "Indonesian",
-    "Italian",   "Japanese",  "Korean",     "Latvian",    "Lithuanian",    "Norwegian", "Polish",
-    "Portuguese", "Romanian", "Russian",    "SerboCroatian", "Slovak",     "Slovenian", "Spanish",
-    "Swedish",   "Thai",      "Turkish",    "Ukrainian",  "Vietnamese",    "ChineseSimplified",
-    "ChineseTraditional", "Unknown"};
+constexpr std::array<const char*, 43> kLanguageNames{"Afrikaans",
+                                                     "Arabic",
+                                                     "Basque",
+                                                     "Belarusian",
+                                                     "Bulgarian",
+                                                     "Catalan",
+                                                     "Chinese",
+                                                     "Czech",
+                                                     "Danish",
+                                                     "Dutch",
+                                                     "English",
+                                                     "Estonian",
+                                                     "Faroese",
+                                                     "Finnish",
+                                                     "French",
+                                                     "German",
+                                                     "Greek",
+                                                     "Hebrew",
+                                                     "Hungarian",
+                                                     "Icelandic",
+                                                     "Indonesian",
+                                                     "Italian",
+                                                     "Japanese",
+                                                     "Korean",
+                                                     "Latvian",
+                                                     "Lithuanian",
+                                                     "Norwegian",
+                                                     "Polish",
+                                                     "Portuguese",
+                                                     "Romanian",
+                                                     "Russian",
+                                                     "SerboCroatian",
+                                                     "Slovak",
+                                                     "Slovenian",
+                                                     "Spanish",
+                                                     "Swedish",
+                                                     "Thai",
+                                                     "Turkish",
+                                                     "Ukrainian",
+                                                     "Vietnamese",
+                                                     "ChineseSimplified",
+                                                     "ChineseTraditional",
+                                                     "Unknown"};
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string out;
@@ -64,8 +99,10 @@ void ApplySettings(const nlohmann::json& settings, LocalizationTable& table) {
     if (tables == settings.end() || !tables->is_object()) return;
     const auto entry = tables->find(table.name);
     if (entry == tables->end() || !entry->is_object()) return;
-    if (const auto fetch = entry->find("fetchBehaviour"); fetch != entry->end()) table.fetchBehaviour = ParseFetch(*fetch);
-    if (const auto timeout = entry->find("timeout"); timeout != entry->end() && timeout->is_number_integer()) {
+    if (const auto fetch = entry->find("fetchBehaviour"); fetch != entry->end())
+        table.fetchBehaviour = ParseFetch(*fetch);
+    if (const auto timeout = entry->find("timeout");
+        timeout != entry->end() && timeout->is_number_integer()) {
         const auto seconds = timeout->get<long long>();
         if (seconds > 0 && seconds <= 120) table.timeout = static_cast<int>(seconds);
     }
@@ -188,11 +225,17 @@ std::string Localizator::Get(std::string_view key, std::string_view tableName) {
     return std::string(key);
 }
 
-std::string Localizator::localized(std::string_view key) { return linebreak(Get(key)); }
+std::string Localizator::localized(std::string_view key) {
+    return linebreak(Get(key));
+}
 
-std::string Localizator::linebreak(std::string_view text) { return ReplaceAll(text, "<br>", "\n"); }
+std::string Localizator::linebreak(std::string_view text) {
+    return ReplaceAll(text, "<br>", "\n");
+}
 
-std::string Localizator::ToCapitalized(std::string_view text) { return LocalizeTextCulture::UpperFirst(text); }
+std::string Localizator::ToCapitalized(std::string_view text) {
+    return LocalizeTextCulture::UpperFirst(text);
+}
 
 std::optional<std::map<SystemLanguage, std::string>> Localizator::GetAllValuesForKey(std::string_view key) {
     LocalizationTable* general = GeneralTable();
@@ -200,7 +243,9 @@ std::optional<std::map<SystemLanguage, std::string>> Localizator::GetAllValuesFo
     return general->GetAll(key);
 }
 
-std::vector<std::string> Localizator::GetAllLanguagesNames() { return {kLanguageNames.begin(), kLanguageNames.end()}; }
+std::vector<std::string> Localizator::GetAllLanguagesNames() {
+    return {kLanguageNames.begin(), kLanguageNames.end()};
+}
 
 std::string Localizator::LanguageName(SystemLanguage language) {
     const int value = static_cast<int>(language);

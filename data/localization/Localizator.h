@@ -15,22 +15,60 @@ class LocalizationTable;
 
 // The platform's system languages. The numbers are stored with a forced language, so they never change.
 enum class SystemLanguage : int {
-    Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6,
-    Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13, French = 14,
-    German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19, Indonesian = 20, Italian = 21,
-    Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28,
-    Romanian = 29, Russian = 30, SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35,
-    Thai = 36, Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41,
+    Afrikaans = 0,
+    Arabic = 1,
+    Basque = 2,
+    Belarusian = 3,
+    Bulgarian = 4,
+    Catalan = 5,
+    Chinese = 6,
+    Czech = 7,
+    Danish = 8,
+    Dutch = 9,
+    English = 10,
+    Estonian = 11,
+    Faroese = 12,
+    Finnish = 13,
+    French = 14,
+    German = 15,
+    Greek = 16,
+    Hebrew = 17,
+    Hungarian = 18,
+    Icelandic = 19,
+    Indonesian = 20,
+    Italian = 21,
+    Japanese = 22,
+    Korean = 23,
+    Latvian = 24,
+    Lithuanian = 25,
+    Norwegian = 26,
+    Polish = 27,
+    Portuguese = 28,
+    Romanian = 29,
+    Russian = 30,
+    SerboCroatian = 31,
+    Slovak = 32,
+    Slovenian = 33,
+    Spanish = 34,
+    Swedish = 35,
+    Thai = 36,
+    Turkish = 37,
+    Ukrainian = 38,
+    Vietnamese = 39,
+    ChineseSimplified = 40,
+    ChineseTraditional = 41,
     Unknown = 42,
 };
 
 // Texts by key in the current language: the device's, unless the player forced one.
 class Localizator {
-public:
+  public:
     static constexpr const char* ForceLangKey = "localizatorForceLanguage";
     static constexpr const char* TranslationFolder = "Localization";
     static constexpr const char* ResourcesPath = "Assets/Resources";
-    static std::string TranslationPathFolder() { return std::string(ResourcesPath) + "/" + TranslationFolder; }
+    static std::string TranslationPathFolder() {
+        return std::string(ResourcesPath) + "/" + TranslationFolder;
+    }
     // Where a table asset and the download settings of the tables live below the assets folder.
     static constexpr const char* TableAssetSuffix = ".localization.tsv";
     static constexpr const char* SettingsResource = "Localization/Localization";
@@ -91,7 +129,7 @@ public:
     // Starts a download of every table, whatever its fetch behaviour.
     static void ForceFetch();
 
-private:
+  private:
     struct State;
     static State& S();
 };

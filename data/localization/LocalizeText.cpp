@@ -4,7 +4,9 @@
 
 namespace Kestrova::Localization {
 
-void LocalizeText::Awake() { Text = GetComponent<engine::ui::Text>(); }
+void LocalizeText::Awake() {
+    Text = GetComponent<engine::ui::Text>();
+}
 
 std::optional<std::string> LocalizeText::TextValue() const {
     if (!Text) return std::nullopt;

@@ -8,7 +8,7 @@ namespace Kestrova::Localization {
 
 // Keeps the interface text of its object translated.
 class LocalizeText : public LocalizeTextBase {
-public:
+  public:
     engine::Ref<engine::ui::Text> Text;  // the text component of the same object, taken when it wakes
 
     void Awake() override;

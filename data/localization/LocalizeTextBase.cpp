@@ -7,7 +7,9 @@
 
 namespace Kestrova::Localization {
 
-LocalizeTextBase::~LocalizeTextBase() { Localizator::OnLanguageChanged.Remove(this, &LocalizeTextBase::UpdateText); }
+LocalizeTextBase::~LocalizeTextBase() {
+    Localizator::OnLanguageChanged.Remove(this, &LocalizeTextBase::UpdateText);
+}
 
 void LocalizeTextBase::ID(std::string value) {
     Id = std::move(value);
@@ -31,18 +33,29 @@ void LocalizeTextBase::OnEnable() {
     UpdateText();
 }
 
-void LocalizeTextBase::OnDisable() { Localizator::OnLanguageChanged.Remove(this, &LocalizeTextBase::UpdateText); }
+void LocalizeTextBase::OnDisable() {
+    Localizator::OnLanguageChanged.Remove(this, &LocalizeTextBase::UpdateText);
+}
 
 void LocalizeTextBase::UpdateText() {
     if (!TextValue()) return;
     std::string t = Localizator::localized(Id);
     if (t.empty()) t = "Undefined!";
     switch (letters) {
-        case CaseType::UpperCase: t = LocalizeTextCulture::ToUpper(t); break;
-        case CaseType::Capitalize: t = Localizator::ToCapitalized(t); break;
-        case CaseType::LowerCase: t = LocalizeTextCulture::ToLower(t); break;
-        case CaseType::TitleCase: t = LocalizeTextCulture::ToTitleCase(t); break;
-        case CaseType::Normal: break;
+        case CaseType::UpperCase:
+            t = LocalizeTextCulture::ToUpper(t);
+            break;
+        case CaseType::Capitalize:
+            t = Localizator::ToCapitalized(t);
+            break;
+        case CaseType::LowerCase:
+            t = LocalizeTextCulture::ToLower(t);
+            break;
+        case CaseType::TitleCase:
+            t = LocalizeTextCulture::ToTitleCase(t);
+            break;
+        case CaseType::Normal:
+            break;
     }
     if (arguments.empty()) {
         TextValue(t);
@@ -52,14 +65,17 @@ void LocalizeTextBase::UpdateText() {
         if (auto formatted = engine::FormatComposite(t, arguments, &error)) {
             TextValue(*formatted);
         } else {
-            engine::Debug::LogError("LocalizeText " + name() + ": the text of \"" + Id + "\" is not a format for its " +
-                                    std::to_string(arguments.size()) + " arguments: " + error);
+            engine::Debug::LogError("LocalizeText " + name() + ": the text of \"" + Id +
+                                    "\" is not a format for its " + std::to_string(arguments.size()) +
+                                    " arguments: " + error);
             TextValue(t);
         }
     }
     OnLocalized.Invoke();
 }
 
-std::string LocalizeTextBase::FirstLetterToUpper(std::string_view text) { return Localizator::ToCapitalized(text); }
+std::string LocalizeTextBase::FirstLetterToUpper(std::string_view text) {
+    return Localizator::ToCapitalized(text);
+}
 
 }  // namespace Kestrova::Localization

@@ -16,12 +16,12 @@ namespace Kestrova::Localization {
 // Keeps a text on screen translated: shows the text of its key in the current language, with its
 // arguments filled in, and shows it again whenever the language changes while it is enabled.
 class LocalizeTextBase : public engine::Component {
-public:
+  public:
     enum class CaseType { Normal = 0, UpperCase = 1, Capitalize = 2, LowerCase = 3, TitleCase = 4 };
 
     static inline const LocalizeTextCulture textCulture{};
 
-    std::string Id;                             // the key
+    std::string Id;                            // the key
     std::vector<engine::FormatArg> arguments;  // "{0}", "{1}", ... of the text, in order
     engine::Event<> OnLocalized;
     CaseType letters = CaseType::Normal;
@@ -52,5 +52,6 @@ public:
 
 template <>
 struct engine::reflect::EnumNames<Kestrova::Localization::LocalizeTextBase::CaseType> {
-    static constexpr std::string_view names[] = {"Normal", "UpperCase", "Capitalize", "LowerCase", "TitleCase"};
+    static constexpr std::string_view names[] = {"Normal", "UpperCase", "Capitalize", "LowerCase",
+                                                 "TitleCase"};
 };

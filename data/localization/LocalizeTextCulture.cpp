@@ -31,8 +31,9 @@ char32_t Decode(std::string_view s, std::size_t& i) {
         return c;
     }
     if ((b0 & 0xF8u) == 0xF0u && cont(1) >= 0 && cont(2) >= 0 && cont(3) >= 0) {
-        const char32_t c = (static_cast<char32_t>(b0 & 0x07u) << 18) | (static_cast<char32_t>(cont(1)) << 12) |
-                           (static_cast<char32_t>(cont(2)) << 6) | static_cast<char32_t>(cont(3));
+        const char32_t c = (static_cast<char32_t>(b0 & 0x07u) << 18) |
+                           (static_cast<char32_t>(cont(1)) << 12) | (static_cast<char32_t>(cont(2)) << 6) |
+                           static_cast<char32_t>(cont(3));
         i += 4;
         return c;
     }
@@ -94,9 +95,15 @@ char32_t Lower(char32_t c) {
     return c;
 }
 
-bool IsLetter(char32_t c) { return Upper(c) != c || Lower(c) != c; }
-bool IsUpperLetter(char32_t c) { return Lower(c) != c; }
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0x00A0u; }
+bool IsLetter(char32_t c) {
+    return Upper(c) != c || Lower(c) != c;
+}
+bool IsUpperLetter(char32_t c) {
+    return Lower(c) != c;
+}
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0x00A0u;
+}
 
 std::vector<char32_t> Decoded(std::string_view text) {
     std::vector<char32_t> out;
@@ -115,9 +122,13 @@ std::string Mapped(std::string_view text, F map) {
 
 }  // namespace
 
-std::string LocalizeTextCulture::ToUpper(std::string_view text) { return Mapped(text, Upper); }
+std::string LocalizeTextCulture::ToUpper(std::string_view text) {
+    return Mapped(text, Upper);
+}
 
-std::string LocalizeTextCulture::ToLower(std::string_view text) { return Mapped(text, Lower); }
+std::string LocalizeTextCulture::ToLower(std::string_view text) {
+    return Mapped(text, Lower);
+}
 
 std::string LocalizeTextCulture::UpperFirst(std::string_view text) {
     if (text.empty()) return {};

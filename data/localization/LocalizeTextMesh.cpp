@@ -4,7 +4,9 @@
 
 namespace Kestrova::Localization {
 
-void LocalizeTextMesh::Awake() { Text = GetComponent<engine::TextMesh>(); }
+void LocalizeTextMesh::Awake() {
+    Text = GetComponent<engine::TextMesh>();
+}
 
 std::optional<std::string> LocalizeTextMesh::TextValue() const {
     if (!Text) return std::nullopt;

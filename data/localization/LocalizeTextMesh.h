@@ -8,7 +8,7 @@ namespace Kestrova::Localization {
 
 // Keeps the 3D text of its object translated.
 class LocalizeTextMesh : public LocalizeTextBase {
-public:
+  public:
     engine::Ref<engine::TextMesh> Text;  // the text mesh of the same object, taken when it wakes
 
     void Awake() override;

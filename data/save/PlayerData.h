@@ -50,7 +50,9 @@ class PlayerData {
     // The record in memory (read-only view, for reports and tools).
     static const PlayerSaveData::SaveData::SaveData& CashSaveData() { return *cashSaveData; }
     // The store's ledger of granted purchases in the live record; nullptr before Load.
-    static PlayerSaveData::SaveData::StoreData* StoreLedger() { return cashSaveData ? &cashSaveData->StoreData : nullptr; }
+    static PlayerSaveData::SaveData::StoreData* StoreLedger() {
+        return cashSaveData ? &cashSaveData->StoreData : nullptr;
+    }
 
     static void InitWrappers();
     static void CheckForMigrateData();

@@ -12,7 +12,9 @@ void SFloat::Set(float value) {
     value_ = std::bit_cast<uint32_t>(value) ^ offset_;
 }
 
-float SFloat::Value() const { return std::bit_cast<float>(value_ ^ offset_); }
+float SFloat::Value() const {
+    return std::bit_cast<float>(value_ ^ offset_);
+}
 
 std::string SFloat::ToString() const {
     char buffer[64];

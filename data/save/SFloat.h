@@ -9,7 +9,7 @@ namespace Kestrova::Helpers::Security {
 // The single is kept as its bit pattern xor a random mask, so it reads back exactly;
 // a random additive offset of up to a million would cost the value most of its precision.
 class SFloat {
-public:
+  public:
     SFloat() : SFloat(0.0f) {}
     SFloat(float value) { Set(value); }  // NOLINT(google-explicit-constructor): used like a float
     SFloat& operator=(float value) {
@@ -20,7 +20,7 @@ public:
     float Value() const;
     std::string ToString() const;
 
-private:
+  private:
     void Set(float value);
     uint32_t offset_ = 0;
     uint32_t value_ = 0;
@@ -28,7 +28,7 @@ private:
 
 // An integer kept as value - offset with a random offset in [-2^30, 2^30), in wrapping 32-bit arithmetic.
 class SInt {
-public:
+  public:
     static constexpr int32_t offsetMagnitude = 1073741824;
     SInt() : SInt(0) {}
     SInt(int32_t value) { Set(value); }  // NOLINT(google-explicit-constructor)
@@ -40,7 +40,7 @@ public:
     int32_t Value() const { return static_cast<int32_t>(static_cast<uint32_t>(value_) + offset_); }
     std::string ToString() const { return std::to_string(Value()); }
 
-private:
+  private:
     void Set(int32_t value);
     uint32_t offset_ = 0;
     uint32_t value_ = 0;

@@ -151,14 +151,14 @@ void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) 
 
 // A record's members in the saved order; the writer and the reader expand the same list, so the two
 // cannot drift apart.
-#define TAPCAST_STATISTIC_FIELDS(X)                                                                         \
-    X(SessionCount)                                                                                         \
-    X(BoosterWithProfitCount) X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) X(EqUpgradeCount) \
-        X(SkillUpgradeCount) X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount)                    \
-            X(RateGameStartCount) X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount)       \
-                X(ChallengeCancelledCount) X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount) \
-                    X(MaxLevel) X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount)                     \
-                        X(LocationChangedCount)
+#define TAPCAST_STATISTIC_FIELDS(X)                                                                        \
+    X(SessionCount)                                                                                        \
+    X(BoosterWithProfitCount)                                                                              \
+    X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) X(EqUpgradeCount) X(SkillUpgradeCount)     \
+        X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount) X(RateGameStartCount)                  \
+            X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount) X(ChallengeCancelledCount) \
+                X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount) X(MaxLevel)               \
+                    X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount) X(LocationChangedCount)
 
 #define TAPCAST_INFO_FIELDS(X) \
     X(Sex)                     \
@@ -418,14 +418,16 @@ class Reader {
         }
         if (v.is_number_unsigned()) {
             const auto x = v.get<uint64_t>();
-            if (x > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) Fail(path, "integer out of range");
+            if (x > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                Fail(path, "integer out of range");
             out = static_cast<int64_t>(x);
             return;
         }
         if (v.is_number_float()) {
             const double x = v.get<double>();
             // 2^63 itself does not fit, so the bound is exclusive.
-            if (!std::isfinite(x) || x != std::trunc(x) || x < -9.2233720368547758e18 || x >= 9.2233720368547758e18)
+            if (!std::isfinite(x) || x != std::trunc(x) || x < -9.2233720368547758e18 ||
+                x >= 9.2233720368547758e18)
                 Fail(path, "expected a whole number in range");
             out = static_cast<int64_t>(x);
             return;

@@ -5,13 +5,27 @@
 
 namespace Data::BalanceTables {
 
-BalanceTable::Pair BalanceTable::GetPair(std::string_view, int) { return {}; }
-BalanceTable::PairPVV BalanceTable::GetPairPVV(std::string_view, int) { return {}; }
-BalanceTable::PairLNVV BalanceTable::GetPairLNVV(std::string_view, int) { return {}; }
-BalanceTable::RankPair BalanceTable::GetRankPair(std::string_view, int) { return {}; }
-BalanceTable::PairQuestion BalanceTable::GetPairQuestion(std::string_view, int) { return {}; }
-BalanceTable::PairDonateMessage BalanceTable::GetPairDonateMessage(std::string_view, int) { return {}; }
-BalanceTable::ItemsPair BalanceTable::GetItemsPair(std::string_view, int) { return {}; }
+BalanceTable::Pair BalanceTable::GetPair(std::string_view, int) {
+    return {};
+}
+BalanceTable::PairPVV BalanceTable::GetPairPVV(std::string_view, int) {
+    return {};
+}
+BalanceTable::PairLNVV BalanceTable::GetPairLNVV(std::string_view, int) {
+    return {};
+}
+BalanceTable::RankPair BalanceTable::GetRankPair(std::string_view, int) {
+    return {};
+}
+BalanceTable::PairQuestion BalanceTable::GetPairQuestion(std::string_view, int) {
+    return {};
+}
+BalanceTable::PairDonateMessage BalanceTable::GetPairDonateMessage(std::string_view, int) {
+    return {};
+}
+BalanceTable::ItemsPair BalanceTable::GetItemsPair(std::string_view, int) {
+    return {};
+}
 
 double BalanceTable::GetItemCost(std::string_view key, int level, int itemId) {
     const ItemsPair pair = GetItemsPair(key, level);
@@ -55,10 +69,13 @@ bool BalanceTable::ReadLayout(const Grid& table, std::size_t keyStep, Layout& la
     return true;
 }
 
-void BalanceTable::LogKeysCount(std::size_t count) const { Log("keysCount " + std::to_string(count)); }
+void BalanceTable::LogKeysCount(std::size_t count) const {
+    Log("keysCount " + std::to_string(count));
+}
 
 void BalanceTable::LogNotFound(std::string_view key, int level) const {
-    engine::Debug::LogWarning(name + " key: " + std::string(key) + ", level: " + std::to_string(level) + " not found");
+    engine::Debug::LogWarning(name + " key: " + std::string(key) + ", level: " + std::to_string(level) +
+                              " not found");
 }
 
 }  // namespace Data::BalanceTables

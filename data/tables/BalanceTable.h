@@ -21,7 +21,7 @@ using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>
 // One table of per-level values, read by a key and a level counted from 1. A missing key or level logs
 // a warning and reads as zero; a kind answers only its own family of lookups, the others read zero.
 class BalanceTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
-public:
+  public:
     struct Pair {
         double Price = 0.0;
         double Value = 0.0;
@@ -56,7 +56,9 @@ public:
     struct ItemsCost {
         std::vector<double> Costs;  // one per EquipmentType, in order
         double GetCost(int id) const {
-            return id >= 0 && static_cast<std::size_t>(id) < Costs.size() ? Costs[static_cast<std::size_t>(id)] : 0.0;
+            return id >= 0 && static_cast<std::size_t>(id) < Costs.size()
+                       ? Costs[static_cast<std::size_t>(id)]
+                       : 0.0;
         }
     };
     struct ItemsPair {
@@ -93,17 +95,27 @@ public:
     double GetRankSubscribers(std::string_view key, int level) { return GetRankPair(key, level).Subscribers; }
     double GetRankMoney(std::string_view key, int level) { return GetRankPair(key, level).Money; }
     std::string GetQuestion(std::string_view key, int level) { return GetPairQuestion(key, level).Question; }
-    std::string GetAgressionAnswer(std::string_view key, int level) { return GetPairQuestion(key, level).AgressionAnswer; }
-    std::string GetCharismaAnswer(std::string_view key, int level) { return GetPairQuestion(key, level).CharismaAnswer; }
+    std::string GetAgressionAnswer(std::string_view key, int level) {
+        return GetPairQuestion(key, level).AgressionAnswer;
+    }
+    std::string GetCharismaAnswer(std::string_view key, int level) {
+        return GetPairQuestion(key, level).CharismaAnswer;
+    }
     std::string GetFriendlinessAnswer(std::string_view key, int level) {
         return GetPairQuestion(key, level).FriendlinessAnswer;
     }
-    std::string GetDonateMessage(std::string_view key, int level) { return GetPairDonateMessage(key, level).Message; }
-    double GetItemActiveIncome(std::string_view key, int level) { return GetItemsPair(key, level).ActiveIncome; }
-    double GetItemPassiveIncome(std::string_view key, int level) { return GetItemsPair(key, level).PassiveIncome; }
+    std::string GetDonateMessage(std::string_view key, int level) {
+        return GetPairDonateMessage(key, level).Message;
+    }
+    double GetItemActiveIncome(std::string_view key, int level) {
+        return GetItemsPair(key, level).ActiveIncome;
+    }
+    double GetItemPassiveIncome(std::string_view key, int level) {
+        return GetItemsPair(key, level).PassiveIncome;
+    }
     double GetItemCost(std::string_view key, int level, int itemId);
 
-protected:
+  protected:
     // Where the level rows and the keys of a grid lie.
     struct Layout {
         std::vector<std::size_t> levelRows;  // grid row of level 1, 2, ...
@@ -127,7 +139,7 @@ protected:
 // a download ends after the first lookup.
 template <typename Row>
 class KeyedBalanceTable : public BalanceTable {
-public:
+  public:
     std::vector<std::shared_ptr<const Row>> Rows;
 
     int MaxLevel(std::string_view key) override {
@@ -135,12 +147,13 @@ public:
         return row == nullptr ? 0 : RowLevels(*row);
     }
 
-protected:
+  protected:
     virtual int RowLevels(const Row& row) const { return row.levels; }
     const Row* Find(std::string_view key) {
         if (!initialized) {
             rowsDictionary.clear();
-            for (const auto& row : Rows) rowsDictionary.emplace(row->Key, row);  // the first of equal keys wins
+            for (const auto& row : Rows)
+                rowsDictionary.emplace(row->Key, row);  // the first of equal keys wins
             initialized = true;
         }
         const auto it = rowsDictionary.find(key);

@@ -30,15 +30,18 @@ void BalanceTableBase::OnData(const Grid& table) {
     ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
         row.Cost.assign(levelRows.size(), 0.0);
         row.Values.assign(levelRows.size(), 0.0);
-        ReadKeyLevels(*this, levelRows, [&](std::size_t r, std::size_t level) -> long {
-            const double cost = Number(table, r, g);
-            if (cost < 0) return static_cast<long>(g);
-            const double value = Number(table, r, g + 1);
-            if (value < 0) return static_cast<long>(g + 1);
-            row.Cost[level] = cost;
-            row.Values[level] = value;
-            return -1;
-        }, &BalanceTable::Log);
+        ReadKeyLevels(
+            *this, levelRows,
+            [&](std::size_t r, std::size_t level) -> long {
+                const double cost = Number(table, r, g);
+                if (cost < 0) return static_cast<long>(g);
+                const double value = Number(table, r, g + 1);
+                if (value < 0) return static_cast<long>(g + 1);
+                row.Cost[level] = cost;
+                row.Values[level] = value;
+                return -1;
+            },
+            &BalanceTable::Log);
     });
 }
 
@@ -56,17 +59,20 @@ void BalanceTableBase2::OnData(const Grid& table) {
         row.Cost.assign(levelRows.size(), 0.0);
         row.Values1.assign(levelRows.size(), 0.0);
         row.Values2.assign(levelRows.size(), 0.0);
-        ReadKeyLevels(*this, levelRows, [&](std::size_t r, std::size_t level) -> long {
-            double v[3] = {};
-            for (std::size_t c = 0; c < 3; ++c) {
-                v[c] = Number(table, r, g + c);
-                if (v[c] < 0) return static_cast<long>(g + c);
-            }
-            row.Cost[level] = v[0];
-            row.Values1[level] = v[1];
-            row.Values2[level] = v[2];
-            return -1;
-        }, &BalanceTable::Log);
+        ReadKeyLevels(
+            *this, levelRows,
+            [&](std::size_t r, std::size_t level) -> long {
+                double v[3] = {};
+                for (std::size_t c = 0; c < 3; ++c) {
+                    v[c] = Number(table, r, g + c);
+                    if (v[c] < 0) return static_cast<long>(g + c);
+                }
+                row.Cost[level] = v[0];
+                row.Values1[level] = v[1];
+                row.Values2[level] = v[2];
+                return -1;
+            },
+            &BalanceTable::Log);
     });
 }
 
@@ -99,12 +105,15 @@ void BalanceTableCommonValues::OnData(const Grid& table) {
     const std::size_t n = layout.levelRows.size();
     std::vector<double> values(n, 0.0);
     const auto vc = static_cast<std::size_t>(valueColumn);
-    ReadKeyLevels(*this, layout.levelRows, [&](std::size_t r, std::size_t level) -> long {
-        const double v = Number(table, r, vc);
-        if (v < 0) return valueColumn;
-        values[level] = v;
-        return -1;
-    }, &BalanceTable::Log);
+    ReadKeyLevels(
+        *this, layout.levelRows,
+        [&](std::size_t r, std::size_t level) -> long {
+            const double v = Number(table, r, vc);
+            if (v < 0) return valueColumn;
+            values[level] = v;
+            return -1;
+        },
+        &BalanceTable::Log);
     std::vector<std::shared_ptr<const KeyRow>> rows;
     for (std::size_t k = 0; k < layout.keys.size(); ++k) {
         auto row = std::make_shared<KeyRow>();
@@ -112,12 +121,15 @@ void BalanceTableCommonValues::OnData(const Grid& table) {
         row->Cost.assign(n, 0.0);
         row->levels = static_cast<int>(n);
         const std::size_t g = layout.firstKeyColumn + k;
-        ReadKeyLevels(*this, layout.levelRows, [&](std::size_t r, std::size_t level) -> long {
-            const double cost = Number(table, r, g);
-            if (cost < 0) return static_cast<long>(g);
-            row->Cost[level] = cost;
-            return -1;
-        }, &BalanceTable::Log);
+        ReadKeyLevels(
+            *this, layout.levelRows,
+            [&](std::size_t r, std::size_t level) -> long {
+                const double cost = Number(table, r, g);
+                if (cost < 0) return static_cast<long>(g);
+                row->Cost[level] = cost;
+                return -1;
+            },
+            &BalanceTable::Log);
         rows.push_back(std::move(row));
     }
     Rows = std::move(rows);
@@ -144,19 +156,22 @@ void BalanceTableImprovements::OnData(const Grid& table) {
         row.Name.assign(n, std::string());
         row.Value1.assign(n, 0.0);
         row.Value2.assign(n, 0.0);
-        ReadKeyLevels(*this, levelRows, [&](std::size_t r, std::size_t level) -> long {
-            const int v0 = Integer(table, r, g);
-            if (v0 < 0) return static_cast<long>(g);
-            const double v1 = Number(table, r, g + 2);
-            if (v1 < 0) return static_cast<long>(g + 2);
-            const double v2 = Number(table, r, g + 3);
-            if (v2 < 0) return static_cast<long>(g + 3);
-            row.Value0[level] = v0;
-            row.Name[level] = std::string(Cell(table, r, g + 1));
-            row.Value1[level] = v1;
-            row.Value2[level] = v2;
-            return -1;
-        }, &BalanceTable::Log);
+        ReadKeyLevels(
+            *this, levelRows,
+            [&](std::size_t r, std::size_t level) -> long {
+                const int v0 = Integer(table, r, g);
+                if (v0 < 0) return static_cast<long>(g);
+                const double v1 = Number(table, r, g + 2);
+                if (v1 < 0) return static_cast<long>(g + 2);
+                const double v2 = Number(table, r, g + 3);
+                if (v2 < 0) return static_cast<long>(g + 3);
+                row.Value0[level] = v0;
+                row.Name[level] = std::string(Cell(table, r, g + 1));
+                row.Value1[level] = v1;
+                row.Value2[level] = v2;
+                return -1;
+            },
+            &BalanceTable::Log);
     });
 }
 
@@ -177,25 +192,30 @@ void BalanceTableRank::OnData(const Grid& table) {
         row.Viewers.assign(n, 0.0);
         row.Subscribers.assign(n, 0.0);
         row.Money.assign(n, 0.0);
-        ReadKeyLevels(*this, levelRows, [&](std::size_t r, std::size_t level) -> long {
-            const int lv = Integer(table, r, g);
-            if (lv < 0) return static_cast<long>(g);
-            double v[3] = {};
-            for (std::size_t c = 0; c < 3; ++c) {
-                v[c] = Number(table, r, g + 2 + c);
-                if (v[c] < 0) return static_cast<long>(g + 2 + c);
-            }
-            row.Level[level] = lv;
-            row.Name[level] = std::string(Cell(table, r, g + 1));
-            row.Viewers[level] = v[0];
-            row.Subscribers[level] = v[1];
-            row.Money[level] = v[2];
-            return -1;
-        }, &BalanceTable::Log);
+        ReadKeyLevels(
+            *this, levelRows,
+            [&](std::size_t r, std::size_t level) -> long {
+                const int lv = Integer(table, r, g);
+                if (lv < 0) return static_cast<long>(g);
+                double v[3] = {};
+                for (std::size_t c = 0; c < 3; ++c) {
+                    v[c] = Number(table, r, g + 2 + c);
+                    if (v[c] < 0) return static_cast<long>(g + 2 + c);
+                }
+                row.Level[level] = lv;
+                row.Name[level] = std::string(Cell(table, r, g + 1));
+                row.Viewers[level] = v[0];
+                row.Subscribers[level] = v[1];
+                row.Money[level] = v[2];
+                return -1;
+            },
+            &BalanceTable::Log);
     });
 }
 
-int BalanceTableRank::RowLevels(const KeyRow& row) const { return row.levels; }
+int BalanceTableRank::RowLevels(const KeyRow& row) const {
+    return row.levels;
+}
 
 BalanceTable::RankPair BalanceTableRank::GetRankPair(std::string_view key, int level) {
     const KeyRow* row = FindLevel(key, level);
@@ -221,7 +241,8 @@ BalanceTable::PairQuestion BalanceTableQuestion::GetPairQuestion(std::string_vie
     const KeyRow* row = FindLevel(key, level);
     if (row == nullptr) return {};
     const auto i = static_cast<std::size_t>(level - 1);
-    return PairQuestion{row->Question[i], row->AgressionAnswer[i], row->CharismaAnswer[i], row->FriendlinessAnswer[i]};
+    return PairQuestion{row->Question[i], row->AgressionAnswer[i], row->CharismaAnswer[i],
+                        row->FriendlinessAnswer[i]};
 }
 
 // ---- BalanceTableDonationMessage ----
@@ -232,7 +253,8 @@ void BalanceTableDonationMessage::OnData(const Grid& table) {
     });
 }
 
-BalanceTable::PairDonateMessage BalanceTableDonationMessage::GetPairDonateMessage(std::string_view key, int level) {
+BalanceTable::PairDonateMessage BalanceTableDonationMessage::GetPairDonateMessage(std::string_view key,
+                                                                                  int level) {
     const KeyRow* row = FindLevel(key, level);
     if (row == nullptr) return {};
     return PairDonateMessage{row->Message[static_cast<std::size_t>(level - 1)]};
@@ -244,7 +266,8 @@ void BalanceTableItems::OnData(const Grid& table) {
     ReadKeyRows(table, [&](KeyRow& row, const std::vector<std::size_t>& levelRows, std::size_t g) {
         for (std::size_t r : levelRows) {
             auto costs = std::make_shared<ItemsCost>();
-            for (std::size_t c = 0; c < kCostCount; ++c) costs->Costs.push_back(TryGetDouble(Cell(table, r, g + c)));
+            for (std::size_t c = 0; c < kCostCount; ++c)
+                costs->Costs.push_back(TryGetDouble(Cell(table, r, g + c)));
             row.ItemsCost.push_back(std::move(costs));
             row.ActiveInvome.push_back(TryGetDouble(Cell(table, r, g + kCostCount)));
             row.PassiveIncome.push_back(TryGetDouble(Cell(table, r, g + kCostCount + 1)));

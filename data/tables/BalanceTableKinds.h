@@ -16,7 +16,7 @@ struct BalanceTableBaseRow {
 
 // Price and value per level.
 class BalanceTableBase : public KeyedBalanceTable<BalanceTableBaseRow> {
-public:
+  public:
     using KeyRow = BalanceTableBaseRow;
     using BalanceTable::OnData;
     void OnData(const Grid& table) override;
@@ -32,7 +32,7 @@ struct BalanceTableBase2Row {
 
 // Price and two values per level.
 class BalanceTableBase2 : public KeyedBalanceTable<BalanceTableBase2Row> {
-public:
+  public:
     using KeyRow = BalanceTableBase2Row;
     using BalanceTable::OnData;
     void OnData(const Grid& table) override;
@@ -47,7 +47,7 @@ struct BalanceTableCommonValuesRow {
 
 // One price column per key, in consecutive columns, and one value column shared by all keys.
 class BalanceTableCommonValues : public KeyedBalanceTable<BalanceTableCommonValuesRow> {
-public:
+  public:
     using KeyRow = BalanceTableCommonValuesRow;
     std::vector<double> Values;
     using BalanceTable::OnData;
@@ -55,7 +55,7 @@ public:
     Pair GetPair(std::string_view key, int level) override;
     PairPVV GetPairPVV(std::string_view, int) override { return {}; }
 
-protected:
+  protected:
     int RowLevels(const BalanceTableCommonValuesRow& row) const override;
 };
 
@@ -69,7 +69,7 @@ struct BalanceTableImprovementsRow {
 
 // Required level (or location), name, price and income per level.
 class BalanceTableImprovements : public KeyedBalanceTable<BalanceTableImprovementsRow> {
-public:
+  public:
     using KeyRow = BalanceTableImprovementsRow;
     using BalanceTable::OnData;
     void OnData(const Grid& table) override;
@@ -86,13 +86,13 @@ struct BalanceTableRankRow {
 
 // The level that opens each rank, with its name and audience and money figures.
 class BalanceTableRank : public KeyedBalanceTable<BalanceTableRankRow> {
-public:
+  public:
     using KeyRow = BalanceTableRankRow;
     using BalanceTable::OnData;
     void OnData(const Grid& table) override;
     RankPair GetRankPair(std::string_view key, int level) override;
 
-protected:
+  protected:
     int RowLevels(const KeyRow& row) const override;
 };
 
@@ -104,7 +104,7 @@ struct BalanceTableQuestionRow {
 
 // A question and its three answers per row.
 class BalanceTableQuestion : public KeyedBalanceTable<BalanceTableQuestionRow> {
-public:
+  public:
     using KeyRow = BalanceTableQuestionRow;
     using BalanceTable::OnData;
     void OnData(const Grid& table) override;
@@ -119,7 +119,7 @@ struct BalanceTableDonationMessageRow {
 
 // One message per row.
 class BalanceTableDonationMessage : public KeyedBalanceTable<BalanceTableDonationMessageRow> {
-public:
+  public:
     using KeyRow = BalanceTableDonationMessageRow;
     using BalanceTable::OnData;
     void OnData(const Grid& table) override;
@@ -135,7 +135,7 @@ struct BalanceTableItemsRow {
 
 // Eight item costs (one per equipment type) and two incomes per level.
 class BalanceTableItems : public KeyedBalanceTable<BalanceTableItemsRow> {
-public:
+  public:
     using KeyRow = BalanceTableItemsRow;
     static constexpr std::size_t kCostCount = 8;
     using BalanceTable::OnData;

@@ -17,8 +17,8 @@ RemoteData::FetchBehaviour ParseFetch(const std::string& text) {
     return RemoteData::FetchBehaviour::Manual;
 }
 
-
-std::unique_ptr<BalanceTable> LoadTable(const std::string& name, const std::string& kind, const std::string& rowsPath) {
+std::unique_ptr<BalanceTable> LoadTable(const std::string& name, const std::string& kind,
+                                        const std::string& rowsPath) {
     std::unique_ptr<BalanceTable> table = MakeBalanceTable(kind);
     if (!table) {
         engine::Debug::LogError("BalanceTables: unknown kind " + kind + " of table " + name);
@@ -59,13 +59,15 @@ std::unique_ptr<BalanceTables> BalanceTables::FromJson(const std::string& text) 
         const std::string name = Read(entry, "name", "", TypeName);
         if (name.empty()) continue;
         const std::string owner = std::string(TypeName) + " " + name;
-        std::unique_ptr<BalanceTable> table = LoadTable(
-            name, Read(entry, "kind", "", owner), Read<std::string>(entry, "rows", "Data/BalanceTables/Tables/" + name, owner));
+        std::unique_ptr<BalanceTable> table =
+            LoadTable(name, Read(entry, "kind", "", owner),
+                      Read<std::string>(entry, "rows", "Data/BalanceTables/Tables/" + name, owner));
         if (!table) continue;
         table->fetchBehaviour = ParseFetch(Read(entry, "fetchBehaviour", "Manual", owner));
         table->timeout = Read(entry, "timeout", 5, owner);
         table->dataUrl = Read(entry, "dataUrl", "", owner);
-        if (table->dataUrl.empty() && !registry->baseUrl.empty()) table->dataUrl = registry->baseUrl + "/" + name + ".tsv";
+        if (table->dataUrl.empty() && !registry->baseUrl.empty())
+            table->dataUrl = registry->baseUrl + "/" + name + ".tsv";
         registry->tables.push_back(std::move(table));
     }
     return registry;

@@ -13,7 +13,7 @@ namespace Data::BalanceTables {
 // The registry of balance tables by name. The asset (Data/BalanceTables/BalanceTables.json) lists the
 // tables with their kind, fetch behaviour and address; each table's rows ship beside it as TSV.
 class BalanceTables : public Kestrova::Helpers::Singletons::SingletonScriptableObject<BalanceTables> {
-public:
+  public:
     static constexpr const char* TypeName = "BalanceTables";
     static constexpr const char* FullTypeName = "Data.BalanceTables.BalanceTables";
 
@@ -37,7 +37,7 @@ public:
     static std::unique_ptr<BalanceTables> FromJson(const std::string& text);
     static std::unique_ptr<BalanceTables> LoadAsset(const std::string& assetPath);
 
-private:
+  private:
     StringMap<BalanceTable*> loadedTables;
     bool loaded_ = false;
     std::vector<std::unique_ptr<BalanceTable>> extraTables_;

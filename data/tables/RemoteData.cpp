@@ -39,7 +39,10 @@ bool Normalize(std::string_view cell, bool allowThousands, std::string& out) {
         if (c != '+' && c != '-') return;
         negative = c == '-';
         signSeen = true;
-        if (leading) s.remove_prefix(1); else s.remove_suffix(1);
+        if (leading)
+            s.remove_prefix(1);
+        else
+            s.remove_suffix(1);
         s = engine::Trim(s);
     };
     if (StripPrefix(s, kCurrency)) s = engine::Trim(s);
@@ -64,7 +67,8 @@ bool Normalize(std::string_view cell, bool allowThousands, std::string& out) {
     std::size_t digits = 0;
     // Thousands separators must split the integer digits into groups of three.
     long sinceSeparator = -1;
-    while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || (allowThousands && s[i] == ',' && digits > 0))) {
+    while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) ||
+                            (allowThousands && s[i] == ',' && digits > 0))) {
         if (s[i] == ',') {
             if (sinceSeparator >= 0 && sinceSeparator != 3) return false;
             sinceSeparator = 0;
@@ -111,7 +115,9 @@ bool ParseDouble(std::string_view cell, bool allowThousands, double& value) {
 
 RemoteData::RemoteData() : self_(std::make_shared<RemoteData*>(this)) {}
 
-RemoteData::~RemoteData() { *self_ = nullptr; }
+RemoteData::~RemoteData() {
+    *self_ = nullptr;
+}
 
 void RemoteData::Log(std::string_view message) const {
     engine::Debug::Log(name + ": " + std::string(message));
@@ -259,11 +265,13 @@ float RemoteData::TryGetFloat(std::string_view cell) {
     return static_cast<float>(value);
 }
 
-bool RemoteData::TryGetBool(std::string_view cell) { return TryGetInt(cell) != 0; }
+bool RemoteData::TryGetBool(std::string_view cell) {
+    return TryGetInt(cell) != 0;
+}
 
 std::optional<Data::MessageType> RemoteData::TryGetMessageType(std::string_view cell) {
-    static constexpr std::string_view kNames[] = {"Info",           "MoneyEffect",     "ItemEffect",
-                                                  "MakerEffect",    "DelivererEffect", "SalerEffect"};
+    static constexpr std::string_view kNames[] = {"Info",        "MoneyEffect",     "ItemEffect",
+                                                  "MakerEffect", "DelivererEffect", "SalerEffect"};
     for (int i = 0; i < 6; ++i)
         if (cell == kNames[i]) return static_cast<Data::MessageType>(i);
     return std::nullopt;

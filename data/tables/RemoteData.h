@@ -9,7 +9,14 @@
 #include "data/helpers/CorvelEvent.h"
 
 namespace Data {
-enum class MessageType { Info = 0, MoneyEffect = 1, ItemEffect = 2, MakerEffect = 3, DelivererEffect = 4, SalerEffect = 5 };
+enum class MessageType {
+    Info = 0,
+    MoneyEffect = 1,
+    ItemEffect = 2,
+    MakerEffect = 3,
+    DelivererEffect = 4,
+    SalerEffect = 5
+};
 }  // namespace Data
 
 namespace Kestrova::Helpers::Utils {
@@ -18,7 +25,7 @@ namespace Kestrova::Helpers::Utils {
 // Downloads are untrusted: https unless the address names http itself, a size cap, and a body the
 // subclass cannot use leaves the asset's rows in force.
 class RemoteData {
-public:
+  public:
     enum class FetchBehaviour { Manual = 0, AutoIfDevelopmentBuild = 1, Auto = 2 };
 
     // The largest body a table download may have.
@@ -62,7 +69,7 @@ public:
     // nullopt for any text that is not exactly a value name.
     static std::optional<Data::MessageType> TryGetMessageType(std::string_view cell);
 
-private:
+  private:
     void Completed(bool ok, long status, const std::string& error, const std::string& body);
     std::shared_ptr<RemoteData*> self_;  // cleared on destruction, so a late reply finds no table
 };

@@ -33,6 +33,8 @@ Grid SimpleTSVRemoteData::Split(const std::string& text) {
     return rows;
 }
 
-void SimpleTSVRemoteData::OnData(const std::string& text) { OnData(Split(text)); }
+void SimpleTSVRemoteData::OnData(const std::string& text) {
+    OnData(Split(text));
+}
 
 }  // namespace Kestrova::Helpers::Utils

@@ -11,7 +11,7 @@ using Grid = std::vector<std::vector<std::string>>;
 
 // A remote table whose text is tab-separated.
 class SimpleTSVRemoteData : public RemoteData {
-public:
+  public:
     std::string debugDataUrl;
     std::string additionalDebugDataUrl;
     std::string experimentDataUrl;

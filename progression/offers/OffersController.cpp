@@ -170,7 +170,8 @@ bool Offer::CanBeShown() {
         const std::string pack = c.Name.substr(9);
         if (!packCache) return StorePacksController::GetAvailablePack(pack).has_value();
         if (!packCache->filled) {
-            packCache->packs = StorePacksController::GetConfiguredPacks(StorePacksController::GetAllAvailablePacks());
+            packCache->packs =
+                StorePacksController::GetConfiguredPacks(StorePacksController::GetAllAvailablePacks());
             packCache->filled = true;
         }
         return std::any_of(packCache->packs.begin(), packCache->packs.end(),

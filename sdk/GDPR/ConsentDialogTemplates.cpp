@@ -92,20 +92,22 @@ GameObject* BuildConsentDialogTemplate(engine::Transform* parent) {
 
     // Privacy page: title, "please read and accept", the two document links and Accept.
     GameObject* privacyPanel = Page("PrivacyDialog", root->transform());
-    Label(Rect("Title", privacyPanel->transform(), {0, 0.8f}, {1, 1}, {16, 8}), MessageCode::ConsentNotice, 22,
-          engine::ui::TextAnchor::MiddleCenter);
+    Label(Rect("Title", privacyPanel->transform(), {0, 0.8f}, {1, 1}, {16, 8}), MessageCode::ConsentNotice,
+          22, engine::ui::TextAnchor::MiddleCenter);
     Label(Rect("Body", privacyPanel->transform(), {0, 0.6f}, {1, 0.8f}, {16, 4}), MessageCode::PleaseRead, 16,
           engine::ui::TextAnchor::MiddleCenter);
-    Link(Rect("PolicyLink", privacyPanel->transform(), {0, 0.46f}, {1, 0.58f}, {16, 2}), MessageCode::PrivacyPolicy)
+    Link(Rect("PolicyLink", privacyPanel->transform(), {0, 0.46f}, {1, 0.58f}, {16, 2}),
+         MessageCode::PrivacyPolicy)
         ->onClick.AddListener([d = engine::Ref<KestrovaConsentDialog>(dialog)] {
             if (d) d->OpenPolicy();
         });
-    Link(Rect("TermsLink", privacyPanel->transform(), {0, 0.34f}, {1, 0.46f}, {16, 2}), MessageCode::TermsOfService)
+    Link(Rect("TermsLink", privacyPanel->transform(), {0, 0.34f}, {1, 0.46f}, {16, 2}),
+         MessageCode::TermsOfService)
         ->onClick.AddListener([d = engine::Ref<KestrovaConsentDialog>(dialog)] {
             if (d) d->OpenTerms();
         });
-    ButtonWith(Rect("AcceptButton", privacyPanel->transform(), {0.15f, 0.06f}, {0.85f, 0.22f}), MessageCode::Accept,
-               kButton)
+    ButtonWith(Rect("AcceptButton", privacyPanel->transform(), {0.15f, 0.06f}, {0.85f, 0.22f}),
+               MessageCode::Accept, kButton)
         ->onClick.AddListener([d = engine::Ref<KestrovaConsentDialog>(dialog)] {
             if (d) d->OnPolicyAccepted();
         });
@@ -123,7 +125,8 @@ GameObject* BuildConsentDialogTemplate(engine::Transform* parent) {
         ->onClick.AddListener([d = engine::Ref<KestrovaConsentDialog>(dialog)] {
             if (d) d->OpenPolicy();
         });
-    ButtonWith(Rect("AllowButton", panel->transform(), {0.15f, 0.2f}, {0.85f, 0.34f}), MessageCode::Allow, kButton)
+    ButtonWith(Rect("AllowButton", panel->transform(), {0.15f, 0.2f}, {0.85f, 0.34f}), MessageCode::Allow,
+               kButton)
         ->onClick.AddListener([d = engine::Ref<KestrovaConsentDialog>(dialog)] {
             if (d) d->OnPersonalDataAllowed();
         });

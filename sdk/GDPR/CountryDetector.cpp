@@ -74,9 +74,15 @@ const std::vector<std::string>& CountryDetector::GdprCountries() {
     return list;
 }
 
-const std::string& CountryDetector::Country() { return S().country; }
-const std::string& CountryDetector::CountrySource() { return S().source; }
-bool CountryDetector::IsGdprCountry() { return S().isGdpr; }
+const std::string& CountryDetector::Country() {
+    return S().country;
+}
+const std::string& CountryDetector::CountrySource() {
+    return S().source;
+}
+bool CountryDetector::IsGdprCountry() {
+    return S().isGdpr;
+}
 
 void CountryDetector::DetectCountry(Listener onComplete) {
     State& s = S();
@@ -112,7 +118,9 @@ void CountryDetector::RequestFromServer() {
     S().requestRunning = true;
     const KestrovaSettings& settings = KestrovaSettings::Get();
     WWWLoader::Load(settings.apiServerUrl + "/iseu.php", settings.countryRequestTimeout,
-                    [](const WWWLoaderResult& r) { OnServerReply(r.Status == WWWLoaderResultStatus::Success, r.Result); });
+                    [](const WWWLoaderResult& r) {
+                        OnServerReply(r.Status == WWWLoaderResultStatus::Success, r.Result);
+                    });
 }
 
 void CountryDetector::OnServerReply(bool ok, const std::string& text) {
@@ -137,7 +145,9 @@ void CountryDetector::OnServerReply(bool ok, const std::string& text) {
                 accepted = true;
             }
         }
-        if (!accepted) engine::Debug::LogWarning("CountryDetector: the server's answer is not a country: " + trimmed.substr(0, 64));
+        if (!accepted)
+            engine::Debug::LogWarning("CountryDetector: the server's answer is not a country: " +
+                                      trimmed.substr(0, 64));
     } else {
         engine::Debug::LogWarning("CountryDetector: the country request failed: " + text);
     }

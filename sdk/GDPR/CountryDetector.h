@@ -9,7 +9,7 @@ namespace Kestrova {
 // The player's country, found once per process: the SIM card, else the publisher's server, else the device
 // locale. Main thread only; callers on other threads hand their call to the main thread first.
 class CountryDetector {
-public:
+  public:
     using Listener = std::function<void(const std::string& country)>;
 
     // Calls onComplete at once when the country is known (or the SIM answers now); otherwise after the
@@ -23,7 +23,7 @@ public:
     // Forgets the country found and any caller still waiting (tests).
     static void ResetForTests();
 
-private:
+  private:
     static bool GetCountryFromDeviceSim();
     static bool GetCountryFromLocale();
     static void RequestFromServer();

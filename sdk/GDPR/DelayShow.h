@@ -11,7 +11,7 @@ namespace Kestrova {
 // Holds objects back for a while: each time it is enabled it hides them, and after Delay seconds of
 // unscaled time it shows them again and tells onShown.
 class DelayShow : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> delayShown;
     float Delay = 2.0f;
     std::function<void()> onShown;
@@ -20,7 +20,7 @@ public:
     void Update() override;
     [[nodiscard]] bool waiting() const { return waiting_; }
 
-private:
+  private:
     void SetShown(bool shown);
 
     bool waiting_ = false;

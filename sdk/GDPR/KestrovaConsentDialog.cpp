@@ -20,7 +20,8 @@ KestrovaConsentDialog* KestrovaConsentDialog::Instance() {
     KestrovaConsentDialog* found = engine::GameObject::FindObjectOfType<KestrovaConsentDialog>();
     if (!found) {
         RegisterConsentDialogTemplates();
-        if (engine::GameObject* go = engine::Instantiate(kTemplateName)) found = go->GetComponent<KestrovaConsentDialog>();
+        if (engine::GameObject* go = engine::Instantiate(kTemplateName))
+            found = go->GetComponent<KestrovaConsentDialog>();
     }
     if (!found) return nullptr;
     instance_ = found;
@@ -88,7 +89,8 @@ KestrovaConsentDialogData KestrovaConsentDialog::GetAnsweredData() {
 void KestrovaConsentDialog::SaveAnsweredData(const KestrovaConsentDialogData& record) {
     engine::Preferences::SetString(PREFS_KEY, record.ToJson());
     std::string error;
-    if (!engine::Preferences::Save(&error)) engine::Debug::LogError("The consent record was not written: " + error);
+    if (!engine::Preferences::Save(&error))
+        engine::Debug::LogError("The consent record was not written: " + error);
 }
 
 void KestrovaConsentDialog::ProcessIfUnderLaw() {
@@ -127,9 +129,15 @@ void KestrovaConsentDialog::ShowDialog() {
             gameObject()->SetActive(true);
             if (engine::GameObject* page = privacyDialog.get()) page->SetActive(true);
             break;
-        case AskState::PolicyAccepted: OnPolicyAccepted(); break;
-        case AskState::PersonalizationAnswered: OnPersonalizationAsked(); break;
-        default: CloseDialog(true); break;
+        case AskState::PolicyAccepted:
+            OnPolicyAccepted();
+            break;
+        case AskState::PersonalizationAnswered:
+            OnPersonalizationAsked();
+            break;
+        default:
+            CloseDialog(true);
+            break;
     }
 }
 
@@ -185,8 +193,12 @@ void KestrovaConsentDialog::CloseDialog(bool save) {
     engine::Destroy(gameObject());
 }
 
-void KestrovaConsentDialog::OpenPolicy() { engine::Application::OpenURL(SettingsSDK::GetPolicyUrl()); }
-void KestrovaConsentDialog::OpenTerms() { engine::Application::OpenURL(SettingsSDK::GetTermsUrl()); }
+void KestrovaConsentDialog::OpenPolicy() {
+    engine::Application::OpenURL(SettingsSDK::GetPolicyUrl());
+}
+void KestrovaConsentDialog::OpenTerms() {
+    engine::Application::OpenURL(SettingsSDK::GetTermsUrl());
+}
 
 void KestrovaConsentDialog::OnDestroy() {
     if (instance_.get() == this) instance_.reset();

@@ -12,7 +12,7 @@ namespace Kestrova {
 // The SDK's own two-page consent dialog: a privacy page (Accept), then a personalisation page (Allow, or
 // Deny once it has appeared). It owns the stored consent record. Players outside the law see no page.
 class KestrovaConsentDialog : public engine::Component {
-public:
+  public:
     using KestrovaConsentDialogData = Kestrova::KestrovaConsentDialogData;
     using CompleteCallback = std::function<void(const KestrovaConsentDialogData&)>;
 
@@ -52,7 +52,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     void Init();
     void ProcessIfUnderLaw();
     void SetIsUserUnderLaw(bool isUnderLaw, const std::string& country);

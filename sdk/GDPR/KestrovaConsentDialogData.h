@@ -7,7 +7,12 @@
 namespace Kestrova {
 
 // How far the player has answered the consent questions (AgeAnswered is never reached).
-enum class AskState : int32_t { Unknown = 0, PolicyAccepted = 1, PersonalizationAnswered = 2, AgeAnswered = 3 };
+enum class AskState : int32_t {
+    Unknown = 0,
+    PolicyAccepted = 1,
+    PersonalizationAnswered = 2,
+    AgeAnswered = 3
+};
 
 // The consent record the whole SDK reads, stored as JSON under "KestrovaConsentDialogData".
 struct KestrovaConsentDialogData {

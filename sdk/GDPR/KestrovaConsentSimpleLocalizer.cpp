@@ -54,10 +54,14 @@ std::string ToUpper(const std::string& s) {
         }
         if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
             unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-            if ((cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) cp -= 0x20;              // à..þ
-            else if (cp >= 0x100 && cp <= 0x17F && (cp % 2 == 1) && cp != 0x131) cp -= 1;  // Latin Extended-A pairs
-            else if (cp >= 0x430 && cp <= 0x44F) cp -= 0x20;                       // а..я
-            else if (cp >= 0x450 && cp <= 0x45F) cp -= 0x50;                       // ѐ..џ
+            if ((cp >= 0xE0 && cp <= 0xFE && cp != 0xF7))
+                cp -= 0x20;  // à..þ
+            else if (cp >= 0x100 && cp <= 0x17F && (cp % 2 == 1) && cp != 0x131)
+                cp -= 1;  // Latin Extended-A pairs
+            else if (cp >= 0x430 && cp <= 0x44F)
+                cp -= 0x20;  // а..я
+            else if (cp >= 0x450 && cp <= 0x45F)
+                cp -= 0x50;  // ѐ..џ
             out += static_cast<char>(0xC0 | (cp >> 6));
             out += static_cast<char>(0x80 | (cp & 0x3F));
             i += 2;
@@ -71,7 +75,8 @@ std::string ToUpper(const std::string& s) {
 
 }  // namespace
 
-std::optional<std::string> KestrovaConsentSimpleLocalizer::Translate(const std::string& language, MessageCode code) {
+std::optional<std::string> KestrovaConsentSimpleLocalizer::Translate(const std::string& language,
+                                                                     MessageCode code) {
     const Table& table = Localizations();
     const auto it = table.find(language);
     const auto index = static_cast<std::size_t>(code);
@@ -82,8 +87,10 @@ std::optional<std::string> KestrovaConsentSimpleLocalizer::Translate(const std::
 std::string KestrovaConsentSimpleLocalizer::English(MessageCode code) {
     static const char* const kEnglish[] = {
         "Consent notice",
-        "If you want to see personalised ads in this game, allow our partners to collect data about your device.",
-        "Check out our <color=#3284FF>privacy policy</color> to learn who our ad partners are and what data they collect.",
+        "If you want to see personalised ads in this game, allow our partners to collect data about your "
+        "device.",
+        "Check out our <color=#3284FF>privacy policy</color> to learn who our ad partners are and what data "
+        "they collect.",
         "Allow",
         "Deny",
         "Tap to deny",

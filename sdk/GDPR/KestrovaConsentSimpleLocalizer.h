@@ -24,7 +24,7 @@ enum class MessageCode {
 // Puts the device language's translation of one message into the text on its object each time it is
 // enabled; for a language without translations the text authored on the template stays.
 class KestrovaConsentSimpleLocalizer : public engine::Component {
-public:
+  public:
     MessageCode id = MessageCode::ConsentNotice;
     bool Uppercase = false;
 

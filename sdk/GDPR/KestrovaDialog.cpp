@@ -8,22 +8,30 @@
 
 namespace Kestrova {
 
-std::string KestrovaDialog::headerText() const { return header ? header->GetText() : std::string(); }
-std::string KestrovaDialog::messageText() const { return text ? text->GetText() : std::string(); }
-std::string KestrovaDialog::buttonText() const { return button ? button->GetText() : std::string(); }
+std::string KestrovaDialog::headerText() const {
+    return header ? header->GetText() : std::string();
+}
+std::string KestrovaDialog::messageText() const {
+    return text ? text->GetText() : std::string();
+}
+std::string KestrovaDialog::buttonText() const {
+    return button ? button->GetText() : std::string();
+}
 
 KestrovaDialog* KestrovaDialog::Instance() {
     if (KestrovaDialog* live = instance_.get()) return live;
     KestrovaDialog* found = engine::GameObject::FindObjectOfType<KestrovaDialog>();
     if (!found) {
         RegisterConsentDialogTemplates();
-        if (engine::GameObject* go = engine::Instantiate(kTemplateName)) found = go->GetComponent<KestrovaDialog>();
+        if (engine::GameObject* go = engine::Instantiate(kTemplateName))
+            found = go->GetComponent<KestrovaDialog>();
     }
     instance_ = found;
     return found;
 }
 
-void KestrovaDialog::Show(const std::string& title, const std::string& message, const std::string& buttonText) {
+void KestrovaDialog::Show(const std::string& title, const std::string& message,
+                          const std::string& buttonText) {
     if (header) header->SetText(title);
     if (text) text->SetText(message);
     if (button) button->SetText(buttonText);
@@ -31,7 +39,9 @@ void KestrovaDialog::Show(const std::string& title, const std::string& message, 
     gameObject()->SetActive(true);
 }
 
-bool KestrovaDialog::isShown() const { return gameObject() && gameObject()->activeInHierarchy(); }
+bool KestrovaDialog::isShown() const {
+    return gameObject() && gameObject()->activeInHierarchy();
+}
 
 void KestrovaDialog::Hide() {
     gameObject()->SetActive(false);

@@ -13,7 +13,7 @@ namespace Kestrova {
 
 // The SDK's one-button message box. It lives in the current scene only.
 class KestrovaDialog : public engine::Component {
-public:
+  public:
     static constexpr const char* kTemplateName = "GDPR/KestrovaDialog";
 
     engine::Ref<engine::ui::Text> header;
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] std::string messageText() const;
     [[nodiscard]] std::string buttonText() const;
 
-private:
+  private:
     static inline engine::Ref<KestrovaDialog> instance_;
 };
 

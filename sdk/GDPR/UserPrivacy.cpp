@@ -15,7 +15,9 @@ namespace Kestrova {
 using platform::ConsentService;
 
 namespace {
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
 
 void ShowRestartMessage() {
     if (KestrovaDialog* box = KestrovaDialog::Instance()) {
@@ -86,7 +88,8 @@ void UserPrivacy::GenerateAnswersFromStorage() {
     // A player outside the law is personalised by default, but a refusal the store holds stays a refusal.
     if (!answers_->UnderLaw && !hadAsked) answers_->ShowPersonalized = true;
     engine::Debug::Log(std::string("OptGate: asked: ") + TrueFalse(answers_->AskState != AskState::Unknown) +
-                       ", gdpr: " + TrueFalse(answers_->UnderLaw) + ", pers: " + TrueFalse(answers_->ShowPersonalized));
+                       ", gdpr: " + TrueFalse(answers_->UnderLaw) +
+                       ", pers: " + TrueFalse(answers_->ShowPersonalized));
 }
 
 void UserPrivacy::OnConsentInfoUpdated(std::optional<FormError> error) {
@@ -107,7 +110,8 @@ void UserPrivacy::LoadConsentForm() {
         });
 }
 
-void UserPrivacy::OnLoadConsentForm(std::shared_ptr<ConsentService::ConsentForm> form, std::optional<FormError> error) {
+void UserPrivacy::OnLoadConsentForm(std::shared_ptr<ConsentService::ConsentForm> form,
+                                    std::optional<FormError> error) {
     if (error || !form) {
         TriggerError(error ? error : FormError{-2, "the consent service gave no form"});
         return;
@@ -179,7 +183,8 @@ void UserPrivacy::StartOldConsentFlow() {
         ParseDialogData(*answers_);
         return;
     }
-    dialog->Show([this](const KestrovaConsentDialogData& data) { ParseDialogData(data); }, false, false, age_, true);
+    dialog->Show([this](const KestrovaConsentDialogData& data) { ParseDialogData(data); }, false, false, age_,
+                 true);
 }
 
 void UserPrivacy::ParseDialogData(const KestrovaConsentDialogData& data) {

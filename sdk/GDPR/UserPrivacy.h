@@ -17,7 +17,7 @@ namespace Kestrova {
 // The consent service may answer on any thread: each answer is handed to the main thread before any step
 // runs, and an answer that does not come within the configured wait counts as a failure.
 class UserPrivacy {
-public:
+  public:
     using Action = std::function<void()>;
     using FormError = platform::ConsentService::FormError;
 
@@ -37,12 +37,13 @@ public:
     [[nodiscard]] std::string country() const { return answers_ ? answers_->Country : std::string(); }
     [[nodiscard]] const KestrovaConsentDialogData* answers() const { return answers_ ? &*answers_ : nullptr; }
 
-private:
+  private:
     void StartNewConsentFlow();
     void GenerateAnswersFromStorage();
     void OnConsentInfoUpdated(std::optional<FormError> error);
     void LoadConsentForm();
-    void OnLoadConsentForm(std::shared_ptr<platform::ConsentService::ConsentForm> form, std::optional<FormError> error);
+    void OnLoadConsentForm(std::shared_ptr<platform::ConsentService::ConsentForm> form,
+                           std::optional<FormError> error);
     void TriggerError(std::optional<FormError> error);
     void OnShowForm(std::optional<FormError> error);
     void OnConsentObtained();

@@ -9,7 +9,7 @@ namespace Kestrova {
 // A first-in first-out queue that any thread may use; every operation holds the one lock throughout.
 template <typename T>
 class ConcurrentQueue {
-public:
+  public:
     void Enqueue(T item) {
         std::lock_guard<std::mutex> guard(queueLock_);
         queue_.push_back(std::move(item));
@@ -27,7 +27,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::mutex queueLock_;
     std::deque<T> queue_;
 };

@@ -19,7 +19,8 @@ void IKestrova::SendPairs(const std::string& name, const std::vector<AnalyticsPa
     Send(name, &dict, std::move(networks), single, forced);
 }
 
-void IKestrova::SendEvent(const std::string& name, const AnalyticsDictionary& dict, AnalyticsNetwork targetNetwork) {
+void IKestrova::SendEvent(const std::string& name, const AnalyticsDictionary& dict,
+                          AnalyticsNetwork targetNetwork) {
     Send(name, &dict, {targetNetwork}, true, false);
 }
 void IKestrova::SendEvent(const std::string& name, AnalyticsNetwork targetNetwork,
@@ -60,7 +61,8 @@ void IKestrova::SendEventForced(const std::string& name, const std::vector<Analy
 void IKestrova::SendEventForced(const std::string& name, AnalyticsNetwork targetNetwork) {
     Send(name, nullptr, {targetNetwork}, true, true);
 }
-void IKestrova::SendEventForced(const std::string& name, const std::vector<AnalyticsNetwork>& targetNetworks) {
+void IKestrova::SendEventForced(const std::string& name,
+                                const std::vector<AnalyticsNetwork>& targetNetworks) {
     Send(name, nullptr, targetNetworks, false, true);
 }
 

@@ -25,7 +25,7 @@ using AnalyticsPair = std::pair<std::string, nlohmann::ordered_json>;
 // The one way the game reaches ads, analytics, consent and main-thread scheduling.
 // Every member is for the main thread, except ExecuteWithDelay, which any thread may call.
 class IKestrova {
-public:
+  public:
     virtual ~IKestrova() = default;
 
     virtual engine::GameObject* GetSceneObject() = 0;
@@ -67,7 +67,8 @@ public:
     // The six forms. Pair forms send nothing for an empty array; network-array forms send to Amplitude
     // when the array is empty.
     void SendEvent(const std::string& name, const AnalyticsDictionary& dict, AnalyticsNetwork targetNetwork);
-    void SendEvent(const std::string& name, AnalyticsNetwork targetNetwork, const std::vector<AnalyticsPair>& args);
+    void SendEvent(const std::string& name, AnalyticsNetwork targetNetwork,
+                   const std::vector<AnalyticsPair>& args);
     void SendEvent(const std::string& name, const AnalyticsDictionary& dict,
                    const std::vector<AnalyticsNetwork>& targetNetworks);
     void SendEvent(const std::string& name, const std::vector<AnalyticsNetwork>& targetNetworks,
@@ -75,7 +76,8 @@ public:
     void SendEvent(const std::string& name, AnalyticsNetwork targetNetwork);
     void SendEvent(const std::string& name, const std::vector<AnalyticsNetwork>& targetNetworks);
 
-    void SendEventForced(const std::string& name, const AnalyticsDictionary& dict, AnalyticsNetwork targetNetwork);
+    void SendEventForced(const std::string& name, const AnalyticsDictionary& dict,
+                         AnalyticsNetwork targetNetwork);
     void SendEventForced(const std::string& name, AnalyticsNetwork targetNetwork,
                          const std::vector<AnalyticsPair>& args);
     void SendEventForced(const std::string& name, const AnalyticsDictionary& dict,
@@ -86,21 +88,22 @@ public:
     void SendEventForced(const std::string& name, const std::vector<AnalyticsNetwork>& targetNetworks);
 
     virtual void CallOnImpressionDataUpdate(const std::string& adUnitFormat, const std::string& networkName,
-                                            double revenue, const std::string& currency, const std::string& title,
-                                            const std::string& fullJson) = 0;
+                                            double revenue, const std::string& currency,
+                                            const std::string& title, const std::string& fullJson) = 0;
 
     virtual std::string GetUserIds() = 0;
     virtual std::string GetReferrer() = 0;
     virtual int64_t GetReferrerInstallTime() = 0;
 
-protected:
+  protected:
     // One event to one network (single form) or to several; dict is null for the forms without one.
     virtual void DeliverEvent(const std::string& name, const AnalyticsDictionary* dict,
-                              const std::vector<AnalyticsNetwork>& targetNetworks, bool single, bool forced) = 0;
+                              const std::vector<AnalyticsNetwork>& targetNetworks, bool single,
+                              bool forced) = 0;
 
-private:
-    void Send(const std::string& name, const AnalyticsDictionary* dict, std::vector<AnalyticsNetwork> networks,
-              bool single, bool forced);
+  private:
+    void Send(const std::string& name, const AnalyticsDictionary* dict,
+              std::vector<AnalyticsNetwork> networks, bool single, bool forced);
     void SendPairs(const std::string& name, const std::vector<AnalyticsPair>& args,
                    std::vector<AnalyticsNetwork> networks, bool single, bool forced);
 };

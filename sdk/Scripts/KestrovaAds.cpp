@@ -17,7 +17,8 @@ void KestrovaAds::InitForce(bool isPersonalizedEnabled) {
     std::optional<std::string> country;
     if (answers) country = answers->Country;
     try {
-        const bool res = Native::Init(isPersonalizedEnabled, country, KestrovaIDChecker::GetTokenByType(TokenType::Google_Sha));
+        const bool res = Native::Init(isPersonalizedEnabled, country,
+                                      KestrovaIDChecker::GetTokenByType(TokenType::Google_Sha));
         sdk_ = true;
         engine::Debug::Log(std::string("KS SDK Init res = ") + (res ? "True" : "False"));
     } catch (const std::exception& e) {
@@ -27,10 +28,11 @@ void KestrovaAds::InitForce(bool isPersonalizedEnabled) {
     }
     if (KestrovaConsentDialog::IsFirstTimeReceived) {
         if (KestrovaConsentDialog::ConsentDialogShown) {
-            SendEvent("show_pers", KestrovaConsentDialog::PersonalizationVariantName, KestrovaConsentDialog::CountrySource);
+            SendEvent("show_pers", KestrovaConsentDialog::PersonalizationVariantName,
+                      KestrovaConsentDialog::CountrySource);
         }
-        SendEvent(isPersonalizedEnabled ? "enable_pers" : "disable_pers", KestrovaConsentDialog::PersonalizationVariantName,
-                  KestrovaConsentDialog::CountrySource);
+        SendEvent(isPersonalizedEnabled ? "enable_pers" : "disable_pers",
+                  KestrovaConsentDialog::PersonalizationVariantName, KestrovaConsentDialog::CountrySource);
     }
 }
 
@@ -43,14 +45,21 @@ void KestrovaAds::Send(const std::vector<std::string>& args) {
     }
 }
 
-void KestrovaAds::SendEvent(const std::string& p1) { Send({p1}); }
-void KestrovaAds::SendEvent(const std::string& p1, const std::string& p2) { Send({p1, p2}); }
-void KestrovaAds::SendEvent(const std::string& p1, const std::string& p2, const std::string& p3) { Send({p1, p2, p3}); }
-void KestrovaAds::SendEvent(const std::string& p1, const std::string& p2, const std::string& p3, const std::string& p4) {
+void KestrovaAds::SendEvent(const std::string& p1) {
+    Send({p1});
+}
+void KestrovaAds::SendEvent(const std::string& p1, const std::string& p2) {
+    Send({p1, p2});
+}
+void KestrovaAds::SendEvent(const std::string& p1, const std::string& p2, const std::string& p3) {
+    Send({p1, p2, p3});
+}
+void KestrovaAds::SendEvent(const std::string& p1, const std::string& p2, const std::string& p3,
+                            const std::string& p4) {
     Send({p1, p2, p3, p4});
 }
-void KestrovaAds::SendEvent(const std::string& p1, const std::string& p2, const std::string& p3, const std::string& p4,
-                            const std::string& p5) {
+void KestrovaAds::SendEvent(const std::string& p1, const std::string& p2, const std::string& p3,
+                            const std::string& p4, const std::string& p5) {
     Send({p1, p2, p3, p4, p5});
 }
 

@@ -10,7 +10,7 @@ namespace Kestrova {
 // Talks to the publisher's native SDK: starts it with the player's consent, passes events to it and reads
 // the user ids and the install referrer. Every call before the start, or after a failed one, does nothing.
 class KestrovaAds : public engine::Component {
-public:
+  public:
     // Starts the native SDK; a failure is logged and leaves it unbound, so start-up goes on without it.
     void InitForce(bool isPersonalizedEnabled);
     void Init(bool /*isPersonalizedEnabled*/) {}
@@ -18,7 +18,8 @@ public:
     void SendEvent(const std::string& p1);
     void SendEvent(const std::string& p1, const std::string& p2);
     void SendEvent(const std::string& p1, const std::string& p2, const std::string& p3);
-    void SendEvent(const std::string& p1, const std::string& p2, const std::string& p3, const std::string& p4);
+    void SendEvent(const std::string& p1, const std::string& p2, const std::string& p3,
+                   const std::string& p4);
     void SendEvent(const std::string& p1, const std::string& p2, const std::string& p3, const std::string& p4,
                    const std::string& p5);
 
@@ -32,7 +33,7 @@ public:
     // Unbinds, as before the first start (tests).
     static void ResetForTests() { sdk_ = false; }
 
-private:
+  private:
     void Send(const std::vector<std::string>& args);
 
     std::string cachedReferrer;

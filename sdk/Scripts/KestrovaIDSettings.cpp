@@ -34,11 +34,14 @@ KestrovaIDSettings& KestrovaIDSettings::Instance() {
             slot->JsonString = it->dump();
         }
     }
-    if (const auto it = asset.find("logging"); it != asset.end() && it->is_boolean()) slot->logging = it->get<bool>();
+    if (const auto it = asset.find("logging"); it != asset.end() && it->is_boolean())
+        slot->logging = it->get<bool>();
     return *slot;
 }
 
-void KestrovaIDSettings::ResetInstance() { Slot().reset(); }
+void KestrovaIDSettings::ResetInstance() {
+    Slot().reset();
+}
 
 void KestrovaIDSettings::SetInstanceForTests(KestrovaIDSettings settings) {
     Slot() = std::make_unique<KestrovaIDSettings>(std::move(settings));

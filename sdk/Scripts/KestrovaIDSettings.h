@@ -8,7 +8,7 @@ namespace Kestrova {
 // The SDK settings asset: one JSON text of per-platform tokens (ad-unit ids, service keys).
 // Kept under the assets folder as "Settings/KestrovaIDSettings".
 class KestrovaIDSettings {
-public:
+  public:
     static constexpr const char* kResourcePath = "Settings/KestrovaIDSettings";
 
     std::string JsonString;
@@ -24,7 +24,7 @@ public:
     void SetJSON(const std::string& json) { JsonString = json; }
     [[nodiscard]] bool Logging() const { return logging; }
 
-private:
+  private:
     static std::unique_ptr<KestrovaIDSettings>& Slot();
 };
 

@@ -9,7 +9,7 @@ class UserPrivacy;
 // Hands the game the SDK facade: the scene's plugin, or, when the scene has none, a do-nothing facade
 // (with one warning) for the rest of the process.
 class KestrovaLocator {
-public:
+  public:
     // Never null. The first call belongs to the main thread; later calls may come from any thread.
     static IKestrova* getPlugin();
     // The one consent flow of the process, made on first use.

@@ -47,7 +47,9 @@ void KestrovaPlugin::Awake() {
     KestrovaLocator::UserPrivacyData().Init([this] { OnPolicyCheckerClosed(); }, 0);
 }
 
-void KestrovaPlugin::OnPolicyCheckerClosed() { OnGdprDialogClosed.Invoke(); }
+void KestrovaPlugin::OnPolicyCheckerClosed() {
+    OnGdprDialogClosed.Invoke();
+}
 
 bool KestrovaPlugin::personalized() const {
     const KestrovaConsentDialogData* answers = KestrovaLocator::UserPrivacyData().answers();
@@ -75,7 +77,8 @@ void KestrovaPlugin::Init(Action onInited) {
     // The rates request reaches the publisher's server, so it waits for the player's consent.
     CurrencyConverter::Init();
     ExecuteWithDelay(kAnalyticsDelay, [this] { InitAnalytics(); });
-    ExecuteWithDelay(kSocialWaitDelay, [this, onInited = std::move(onInited)] { StartFacebookWait(onInited); });
+    ExecuteWithDelay(kSocialWaitDelay,
+                     [this, onInited = std::move(onInited)] { StartFacebookWait(onInited); });
     ExecuteWithDelay(AdsInitDelay, [this] { InitAds(); });
 }
 
@@ -109,8 +112,8 @@ void KestrovaPlugin::StepFacebookWait() {
 void KestrovaPlugin::InitAds() {
     if (_inited) return;
     engine::Debug::Log("Init SDK with ADS!");
-    adsManager_ = std::make_unique<AdsManager>(InterstitialMinimalDelay, NativeMinimalShowRate, LoadInterstitialAtInit,
-                                               LoadRewardedAtInit);
+    adsManager_ = std::make_unique<AdsManager>(InterstitialMinimalDelay, NativeMinimalShowRate,
+                                               LoadInterstitialAtInit, LoadRewardedAtInit);
     adsManager_->OnRewardedAdsLoaded.Add(this, &KestrovaPlugin::OnRewardedAdsLoadedCallback);
     _inited = true;
 }
@@ -124,7 +127,9 @@ void KestrovaPlugin::RestartAds() {
     InitAds();
 }
 
-void KestrovaPlugin::OnRewardedAdsLoadedCallback() { OnRewardedAdsLoaded.Invoke(); }
+void KestrovaPlugin::OnRewardedAdsLoadedCallback() {
+    OnRewardedAdsLoaded.Invoke();
+}
 
 void KestrovaPlugin::LoadSceneOnInited() {
     const int index = engine::SceneManager::GetActiveScene().buildIndex;
@@ -149,21 +154,30 @@ void KestrovaPlugin::Update() {
 void KestrovaPlugin::OnDestroy() {
     OnGdprDialogClosed.Remove(this, &KestrovaPlugin::InitAndLoadNextScene);
     OnImpressionTrackedEvent.Clear();
-    if (adsManager_) adsManager_->OnRewardedAdsLoaded.Remove(this, &KestrovaPlugin::OnRewardedAdsLoadedCallback);
+    if (adsManager_)
+        adsManager_->OnRewardedAdsLoaded.Remove(this, &KestrovaPlugin::OnRewardedAdsLoadedCallback);
     if (_instance == this) _instance = nullptr;
     KestrovaLocator::Forget(this);
 }
 
-void KestrovaPlugin::ExecuteWithDelay(float delay, Action callback) { pendingExecutions.Add(delay, std::move(callback)); }
+void KestrovaPlugin::ExecuteWithDelay(float delay, Action callback) {
+    pendingExecutions.Add(delay, std::move(callback));
+}
 
 void KestrovaPlugin::ExecuteWithDelayOnMainThread(float seconds, Action action) {
     pendingExecutions.Add(seconds, std::move(action));
     pendingExecutions.Drain(engine::Time::unscaledTime(), engine::Time::frameCount());
 }
 
-bool KestrovaPlugin::IsInterstitialLoaded() { return adsManager_ && adsManager_->IsInterstitialLoaded(); }
-bool KestrovaPlugin::IsRewardedVideoLoaded() { return adsManager_ && adsManager_->IsRewardedVideoLoaded(); }
-bool KestrovaPlugin::IsRewardedVideoShowing() { return adsManager_ && adsManager_->IsRewardedVideoShowing(); }
+bool KestrovaPlugin::IsInterstitialLoaded() {
+    return adsManager_ && adsManager_->IsInterstitialLoaded();
+}
+bool KestrovaPlugin::IsRewardedVideoLoaded() {
+    return adsManager_ && adsManager_->IsRewardedVideoLoaded();
+}
+bool KestrovaPlugin::IsRewardedVideoShowing() {
+    return adsManager_ && adsManager_->IsRewardedVideoShowing();
+}
 
 void KestrovaPlugin::DisableAds() {
     if (!_inited || !adsManager_) return;
@@ -171,7 +185,9 @@ void KestrovaPlugin::DisableAds() {
     adsManager_->HideBanner();
 }
 
-void KestrovaPlugin::ResetConsent() { KestrovaLocator::UserPrivacyData().ResetConsent(); }
+void KestrovaPlugin::ResetConsent() {
+    KestrovaLocator::UserPrivacyData().ResetConsent();
+}
 
 void KestrovaPlugin::RequestForgetUser() {
     SendEvent("forget_request", AnalyticsNetwork::Kestrova);
@@ -196,7 +212,9 @@ void KestrovaPlugin::ShowBanner(bool positionAtBottom) {
 void KestrovaPlugin::HideBanner() {
     if (adsManager_) adsManager_->HideBanner();
 }
-float KestrovaPlugin::GetBannerHeightInPixels() { return adsManager_ ? adsManager_->GetBannerHeightInPixels() : 0.0f; }
+float KestrovaPlugin::GetBannerHeightInPixels() {
+    return adsManager_ ? adsManager_->GetBannerHeightInPixels() : 0.0f;
+}
 
 void KestrovaPlugin::SetUserProperties(const AnalyticsDictionary& dict, AnalyticsNetwork targetNetwork) {
     if (analyticsManager_) analyticsManager_->SetUserProperties(dict, targetNetwork);
@@ -213,20 +231,28 @@ void KestrovaPlugin::IncreaseSessionId() {
 }
 
 void KestrovaPlugin::DeliverEvent(const std::string& name, const AnalyticsDictionary* dict,
-                                  const std::vector<AnalyticsNetwork>& targetNetworks, bool /*single*/, bool forced) {
+                                  const std::vector<AnalyticsNetwork>& targetNetworks, bool /*single*/,
+                                  bool forced) {
     if (analyticsManager_) analyticsManager_->SendEvent(name, dict, targetNetworks, forced);
 }
 
-void KestrovaPlugin::CallOnImpressionDataUpdate(const std::string& adUnitFormat, const std::string& networkName,
-                                                double revenue, const std::string& currency, const std::string& title,
+void KestrovaPlugin::CallOnImpressionDataUpdate(const std::string& adUnitFormat,
+                                                const std::string& networkName, double revenue,
+                                                const std::string& currency, const std::string& title,
                                                 const std::string& fullJson) {
     if (!analyticsManager_) return;
     OnImpressionTrackedEvent.Invoke(adUnitFormat, networkName, revenue, currency, title, fullJson);
     analyticsManager_->ImpressionLevelTrackRevenue(networkName, revenue, currency, title, "impression");
 }
 
-std::string KestrovaPlugin::GetUserIds() { return kestrovaAds_ ? kestrovaAds_->GetUserIds() : std::string(); }
-std::string KestrovaPlugin::GetReferrer() { return kestrovaAds_ ? kestrovaAds_->GetReferrer() : std::string(); }
-int64_t KestrovaPlugin::GetReferrerInstallTime() { return kestrovaAds_ ? kestrovaAds_->GetReferrerInstallTime() : 0; }
+std::string KestrovaPlugin::GetUserIds() {
+    return kestrovaAds_ ? kestrovaAds_->GetUserIds() : std::string();
+}
+std::string KestrovaPlugin::GetReferrer() {
+    return kestrovaAds_ ? kestrovaAds_->GetReferrer() : std::string();
+}
+int64_t KestrovaPlugin::GetReferrerInstallTime() {
+    return kestrovaAds_ ? kestrovaAds_->GetReferrerInstallTime() : 0;
+}
 
 }  // namespace Kestrova

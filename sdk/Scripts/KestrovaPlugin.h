@@ -20,7 +20,7 @@ class AnalyticsManager;
 // starts the native SDK, analytics 1 s later and the ad networks AdsInitDelay seconds later, waits for
 // the social client, and then loads the next scene in build order.
 class KestrovaPlugin : public engine::Component, public IKestrova {
-public:
+  public:
     KestrovaPlugin();
     ~KestrovaPlugin() override;
 
@@ -69,8 +69,8 @@ public:
                          AnalyticsNetwork targetNetwork) override;
     void SetCustomerUserID(const std::string& id, AnalyticsNetwork targetNetwork) override;
     void IncreaseSessionId() override;
-    void CallOnImpressionDataUpdate(const std::string& adUnitFormat, const std::string& networkName, double revenue,
-                                    const std::string& currency, const std::string& title,
+    void CallOnImpressionDataUpdate(const std::string& adUnitFormat, const std::string& networkName,
+                                    double revenue, const std::string& currency, const std::string& title,
                                     const std::string& fullJson) override;
     std::string GetUserIds() override;
     std::string GetReferrer() override;
@@ -84,11 +84,11 @@ public:
     AdsManager* adsManager() const { return adsManager_.get(); }
     Analytics::AnalyticsManager* analyticsManager() const { return analyticsManager_; }
 
-protected:
+  protected:
     void DeliverEvent(const std::string& name, const AnalyticsDictionary* dict,
                       const std::vector<AnalyticsNetwork>& targetNetworks, bool single, bool forced) override;
 
-private:
+  private:
     void OnPolicyCheckerClosed();
     void InitAndLoadNextScene();
     void Init(Action onInited);

@@ -11,7 +11,7 @@ namespace Kestrova {
 // whole list each frame (Drain), starts a wait in unscaled seconds for each entry, and runs the entries
 // whose wait is over (RunDue). A wait started in one frame ends at the earliest in the next, even for 0.
 class PendingExecutions {
-public:
+  public:
     using Callback = std::function<void()>;
 
     // Any thread. A null callback is ignored.
@@ -25,7 +25,7 @@ public:
     [[nodiscard]] std::size_t WaitingCount() const { return waiting_.size(); }
     [[nodiscard]] std::size_t QueuedCount() const;
 
-private:
+  private:
     struct Entry {
         float delay = 0.0f;
         Callback callback;

@@ -10,14 +10,16 @@ namespace Kestrova {
 
 const std::vector<AdNetwork> SettingsSDK::adNetworks = {AdNetwork::Admob, AdNetwork::Yandex};
 const std::vector<AnalyticsNetwork> SettingsSDK::analyticNetworks = {
-    AnalyticsNetwork::Kestrova, AnalyticsNetwork::Amplitude, AnalyticsNetwork::Vellitune, AnalyticsNetwork::AppsFlyer,
-    AnalyticsNetwork::Adjust,   AnalyticsNetwork::Facebook,  AnalyticsNetwork::Firebase};
+    AnalyticsNetwork::Kestrova,  AnalyticsNetwork::Amplitude, AnalyticsNetwork::Vellitune,
+    AnalyticsNetwork::AppsFlyer, AnalyticsNetwork::Adjust,    AnalyticsNetwork::Facebook,
+    AnalyticsNetwork::Firebase};
 
 std::vector<AdNetwork> SettingsSDK::GetAdsNetworksQueue(AdTypes adType) {
     switch (adType) {
         case AdTypes::Interstitial:
         case AdTypes::Rewarded:
-        case AdTypes::Banner: return adNetworks;
+        case AdTypes::Banner:
+            return adNetworks;
     }
     return {};
 }
@@ -27,7 +29,8 @@ namespace {
 // The other publishers' documents when the application id is one of theirs, else ours.
 std::string DocumentFor(bool terms) {
     std::string id = engine::Application::identifier();
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const KestrovaSettings& s = KestrovaSettings::Get();
     for (const auto& p : s.otherPublishers) {
         if (id.starts_with(p.bundlePrefix)) return terms ? p.termsUrl : p.policyUrl;
@@ -37,7 +40,11 @@ std::string DocumentFor(bool terms) {
 
 }  // namespace
 
-std::string SettingsSDK::GetTermsUrl() { return DocumentFor(true); }
-std::string SettingsSDK::GetPolicyUrl() { return DocumentFor(false); }
+std::string SettingsSDK::GetTermsUrl() {
+    return DocumentFor(true);
+}
+std::string SettingsSDK::GetPolicyUrl() {
+    return DocumentFor(false);
+}
 
 }  // namespace Kestrova

@@ -10,7 +10,7 @@ namespace Kestrova {
 
 // The fixed network lists and the terms and privacy links.
 class SettingsSDK {
-public:
+  public:
     enum class AdTypes { Interstitial = 0, Rewarded = 1, Banner = 2 };
 
     static constexpr const char* PATH_ID_SETTINGS_ASSET = "Resources/KestrovaIDSettings";

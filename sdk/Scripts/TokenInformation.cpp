@@ -33,10 +33,14 @@ std::map<std::string, std::string> ReadTokens(const nlohmann::json& object) {
 
 std::string BundleData::PlatformNameFull() const {
     switch (PlatformType) {
-        case Platform::GooglePlay: return "GooglePlay";
-        case Platform::AppStore: return "AppStore";
-        case Platform::Amazon: return "Amazon";
-        case Platform::Unknown: break;
+        case Platform::GooglePlay:
+            return "GooglePlay";
+        case Platform::AppStore:
+            return "AppStore";
+        case Platform::Amazon:
+            return "Amazon";
+        case Platform::Unknown:
+            break;
     }
     return "Unknown";
 }
@@ -48,14 +52,19 @@ BundleData::Platform BundleData::ParsePlatform(const std::string& name) {
     return Platform::Unknown;
 }
 
-TokenInformation* TokenInformation::CurrentInstance() { return Storage() ? &*Storage() : nullptr; }
+TokenInformation* TokenInformation::CurrentInstance() {
+    return Storage() ? &*Storage() : nullptr;
+}
 
-void TokenInformation::SetCurrentInstance(std::optional<TokenInformation> info) { Storage() = std::move(info); }
+void TokenInformation::SetCurrentInstance(std::optional<TokenInformation> info) {
+    Storage() = std::move(info);
+}
 
 std::optional<TokenInformation> TokenInformation::Read() {
     const KestrovaIDSettings& settings = KestrovaIDSettings::Instance();
     if (settings.JsonString.empty()) {
-        engine::Debug::LogError("Local Token values could not be deserialized. Ad values can't be initialized");
+        engine::Debug::LogError(
+            "Local Token values could not be deserialized. Ad values can't be initialized");
         return std::nullopt;
     }
     return ParseJSON(settings.JsonString);
@@ -78,7 +87,8 @@ std::optional<TokenInformation> TokenInformation::ParseJSON(const std::string& j
             if (!entry.is_object()) continue;
             BundleData bundle;
             if (entry.contains("bundle") && entry["bundle"].is_string()) bundle.Bundle = entry["bundle"];
-            if (entry.contains("platform") && entry["platform"].is_string()) bundle.PlatformName = entry["platform"];
+            if (entry.contains("platform") && entry["platform"].is_string())
+                bundle.PlatformName = entry["platform"];
             bundle.PlatformType = BundleData::ParsePlatform(bundle.PlatformName);
             if (entry.contains("params")) bundle.Tokens = ReadTokens(entry["params"]);
             info.Data.push_back(std::move(bundle));
@@ -97,7 +107,9 @@ const BundleData* TokenInformation::GetBundleData() {
     return nullptr;
 }
 
-std::string TokenInformation::GetTokenByName(TokenType type) { return GetTokenByName(std::string(ToString(type))); }
+std::string TokenInformation::GetTokenByName(TokenType type) {
+    return GetTokenByName(std::string(ToString(type)));
+}
 
 std::string TokenInformation::GetTokenByName(const std::string& name) {
     const std::string key = engine::ToLower(name);

@@ -26,7 +26,7 @@ struct BundleData {
 
 // The parsed settings text; token lookup prefers the current platform's entry, then the shared "params".
 class TokenInformation {
-public:
+  public:
     std::string JSON;
     std::vector<BundleData> Data;
     std::map<std::string, std::string> Params;
@@ -48,10 +48,14 @@ public:
 
 // Token lookup for the rest of the SDK.
 class KestrovaIDChecker {
-public:
+  public:
     static std::string GetTokenByType(TokenType type) { return TokenInformation::GetTokenByName(type); }
-    static std::string GetTokenByName(const std::string& name) { return TokenInformation::GetTokenByName(name); }
-    static void InitializeLocalTokenStorage() { TokenInformation::SetCurrentInstance(TokenInformation::Read()); }
+    static std::string GetTokenByName(const std::string& name) {
+        return TokenInformation::GetTokenByName(name);
+    }
+    static void InitializeLocalTokenStorage() {
+        TokenInformation::SetCurrentInstance(TokenInformation::Read());
+    }
     static std::string LocalTokenStorageFullPath();
     static void CheckNativeLibraries() {}
 };

@@ -13,7 +13,8 @@ int WWWLoader::TimeoutSeconds(float breakTime) {
     return static_cast<int>(std::floor(breakTime));
 }
 
-void WWWLoader::Load(const std::string& link, float breakTime, std::function<void(const WWWLoaderResult&)> callback,
+void WWWLoader::Load(const std::string& link, float breakTime,
+                     std::function<void(const WWWLoaderResult&)> callback,
                      const std::optional<Form>& postData, bool /*useCustomCertHandler*/) {
     // Certificates are always checked the standard way.
     std::shared_ptr<engine::WebRequest> request =

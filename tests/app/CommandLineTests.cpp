@@ -17,15 +17,20 @@ TEST(CommandLineTest, ParsesEveryOptionInBothForms) {
 }
 
 TEST(CommandLineTest, WindowScreenshotAndStatsOptions) {
-    const app::ParseResult r = app::ParseCommandLine({"--screenshot", "a.png", "--stats", "--test-scene=still"});
+    const app::ParseResult r =
+        app::ParseCommandLine({"--screenshot", "a.png", "--stats", "--test-scene=still"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(*r.options.screenshot, "a.png");
     EXPECT_TRUE(r.options.stats);
     EXPECT_EQ(*r.options.testScene, "still");
     EXPECT_TRUE(app::ParseCommandLine({"--window", "--seconds", "3"}).options.window);
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--headless", "--window"}, {"--headless", "--screenshot", "a.png"}, {"--window", "--screenshot", "a.png"},
-             {"--screenshot"}, {"--test-scene"}, {"--stats=1"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--headless", "--window"},
+                                               {"--headless", "--screenshot", "a.png"},
+                                               {"--window", "--screenshot", "a.png"},
+                                               {"--screenshot"},
+                                               {"--test-scene"},
+                                               {"--stats=1"}}) {
         EXPECT_FALSE(app::ParseCommandLine(bad).ok()) << bad.front();
     }
 }

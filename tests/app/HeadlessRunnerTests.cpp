@@ -100,7 +100,8 @@ TEST_F(HeadlessRunnerTest, TheTerminalShowsTheLogLevelAskedForAndTheDataFolderKe
         const char* level;  // nullptr: the default
         bool infoOnTerminal;
     };
-    for (const Case c : {Case{nullptr, false}, Case{"warning", false}, Case{"error", false}, Case{"info", true}}) {
+    for (const Case c :
+         {Case{nullptr, false}, Case{"warning", false}, Case{"error", false}, Case{"info", true}}) {
         const std::string name = c.level ? c.level : "default";
         SCOPED_TRACE(name);
         const fs::path data = dir / name;
@@ -112,7 +113,8 @@ TEST_F(HeadlessRunnerTest, TheTerminalShowsTheLogLevelAskedForAndTheDataFolderKe
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
         const std::string terminal = ReadFile(err);
-        EXPECT_EQ(terminal.find("] info: ") != std::string::npos, c.infoOnTerminal) << terminal.substr(0, 2000);
+        EXPECT_EQ(terminal.find("] info: ") != std::string::npos, c.infoOnTerminal)
+            << terminal.substr(0, 2000);
         const std::string log = ReadFile(data / "tapcast.log");
         EXPECT_NE(log.find("] info: "), std::string::npos) << "every level reaches the log file";
     }
@@ -183,12 +185,14 @@ TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOn
     const fs::path choose = dir / "choose.txt";
     {
         std::ofstream script(choose);
-        script << "until Location 60\npress MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton\nquit\n";
+        script << "until Location 60\npress "
+                  "MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton\nquit\n";
     }
     const Result chosen =
         RunTapcast("--consent accept --data-dir " + dir.string() + " --script " + choose.string());
     ASSERT_EQ(chosen.exitCode, 0) << chosen.out;
-    const Result first = RunTapcast("--headless --seconds 900 --taps-per-second 4 --data-dir " + dir.string());
+    const Result first =
+        RunTapcast("--headless --seconds 900 --taps-per-second 4 --data-dir " + dir.string());
     ASSERT_EQ(first.exitCode, 0);
     const auto lines = StatusLines(first.out);
     ASSERT_GE(lines.size(), 10u) << first.out;
@@ -208,9 +212,10 @@ TEST_F(HeadlessRunnerTest, TapsEarnIncomeShownOnceAGameSecondAndASecondRunGoesOn
 }
 
 // Kills the game at random moments: each time the save still loads and holds what the game had five game
-// seconds (plus one status line) before the kill. Odd rounds kill at any moment, start-up included; even rounds
-// wait until the game is under way, however slow the machine. A round only counts when the kill met a game that
-// had already earned something six game seconds earlier; enough rounds must count, or the test proved nothing.
+// seconds (plus one status line) before the kill. Odd rounds kill at any moment, start-up included; even
+// rounds wait until the game is under way, however slow the machine. A round only counts when the kill met a
+// game that had already earned something six game seconds earlier; enough rounds must count, or the test
+// proved nothing.
 class HeadlessRunnerKillTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<int> {};
 
 namespace {
@@ -251,8 +256,8 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
             std::freopen(out.c_str(), "w", stdout);
             std::freopen("/dev/null", "w", stderr);
             const std::string dataDir = dir.string();
-            execl(TAPCAST_BINARY, TAPCAST_BINARY, "--headless", "--taps-per-second", "6", "--data-dir", dataDir.c_str(),
-                  nullptr);
+            execl(TAPCAST_BINARY, TAPCAST_BINARY, "--headless", "--taps-per-second", "6", "--data-dir",
+                  dataDir.c_str(), nullptr);
             _exit(127);
         }
         if (round % 2 == 0) {

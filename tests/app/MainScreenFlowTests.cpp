@@ -223,10 +223,12 @@ class MainScreenDumpTest : public ::testing::Test {
         const fs::path script = dir / "choose.txt";
         {
             std::ofstream out(script);
-            out << "until Location 60\npress MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton\n"
+            out << "until Location 60\npress "
+                   "MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton\n"
                    "quit\n";
         }
-        const Result r = RunTapcast("--consent accept --data-dir " + dir.string() + " --script " + script.string());
+        const Result r =
+            RunTapcast("--consent accept --data-dir " + dir.string() + " --script " + script.string());
         ASSERT_EQ(r.exitCode, 0) << r.out;
     }
     fs::path dir;

@@ -137,7 +137,6 @@ TEST_F(InitializerTest, TablesThatDisagreeWithTheirNamesOrFailToDownloadNeverHol
     }
 }
 
-
 TEST_F(InitializerTest, TheClockAndTheConnectivityCheckersLiveOnPastTheLoadingSceneOfflineAndQuietly) {
     // Requests may only reach this machine, so every time and probe request fails at once.
     engine::WebRequest::SetLoopbackOnly(true);
@@ -147,7 +146,8 @@ TEST_F(InitializerTest, TheClockAndTheConnectivityCheckersLiveOnPastTheLoadingSc
     ASSERT_NE(initializer, nullptr);
     ASSERT_TRUE(initializer->progress);
     Run(0.05);
-    EXPECT_EQ(initializer->progress->type, engine::ui::ImageType::Filled) << "a plain image would ignore the fill";
+    EXPECT_EQ(initializer->progress->type, engine::ui::ImageType::Filled)
+        << "a plain image would ignore the fill";
     Run(10.0);
     ASSERT_EQ(ActiveScene(), "Location0") << "failing requests never hold the loading scene";
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<TimeController>().size(), 1u);

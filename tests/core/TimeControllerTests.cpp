@@ -66,10 +66,11 @@ TEST_F(TimeControllerTest, ExpiredTimersAreMarkedDoneOnceAndTheUpdateEventFollow
     controller.CreateTimer(TimerType::None, 60, {3});
     std::vector<double> done;
     std::vector<int> order;
-    const testsupport::Listening onTimerStatusChangedEvent(TimeController::TimerStatusChangedEvent, [&](TimerObject& t) {
-        done.push_back(t.TimerProperties[0]);
-        order.push_back(1);
-    });
+    const testsupport::Listening onTimerStatusChangedEvent(TimeController::TimerStatusChangedEvent,
+                                                           [&](TimerObject& t) {
+                                                               done.push_back(t.TimerProperties[0]);
+                                                               order.push_back(1);
+                                                           });
     const testsupport::Listening onUpdateEvent(TimeController::OnUpdateEvent, [&] { order.push_back(2); });
     engine::Runtime::Step(0.02);
     engine::Runtime::Step(0.02);

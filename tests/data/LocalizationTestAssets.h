@@ -14,7 +14,7 @@
 
 // A temporary assets folder for the localization suites, with the device language set through the locale.
 class LocalizationAssets {
-public:
+  public:
     LocalizationAssets() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tapcast-loc-XXXXXX").string();
         if (::mkdtemp(pattern.data())) base = pattern;

@@ -234,7 +234,8 @@ TEST(RuntimeTest, AHookThatThrowsDisablesItsComponentAndTheFramesGoOn) {
 TEST(RuntimeTest, AFrameSystemThatThrowsDoesNotStopLaterFrames) {
     testsupport::LogCapture log;
     auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
-    const auto token = Runtime::AddSystem(FramePhase::AfterInput, [] { throw std::runtime_error("system down"); });
+    const auto token =
+        Runtime::AddSystem(FramePhase::AfterInput, [] { throw std::runtime_error("system down"); });
     for (int i = 0; i < 4; ++i) Runtime::Step(0.02);
     Runtime::RemoveSystem(token);
     EXPECT_FALSE(Runtime::inFrame());

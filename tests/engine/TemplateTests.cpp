@@ -176,7 +176,8 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
 }
 
 TEST_F(TemplateTest, AnInstanceAddsComponentsWiredAgainstTheTemplateThatHoldsIt) {
-    Write("Pieces/Face", R"({"name": "Face", "rect": {"sizeDelta": [80, 40]}, "components": [{"type": "Image"}],
+    Write("Pieces/Face",
+          R"({"name": "Face", "rect": {"sizeDelta": [80, 40]}, "components": [{"type": "Image"}],
         "children": [{"name": "Label", "components": [{"type": "Text", "text": "piece"}]}]})");
     Write("Holder", R"({"name": "Holder", "rect": {},
         "components": [{"type": "Probe", "count": 7, "button": "@Ok", "caption": "@Ok/Label"}],

@@ -26,7 +26,8 @@ struct Answer {
     std::shared_ptr<ConsentService::ConsentForm> form;
     std::thread::id thread;
 
-    void Set(std::optional<ConsentService::FormError> e, std::shared_ptr<ConsentService::ConsentForm> f = nullptr) {
+    void Set(std::optional<ConsentService::FormError> e,
+             std::shared_ptr<ConsentService::ConsentForm> f = nullptr) {
         std::lock_guard<std::mutex> guard(lock);
         error = std::move(e);
         form = std::move(f);
@@ -41,7 +42,7 @@ struct Answer {
 };
 
 class ConsentServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "tapcast-consent-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

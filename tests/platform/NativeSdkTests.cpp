@@ -16,7 +16,7 @@ using platform::NativeSdk;
 namespace {
 
 class NativeSdkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "tapcast-native-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -34,7 +34,9 @@ protected:
     std::string dir;
 };
 
-JavaObject Activity() { return JavaClass("com.corvel.player.CorvelPlayerActivity").GetStatic<JavaObject>("currentActivity"); }
+JavaObject Activity() {
+    return JavaClass("com.corvel.player.CorvelPlayerActivity").GetStatic<JavaObject>("currentActivity");
+}
 
 }  // namespace
 
@@ -52,9 +54,11 @@ TEST_F(NativeSdkTest, AnswersTheSdkCallsThroughTheJavaBridgeFromStoredState) {
     EXPECT_TRUE(NativeSdk::InitCalls()[0].personalized);
     EXPECT_FALSE(NativeSdk::InitCalls()[0].country.has_value());
 
-    sdk.CallStatic("logEvent", std::string("enable_pers"), std::string("PersonalizationDialog"), std::string("sim"));
+    sdk.CallStatic("logEvent", std::string("enable_pers"), std::string("PersonalizationDialog"),
+                   std::string("sim"));
     ASSERT_EQ(NativeSdk::LoggedEvents().size(), 1u);
-    EXPECT_EQ(NativeSdk::LoggedEvents()[0], (std::vector<std::string>{"enable_pers", "PersonalizationDialog", "sim"}));
+    EXPECT_EQ(NativeSdk::LoggedEvents()[0],
+              (std::vector<std::string>{"enable_pers", "PersonalizationDialog", "sim"}));
 
     // The ids are made once and kept across calls.
     const std::string user = sdk.CallStatic<std::string>("getUser");

@@ -57,14 +57,16 @@ TEST(ConsoleOnScreen, ThreadLogsFromAnyThreadAppearOnTheMainThreadAndTheKeyToggl
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t) {
         threads.emplace_back([t] {
-            for (int i = 0; i < 20; ++i) engine::Debug::Log("worker " + std::to_string(t) + " line " + std::to_string(i));
+            for (int i = 0; i < 20; ++i)
+                engine::Debug::Log("worker " + std::to_string(t) + " line " + std::to_string(i));
         });
     }
     for (auto& t : threads) t.join();
     engine::Runtime::Step(1.0 / 60.0);
     engine::Runtime::Step(1.0 / 60.0);
     int workerLines = 0;
-    for (const Log& log : console->logs()) workerLines += log.message.rfind("worker ", 0) == 0 ? log.count : 0;
+    for (const Log& log : console->logs())
+        workerLines += log.message.rfind("worker ", 0) == 0 ? log.count : 0;
     EXPECT_EQ(workerLines, 60);
 
     engine::Input::QueueKeyDown(console->toggleKey);

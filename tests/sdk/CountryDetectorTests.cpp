@@ -21,14 +21,16 @@ constexpr const char* kSdk = "com.kestrova.sdk.KestApplication";
 
 // The country sources of one run: the SIM and locale answers of the native SDK and the server.
 class CountryDetectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        JavaBridge::Register(kSdk, "getCountry", [this](const platform::JavaCall&) { return JavaValue(sim); });
+        JavaBridge::Register(kSdk, "getCountry",
+                             [this](const platform::JavaCall&) { return JavaValue(sim); });
         JavaBridge::Register(kSdk, "getCountryFromLocale",
                              [this](const platform::JavaCall&) { return JavaValue(locale); });
         Kestrova::KestrovaSettings settings;
         settings.apiServerUrl = server.Url("");
-        if (!settings.apiServerUrl.empty() && settings.apiServerUrl.back() == '/') settings.apiServerUrl.pop_back();
+        if (!settings.apiServerUrl.empty() && settings.apiServerUrl.back() == '/')
+            settings.apiServerUrl.pop_back();
         settings.countryRequestTimeout = 1.0f;
         Kestrova::KestrovaSettings::Set(settings);
     }
@@ -66,7 +68,9 @@ struct SimCase {
     bool gdpr;
 };
 
-void PrintTo(const SimCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SimCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CountryDetectorSimTest : public CountryDetectorTest, public ::testing::WithParamInterface<SimCase> {};
 
@@ -111,9 +115,12 @@ struct ServerCase {
     bool gdpr;
 };
 
-void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ServerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class CountryDetectorServerTest : public CountryDetectorTest, public ::testing::WithParamInterface<ServerCase> {};
+class CountryDetectorServerTest : public CountryDetectorTest,
+                                  public ::testing::WithParamInterface<ServerCase> {};
 
 TEST_P(CountryDetectorServerTest, ServerAnswerOrElseTheLocale) {
     const ServerCase& c = GetParam();

@@ -8,7 +8,7 @@ using Kestrova::Crypt;
 
 TEST(Crypt, RoundTripsTextsAndRefusesWhatItCannotRead) {
     for (const std::string& value : {std::string(""), std::string("a"), std::string("eight ch"),
-                                    std::string("Привет, мир — 16+ bytes of text")}) {
+                                     std::string("Привет, мир — 16+ bytes of text")}) {
         const auto cipher = Crypt::Encrypt(value, "secret");
         ASSERT_TRUE(cipher) << value;
         // Whole 8-byte blocks, padding included, as Base64.

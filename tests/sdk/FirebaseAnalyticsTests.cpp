@@ -13,7 +13,7 @@ using Kestrova::Analytics::FirebaseAnalytics;
 namespace {
 
 class FirebaseAnalyticsTest : public sdktest::SdkSceneFixture {
-protected:
+  protected:
     // Starts the SDK for a player outside the law (personalised) and runs until the fetch has ended.
     void StartAndFetch() {
         platform::NativeSdk::SetConsentDecision(false, true);
@@ -36,7 +36,8 @@ TEST_F(FirebaseAnalyticsTest, FetchOutcomeIsPublishedOnceToTheHandlersPresent) {
     EXPECT_TRUE(env.Logged("Remote config fetch failed: offline"));
 
     bool late = false;
-    const testsupport::Listening onRemoteConfigFetched(FirebaseAnalytics::OnRemoteConfigFetched, [&](bool) { late = true; });
+    const testsupport::Listening onRemoteConfigFetched(FirebaseAnalytics::OnRemoteConfigFetched,
+                                                       [&](bool) { late = true; });
     RunUntil([] { return false; }, 1.0);
     EXPECT_FALSE(late) << "a handler added after the fetch ended is never called";
     EXPECT_EQ(told.size(), 1u);

@@ -32,7 +32,8 @@ TEST(KestrovaConsentDialogData, StoresTheFiveMembersInFieldOrderAndReadsThemBack
     d.UnderLaw = false;
     d.UserAge = 17;
     d.Country = "DE";
-    EXPECT_EQ(d.ToJson(), R"({"AskState":1,"ShowPersonalized":true,"UnderLaw":false,"UserAge":17,"Country":"DE"})");
+    EXPECT_EQ(d.ToJson(),
+              R"({"AskState":1,"ShowPersonalized":true,"UnderLaw":false,"UserAge":17,"Country":"DE"})");
     const auto back = KestrovaConsentDialogData::FromJson(d.ToJson());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->AskState, AskState::PolicyAccepted);
@@ -43,8 +44,14 @@ TEST(KestrovaConsentDialogData, StoresTheFiveMembersInFieldOrderAndReadsThemBack
 }
 
 TEST(KestrovaConsentDialogData, DamagedStoredTextIsRejected) {
-    const char* bad[] = {"", "null", "[]", "{\"AskState\":", R"({"AskState":"2"})", R"({"AskState":9})",
-                         R"({"ShowPersonalized":1})", R"({"Country":5})"};
+    const char* bad[] = {"",
+                         "null",
+                         "[]",
+                         "{\"AskState\":",
+                         R"({"AskState":"2"})",
+                         R"({"AskState":9})",
+                         R"({"ShowPersonalized":1})",
+                         R"({"Country":5})"};
     for (const char* text : bad) EXPECT_FALSE(KestrovaConsentDialogData::FromJson(text)) << text;
     // Members left out keep their defaults.
     const auto partial = KestrovaConsentDialogData::FromJson(R"({"AskState":2,"ShowPersonalized":true})");

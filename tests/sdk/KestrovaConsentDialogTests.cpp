@@ -29,7 +29,7 @@ constexpr const char* kAllow = "ConsentDialog/PersonalizationDialog/Panel/AllowB
 constexpr const char* kDeny = "ConsentDialog/PersonalizationDialog/Panel/DenyButton";
 
 class KestrovaConsentDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         NativeSdk::Register();
         Kestrova::KestrovaSettings settings;
@@ -52,7 +52,8 @@ protected:
         for (double t = 0; t < seconds; t += 1.0 / 60.0) engine::Runtime::Step(1.0 / 60.0);
     }
     static std::optional<KestrovaConsentDialogData> Stored() {
-        return KestrovaConsentDialogData::FromJson(engine::Preferences::GetString(KestrovaConsentDialog::PREFS_KEY));
+        return KestrovaConsentDialogData::FromJson(
+            engine::Preferences::GetString(KestrovaConsentDialog::PREFS_KEY));
     }
 
     sdktest::SdkTestEnvironment env;
@@ -89,7 +90,8 @@ TEST_F(KestrovaConsentDialogTest, PlayerUnderTheLawAcceptsThenDeniesOnceDenyHasA
     EXPECT_FALSE(Stored()->ShowPersonalized);
     EXPECT_EQ(KestrovaConsentDialog::CountrySource, "sim");
     engine::Runtime::Step(1.0 / 60.0);
-    EXPECT_EQ(engine::GameObject::FindObjectOfType<KestrovaConsentDialog>(), nullptr) << "a closed dialog is gone";
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<KestrovaConsentDialog>(), nullptr)
+        << "a closed dialog is gone";
 }
 
 struct NoPageCase {
@@ -101,7 +103,9 @@ struct NoPageCase {
     const char* countrySource;
 };
 
-void PrintTo(const NoPageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NoPageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KestrovaConsentDialogNoPage : public KestrovaConsentDialogTest,
                                     public ::testing::WithParamInterface<NoPageCase> {};
@@ -121,12 +125,13 @@ TEST_P(KestrovaConsentDialogNoPage, DecidesFromTheCountryAlone) {
     EXPECT_EQ(Stored()->AskState, c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Countries, KestrovaConsentDialogNoPage,
-    ::testing::Values(NoPageCase{"OutsideTheLaw", "BR", false, true, AskState::PersonalizationAnswered, "sim"},
-                      // Nothing is kept, so the next start asks again.
-                      NoPageCase{"NoCountryAtAll", "", true, false, AskState::Unknown, "none"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Countries, KestrovaConsentDialogNoPage,
+                         ::testing::Values(NoPageCase{"OutsideTheLaw", "BR", false, true,
+                                                      AskState::PersonalizationAnswered, "sim"},
+                                           // Nothing is kept, so the next start asks again.
+                                           NoPageCase{"NoCountryAtAll", "", true, false, AskState::Unknown,
+                                                      "none"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KestrovaConsentDialogTest, AStoredRecordResumesWhereThePlayerLeft) {
     KestrovaConsentDialogData halfway;
@@ -187,7 +192,8 @@ TEST_F(KestrovaConsentDialogTest, TextsFollowTheDeviceLanguage) {
     engine::Runtime::Step(1.0 / 60.0);
     auto* accept = engine::ui::EventSystem::FindByPath(std::string(kPrivacy) + "/Text");
     ASSERT_NE(accept, nullptr);
-    EXPECT_EQ(accept->GetComponent<engine::ui::Text>()->GetText(), "ПРИНЯТЬ");  // the button's label is upper case
+    EXPECT_EQ(accept->GetComponent<engine::ui::Text>()->GetText(),
+              "ПРИНЯТЬ");  // the button's label is upper case
     auto* title = engine::ui::EventSystem::FindByPath("ConsentDialog/PrivacyDialog/Panel/Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetComponent<engine::ui::Text>()->GetText(), "Использование данных");

@@ -40,7 +40,7 @@ namespace {
 
 // Records what reaches the analytics side of a facade.
 class RecordingFacade : public Kestrova::DummyPlugin {
-public:
+  public:
     struct Sent {
         std::string name;
         bool hasDict;
@@ -50,7 +50,7 @@ public:
     };
     std::vector<Sent> sent;
 
-protected:
+  protected:
     void DeliverEvent(const std::string& name, const Kestrova::AnalyticsDictionary* dict,
                       const std::vector<AnalyticsNetwork>& networks, bool, bool forced) override {
         sent.push_back({name, dict != nullptr, dict ? dict->dump() : "", networks, forced});
@@ -63,11 +63,11 @@ TEST(KestrovaLocator, EventFormsBuildOneDictionaryAndDefaultToAmplitude) {
     RecordingFacade f;
     const std::vector<AnalyticsPair> none;
     const std::vector<AnalyticsPair> pairs = {{"level", 5}, {"place", "shop"}, {"level", 6}};
-    f.SendEvent("a", AnalyticsNetwork::Firebase, none);                                   // nothing
-    f.SendEvent("b", std::vector<AnalyticsNetwork>{}, none);                              // nothing
+    f.SendEvent("a", AnalyticsNetwork::Firebase, none);       // nothing
+    f.SendEvent("b", std::vector<AnalyticsNetwork>{}, none);  // nothing
     f.SendEvent("c", AnalyticsNetwork::Adjust, pairs);
-    f.SendEvent("d", std::vector<AnalyticsNetwork>{}, pairs);                             // Amplitude only
-    f.SendEvent("e", std::vector<AnalyticsNetwork>{});                                    // Amplitude only
+    f.SendEvent("d", std::vector<AnalyticsNetwork>{}, pairs);  // Amplitude only
+    f.SendEvent("e", std::vector<AnalyticsNetwork>{});         // Amplitude only
     f.SendEventForced("f", {AnalyticsNetwork::Kestrova, AnalyticsNetwork::Firebase});
     f.SendEvent("g", Kestrova::AnalyticsDictionary{{"x", 1.5}}, AnalyticsNetwork::Facebook);
     ASSERT_EQ(f.sent.size(), 5u);

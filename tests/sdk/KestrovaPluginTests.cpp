@@ -28,7 +28,7 @@ namespace {
 
 // When each step of the start-up happened, in unscaled seconds, read from the log and the scene loads.
 class StartUpTimeline {
-public:
+  public:
     StartUpTimeline() {
         token_ = engine::Debug::AddHandler([this](std::string_view m, engine::LogType) {
             const double now = engine::Time::unscaledTime();
@@ -44,7 +44,7 @@ public:
     bool Has(const std::string& name) const { return times_.count(name) > 0; }
     double At(const std::string& name) const { return times_.count(name) ? times_.at(name) : -1.0; }
 
-private:
+  private:
     static inline const std::pair<const char*, const char*> kMarks[] = {
         {"User consent: under GDPR=", "consent"},
         {"KS SDK Init", "native"},
@@ -97,7 +97,7 @@ struct StartUpCase {
 // Each player runs in a process of its own (the consent decision is taken once per process), so the cases
 // are separate tests sharing this body; the thread sanitizer job picks them up by name.
 class KestrovaPluginStartUp : public sdktest::SdkSceneFixture {
-protected:
+  protected:
     void ConsentThenNativeAnalyticsSocialNextSceneAndAds(const StartUpCase& c);
 };
 
@@ -110,7 +110,8 @@ void KestrovaPluginStartUp::ConsentThenNativeAnalyticsSocialNextSceneAndAds(cons
     KestrovaPlugin::Instance()->OnSdkInited.Add([&] { timeline.Mark("sdk inited"); });
     const double start = engine::Time::unscaledTime();
 
-    ASSERT_TRUE(RunUntil([&] { return LoadedScene("Loading"); }, 10.0)) << "the next scene did not load in 10 s";
+    ASSERT_TRUE(RunUntil([&] { return LoadedScene("Loading"); }, 10.0))
+        << "the next scene did not load in 10 s";
     for (const auto& s : loadedScenes) {
         if (s.first == "Loading") timeline.Mark("next scene");
     }
@@ -176,7 +177,7 @@ struct FailureCase {
 };
 
 class KestrovaPluginFailures : public sdktest::SdkSceneFixture {
-protected:
+  protected:
     void StartUpStillReachesTheNextScene(const FailureCase& c);
 };
 
@@ -190,37 +191,41 @@ void KestrovaPluginFailures::StartUpStillReachesTheNextScene(const FailureCase& 
 }
 
 TEST_F(KestrovaPluginFailures, ThreadNativeLibraryMissing) {
-    StartUpStillReachesTheNextScene({"NativeLibraryMissing", [](auto&) { NativeSdk::SetFailing(true); },
-                                     "KS SDK Init failed"});
+    StartUpStillReachesTheNextScene(
+        {"NativeLibraryMissing", [](auto&) { NativeSdk::SetFailing(true); }, "KS SDK Init failed"});
 }
 
 TEST_F(KestrovaPluginFailures, ThreadConsentServiceSilent) {
     StartUpStillReachesTheNextScene(
         {"ConsentServiceSilent",
-         [](auto&) { ConsentService::SetBehaviour({ConsentService::Reply::Never, ConsentService::Reply::Never, 5}); },
+         [](auto&) {
+             ConsentService::SetBehaviour({ConsentService::Reply::Never, ConsentService::Reply::Never, 5});
+         },
          "deciding without the consent service"});
 }
 
 TEST_F(KestrovaPluginFailures, ThreadConsentServiceError) {
     StartUpStillReachesTheNextScene(
         {"ConsentServiceError",
-         [](auto&) { ConsentService::SetBehaviour({ConsentService::Reply::Error, ConsentService::Reply::Answer, 5}); },
+         [](auto&) {
+             ConsentService::SetBehaviour({ConsentService::Reply::Error, ConsentService::Reply::Answer, 5});
+         },
          "Consent service: Error making request"});
 }
 
 TEST_F(KestrovaPluginFailures, ThreadCountryServerSilentAndNoLocale) {
-    StartUpStillReachesTheNextScene({"CountryServerSilentAndNoLocale",
-                                     [](sdktest::SdkSceneFixture& f) {
-                                         NativeSdk::SetSimCountry("");
-                                         NativeSdk::SetLocaleCountry("");
-                                         Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
-                                         settings.countryRequestTimeout = 1.0f;
-                                         Kestrova::KestrovaSettings::Set(settings);
-                                         f.realTimePacing = true;
-                                         f.server.Route("GET", "/iseu.php",
-                                                        {.status = 200, .body = "1,DE", .delaySeconds = 20});
-                                     },
-                                     "the country request failed"});
+    StartUpStillReachesTheNextScene(
+        {"CountryServerSilentAndNoLocale",
+         [](sdktest::SdkSceneFixture& f) {
+             NativeSdk::SetSimCountry("");
+             NativeSdk::SetLocaleCountry("");
+             Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
+             settings.countryRequestTimeout = 1.0f;
+             Kestrova::KestrovaSettings::Set(settings);
+             f.realTimePacing = true;
+             f.server.Route("GET", "/iseu.php", {.status = 200, .body = "1,DE", .delaySeconds = 20});
+         },
+         "the country request failed"});
 }
 
 TEST_F(KestrovaPluginTest, StoredDecisionOfTheNativeStoreIsKeptWithoutAnyPage) {
@@ -281,7 +286,7 @@ TEST_F(KestrovaPluginTest, ThreadExecuteWithDelayRunsOnTheMainThreadInALaterFram
 }
 
 class KestrovaPluginAlone : public sdktest::SdkSceneFixture {
-protected:
+  protected:
     KestrovaPluginAlone() { withLoadingScene = false; }
 };
 
@@ -373,10 +378,12 @@ TEST_F(KestrovaPluginTest, ThreadResetWithTheServiceFormAsksThereAndNeedsARestar
     engine::Runtime::Step(1.0 / 60.0);
     ConsentService::AnswerForm(false);
     Kestrova::KestrovaDialog* box = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        box = engine::GameObject::FindObjectOfType<Kestrova::KestrovaDialog>();
-        return box && box->headerText() == "Consent was changed";
-    }, 2.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            box = engine::GameObject::FindObjectOfType<Kestrova::KestrovaDialog>();
+            return box && box->headerText() == "Consent was changed";
+        },
+        2.0));
     EXPECT_EQ(box->messageText(), "Please restart game to apply changes.");
     // The new decision is kept for the next start.
     EXPECT_FALSE(NativeSdk::CanShowPersonalizedAds());

@@ -27,21 +27,23 @@ namespace sdktest {
 // The SDK scene as build index 0 and a marker "Loading" scene after it, the stand-ins of the phone
 // libraries answering, and the publisher's country server on 127.0.0.1.
 class SdkSceneFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         server.Route("GET", "/iseu.php", {.status = 200, .body = "1,DE"});
         Kestrova::KestrovaSettings settings;
         settings.apiServerUrl = server.Url("");
-        if (!settings.apiServerUrl.empty() && settings.apiServerUrl.back() == '/') settings.apiServerUrl.pop_back();
+        if (!settings.apiServerUrl.empty() && settings.apiServerUrl.back() == '/')
+            settings.apiServerUrl.pop_back();
         settings.countryRequestTimeout = 2.0f;
         settings.consentServiceTimeout = 3.0f;
         Kestrova::KestrovaSettings::Set(settings);
-        platform::ConsentService::SetBehaviour({platform::ConsentService::Reply::Answer,
-                                                platform::ConsentService::Reply::Answer, 5});
+        platform::ConsentService::SetBehaviour(
+            {platform::ConsentService::Reply::Answer, platform::ConsentService::Reply::Answer, 5});
         platform::SocialClient::SetReadyAfter(0.5);
         Kestrova::RegisterSdkScene();
         if (withLoadingScene) {
-            engine::SceneManager::RegisterScene("Loading", [] { engine::GameObject::Create("LoadingMarker"); });
+            engine::SceneManager::RegisterScene("Loading",
+                                                [] { engine::GameObject::Create("LoadingMarker"); });
         }
         sceneToken = engine::SceneManager::sceneLoaded().Add([this](engine::Scene scene) {
             loadedScenes.push_back({scene.name, engine::Time::unscaledTime()});
@@ -52,10 +54,11 @@ protected:
         platform::ConsentService::Shutdown();
     }
 
-public:
+  public:
     void StartSdkScene() {
         // An earlier case of this process may have asked for the facade without an SDK object.
-        if (!Kestrova::KestrovaPlugin::Instance()) Kestrova::KestrovaLocator::Forget(Kestrova::KestrovaLocator::getPlugin());
+        if (!Kestrova::KestrovaPlugin::Instance())
+            Kestrova::KestrovaLocator::Forget(Kestrova::KestrovaLocator::getPlugin());
         engine::SceneManager::LoadScene(0);
     }
 
@@ -71,8 +74,8 @@ public:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (realTimePacing) {
                 // HTTP time-outs run on the wall clock: keep game time from running ahead of it.
-                std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(
-                                                              engine::Time::unscaledTime() - gameStart));
+                std::this_thread::sleep_until(
+                    wallStart + std::chrono::duration<double>(engine::Time::unscaledTime() - gameStart));
             }
         }
         return done();

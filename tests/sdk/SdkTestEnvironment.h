@@ -19,7 +19,7 @@ namespace sdktest {
 
 // A private data folder with an open preference store, and the log captured by level.
 class SdkTestEnvironment {
-public:
+  public:
     SdkTestEnvironment() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tapcast-sdk-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
@@ -29,7 +29,8 @@ public:
         engine::Application::SetPersistentDataPath(dir_);
         std::string error;
         EXPECT_TRUE(engine::Preferences::Open(dir_ + "/prefs.sqlite", &error)) << error;
-        engine::Debug::SetEchoLevel(std::getenv("SDK_TEST_LOG") ? engine::LogType::Log : engine::LogType::Error);
+        engine::Debug::SetEchoLevel(std::getenv("SDK_TEST_LOG") ? engine::LogType::Log
+                                                                : engine::LogType::Error);
         log_.Clear();
     }
     ~SdkTestEnvironment() {
@@ -45,7 +46,7 @@ public:
     bool Logged(std::string_view part) const { return log_.Has(part); }
     int CountLogged(std::string_view part) const { return log_.Count(part); }
 
-private:
+  private:
     std::string dir_;
     // From every thread: the SDK's callbacks log from theirs.
     testsupport::LogCapture log_{testsupport::LogCapture::Threads::Any};

@@ -38,12 +38,12 @@ TEST(TokenInformation, LooksUpThePlatformEntryFirstThenTheSharedParams) {
         const char* expected;
     };
     const Case cases[] = {
-        {TokenType::Amplitude, "android-amp"},                   // platform entry beats params, blanks trimmed
+        {TokenType::Amplitude, "android-amp"},  // platform entry beats params, blanks trimmed
         {TokenType::AdMob_Interstitial_Main, "ca-app-pub-1/2"},  // key is the name in lower case
         {TokenType::AdMob_Interstitial, "shared-int"},           // only in params
         {TokenType::Google_Sha, "shared-sha"},
-        {TokenType::Yandex_rewarded, "7"},                       // a number reads as its text
-        {TokenType::Facebook_app_id, ""},                        // configured nowhere: off
+        {TokenType::Yandex_rewarded, "7"},  // a number reads as its text
+        {TokenType::Facebook_app_id, ""},   // configured nowhere: off
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KestrovaIDChecker::GetTokenByType(c.type), c.expected) << Kestrova::ToString(c.type);
@@ -65,9 +65,10 @@ TEST(TokenInformation, UnusableSettingsGiveEmptyTokensAndAreTriedAgain) {
         {"not JSON", "{params:", ""},
         {"not an object", "[1,2]", ""},
         {"server error", R"({"error":"bad app","params":{"amplitude":"x"}})", ""},
-        {"no google_play entry", R"({"params":{"amplitude":"shared"},"platforms":[{"platform":"amazon"}]})", "shared"},
-        {"params not an object", R"({"params":5,"platforms":[{"platform":"google_play","params":{"amplitude":"p"}}]})",
-         "p"},
+        {"no google_play entry", R"({"params":{"amplitude":"shared"},"platforms":[{"platform":"amazon"}]})",
+         "shared"},
+        {"params not an object",
+         R"({"params":5,"platforms":[{"platform":"google_play","params":{"amplitude":"p"}}]})", "p"},
     };
     for (const Case& c : cases) {
         UseSettingsText(c.text);

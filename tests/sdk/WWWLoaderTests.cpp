@@ -32,7 +32,8 @@ TEST(WWWLoader, ReportsTheBodyOrTheFailureOnce) {
     server.Route("GET", "/missing", {.status = 404, .body = "nope"});
     server.Route("GET", "/broken", {.status = 500, .body = "oops"});
     server.Route("POST", "/form", [](const testsupport::LocalHttpServer::Request& r) {
-        return testsupport::LocalHttpServer::Response{.status = 200, .body = r.params.at("event") + "|" + r.params.at("hash")};
+        return testsupport::LocalHttpServer::Response{
+            .status = 200, .body = r.params.at("event") + "|" + r.params.at("hash")};
     });
     struct Case {
         std::string url;
@@ -51,10 +52,13 @@ TEST(WWWLoader, ReportsTheBodyOrTheFailureOnce) {
     std::vector<int> calls(cases.size(), 0);
     std::vector<WWWLoaderResult> results(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        WWWLoader::Load(cases[i].url, 5.0f, [&, i](const WWWLoaderResult& r) {
-            ++calls[i];
-            results[i] = r;
-        }, cases[i].form);
+        WWWLoader::Load(
+            cases[i].url, 5.0f,
+            [&, i](const WWWLoaderResult& r) {
+                ++calls[i];
+                results[i] = r;
+            },
+            cases[i].form);
     }
     PumpUntil([&] {
         for (int c : calls) {

@@ -22,7 +22,8 @@ TEST(AdsBehaviour, NoRewardVideoOfflineOrRightAfterTheLastOne) {
     AdsBehaviour::Init();
     engine::Reachability::SetForTests(engine::Reachability::NetworkReachability::NotReachable);
     EXPECT_FALSE(AdsBehaviour::CanShowRewardVideo());
-    engine::Reachability::SetForTests(engine::Reachability::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Reachability::SetForTests(
+        engine::Reachability::NetworkReachability::ReachableViaLocalAreaNetwork);
     TimeSyncer::HasInternetConnection = true;
     MyTimer::HardStartCustomeTimer("showrewardads");
     EXPECT_FALSE(AdsBehaviour::CanShowRewardVideo());

@@ -171,11 +171,14 @@ TEST_F(Popups, ARewardedVideoCarriesThePlacementOfItsPopup) {
     } cases[] = {
         {PopupType::newLevel, Data::AdsPlacementFirebase::NewLvl, Data::AdsPlacementVellitune::newLevel},
         {PopupType::Donate, Data::AdsPlacementFirebase::NewDonation, Data::AdsPlacementVellitune::Donate},
-        {PopupType::MoneyBox, Data::AdsPlacementFirebase::OfflineBonus, Data::AdsPlacementVellitune::OfflineBonus},
-        {PopupType::RateGameWin, Data::AdsPlacementFirebase::ChatReply, Data::AdsPlacementVellitune::RateGameWin},
+        {PopupType::MoneyBox, Data::AdsPlacementFirebase::OfflineBonus,
+         Data::AdsPlacementVellitune::OfflineBonus},
+        {PopupType::RateGameWin, Data::AdsPlacementFirebase::ChatReply,
+         Data::AdsPlacementVellitune::RateGameWin},
         {PopupType::StreamRewardPopup, Data::AdsPlacementFirebase::StreamX2Reward,
          Data::AdsPlacementVellitune::StreamX2Reward},
-        {PopupType::SkipStreamPopup, Data::AdsPlacementFirebase::StreamSkip, Data::AdsPlacementVellitune::StreamSkip},
+        {PopupType::SkipStreamPopup, Data::AdsPlacementFirebase::StreamSkip,
+         Data::AdsPlacementVellitune::StreamSkip},
         {PopupType::Settings, Data::AdsPlacementFirebase::None, Data::AdsPlacementVellitune::None},
     };
     for (const auto& c : cases) {

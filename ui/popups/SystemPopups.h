@@ -6,7 +6,6 @@
 #include "services/FirebaseAnalytics.h"
 #include "ui/popups/BasePopup.h"
 
-
 // The back key's question: stay (the positive answer) or leave the game (the negative one). Leaving saves
 // on the way out, as every quit does.
 class ConfirmExitPopup : public BasePopup {

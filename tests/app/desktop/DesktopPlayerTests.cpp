@@ -26,11 +26,11 @@ TEST(DesktopPlayer, LetterboxKeepsThePortraitShapeCentred) {
         int w, h;
         Viewport expected;
     } cases[] = {
-        {360, 640, {0, 0, 360, 640}},      // exactly the reference
-        {720, 1280, {0, 0, 720, 1280}},    // scaled up
-        {1000, 640, {320, 0, 360, 640}},   // wide: bars left and right
-        {360, 1000, {0, 180, 360, 640}},   // tall: bars above and below
-        {0, -5, {0, 0, 1, 1}},             // a collapsed window still has a pixel
+        {360, 640, {0, 0, 360, 640}},     // exactly the reference
+        {720, 1280, {0, 0, 720, 1280}},   // scaled up
+        {1000, 640, {320, 0, 360, 640}},  // wide: bars left and right
+        {360, 1000, {0, 180, 360, 640}},  // tall: bars above and below
+        {0, -5, {0, 0, 1, 1}},            // a collapsed window still has a pixel
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::desktop::Letterbox(c.w, c.h), c.expected) << c.w << "x" << c.h;
@@ -45,22 +45,28 @@ TEST(DesktopPlayer, LetterboxKeepsThePortraitShapeCentred) {
 TEST(DesktopPlayer, FrameDeltaIsClampedSoAStallIsOneFrame) {
     const struct {
         double in, out;
-    } cases[] = {{1.0 / 60.0, 1.0 / 60.0}, {0.05, 0.05}, {3.0, 0.05}, {-1.0, 0.0},
-                 {std::numeric_limits<double>::quiet_NaN(), 0.0}, {std::numeric_limits<double>::infinity(), 0.0}};
+    } cases[] = {{1.0 / 60.0, 1.0 / 60.0},
+                 {0.05, 0.05},
+                 {3.0, 0.05},
+                 {-1.0, 0.0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0.0},
+                 {std::numeric_limits<double>::infinity(), 0.0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(app::desktop::ClampFrameDelta(c.in), c.out) << c.in;
 }
 
 // Runs the built tapcast with no display at all, as CI does.
 // Its output goes to log when given.
 int RunTapcast(const std::string& args, const fs::path& log = "/dev/null") {
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TAPCAST_LOOPBACK_ONLY=1 " +
-                            std::string(TAPCAST_BINARY) + " " + args + " >" + log.string() + " 2>&1";
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+        "TAPCAST_LOOPBACK_ONLY=1 " +
+        std::string(TAPCAST_BINARY) + " " + args + " >" + log.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class DesktopPlayerRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("tapcast-shot-" + std::to_string(getpid()));
         fs::create_directories(dir);
@@ -68,7 +74,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     std::string Args(const std::string& file, const std::string& more) const {
-        return "--screenshot " + (dir / file).string() + " --data-dir " + (dir / "data").string() + " " + more;
+        return "--screenshot " + (dir / file).string() + " --data-dir " + (dir / "data").string() + " " +
+               more;
     }
     fs::path dir;
 };
@@ -160,7 +167,9 @@ TEST_F(DesktopPlayerRun, TheRealStartShowsTheLoadingSceneWithItsBarAndReadableTe
 
 TEST_F(DesktopPlayerRun, ScreenshotFailuresAreReported) {
     // A file that cannot be written, or a scene that does not exist, is an error, never a quiet success.
-    EXPECT_EQ(RunTapcast("--screenshot " + (dir / "missing" / "x.png").string() + " --test-scene still --data-dir " + (dir / "data").string()), 1);
+    EXPECT_EQ(RunTapcast("--screenshot " + (dir / "missing" / "x.png").string() +
+                         " --test-scene still --data-dir " + (dir / "data").string()),
+              1);
     EXPECT_EQ(RunTapcast(Args("none.png", "--test-scene nosuch")), 1);
     EXPECT_FALSE(fs::exists(dir / "none.png"));
     EXPECT_EQ(RunTapcast("--headless --screenshot " + (dir / "y.png").string()), 2);

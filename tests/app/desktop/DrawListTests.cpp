@@ -23,7 +23,7 @@ using engine::ui::RectTransform;
 
 // A 360 x 640 screen, so canvas units are pixels; rects are centred on their parent.
 class DrawListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Screen::SetResolution(360, 640);
         canvas = GameObject::Create<RectTransform>("Canvas");
@@ -41,7 +41,8 @@ protected:
         rt->SetSizeDelta(size);
         return go;
     }
-    engine::ui::Image* Image(const char* name, GameObject* parent, engine::Vector2 pos, engine::Vector2 size) {
+    engine::ui::Image* Image(const char* name, GameObject* parent, engine::Vector2 pos,
+                             engine::Vector2 size) {
         return Rect(name, parent, pos, size)->AddComponent<engine::ui::Image>();
     }
     GameObject* canvas = nullptr;

@@ -20,7 +20,7 @@ using app::desktop::PixelRect;
 
 // Draws into a 100 x 100 picture with the software renderer, as the screenshot does.
 class SdlRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
@@ -47,8 +47,8 @@ protected:
     }
     SDL_Color At(int x, int y) const {
         SDL_Color c{};
-        SDL_GetRGBA(static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x], surface->format, &c.r,
-                    &c.g, &c.b, &c.a);
+        SDL_GetRGBA(static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x],
+                    surface->format, &c.r, &c.g, &c.b, &c.a);
         return c;
     }
 
@@ -123,7 +123,8 @@ TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesAreFlatShapes) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             static_cast<Uint32*>(pic->pixels)[y * (pic->pitch / 4) + x] =
-                x < 2 ? SDL_MapRGBA(pic->format, 255, 0, 255, 255) : SDL_MapRGBA(pic->format, 0, 255, 255, 255);
+                x < 2 ? SDL_MapRGBA(pic->format, 255, 0, 255, 255)
+                      : SDL_MapRGBA(pic->format, 0, 255, 255, 255);
     ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "duo.png").c_str()), 0);
     SDL_FreeSurface(pic);
     engine::Application::SetAssetsPath(dir.string());

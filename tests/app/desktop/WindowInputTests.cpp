@@ -76,7 +76,8 @@ TEST(WindowInput, EscIsTheBackKeyAndTheWindowDrivesPauseFocusAndQuit) {
 
     input.redraw = false;
     input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
-    for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED}) input.Handle(Window(e));
+    for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED})
+        input.Handle(Window(e));
     EXPECT_TRUE(input.minimised());
     engine::Runtime::Step(1.0 / 60.0);
     EXPECT_TRUE(engine::Input::GetMouseButtonUp(0)) << "a press the window lost focus on ends";

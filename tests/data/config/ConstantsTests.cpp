@@ -31,9 +31,10 @@ void InstallGeneral(const std::map<int, std::string>& rows, int count = 161) {
 }  // namespace
 
 TEST(Constants, GettersReadTheirRowsOfTheGeneralTable) {
-    InstallGeneral({{7, "0.25"}, {30, "2.9"}, {12, "10"}, {88, "3.5"}, {107, "1.5"}, {143, "11"}, {152, "44"}});
+    InstallGeneral(
+        {{7, "0.25"}, {30, "2.9"}, {12, "10"}, {88, "3.5"}, {107, "1.5"}, {143, "11"}, {152, "44"}});
     EXPECT_FLOAT_EQ(Constants::clickDelay(), 0.25f);
-    EXPECT_EQ(Constants::CompanyNameCount(), 2);  // truncated
+    EXPECT_EQ(Constants::CompanyNameCount(), 2);                   // truncated
     EXPECT_FLOAT_EQ(Constants::newRankSoftDeviderRight(), 11.0f);  // +1
     EXPECT_FLOAT_EQ(Constants::questionSoftMax(), 15.0f);
     EXPECT_FLOAT_EQ(Constants::GetMessageDelay(0), 3.5f);
@@ -56,16 +57,20 @@ TEST(Constants, AMissingRowReadsZero) {
 }
 
 TEST(Constants, IntegerConversionTruncatesTowardZeroAndSaturates) {
-    const std::pair<float, int> cases[] = {{2.9f, 2},   {-2.9f, -2}, {0.0f, 0}, {3e9f, 2147483647},
-                                           {-3e9f, -2147483647 - 1}, {std::numeric_limits<float>::infinity(), 2147483647},
+    const std::pair<float, int> cases[] = {{2.9f, 2},
+                                           {-2.9f, -2},
+                                           {0.0f, 0},
+                                           {3e9f, 2147483647},
+                                           {-3e9f, -2147483647 - 1},
+                                           {std::numeric_limits<float>::infinity(), 2147483647},
                                            {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& [in, out] : cases) EXPECT_EQ(Constants::ToInt(in), out) << in;
 }
 
 TEST(Constants, SwitchesAreOnForStoredValuesAboveZero) {
     engine::Preferences::DeleteAll();
-    EXPECT_TRUE(Constants::IsShowAdsNewLevel());      // default true
-    EXPECT_FALSE(Constants::IsShowAdsShopClosed());   // default false
+    EXPECT_TRUE(Constants::IsShowAdsNewLevel());     // default true
+    EXPECT_FALSE(Constants::IsShowAdsShopClosed());  // default false
     for (const auto& [stored, on] : {std::pair{0, false}, {-4, false}, {1, true}, {7, true}}) {
         engine::Preferences::SetInt("int_new_level", stored);
         EXPECT_EQ(Constants::IsShowAdsNewLevel(), on) << stored;

@@ -25,7 +25,7 @@ int64_t UtcTicks(int year, int month, int day, int hour, int minute, int second)
 }
 
 class MyTimerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetZone("UTC0");
         engine::Preferences::DeleteAll();
@@ -34,10 +34,12 @@ protected:
     void TearDown() override { engine::DeviceClock::UseSystemClock(); }
     static void SetZone(const char* zone) { engine::DeviceClock::SetTimeZoneForTests(zone); }
     static void SetNow(int64_t utcTicks) {
-        engine::DeviceClock::SetForTests(
-            engine::DeviceClock::TimePoint(std::chrono::microseconds((utcTicks - MyTimer::UnixEpochTicks) / 10)));
+        engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint(
+            std::chrono::microseconds((utcTicks - MyTimer::UnixEpochTicks) / 10)));
     }
-    static void Advance(int64_t seconds) { engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds)); }
+    static void Advance(int64_t seconds) {
+        engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
+    }
 };
 
 }  // namespace
@@ -83,7 +85,8 @@ TEST_F(MyTimerTest, SpansReadAsCountsAndClockText) {
     };
     for (const Case& c : cases) {
         engine::Preferences::DeleteAll();
-        MyTimer::StartCustomeTimerWithDateTime("span", MyTimer::Now().AddSeconds(static_cast<double>(c.startOffsetSeconds)));
+        MyTimer::StartCustomeTimerWithDateTime(
+            "span", MyTimer::Now().AddSeconds(static_cast<double>(c.startOffsetSeconds)));
         EXPECT_EQ(MyTimer::GetCustomeTimeInSeconds("span"), c.seconds) << c.startOffsetSeconds;
         EXPECT_EQ(MyTimer::GetCustomeTimeInDays("span"), c.days) << c.startOffsetSeconds;
         EXPECT_EQ(MyTimer::GetCustomeTimeString("span"), c.text) << c.startOffsetSeconds;

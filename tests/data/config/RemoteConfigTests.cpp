@@ -14,7 +14,7 @@ using Config = RemoteConfig::RemoteConfig;
 namespace {
 
 class RemoteConfigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::MarkMainThread();
         engine::Preferences::DeleteAll();
@@ -67,8 +67,13 @@ TEST_F(RemoteConfigTest, FloatsAreCachedAsThousandthsWithinTheIntegerRange) {
     const struct {
         double value;
         int32_t stored;
-    } cases[] = {{1.2345, 1234}, {-0.0005, -1}, {0.5, 500}, {20.0, 20000}, {1e12, 2147483647},
-                 {-1e12, -2147483647 - 1}, {std::numeric_limits<double>::infinity(), 2147483647},
+    } cases[] = {{1.2345, 1234},
+                 {-0.0005, -1},
+                 {0.5, 500},
+                 {20.0, 20000},
+                 {1e12, 2147483647},
+                 {-1e12, -2147483647 - 1},
+                 {std::numeric_limits<double>::infinity(), 2147483647},
                  {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : cases) EXPECT_EQ(Config::ToThousandths(c.value), c.stored) << c.value;
     engine::Preferences::SetInt("difficulty", 1234);
@@ -102,14 +107,20 @@ TEST_F(RemoteConfigTest, BuiltInJsonValuesParseIntoPrices) {
     EXPECT_EQ(Config::GetPacks()[0].Price, 120);
     const auto offers = std::get<std::string>(*Config::GetValueObject("offers_params"));
     EXPECT_NE(offers.find(R"("Name":"PackOfferOrlaine","OfferPriority":10)"), std::string::npos);
-    EXPECT_NE(offers.find(R"("Name":"SubQuestion","OfferPriority":3,"OfferMinInterval":300)"), std::string::npos);
+    EXPECT_NE(offers.find(R"("Name":"SubQuestion","OfferPriority":3,"OfferMinInterval":300)"),
+              std::string::npos);
 }
 
 TEST_F(RemoteConfigTest, PricesThatDoNotParseKeepThePreviousRecord) {
     Config::UpdateSpinPricesRoot();
     Config::UpdateStorePrices();
-    const char* badShop[] = {"", "{", "[1,2]", R"({"Items":[{"Id":"x"}]})", R"({"Items":7})",
-                             R"({"Items":[{"Id":99999999999}]})", R"({"Packs":[{"Type":5}]})"};
+    const char* badShop[] = {"",
+                             "{",
+                             "[1,2]",
+                             R"({"Items":[{"Id":"x"}]})",
+                             R"({"Items":7})",
+                             R"({"Items":[{"Id":99999999999}]})",
+                             R"({"Packs":[{"Type":5}]})"};
     for (const char* text : badShop) {
         errors_.clear();
         engine::Preferences::SetString("clothes_shop_prices", text);
@@ -137,7 +148,8 @@ TEST_F(RemoteConfigTest, PricesThatDoNotParseKeepThePreviousRecord) {
 
 TEST_F(RemoteConfigTest, PrintPrefsListsEveryKeyInOrder) {
     std::vector<std::string> lines;
-    const int token = engine::Debug::AddHandler([&](std::string_view m, engine::LogType) { lines.emplace_back(m); });
+    const int token =
+        engine::Debug::AddHandler([&](std::string_view m, engine::LogType) { lines.emplace_back(m); });
     Config::PrintPrefs();
     engine::Debug::RemoveHandler(token);
     ASSERT_EQ(lines.size(), 37u);
@@ -160,20 +172,21 @@ TEST_F(RemoteConfigTest, PrintPrefsListsEveryKeyInOrder) {
 namespace {
 
 class RemoteConfigFetchTest : public RemoteConfigTest {
-protected:
+  protected:
     void SetUp() override {
         RemoteConfigTest::SetUp();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("tapcast-remote-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("tapcast-remote-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         engine::Application::SetPersistentDataPath(folder_.string());
         platform::RemoteConfigClient::DefaultInstance().ResetForTests();
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;
-        ::FirebaseAnalytics::EventLogged.Add([this](const std::string& name, const ::FirebaseAnalytics::Parameters& p) {
-            events.emplace_back(name, p.empty() ? std::string() : std::get<std::string>(p[0].second));
-        });
+        ::FirebaseAnalytics::EventLogged.Add(
+            [this](const std::string& name, const ::FirebaseAnalytics::Parameters& p) {
+                events.emplace_back(name, p.empty() ? std::string() : std::get<std::string>(p[0].second));
+            });
         ASSERT_TRUE(engine::Files::WriteAtomic(
             (folder_ / platform::RemoteConfigClient::FileName).string(),
             R"({"int_level_start": 3, "difficulty": 1.2345, "int_new_level": false, "unknown_key": 5,
@@ -209,7 +222,8 @@ TEST_F(RemoteConfigFetchTest, AFetchTheSdkAlreadyReportedIsCompletedAtOnce) {
     EXPECT_EQ(Config::GetSpinPrice("spin5"), 2);
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], std::make_pair(std::string("FB_OK"), std::string("Update")));
-    EXPECT_EQ(events[1], std::make_pair(std::string("Internet_Changed"), std::string("Off")));  // offline: no probe yet
+    EXPECT_EQ(events[1],
+              std::make_pair(std::string("Internet_Changed"), std::string("Off")));  // offline: no probe yet
 }
 
 TEST_F(RemoteConfigFetchTest, OtherwiseTheCompletionWaitsForTheSdk) {
@@ -226,7 +240,8 @@ TEST_F(RemoteConfigFetchTest, OtherwiseTheCompletionWaitsForTheSdk) {
 }
 
 TEST_F(RemoteConfigFetchTest, AFileThatDoesNotParseKeepsTheStoredValues) {
-    ASSERT_TRUE(engine::Files::WriteAtomic((folder_ / platform::RemoteConfigClient::FileName).string(), "{oops"));
+    ASSERT_TRUE(
+        engine::Files::WriteAtomic((folder_ / platform::RemoteConfigClient::FileName).string(), "{oops"));
     engine::Preferences::SetInt("int_level_start", 4);
     Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = true;
     Config::Init();
@@ -245,7 +260,7 @@ TEST_F(RemoteConfigFetchTest, AFileThatDoesNotParseKeepsTheStoredValues) {
 namespace {
 
 class RemoteConfigIncomeTest : public PlayerStateTest {
-protected:
+  protected:
     void SetUp() override {
         PlayerStateTest::SetUp();
         Config::ResetForTests();
@@ -267,7 +282,8 @@ TEST_F(RemoteConfigIncomeTest, IncomeIsRecomputedAtInitAndAfterTheFetch) {
     Kestrova::Analytics::FirebaseAnalytics::CompleteRemoteConfigFetch(true);
     for (int i = 0; i < 3; ++i) engine::Runtime::Step(0.02);
     ASSERT_TRUE(Config::IsFetched());
-    EXPECT_EQ(Economics().CurrentActiveIncome(), 30) << "the fetched difficulty applies when the fetch completes";
+    EXPECT_EQ(Economics().CurrentActiveIncome(), 30)
+        << "the fetched difficulty applies when the fetch completes";
     EXPECT_EQ(Economics().SimpleActiveIncome(), 10);
 }
 

@@ -12,13 +12,13 @@ using Kestrova::Helpers::Extensions::ExtensionsComponent;
 namespace {
 
 class Row : public engine::Component {
-public:
+  public:
     int fromTemplate = 0;
 };
 
 // A list with two rows (the second hidden) inside a holder, and the row template the game ships.
 class GetChildOrCloneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::MarkMainThread();
         engine::Templates::RegisterBuilder("Row", [](engine::Transform* parent) {

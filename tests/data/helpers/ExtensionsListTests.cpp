@@ -35,10 +35,12 @@ TEST(ExtensionsList, GetRandomOfAnEmptyListIsNone) {
 TEST(ExtensionsCorvelEvent, AddListenerSubscribesAndCallsAtOnceWithTheInitialValue) {
     engine::Event<int> event;
     std::vector<int> calls;
-    ExtensionsCorvelEvent::AddListener(&event, [&](int v) { calls.push_back(v); }, 5);
+    ExtensionsCorvelEvent::AddListener(
+        &event, [&](int v) { calls.push_back(v); }, 5);
     event.Invoke(6);
     EXPECT_EQ(calls, (std::vector<int>{5, 6}));
-    ExtensionsCorvelEvent::AddListener(static_cast<engine::Event<int>*>(nullptr), [&](int v) { calls.push_back(v); }, 9);
+    ExtensionsCorvelEvent::AddListener(
+        static_cast<engine::Event<int>*>(nullptr), [&](int v) { calls.push_back(v); }, 9);
     EXPECT_EQ(calls.back(), 9);
 }
 

@@ -10,9 +10,8 @@ using Default::Extensions;
 
 TEST(Extensions, ShortFormsOfMoneyAndCounts) {
     const std::pair<int64_t, const char*> integers[] = {
-        {999, "999"},        {1000, "1K"},        {1500, "1.5K"},       {-5000, "-5000"},   {15000, "15K"},
-        {1234567, "1.2M"},   {2000000, "2M"},     {1999999, "2.0M"},    {0, "0"},
-        {1500000000000, "1500B"}};
+        {999, "999"},      {1000, "1K"},    {1500, "1.5K"},    {-5000, "-5000"}, {15000, "15K"},
+        {1234567, "1.2M"}, {2000000, "2M"}, {1999999, "2.0M"}, {0, "0"},         {1500000000000, "1500B"}};
     for (const auto& [value, text] : integers) EXPECT_EQ(Extensions::Formatted(value), text) << value;
     EXPECT_EQ(Extensions::Formatted(1500), "1.5K");
     const std::pair<double, const char*> doubles[] = {
@@ -25,14 +24,15 @@ TEST(Extensions, LetterNotation) {
         double value;
         bool trailingZeros;
         const char* text;
-    } cases[] = {{1234, false, "1.23a"},     {1234, true, "1.23a"},      {1000000, true, "1.00b"},
-                 {1000000, false, "1b"},     {12300, false, "12.3a"},    {123000, true, "123a"},
-                 {1e78, false, "1z"},        {1e81, false, "1ba"},       {1e156, false, "1bz"},
-                 {1e159, false, "1ca"},      {0.004, false, "0"},        {0.5, false, "0.5"},
-                 {0, false, "0"},            {999.4, false, "999"},      {999.5, false, "1a"},
-                 {-1234, false, "-1.23a"},   {0.05, false, "0.05"}};
+    } cases[] = {{1234, false, "1.23a"},   {1234, true, "1.23a"},   {1000000, true, "1.00b"},
+                 {1000000, false, "1b"},   {12300, false, "12.3a"}, {123000, true, "123a"},
+                 {1e78, false, "1z"},      {1e81, false, "1ba"},    {1e156, false, "1bz"},
+                 {1e159, false, "1ca"},    {0.004, false, "0"},     {0.5, false, "0.5"},
+                 {0, false, "0"},          {999.4, false, "999"},   {999.5, false, "1a"},
+                 {-1234, false, "-1.23a"}, {0.05, false, "0.05"}};
     for (const auto& c : cases)
-        EXPECT_EQ(Extensions::ToPostfixNotation(c.value, c.trailingZeros), c.text) << c.value << " " << c.trailingZeros;
+        EXPECT_EQ(Extensions::ToPostfixNotation(c.value, c.trailingZeros), c.text)
+            << c.value << " " << c.trailingZeros;
 }
 
 TEST(Extensions, RoundingClockTextAndFits) {

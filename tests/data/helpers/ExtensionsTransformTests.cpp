@@ -9,7 +9,8 @@ using Kestrova::Helpers::Extensions::ExtensionsTransform;
 
 TEST(ExtensionsTransform, NestingDepthAndFindByNameOrPath) {
     engine::GameObject* root = engine::GameObject::Create<engine::ui::RectTransform>("Root");
-    engine::GameObject* panel = engine::GameObject::Create<engine::ui::RectTransform>("Panel", root->transform());
+    engine::GameObject* panel =
+        engine::GameObject::Create<engine::ui::RectTransform>("Panel", root->transform());
     engine::GameObject* ok = engine::GameObject::Create<engine::ui::RectTransform>("Ok", panel->transform());
     engine::ui::Image* okImage = ok->AddComponent<engine::ui::Image>();
 
@@ -20,7 +21,8 @@ TEST(ExtensionsTransform, NestingDepthAndFindByNameOrPath) {
 
     EXPECT_EQ(ExtensionsTransform::Find<engine::ui::Image>(root->transform(), "Panel/Ok"), okImage);
     EXPECT_EQ(ExtensionsTransform::Find<engine::ui::Image>(panel->transform(), "Ok"), okImage);
-    EXPECT_EQ(ExtensionsTransform::Find<engine::ui::Image>(root->transform(), "Panel"), nullptr) << "no such component";
+    EXPECT_EQ(ExtensionsTransform::Find<engine::ui::Image>(root->transform(), "Panel"), nullptr)
+        << "no such component";
     EXPECT_EQ(ExtensionsTransform::Find<engine::ui::Image>(root->transform(), "Missing"), nullptr);
     EXPECT_EQ(ExtensionsTransform::Find<engine::ui::Image>(nullptr, "Ok"), nullptr);
 }

@@ -21,11 +21,11 @@ TEST(ExtensionsVector, RotateTowardsTurnsTheShortWayAndLimitsBothSteps) {
         Vector2 expected;
     };
     const Case cases[] = {
-        {{1, 0}, {0, 2}, pi / 4, 0.5f, polar(45, 1.5f)},     // both steps limited
-        {{1, 0}, {0, 2}, pi, 5.0f, {0, 2}},                   // reaches the target
+        {{1, 0}, {0, 2}, pi / 4, 0.5f, polar(45, 1.5f)},             // both steps limited
+        {{1, 0}, {0, 2}, pi, 5.0f, {0, 2}},                          // reaches the target
         {polar(170, 1), polar(-170, 1), pi / 18, 0, polar(180, 1)},  // across ±π, not the long way
         {polar(-170, 1), polar(170, 1), pi / 18, 0, polar(-180, 1)},
-        {{2, 0}, {1, 0}, 0, 0.25f, {1.75f, 0}},              // length shrinks toward the target
+        {{2, 0}, {1, 0}, 0, 0.25f, {1.75f, 0}},  // length shrinks toward the target
     };
     for (const Case& c : cases) {
         const Vector2 got = ExtensionsVector::RotateTowards(c.from, c.to, c.maxRadians, c.maxMagnitude);

@@ -15,7 +15,7 @@
 
 namespace {
 class Service : public Kestrova::Helpers::Singletons::SingletonBehaviour<Service> {
-public:
+  public:
     static constexpr const char* TypeName = "Service";
 };
 
@@ -74,7 +74,7 @@ TEST(CoroutineBehaviour, RunsRoutinesAcrossSceneLoads) {
 
 namespace {
 class Themed : public Kestrova::Helpers::Singletons::SingletonBehaviour<Themed> {
-public:
+  public:
     static constexpr const char* TypeName = "Themed";
     static constexpr const char* FullTypeName = "Tests.Singletons.Themed";
     int volume = 0;
@@ -84,7 +84,8 @@ public:
 TEST(SingletonBehaviour, AShippedTemplateBuildsTheInstance) {
     engine::Debug::MarkMainThread();
     std::vector<std::string> logs;
-    const int token = engine::Debug::AddHandler([&](std::string_view m, engine::LogType) { logs.emplace_back(m); });
+    const int token =
+        engine::Debug::AddHandler([&](std::string_view m, engine::LogType) { logs.emplace_back(m); });
     EXPECT_EQ(Themed::AssetPath(), "Tests/Singletons/Themed");
     EXPECT_EQ(Service::AssetPath(), "Service");
     int built = 0;
@@ -111,9 +112,8 @@ TEST(SingletonBehaviour, AShippedTemplateBuildsTheInstance) {
 TEST(SingletonBehaviour, WithoutATemplateNothingIsLoggedAsAnError) {
     engine::Debug::MarkMainThread();
     int errors = 0;
-    const int token = engine::Debug::AddHandler([&](std::string_view, engine::LogType t) {
-        errors += t == engine::LogType::Error;
-    });
+    const int token = engine::Debug::AddHandler(
+        [&](std::string_view, engine::LogType t) { errors += t == engine::LogType::Error; });
     ASSERT_NE(Themed::Instance(), nullptr);
     engine::Debug::RemoveHandler(token);
     EXPECT_EQ(errors, 0);

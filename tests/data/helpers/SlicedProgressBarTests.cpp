@@ -15,7 +15,8 @@ using Kestrova::Windows::Tools::SlicedProgressBar;
 namespace {
 
 RectTransform* MakeRect(const char* name, engine::Transform* parent, Vector2 size) {
-    auto* rect = static_cast<RectTransform*>(engine::GameObject::Create<RectTransform>(name, parent)->transform());
+    auto* rect =
+        static_cast<RectTransform*>(engine::GameObject::Create<RectTransform>(name, parent)->transform());
     rect->SetSizeDelta(size);
     return rect;
 }
@@ -58,7 +59,8 @@ TEST(SlicedProgressBar, FillMovesTheAnchorsOfOneAxis) {
         Bar bar;
         bar.component->direction = c.direction;
         bar.component->SetFillAmount(c.value);
-        const bool horizontal = c.direction == Direction::LeftToRight || c.direction == Direction::RightToLeft;
+        const bool horizontal =
+            c.direction == Direction::LeftToRight || c.direction == Direction::RightToLeft;
         const float stored = c.value > 1 ? 1.0f : (c.value > 0 ? c.value : 0.0f);
         EXPECT_FLOAT_EQ(bar.component->fillAmount(), stored) << c.value;
         EXPECT_NEAR(bar.fill->anchorMin().x, c.anchorMin.x, 1e-6f) << c.value;
@@ -87,7 +89,8 @@ TEST(SlicedProgressBar, TheFillImageKeepsTheSizeOfTheWholeBar) {
     EXPECT_NEAR(image->localPosition().x, 0.0f, 1e-4f);
     EXPECT_NEAR(image->localPosition().y, 0.0f, 1e-4f);
 
-    SlicedProgressBar* empty = engine::GameObject::Create<RectTransform>("Empty")->AddComponent<SlicedProgressBar>();
+    SlicedProgressBar* empty =
+        engine::GameObject::Create<RectTransform>("Empty")->AddComponent<SlicedProgressBar>();
     empty->RefreshFIllImageSize();
     empty->SetFillAmount(0.5f);  // no fill rect: the value is kept, nothing else happens
     EXPECT_FLOAT_EQ(empty->fillAmount(), 0.5f);

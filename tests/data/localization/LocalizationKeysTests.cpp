@@ -18,9 +18,9 @@
 #include "engine/Format.h"
 #include "engine/Resources.h"
 
+using Data::Constants;
 using Kestrova::Localization::LocalizationTable;
 using Kestrova::Localization::Localizator;
-using Data::Constants;
 
 namespace {
 
@@ -43,19 +43,38 @@ int CountNamed(const std::string& name) {
     return it == counts.end() ? -1 : it->second();
 }
 
-void AddRange(std::vector<std::string>& keys, const std::string& prefix, int first, int last, const std::string& suffix = "") {
+void AddRange(std::vector<std::string>& keys, const std::string& prefix, int first, int last,
+              const std::string& suffix = "") {
     for (int i = first; i <= last; ++i) keys.push_back(prefix + std::to_string(i) + suffix);
 }
 
 // Every key the code and the shipped data ask the general table for.
 std::vector<std::string> RequiredKeys() {
     std::vector<std::string> keys{
-        Keys::loc_level, Keys::loc_noob, Keys::loc_music, Keys::loc_sound, Keys::loc_vibro, Keys::loc_ads,
-        Keys::loc_rateUsMain, Keys::loc_multiplicator, Keys::loc_get, Keys::loc_getX2, Keys::loc_level_x,
-        Keys::loc_superSpinHint2, Keys::loc_noNet, Keys::loc_notCorrrectDate, Keys::loc_freeSpin,
-        Key::Localize.TaskStart, Key::Localize.TaskFinish, Key::Localize.tap, Key::Localize.speedup,
-        Key::Localize.pushmore, Key::Localize.great,
-        Constants::LocKeyReviewInputText, Constants::LocKeyReviewEmail, Constants::LocKeyLinkGooglePlay,
+        Keys::loc_level,
+        Keys::loc_noob,
+        Keys::loc_music,
+        Keys::loc_sound,
+        Keys::loc_vibro,
+        Keys::loc_ads,
+        Keys::loc_rateUsMain,
+        Keys::loc_multiplicator,
+        Keys::loc_get,
+        Keys::loc_getX2,
+        Keys::loc_level_x,
+        Keys::loc_superSpinHint2,
+        Keys::loc_noNet,
+        Keys::loc_notCorrrectDate,
+        Keys::loc_freeSpin,
+        Key::Localize.TaskStart,
+        Key::Localize.TaskFinish,
+        Key::Localize.tap,
+        Key::Localize.speedup,
+        Key::Localize.pushmore,
+        Key::Localize.great,
+        Constants::LocKeyReviewInputText,
+        Constants::LocKeyReviewEmail,
+        Constants::LocKeyLinkGooglePlay,
         Constants::LocKeyLinkAppStore,
     };
     AddRange(keys, Key::Localize.notificationTitle, 1, 5);
@@ -73,7 +92,8 @@ std::vector<std::string> RequiredKeys() {
 
     auto& tables = *Data::BalanceTables::BalanceTables::Instance();
     auto* rank = tables[Keys::RankKey];
-    for (int level = 1; level <= rank->MaxLevel(Keys::RankKey); ++level) keys.push_back(rank->GetRankName(Keys::RankKey, level));
+    for (int level = 1; level <= rank->MaxLevel(Keys::RankKey); ++level)
+        keys.push_back(rank->GetRankName(Keys::RankKey, level));
     auto* questions = tables[Keys::BalanceTableQuestionKey];
     const char* q = Keys::BalanceTableQuestionKey;
     for (int level = 1; level <= questions->MaxLevel(q); ++level) {
@@ -94,7 +114,8 @@ std::vector<std::string> RequiredKeys() {
             continue;
         }
         const std::string last = m[3];
-        const int count = std::isdigit(static_cast<unsigned char>(last[0])) ? std::stoi(last) : CountNamed(last);
+        const int count =
+            std::isdigit(static_cast<unsigned char>(last[0])) ? std::stoi(last) : CountNamed(last);
         EXPECT_GE(count, 0) << "unknown count " << last;
         AddRange(keys, m[1], std::stoi(m[2]), count, m[4]);
     }
@@ -105,7 +126,8 @@ std::vector<std::string> RequiredKeys() {
 std::set<std::string> Placeholders(const std::string& text) {
     std::set<std::string> found;
     static const std::regex placeholder(R"(\{(\d+)[^}]*\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator();
+         ++it)
         found.insert((*it)[1]);
     return found;
 }
@@ -134,7 +156,8 @@ TEST(LocalizationKeys, EveryKeyTheGameAsksForHasAnEnglishText) {
 TEST(LocalizationKeys, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
     const auto rows = ShippedRows();
     ASSERT_GT(rows.size(), 1u);
-    const std::vector<std::string> expected{"English", "Russian", "Italian", "Spanish", "French", "Korean", "Danish", "Portuguese"};
+    const std::vector<std::string> expected{"English", "Russian", "Italian", "Spanish",
+                                            "French",  "Korean",  "Danish",  "Portuguese"};
     ASSERT_EQ(rows[0].Values, expected);
     std::set<std::string> seen;
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -149,7 +172,8 @@ TEST(LocalizationKeys, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
             EXPECT_EQ(Placeholders(text), english) << expected[l] << ": " << text;
             // Every text must survive the formatter with the arguments its English text takes.
             std::string error;
-            EXPECT_TRUE(engine::FormatComposite(text, {std::string("a"), std::string("b")}, &error).has_value())
+            EXPECT_TRUE(
+                engine::FormatComposite(text, {std::string("a"), std::string("b")}, &error).has_value())
                 << expected[l] << ": " << text << " (" << error << ")";
         }
     }

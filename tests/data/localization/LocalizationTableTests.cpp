@@ -34,14 +34,13 @@ TEST(LocalizationTable, ChoosesTheColumnOfTheCurrentLanguage) {
         const char* locale;
         int forced;  // -1: none
         const char* hello;
-        const char* onlyEn;  // a key with no text in that column falls back to the key, never to another language
+        const char*
+            onlyEn;  // a key with no text in that column falls back to the key, never to another language
     };
     LocalizationAssets assets;
     const Case cases[] = {
-        {"ko_KR.UTF-8", -1, "안녕", "only_en"},
-        {"ru_RU.UTF-8", -1, "Привет", "only_en"},
-        {"en_US.UTF-8", 23, "안녕", "only_en"},
-        {"ko_KR.UTF-8", 10, "Hello", "Only"},
+        {"ko_KR.UTF-8", -1, "안녕", "only_en"}, {"ru_RU.UTF-8", -1, "Привет", "only_en"},
+        {"en_US.UTF-8", 23, "안녕", "only_en"}, {"ko_KR.UTF-8", 10, "Hello", "Only"},
         {"de_DE.UTF-8", -1, "Hello", "Only"},  // not in the header: the first language column
         {"en_US.UTF-8", 8, "Hello", "Only"},   // a forced language absent from the header, too
     };
@@ -54,7 +53,8 @@ TEST(LocalizationTable, ChoosesTheColumnOfTheCurrentLanguage) {
         EXPECT_EQ((*table)["hello"], c.hello);
         EXPECT_EQ((*table)["only_en"], c.onlyEn);
         EXPECT_EQ(table->AvailableLanguages(),
-                  (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::Russian, SystemLanguage::Korean}));
+                  (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::Russian,
+                                               SystemLanguage::Korean}));
     }
 }
 
@@ -75,7 +75,8 @@ TEST(LocalizationTable, RowsKeepTheFirstOfRepeatedKeysAndDropEmptyOnes) {
     EXPECT_EQ((*table)["missing"], "missing");
     EXPECT_EQ((*table)[""], "");
     EXPECT_EQ(table->table.size(), 4u);  // header, dup, dup, wide
-    EXPECT_EQ(table->AvailableLanguages(), (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::Russian}));
+    EXPECT_EQ(table->AvailableLanguages(),
+              (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::Russian}));
     const auto all = table->GetAll("dup");
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all.at(SystemLanguage::English), "first");
@@ -100,16 +101,26 @@ TEST(LocalizationTable, TryGetLanguageReadsNamesAndShortCodes) {
         SystemLanguage language;
     };
     const Case cases[] = {
-        {"English", true, SystemLanguage::English},   {"rUSSIAN", true, SystemLanguage::Russian},
-        {"Portuguese", true, SystemLanguage::Portuguese}, {"Japanese", true, SystemLanguage::Japanese},
-        {"en", true, SystemLanguage::English},         {"ENG", true, SystemLanguage::English},
-        {"ru", true, SystemLanguage::Russian},         {"rus", true, SystemLanguage::Russian},
-        {"it", true, SystemLanguage::Italian},         {"ita", true, SystemLanguage::Italian},
-        {"es", true, SystemLanguage::Spanish},         {"esp", true, SystemLanguage::Spanish},
-        {"fr", true, SystemLanguage::French},          {"fra", true, SystemLanguage::French},
-        {"fre", true, SystemLanguage::French},         {"ko", true, SystemLanguage::Korean},
-        {"da", true, SystemLanguage::Danish},          {"pt", false, SystemLanguage::Unknown},
-        {"xx", false, SystemLanguage::Unknown},        {"", false, SystemLanguage::Unknown},
+        {"English", true, SystemLanguage::English},
+        {"rUSSIAN", true, SystemLanguage::Russian},
+        {"Portuguese", true, SystemLanguage::Portuguese},
+        {"Japanese", true, SystemLanguage::Japanese},
+        {"en", true, SystemLanguage::English},
+        {"ENG", true, SystemLanguage::English},
+        {"ru", true, SystemLanguage::Russian},
+        {"rus", true, SystemLanguage::Russian},
+        {"it", true, SystemLanguage::Italian},
+        {"ita", true, SystemLanguage::Italian},
+        {"es", true, SystemLanguage::Spanish},
+        {"esp", true, SystemLanguage::Spanish},
+        {"fr", true, SystemLanguage::French},
+        {"fra", true, SystemLanguage::French},
+        {"fre", true, SystemLanguage::French},
+        {"ko", true, SystemLanguage::Korean},
+        {"da", true, SystemLanguage::Danish},
+        {"pt", false, SystemLanguage::Unknown},
+        {"xx", false, SystemLanguage::Unknown},
+        {"", false, SystemLanguage::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -160,8 +171,9 @@ TEST(LocalizationTable, AFailedDownloadLeavesTheAssetRowsReady) {
 TEST(LocalizationTable, HostileBodiesNeverBreakTheTable) {
     LocalizationAssets assets;
     // Bounded random bodies made of the characters that matter to the reader, plus language names.
-    const std::vector<std::string> pieces{"\t", "\n", "\r", " ", "  ", "key", "en", "Russian", "{0}", "{", "}",
-                                          "<br>", "\xD0", "\xFF", "hello", "Hello", std::string(1, '\0')};
+    const std::vector<std::string> pieces{
+        "\t", "\n", "\r",   " ",    "  ",   "key",   "en",    "Russian",           "{0}",
+        "{",  "}",  "<br>", "\xD0", "\xFF", "hello", "Hello", std::string(1, '\0')};
     std::mt19937 random(20261226u);
     for (int round = 0; round < 500; ++round) {
         auto table = LocalizationTable::FromText("general", "key\ten\nhello\tHello\n");

@@ -18,7 +18,7 @@ using Kestrova::Localization::SystemLanguage;
 namespace {
 
 class LocalizatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         assets.Write("Localization/general.localization.tsv",
                      "key\tEnglish\tRussian\tKorean\n"
@@ -43,7 +43,8 @@ TEST_F(LocalizatorTest, LooksUpKeysInTheGeneralTableAndNamedTables) {
     ASSERT_NE(Localizator::GeneralTable(), nullptr);
     EXPECT_EQ(Localizator::GeneralTable()->TableName(), "general");
     EXPECT_EQ(Localizator::Languages(),
-              (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::Russian, SystemLanguage::Korean}));
+              (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::Russian,
+                                           SystemLanguage::Korean}));
     const auto all = Localizator::GetAllValuesForKey("two_lines");
     ASSERT_TRUE(all.has_value());
     EXPECT_EQ(all->size(), 2u);
@@ -72,7 +73,8 @@ TEST_F(LocalizatorTest, ForcingALanguageStoresItAndRetranslatesTablesFirst) {
     EXPECT_EQ(Localizator::localized("hello"), "안녕");
     // A listener added after the tables sees the new language's texts already.
     std::vector<std::string> seen;
-    const testsupport::Listening onLanguageChanged(Localizator::OnLanguageChanged, [&seen] { seen.push_back(Localizator::localized("hello")); });
+    const testsupport::Listening onLanguageChanged(
+        Localizator::OnLanguageChanged, [&seen] { seen.push_back(Localizator::localized("hello")); });
     Localizator::SetLanguage(SystemLanguage::Russian);
     EXPECT_EQ(engine::Preferences::GetInt(Localizator::ForceLangKey), 30);
     EXPECT_EQ(Localizator::Language(), SystemLanguage::Russian);
@@ -110,18 +112,21 @@ TEST_F(LocalizatorTest, TheLanguageCommandsStoreTheirFixedNumbers) {
 TEST_F(LocalizatorTest, LanguageNamesFollowTheirNumbers) {
     const auto names = Localizator::GetAllLanguagesNames();
     ASSERT_EQ(names.size(), 43u);
-    const std::pair<int, const char*> fixed[] = {{8, "Danish"},   {10, "English"},   {14, "French"},
-                                                 {21, "Italian"}, {22, "Japanese"},  {23, "Korean"},
-                                                 {28, "Portuguese"}, {30, "Russian"}, {34, "Spanish"},
-                                                 {42, "Unknown"}};
+    const std::pair<int, const char*> fixed[] = {
+        {8, "Danish"},  {10, "English"},    {14, "French"},  {21, "Italian"}, {22, "Japanese"},
+        {23, "Korean"}, {28, "Portuguese"}, {30, "Russian"}, {34, "Spanish"}, {42, "Unknown"}};
     for (const auto& [number, name] : fixed) EXPECT_EQ(names[static_cast<std::size_t>(number)], name);
     EXPECT_EQ(Localizator::LanguageName(static_cast<SystemLanguage>(999)), "Unknown");
 }
 
 TEST_F(LocalizatorTest, ToCapitalizedUpperCasesTheFirstLetterOnly) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"a", "A"}, {"hello world", "Hello world"}, {"привет", "Привет"}, {"état", "État"},
-        {"안녕", "안녕"}, {"1st", "1st"}};
+    const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                         {"a", "A"},
+                                                         {"hello world", "Hello world"},
+                                                         {"привет", "Привет"},
+                                                         {"état", "État"},
+                                                         {"안녕", "안녕"},
+                                                         {"1st", "1st"}};
     for (const auto& [text, expected] : cases) EXPECT_EQ(Localizator::ToCapitalized(text), expected) << text;
     EXPECT_EQ(Localizator::linebreak("a<br>b<br>"), "a\nb\n");
 }
@@ -129,8 +134,9 @@ TEST_F(LocalizatorTest, ToCapitalizedUpperCasesTheFirstLetterOnly) {
 TEST_F(LocalizatorTest, TablesSetToAutoDownloadFromTheirSettings) {
     testsupport::LocalHttpServer server;
     server.Route("GET", "/loc/general.tsv", {.status = 200, .body = "key\ten\nhello\tHello again\n"});
-    assets.Write("Localization/Localization.json",
-                 R"({"baseUrl": ")" + server.Url("/loc") + R"(", "tables": {"general": {"fetchBehaviour": "Auto"}}})");
+    assets.Write(
+        "Localization/Localization.json",
+        R"({"baseUrl": ")" + server.Url("/loc") + R"(", "tables": {"general": {"fetchBehaviour": "Auto"}}})");
     LocalizationTable* general = Localizator::GeneralTable();
     ASSERT_NE(general, nullptr);
     EXPECT_EQ(general->dataUrl, server.Url("/loc/general.tsv"));
@@ -141,7 +147,8 @@ TEST_F(LocalizatorTest, TablesSetToAutoDownloadFromTheirSettings) {
 }
 
 TEST_F(LocalizatorTest, BrokenSettingsLeaveTheTablesOnTheirRows) {
-    assets.Write("Localization/Localization.json", R"({"tables": {"general": {"fetchBehaviour": 7, "timeout": "x"}}})");
+    assets.Write("Localization/Localization.json",
+                 R"({"tables": {"general": {"fetchBehaviour": 7, "timeout": "x"}}})");
     EXPECT_EQ(Localizator::localized("hello"), "Hello");
     assets.Write("Localization/Localization.json", "{not json");
     Localizator::ParseTranslations();

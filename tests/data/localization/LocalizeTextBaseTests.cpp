@@ -12,15 +12,15 @@
 #include "engine/GameObject.h"
 #include "support/LogCapture.h"
 
-using Kestrova::Localization::LocalizeTextBase;
 using Kestrova::Localization::Localizator;
+using Kestrova::Localization::LocalizeTextBase;
 using CaseType = LocalizeTextBase::CaseType;
 
 namespace {
 
 // A text component stand-in: nullopt until the object has somewhere to show text.
 class ProbeText : public LocalizeTextBase {
-public:
+  public:
     std::optional<std::string> shown = std::string();
     int localized = 0;
     std::optional<std::string> TextValue() const override { return shown; }
@@ -31,7 +31,7 @@ public:
 };
 
 class LocalizeTextBaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         assets.Write("Localization/general.localization.tsv",
                      "key\tEnglish\tRussian\n"
@@ -41,7 +41,8 @@ protected:
                      "lines\tOne<br>Two\tОдин<br>Два\n");
     }
     // A component on an object that wakes only after the fields are set, as a template would build it.
-    ProbeText* Make(const std::string& key, std::vector<engine::FormatArg> args = {}, CaseType letters = CaseType::Normal) {
+    ProbeText* Make(const std::string& key, std::vector<engine::FormatArg> args = {},
+                    CaseType letters = CaseType::Normal) {
         engine::GameObject* go = engine::GameObject::Create("Label");
         go->SetActive(false);
         auto* text = go->AddComponent<ProbeText>();

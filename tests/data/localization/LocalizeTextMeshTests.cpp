@@ -6,8 +6,8 @@
 #include "data/localization/Localizator.h"
 #include "engine/GameObject.h"
 
-using Kestrova::Localization::LocalizeTextMesh;
 using Kestrova::Localization::Localizator;
+using Kestrova::Localization::LocalizeTextMesh;
 using CaseType = Kestrova::Localization::LocalizeTextBase::CaseType;
 
 TEST(LocalizeTextMesh, DrivesTheTextMeshOfItsObject) {

@@ -8,13 +8,13 @@
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 
-using Kestrova::Localization::LocalizeText;
 using Kestrova::Localization::Localizator;
+using Kestrova::Localization::LocalizeText;
 
 namespace {
 
 class LocalizeTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         assets.Write("Localization/general.localization.tsv",
                      "key\tEnglish\tRussian\nbuy\tBuy\tКупить\nlevel\tLevel {0}\tУровень {0}\n");

@@ -194,8 +194,10 @@ TEST_F(DataWrapperTest, CurrenciesAndLevelProgress) {
     auto& w = DataWrapper::Instance();
     w.Init();
     int added = 0, changed = 0;
-    const testsupport::Listening onAddSoftCurrencyEvent(DataWrapper::AddSoftCurrencyEvent, [&](int64_t) { ++added; });
-    const testsupport::Listening onSoftCurrencyChangedEvent(DataWrapper::OnSoftCurrencyChangedEvent, [&] { ++changed; });
+    const testsupport::Listening onAddSoftCurrencyEvent(DataWrapper::AddSoftCurrencyEvent,
+                                                        [&](int64_t) { ++added; });
+    const testsupport::Listening onSoftCurrencyChangedEvent(DataWrapper::OnSoftCurrencyChangedEvent,
+                                                            [&] { ++changed; });
     w.AddSoftCurrency(0);
     EXPECT_EQ(added, 0);
     EXPECT_EQ(changed, 1);

@@ -11,7 +11,8 @@ using Data::ParameterClass::Eqipment;
 
 TEST(Eqipment, AnnouncesCreationAndEveryFifthLevel) {
     std::vector<std::pair<EquipmentType, int>> raised;
-    const testsupport::Listening onNewEquipmentEvent(Eqipment::NewEquipmentEvent, [&](EquipmentType t, int level) { raised.emplace_back(t, level); });
+    const testsupport::Listening onNewEquipmentEvent(
+        Eqipment::NewEquipmentEvent, [&](EquipmentType t, int level) { raised.emplace_back(t, level); });
     Eqipment chair(EquipmentType::Chair, 1);
     Eqipment monitor(EquipmentType::Monitor, 4);
     monitor.IncUpgradeProgress();  // 5

@@ -24,7 +24,8 @@ using PlayerSaveData::SaveData::SaveData;
 
 TEST_F(PlayerDataTest, FirstStartAppliesTheFullDefaultsAndSavesThem) {
     bool initedSeen = false;
-    const testsupport::Listening onPlayerDataInitedEvent(PlayerData::OnPlayerDataInitedEvent, [&] { initedSeen = PlayerData::IsInited(); });
+    const testsupport::Listening onPlayerDataInitedEvent(PlayerData::OnPlayerDataInitedEvent,
+                                                         [&] { initedSeen = PlayerData::IsInited(); });
     ASSERT_TRUE(PlayerData::Load());
     EXPECT_TRUE(initedSeen) << "handlers run once IsInited is set";
     EXPECT_EQ(PlayerData::InfoWrapper()->Nick(), "Streamer");
@@ -65,14 +66,16 @@ TEST_F(PlayerDataTest, DamagedSaveWithoutACopyOpensTheReportAndKeepsTheText) {
     const std::string damaged = SPlayerPrefs::Encrypt("{\"InfoData\":{\"Nick\":");
     engine::Preferences::SetString(name, damaged);
     int raised = 0;
-    const testsupport::Listening onPlayerDataInitedEvent(PlayerData::OnPlayerDataInitedEvent, [&] { ++raised; });
+    const testsupport::Listening onPlayerDataInitedEvent(PlayerData::OnPlayerDataInitedEvent,
+                                                         [&] { ++raised; });
     EXPECT_FALSE(PlayerData::Load());
     EXPECT_FALSE(PlayerData::IsInited());
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(Logged(engine::LogType::Error, "could not be loaded"));
-    // Whether a report scene is registered depends on the tests run before in this process; the reason is kept
-    // either way, for the report and for a headless run's exit.
-    EXPECT_NE(PlayerData::LoadFailure().find("could not be loaded"), std::string::npos) << PlayerData::LoadFailure();
+    // Whether a report scene is registered depends on the tests run before in this process; the reason is
+    // kept either way, for the report and for a headless run's exit.
+    EXPECT_NE(PlayerData::LoadFailure().find("could not be loaded"), std::string::npos)
+        << PlayerData::LoadFailure();
     EXPECT_EQ(engine::Preferences::GetString(name, ""), damaged);
     EXPECT_FALSE(PlayerData::Save()) << "nothing to overwrite the damaged save with";
     EXPECT_EQ(engine::Preferences::GetString(name, ""), damaged);

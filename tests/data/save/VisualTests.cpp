@@ -10,7 +10,8 @@ using Data::ParameterClass::Visual;
 
 TEST(Visual, UpgradeProgressAndNewLookEveryFifthLevel) {
     std::vector<VisualType> looks;
-    const testsupport::Listening onNewVisualEvent(Visual::NewVisualEvent, [&](VisualType t) { looks.push_back(t); });
+    const testsupport::Listening onNewVisualEvent(Visual::NewVisualEvent,
+                                                  [&](VisualType t) { looks.push_back(t); });
     Visual hands(VisualType::Hands, 3);
     hands.IncUpgradeProgress();
     hands.IncUpgradeProgress();

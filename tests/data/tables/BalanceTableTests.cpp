@@ -58,23 +58,45 @@ TEST(BalanceTable, GridRulesOfTheBaseKinds) {
     };
     const std::vector<Case> cases = {
         {"level number in cell 0 is the first column of a key at column 0",
-         "Equipments\t\t\n1\t10\t1.1\n2\t20\t1.2\n", 2, {{"Equipments", 1, 1, 10}, {"Equipments", 2, 2, 20}}, ""},
+         "Equipments\t\t\n1\t10\t1.1\n2\t20\t1.2\n",
+         2,
+         {{"Equipments", 1, 1, 10}, {"Equipments", 2, 2, 20}},
+         ""},
         {"blank header cell 0 puts the key's group after the level column",
-         "\tLevelUp\t\n1\t100\t5\n2\t150\t7\n3\t200\t9\n", 3, {{"LevelUp", 3, 200, 9}, {"LevelUp", 4, 0, 0}}, ""},
+         "\tLevelUp\t\n1\t100\t5\n2\t150\t7\n3\t200\t9\n",
+         3,
+         {{"LevelUp", 3, 200, 9}, {"LevelUp", 4, 0, 0}},
+         ""},
         {"a level column broken by text ends the levels there",
-         "\tK\n1\t1\t1\n2\t2\t2\nx\t3\t3\n4\t4\t4\n", 2, {{"K", 2, 2, 2}, {"K", 3, 0, 0}}, ""},
+         "\tK\n1\t1\t1\n2\t2\t2\nx\t3\t3\n4\t4\t4\n",
+         2,
+         {{"K", 2, 2, 2}, {"K", 3, 0, 0}},
+         ""},
         {"a negative value cuts the key from that level on",
-         "\tK\n1\t1\t1\n2\t2\t2\n3\t-5\t3\n4\t4\t4\n", 4, {{"K", 2, 2, 2}, {"K", 3, 0, 0}, {"K", 4, 0, 0}},
+         "\tK\n1\t1\t1\n2\t2\t2\n3\t-5\t3\n4\t4\t4\n",
+         4,
+         {{"K", 2, 2, 2}, {"K", 3, 0, 0}, {"K", 4, 0, 0}},
          "wrong value at 3,1"},
         {"a cell that is no number cuts the key like a negative one",
-         "\tK\n1\t1\t1\n2\tabc\t2\n", 2, {{"K", 1, 1, 1}, {"K", 2, 0, 0}}, "wrong value at 2,1"},
+         "\tK\n1\t1\t1\n2\tabc\t2\n",
+         2,
+         {{"K", 1, 1, 1}, {"K", 2, 0, 0}},
+         "wrong value at 2,1"},
         {"a row too short for the group counts as a bad cell",
-         "\tK\n1\t1\t1\n2\t2\n3\t3\t3\n", 3, {{"K", 1, 1, 1}, {"K", 2, 0, 0}, {"K", 3, 0, 0}}, "wrong value at 2,2"},
+         "\tK\n1\t1\t1\n2\t2\n3\t3\t3\n",
+         3,
+         {{"K", 1, 1, 1}, {"K", 2, 0, 0}, {"K", 3, 0, 0}},
+         "wrong value at 2,2"},
         {"two keys own groups two columns apart; the first of equal keys wins",
-         "\tA\t\tB\t\tA\n1\t1\t10\t2\t20\t3\t30\n2\t4\t40\t5\t50\t6\t60\n", 2,
-         {{"A", 2, 4, 40}, {"B", 1, 2, 20}}, ""},
+         "\tA\t\tB\t\tA\n1\t1\t10\t2\t20\t3\t30\n2\t4\t40\t5\t50\t6\t60\n",
+         2,
+         {{"A", 2, 4, 40}, {"B", 1, 2, 20}},
+         ""},
         {"Windows line ends and number forms parse",
-         "\tK\r\n1\t1,5\t 1e2 \r\n2\t(0)\t2\r\n", 2, {{"K", 1, 1.5, 100}, {"K", 2, 0, 2}}, ""},
+         "\tK\r\n1\t1,5\t 1e2 \r\n2\t(0)\t2\r\n",
+         2,
+         {{"K", 1, 1.5, 100}, {"K", 2, 0, 2}},
+         ""},
     };
     for (const Case& c : cases) {
         LogCapture info(engine::LogType::Log);
@@ -152,7 +174,8 @@ TEST(BalanceTable, EveryKindReadsItsOwnGroup) {
     auto donations = Load<BalanceTableDonationMessage>("\tD\n1\thello\n2\tthanks\n");
     EXPECT_EQ(donations->GetDonateMessage("D", 2), "thanks");
 
-    auto items = Load<BalanceTableItems>("\tX\n1\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n2\t1\t2\tbad\t4\t5\t6\t7\t8\t9\t11\n");
+    auto items = Load<BalanceTableItems>(
+        "\tX\n1\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n2\t1\t2\tbad\t4\t5\t6\t7\t8\t9\t11\n");
     EXPECT_DOUBLE_EQ(items->GetItemCost("X", 1, 7), 8);
     EXPECT_DOUBLE_EQ(items->GetItemCost("X", 2, 2), -1);
     EXPECT_DOUBLE_EQ(items->GetItemCost("X", 2, 99), 0);

@@ -101,8 +101,8 @@ TEST(BalanceTables, PricesGrowLikeTheGenreAndEveryStepIsReachable) {
         const char* table;
         bool pvv;
     };
-    for (const Curve& c : {Curve{"Equipments", true}, Curve{"AdditionalEquipments", true}, Curve{"Skills", true},
-                           Curve{"AdditionalSkills", true}, Curve{"LevelUp", false}}) {
+    for (const Curve& c : {Curve{"Equipments", true}, Curve{"AdditionalEquipments", true},
+                           Curve{"Skills", true}, Curve{"AdditionalSkills", true}, Curve{"LevelUp", false}}) {
         BalanceTable* t = r[c.table];
         for (int level = 2; level < t->MaxLevel(c.table); ++level) {
             const double a = c.pvv ? t->GetPricePVV(c.table, level) : t->GetPrice(c.table, level);
@@ -131,9 +131,9 @@ TEST(BalanceTables, ANewPlayerAffordsTheFirstUpgradeWithinHalfAMinute) {
     BalanceTables& r = Registry();
     // Income arrives once a second; in the opening room nothing multiplies it yet.
     const double incomePerSecond = static_cast<int>(r["Locations"]->GetValue2LNVV("Locations", 1));
-    const double cheapest = std::min({r["EquipmentPrefs"]->GetPrice("EquipmentPrefs", 1),
-                                      r["Equipments"]->GetPricePVV("Equipments", 2),
-                                      r["Skills"]->GetPricePVV("Skills", 2)});
+    const double cheapest =
+        std::min({r["EquipmentPrefs"]->GetPrice("EquipmentPrefs", 1),
+                  r["Equipments"]->GetPricePVV("Equipments", 2), r["Skills"]->GetPricePVV("Skills", 2)});
     EXPECT_LE(cheapest / incomePerSecond, 30.0);
     EXPECT_GE(cheapest / incomePerSecond, 5.0);
 }
@@ -165,7 +165,8 @@ TEST(BalanceTables, AnUnknownTableReadsZeroInsteadOfFailing) {
 
 TEST(BalanceTables, ARegistryThatDoesNotParseLoadsNothing) {
     EXPECT_EQ(BalanceTables::FromJson("{not json"), nullptr);
-    auto partial = BalanceTables::FromJson(R"({"tables":[{"name":"X","kind":"Mystery"},{"kind":"BalanceTableBase"},7]})");
+    auto partial = BalanceTables::FromJson(
+        R"({"tables":[{"name":"X","kind":"Mystery"},{"kind":"BalanceTableBase"},7]})");
     ASSERT_NE(partial, nullptr);
     EXPECT_EQ(partial->GetTablesCount(), 0);
 }
@@ -179,20 +180,18 @@ TEST(BalanceTables, AFieldOfTheWrongTypeKeepsItsDefault) {
         const char* json;
     };
     const Case cases[] = {
-        {"timeout", R"("timeout":"30")"},
-        {"timeout", R"("timeout":4294967296)"},
-        {"timeout", R"("timeout":2.5)"},
-        {"fetchBehaviour", R"("fetchBehaviour":1)"},
-        {"dataUrl", R"("dataUrl":["x"])"},
-        {"rows", R"("rows":{"a":1})"},
+        {"timeout", R"("timeout":"30")"},  {"timeout", R"("timeout":4294967296)"},
+        {"timeout", R"("timeout":2.5)"},   {"fetchBehaviour", R"("fetchBehaviour":1)"},
+        {"dataUrl", R"("dataUrl":["x"])"}, {"rows", R"("rows":{"a":1})"},
     };
     for (const Case& c : cases) {
         std::string warnings;
         const int token = engine::Debug::AddHandler([&](std::string_view text, engine::LogType t) {
             if (t == engine::LogType::Warning) warnings += std::string(text) + "\n";
         });
-        const std::string text = std::string(R"({"baseUrl":7,"tables":[{"name":"Equipments","kind":"BalanceTableBase2",)") +
-                                 c.json + "}]}";
+        const std::string text =
+            std::string(R"({"baseUrl":7,"tables":[{"name":"Equipments","kind":"BalanceTableBase2",)") +
+            c.json + "}]}";
         std::unique_ptr<BalanceTables> registry = BalanceTables::FromJson(text);
         engine::Debug::RemoveHandler(token);
         ASSERT_NE(registry, nullptr) << c.json;
@@ -200,7 +199,8 @@ TEST(BalanceTables, AFieldOfTheWrongTypeKeepsItsDefault) {
         ASSERT_EQ(registry->GetTablesCount(), 1) << c.json;
         BalanceTable& table = *registry->tables[0];
         EXPECT_EQ(table.timeout, 5) << c.json;
-        EXPECT_EQ(table.fetchBehaviour, Kestrova::Helpers::Utils::RemoteData::FetchBehaviour::Manual) << c.json;
+        EXPECT_EQ(table.fetchBehaviour, Kestrova::Helpers::Utils::RemoteData::FetchBehaviour::Manual)
+            << c.json;
         EXPECT_EQ(table.dataUrl, "") << c.json;
         EXPECT_GT(table.MaxLevel("Equipments"), 1) << c.json << ": the default rows were read";
         EXPECT_NE(warnings.find(c.field), std::string::npos) << c.json << " warned: " << warnings;

@@ -16,7 +16,7 @@ using Kestrova::Helpers::Utils::RemoteData;
 namespace {
 
 class RemoteDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::MarkMainThread();
         token_ = engine::Debug::AddHandler([this](std::string_view m, engine::LogType t) {
@@ -51,7 +51,8 @@ protected:
 }  // namespace
 
 TEST_F(RemoteDataTest, TablesThatDoNotFetchAreReadyDuringInit) {
-    for (auto behaviour : {RemoteData::FetchBehaviour::Manual, RemoteData::FetchBehaviour::AutoIfDevelopmentBuild}) {
+    for (auto behaviour :
+         {RemoteData::FetchBehaviour::Manual, RemoteData::FetchBehaviour::AutoIfDevelopmentBuild}) {
         BalanceTableBase t;
         t.fetchBehaviour = behaviour;
         t.dataUrl = server.Url("/LevelUp.tsv");
@@ -146,12 +147,33 @@ TEST(RemoteDataCells, NumberFormsOfTheInvariantCulture) {
         int asInt;
         double asDouble;
     } cases[] = {
-        {"42", 42, 42},          {" 42 ", 42, 42},       {"-7", -7, -7},       {"7-", -7, -7},
-        {"(3)", -3, -3},         {"1,000", 1000, 1},     {"1,000,000", 1000000, -1}, {"12,34", -1, 12.34},     {"1,5", -1, 1.5},     {"2.000", 2, 2},
-        {"2.5", -1, 2.5},        {"1e3", 1000, 1000},    {"1.5E1", 15, 15},    {"\xC2\xA4" "12", 12, 12},
-        {"", -1, -1},            {"abc", -1, -1},        {"1 2", -1, -1},      {"2147483648", -1, 2147483648.0},
-        {"2147483647", 2147483647, 2147483647.0},        {"+5", 5, 5},         {"1e400", -1, -1},
-        {"0", 0, 0},             {".5", -1, 0.5},        {"--1", -1, -1},      {"1e99999999", -1, -1},
+        {"42", 42, 42},
+        {" 42 ", 42, 42},
+        {"-7", -7, -7},
+        {"7-", -7, -7},
+        {"(3)", -3, -3},
+        {"1,000", 1000, 1},
+        {"1,000,000", 1000000, -1},
+        {"12,34", -1, 12.34},
+        {"1,5", -1, 1.5},
+        {"2.000", 2, 2},
+        {"2.5", -1, 2.5},
+        {"1e3", 1000, 1000},
+        {"1.5E1", 15, 15},
+        {"\xC2\xA4"
+         "12",
+         12, 12},
+        {"", -1, -1},
+        {"abc", -1, -1},
+        {"1 2", -1, -1},
+        {"2147483648", -1, 2147483648.0},
+        {"2147483647", 2147483647, 2147483647.0},
+        {"+5", 5, 5},
+        {"1e400", -1, -1},
+        {"0", 0, 0},
+        {".5", -1, 0.5},
+        {"--1", -1, -1},
+        {"1e99999999", -1, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RemoteData::TryGetInt(c.cell), c.asInt) << '"' << c.cell << '"';

@@ -20,13 +20,16 @@ std::string Mutate(std::string text, std::mt19937& rng) {
     std::uniform_int_distribution<int> edits(1, 8);
     const int n = edits(rng);
     for (int i = 0; i < n; ++i) {
-        const std::size_t at = text.empty() ? 0 : std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(rng);
+        const std::size_t at =
+            text.empty() ? 0 : std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(rng);
         switch (std::uniform_int_distribution<int>(0, 4)(rng)) {
             case 0:
-                if (!text.empty()) text[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+                if (!text.empty())
+                    text[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
                 break;
             case 1:
-                text.insert(at, 1, kSpecial[std::uniform_int_distribution<std::size_t>(0, kSpecial.size() - 1)(rng)]);
+                text.insert(
+                    at, 1, kSpecial[std::uniform_int_distribution<std::size_t>(0, kSpecial.size() - 1)(rng)]);
                 break;
             case 2:
                 if (!text.empty()) text.erase(at, 1);
@@ -44,9 +47,9 @@ std::string Mutate(std::string text, std::mt19937& rng) {
 
 void ReadEveryKind(const std::string& text) {
     const Kestrova::Helpers::Utils::Grid grid = Kestrova::Helpers::Utils::SimpleTSVRemoteData::Split(text);
-    for (const char* kind : {"BalanceTableBase", "BalanceTableBase2", "BalanceTableCommonValues",
-                             "BalanceTableImprovements", "BalanceTableRank", "BalanceTableQuestion",
-                             "BalanceTableDonationMessage", "BalanceTableItems"}) {
+    for (const char* kind :
+         {"BalanceTableBase", "BalanceTableBase2", "BalanceTableCommonValues", "BalanceTableImprovements",
+          "BalanceTableRank", "BalanceTableQuestion", "BalanceTableDonationMessage", "BalanceTableItems"}) {
         std::unique_ptr<BalanceTable> table = MakeBalanceTable(kind);
         table->name = kind;
         table->OnData(grid);
