@@ -92,8 +92,10 @@ class GamesFlow : public ::testing::Test {
         engine::SceneManager::LoadScene(0);
         for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
         ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
-        // The streamer choice of a first session takes the first tap.
-        Tap({180, 320});
+        // A first session's streamer choice waits for its Play button: the player takes the default one.
+        const std::string play = "MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton";
+        ASSERT_TRUE(Until(play, 60.0)) << app::AimAt(play).why;
+        ASSERT_TRUE(Press(play));
         Run(2.0);
     }
     void TearDown() override {

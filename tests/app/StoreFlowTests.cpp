@@ -44,8 +44,12 @@ TEST_F(StoreFlow, AnExchangeChargesAndCreditsInOneStepAndTheDearerOnesAreRefused
     EXPECT_EQ(Count(saves[0], 1), 0.0);
     EXPECT_GT(Count(saves[0], 0), 0.0);
     EXPECT_EQ(saves[0]["StatisticData"]["CurrencyExchangeCount"], 1);
-    // Collecting closes it and credits nothing more.
-    EXPECT_EQ(Count(saves[1], 0), Count(saves[0], 0));
+    // Collecting closes it and credits nothing more: with the streamer on show the income keeps ticking
+    // between the two saves, and the level bar counts exactly those ticks (an exchange does not fill it).
+    const auto barGain = saves[1]["ProgressData"]["CurrentLevelProgress"].get<double>() -
+                         saves[0]["ProgressData"]["CurrentLevelProgress"].get<double>();
+    EXPECT_EQ(Count(saves[1], 0) - Count(saves[0], 0), barGain);
+    EXPECT_EQ(saves[1]["StatisticData"]["CurrencyExchangeCount"], 1);
 }
 
 }  // namespace
