@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameBoot.h"
+#include "app/UiProbe.h"
 #include "core/ClickIntensionController.h"
 #include "core/character/SexController.h"
 #include "data/config/Constants.h"
@@ -48,6 +49,15 @@ void Tap(engine::Vector2 at = {180, 400}) {
     engine::Input::QueuePointerUp(at);
     Frame();
 }
+
+// Taps a button where it is on screen now (the banner lifts the bottom row); fails naming what covers it.
+void TapOn(const std::string& path) {
+    const app::PressAim aim = app::AimAt(path);
+    ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+    Tap(*aim.point);
+}
+
+const std::string kBottom = "MainGame/UI/CanvasMain/BottomPanel/";
 
 // The game booted to its first location, the streamer chosen with Play.
 class StreamerFlow : public ::testing::Test {
@@ -93,14 +103,14 @@ class StreamerFlow : public ::testing::Test {
     static DressingRoomController& OpenDressingRoom() {
         DressingRoomController* room = DressingRoomController::instance;
         EXPECT_NE(room, nullptr);
-        Tap({102, 44});  // the scissors button
+        TapOn(kBottom + "DressRoomButton");  // the scissors button
         EXPECT_NE(room->stage(), DressingRoomController::Stage::Off) << "the scissors button opened it";
         for (int i = 0; i < 240 && room->stage() != DressingRoomController::Stage::Dressing; ++i) Frame();
         EXPECT_EQ(room->stage(), DressingRoomController::Stage::Dressing);
         return *room;
     }
     static void CloseDressingRoom(DressingRoomController& room) {
-        Tap({180, 44});  // the close cross
+        TapOn(kBottom + "CloseDressRoomButton");  // the close cross
         for (int i = 0; i < 240 && room.stage() != DressingRoomController::Stage::Off; ++i) Frame();
         EXPECT_EQ(room.stage(), DressingRoomController::Stage::Off);
     }

@@ -123,8 +123,8 @@ class UpgradeFlow : public ::testing::Test {
             Frames(1);
         }
         ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
-        // The first tap takes the streamer on show.
-        TapAt({180, 320});
+        // A first start asks for the streamer; Play puts the default one on show.
+        Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
         Frames(60);
     }
     // The cases after this one in the same process start from an empty world.
@@ -226,7 +226,7 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     Press(kUpgrades + "Tabs/Improvements");
     const double soft = Soft();
     TapOn(improvementRow + "Button");
-    EXPECT_DOUBLE_EQ(Soft(), soft);
+    EXPECT_GE(Soft(), soft) << "nothing was taken (the ticks go on paying)";
     EXPECT_TRUE(Shown(kUpgrades + "Panels/Improvements/Viewport/Content/ImprovementRow0/DonePanel"));
     Press(kUpgrades + "CloseButton");
     engine::Runtime::Run(1.0);

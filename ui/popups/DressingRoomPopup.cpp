@@ -15,6 +15,8 @@
 #include "progression/wardrobe/ColorSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
 #include "progression/wardrobe/VisualSetup.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/UIController.h"
 #include "ui/popups/UIDressingRoomItem.h"
 
 namespace {
@@ -224,6 +226,17 @@ void DressingRoomPopup::RefreshColorItems() {
 }
 
 void DressingRoomPopup::ShowAnimation() {
+    // The wardrobe sits just above the bottom buttons; while the banner lifts them, it rises with them so
+    // the close cross stays uncovered.
+    if (auto* screen = dynamic_cast<engine::ui::RectTransform*>(transform())) {
+        float lift = 0.0f;
+        if (UIController* ui = UIController::instance; ui != nullptr && ui->isBannerOffsetShown()) {
+            for (const auto& rect : ui->bannerRect) {
+                if (rect) lift = std::max(lift, rect->offsetMin().y);
+            }
+        }
+        screen->SetOffsetMin({screen->offsetMin().x, lift});
+    }
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
