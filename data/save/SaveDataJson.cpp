@@ -151,14 +151,31 @@ void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) 
 
 // A record's members in the saved order; the writer and the reader expand the same list, so the two
 // cannot drift apart.
-#define TAPCAST_STATISTIC_FIELDS(X)                                                                        \
-    X(SessionCount)                                                                                        \
-    X(BoosterWithProfitCount)                                                                              \
-    X(BoosterWithRewardProfitCount) X(ClickCount) X(EqBuyCount) X(EqUpgradeCount) X(SkillUpgradeCount)     \
-        X(ImprovementCount) X(VisualBuyCount) X(VisualUpgradeCount) X(RateGameStartCount)                  \
-            X(RateGameWinCount) X(QuestCompleteCount) X(ChallengeCompleteCount) X(ChallengeCancelledCount) \
-                X(NewVisualCount) X(VisualChangesCount) X(CurrencyExchangeCount) X(MaxLevel)               \
-                    X(SlotMachineFreeSpinCount) X(SlotMachineOpenSpinCount) X(LocationChangedCount)
+// clang-format off
+#define TAPCAST_STATISTIC_FIELDS(X) \
+    X(SessionCount)                 \
+    X(BoosterWithProfitCount)       \
+    X(BoosterWithRewardProfitCount) \
+    X(ClickCount)                   \
+    X(EqBuyCount)                   \
+    X(EqUpgradeCount)               \
+    X(SkillUpgradeCount)            \
+    X(ImprovementCount)             \
+    X(VisualBuyCount)               \
+    X(VisualUpgradeCount)           \
+    X(RateGameStartCount)           \
+    X(RateGameWinCount)             \
+    X(QuestCompleteCount)           \
+    X(ChallengeCompleteCount)       \
+    X(ChallengeCancelledCount)      \
+    X(NewVisualCount)               \
+    X(VisualChangesCount)           \
+    X(CurrencyExchangeCount)        \
+    X(MaxLevel)                     \
+    X(SlotMachineFreeSpinCount)     \
+    X(SlotMachineOpenSpinCount)     \
+    X(LocationChangedCount)
+// clang-format on
 
 #define TAPCAST_INFO_FIELDS(X) \
     X(Sex)                     \
