@@ -28,6 +28,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/ConsentService.h"
+#include "progression/StartCustomizationController.h"
 #include "services/FirebaseAnalytics.h"
 #include "support/LocalHttpServer.h"
 #include "ui/UIController.h"
@@ -101,6 +102,20 @@ void PlayTheNoticeThroughOfflineAndBack() {
     for (const auto& p : UIPopupController::instance()->popup)
         if (auto* n = dynamic_cast<NoInternetForcedPopup*>(p.get())) notice = n;
     ASSERT_NE(notice, nullptr);
+
+    // The first start asks for the streamer; the player takes the default one with Play.
+    for (int i = 0; i < 60 * 60 && (StartCustomizationController::instance == nullptr ||
+                                    !StartCustomizationController::instance->IsActive());
+         ++i)
+        Play(kFrame);
+    ASSERT_NE(StartCustomizationController::instance, nullptr);
+    ASSERT_TRUE(StartCustomizationController::instance->IsActive());
+    auto* play = StartCustomizationController::instance->transform()->Find("Screen/Panel/PlayButton");
+    ASSERT_NE(play, nullptr);
+    Play(1);
+    TapOn(*play->gameObject());
+    Play(1);
+    ASSERT_FALSE(StartCustomizationController::instance->IsActive()) << "Play closed the streamer choice";
 
     // Online, the watch's checks find nothing to say.
     Play(70);

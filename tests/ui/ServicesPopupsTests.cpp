@@ -53,6 +53,13 @@ class ServicesPopups : public CoreTestEnvironment {
     static void Run(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60.0) engine::Runtime::Step(1.0 / 60.0);
     }
+    // The layer's popup of that type; the layer's order grows with every screen the game gains.
+    template <typename T>
+    T* Find(PopupType type) const {
+        for (const auto& p : registry->popup)
+            if (p && p->GetPopupType() == type) return dynamic_cast<T*>(p.get());
+        return nullptr;
+    }
     static bool ReminderOff() { return PlayerData::ProgressWrapper()->IsRateUsDeactivated(); }
 
     engine::GameObject* layer = nullptr;
@@ -121,7 +128,7 @@ TEST_F(ServicesPopups, ThePositiveAnswerTurnsTheReminderBackOnAfterHalfASecondAn
     ASSERT_NE(question, nullptr);
     question->OnPositiveClick();
     Run(0.4);
-    auto* positive = dynamic_cast<RateUsPositivePopup*>(registry->popup[6].get());
+    auto* positive = Find<RateUsPositivePopup>(PopupType::RateUsPositive);
     ASSERT_NE(positive, nullptr);
     ASSERT_TRUE(positive->gameObject()->activeSelf());
     EXPECT_TRUE(ReminderOff());
@@ -142,7 +149,7 @@ TEST_F(ServicesPopups, TheNegativeScreenNeedsTwoCharactersAndMailsThemWhileADism
     ASSERT_NE(question, nullptr);
     question->OnNegativeClick();
     Run(2.8);
-    auto* negative = dynamic_cast<RateUsNegativePopup*>(registry->popup[7].get());
+    auto* negative = Find<RateUsNegativePopup>(PopupType::RateUsNegative);
     ASSERT_NE(negative, nullptr);
     ASSERT_TRUE(negative->gameObject()->activeSelf());
     EXPECT_TRUE(ReminderOff()) << "no automatic click when the reminder was already off";

@@ -35,8 +35,10 @@ void StreamPanel::Update() {
             key = "publish";
             break;
     }
-    if (buttonLabel && shownKey != key) {
+    const auto language = Localizator::Language();
+    if (buttonLabel && (shownKey != key || shownLanguage != language)) {
         shownKey = key;
+        shownLanguage = language;
         buttonLabel->SetText(Localizator::localized(key));
     }
     const bool recording = stream->State() == StreamController::StreamState::Recording;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "data/localization/Localizator.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
@@ -30,4 +32,6 @@ class StreamPanel : public engine::Component {
 
   private:
     std::string shownKey;
+    // The label is set again when the player picks another language, not only when the key changes.
+    std::optional<Kestrova::Localization::SystemLanguage> shownLanguage;
 };
