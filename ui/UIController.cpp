@@ -241,10 +241,16 @@ void UIController::OpenNewLevelPopup() {
     // A refused request must not use the level up: the popup would never come back for it.
     if (IsCountedPopupOpen()) return;
     // The popup reads the new level when it opens, so the level rises first.
+    // A quest the new level completes would otherwise open its reward first and leave the level's popup
+    // refused, the level taken and its reward lost; the quest reward waits until the level's popup closes.
+    levelUpOpening_ = true;
     progressData->LevelUp();
     engine::Component* popup = ShowPopup(IsNewRank() ? kNewRank : kNewLevel);
+    levelUpOpening_ = false;
     if (popup == nullptr) {
-        // Nothing showed it: the button goes, and comes back if the next level is already full.
+        // Nothing showed it: a quest reward held for it shows now; the button goes, and comes back if the
+        // next level is already full.
+        GamesPopupActivityHandler(IsNewRank() ? kNewRank : kNewLevel, false);
         NewLevelButtonSetActive(false);
         CheckNewLevelButton();
         return;

@@ -85,6 +85,8 @@ class UIController : public BaseController {
     void SlotMachineRequestHandler(bool open);
     void PremiumSpinRequestHandler(bool open, bool hasPremiumVisual);
     static inline std::vector<std::shared_ptr<BaseQuestData>> pendingQuestRewards;
+    // Set while a level up opens its popup: a quest the new level completes waits behind that popup.
+    static inline bool levelUpOpening_ = false;
 
     // ---- static state ----
     // The live main-screen controller, or null between scenes.

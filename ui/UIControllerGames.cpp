@@ -113,6 +113,10 @@ engine::Component* UIController::OpenChellangeOfferPopup(std::shared_ptr<BaseQue
 engine::Component* UIController::ShowChellangeRewardPopup(std::shared_ptr<BaseQuestData> questData,
                                                           bool isComplete) {
     if (!questData || !isComplete) return nullptr;
+    if (levelUpOpening_) {
+        pendingQuestRewards.push_back(std::move(questData));
+        return nullptr;
+    }
     if (IsOpen(PopupType::QuestListPopup)) {
         pendingQuestRewards.push_back(questData);
         Close(PopupType::QuestListPopup);
