@@ -25,14 +25,31 @@ void TimeController::Init() {
     isInit = true;
 }
 
+namespace {
+// The clock used before the persistent object exists (and by tests that never make it).
+TimeController& StandAlone() {
+    static TimeController standAlone;
+    return standAlone;
+}
+}  // namespace
+
 TimeController& TimeController::Instance() {
     if (isInit && attached) return *attached;
-    static TimeController standAlone;
+    TimeController& standAlone = StandAlone();
     if (!standAlone.syncTime) {
         standAlone.standAloneClock = std::make_unique<SynchronizedTime>();
         standAlone.syncTime = standAlone.standAloneClock.get();
     }
     return standAlone;
+}
+
+void TimeController::ResetForTests() {
+    isInit = false;
+    attached = nullptr;
+    Dispose();
+    TimeController& standAlone = StandAlone();
+    standAlone.syncTime = nullptr;
+    standAlone.standAloneClock.reset();
 }
 
 void TimeController::Dispose() {

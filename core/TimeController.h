@@ -22,6 +22,8 @@ class TimeController : public engine::Component {
     static TimeController& Instance();
     // Clears both events.
     static void Dispose();
+    // Forgets the clock and its timers, as a new process would (tests).
+    static void ResetForTests();
     // Stamps the saved timers with the clock's time, when the saved game is loaded.
     static void Save();
 

@@ -6,6 +6,8 @@
 #include "core/CustomeSoundController.h"
 #include "core/LocationPreloader.h"
 #include "core/MainController.h"
+#include "core/SynchronizedTime.h"
+#include "core/TimeController.h"
 #include "core/TimeSyncer.h"
 #include "data/older/DataWrapper.h"
 #include "data/localization/Localizator.h"
@@ -106,6 +108,11 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Data::DataWrapper::ResetInstance();
         RemoteConfig::RemoteConfig::ResetForTests();
         TimeSyncer::ResetForTests();
+        // The server clock of a case (synced, or driven by a test's own clock) is not the next one's.
+        SynchronizedTime::IsTimeSynced = false;
+        SynchronizedTime::monotonicNow = nullptr;
+        SynchronizedTime::OnSynchronized.Clear();
+        TimeController::ResetForTests();
         Kestrova::Helpers::Singletons::ForgetApplicationQuitForTests();
         Kestrova::CountryDetector::ResetForTests();
         Kestrova::KestrovaAds::ResetForTests();
