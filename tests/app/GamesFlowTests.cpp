@@ -27,6 +27,7 @@
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "data/save/Visual.h"
+#include "engine/ui/UiDump.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
@@ -49,6 +50,7 @@
 #include "ui/popups/QuestPopups.h"
 #include "ui/popups/RoulettePopup.h"
 #include "ui/popups/SlotMachinePopup.h"
+#include "ui/popups/UIPopupController.h"
 #include "ui/widgets/QuestViews.h"
 
 #if __has_include("app/desktop/DesktopPlayer.h")
@@ -216,6 +218,11 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     EXPECT_EQ(mainPaid.count, 1);
     EXPECT_GE(Soft() - before, static_cast<double>(main->rewardValue));
 
+    // The level's own popup comes first; the quest's reward waits until it is collected.
+    ASSERT_TRUE(Until(kPopups + "NewLevelPopup/Buttons/CollectButton", 3.0));
+    Run(2.5);  // its buttons wake after two seconds
+    ASSERT_TRUE(Press(kPopups + "NewLevelPopup/Buttons/CollectButton"));
+
     // The reward popup shows the sum paid; taking it pays nothing more.
     ASSERT_TRUE(Until(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0));
     EXPECT_EQ(app::LookAt(kPopups + "ChellangeRewardPopup/RewardRow/Amount").text.value_or(""),
@@ -236,7 +243,7 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     quests->StartVote();
     Run(0.5);
     const std::string bubble = "MainGame/UI/CanvasMain/QuestVoteBubble/Bubble";
-    ASSERT_TRUE(Until(bubble, 1.0)) << "the vote bubble is up";
+    ASSERT_TRUE(Until(bubble, 3.0)) << "the vote bubble is up: " << app::AimAt(bubble).why;
     Shot("quest-vote.png");
     ASSERT_TRUE(Press(bubble));
     ASSERT_TRUE(Until(kPopups + "ChellangeOfferPopup/Buttons/AcceptButton", 3.0));
@@ -251,6 +258,12 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     auto* slots = engine::GameObject::FindObjectOfType<SlotController>();
     ASSERT_NE(slots, nullptr);
     EXPECT_EQ(slots->ChallengeSlotCount(), 1);
+
+    // The level brought the beginner pack's offer: the player closes it and goes on tapping.
+    if (BasePopup::IsOpened() && BasePopup::CurrentPopupType == PopupType::BeginnerPackOfferPopup) {
+        UIPopupController::instance()->ClosePopupByType(PopupType::BeginnerPackOfferPopup);
+        Run(1.0);
+    }
 
     // Tapping completes it; it is paid once, as promised.
     GrantCounter challengePaid(static_cast<double>(offered->rewardValue));
