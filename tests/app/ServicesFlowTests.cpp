@@ -17,26 +17,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScriptPlay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Played {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Script(const char* name) {
-    return std::string(TAPCAST_TEST_DIR) + "/app/scripts/" + name;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using scriptplay::Played;
+using scriptplay::ReadFile;
+using scriptplay::Script;
 
 class ServicesFlow : public ::testing::Test {
   protected:
