@@ -36,6 +36,42 @@ std::string FindFont(bool bold) {
     return {};
 }
 
+// The font for letters the main one has no glyph for: one shipped under assets/fonts/, else the system's.
+std::string FindFallbackFont(bool bold) {
+    const std::string shipped = engine::Files::Join(engine::Application::assetsPath(),
+                                                    bold ? "fonts/FallbackBold.ttf" : "fonts/Fallback.ttf");
+    if (engine::Files::Exists(shipped)) return shipped;
+    const std::string system = bold ? TAPCAST_FONT_FALLBACK_BOLD : TAPCAST_FONT_FALLBACK;
+    if (!system.empty() && engine::Files::Exists(system)) return system;
+    return {};
+}
+
+// The code points of a UTF-8 text; a broken byte stands for itself, so nothing is skipped.
+std::vector<Uint32> CodePoints(const std::string& s) {
+    std::vector<Uint32> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        Uint32 cp = extra == 3 ? (b & 0x07u) : extra == 2 ? (b & 0x0Fu) : extra == 1 ? (b & 0x1Fu) : b;
+        if (i + extra >= s.size()) {
+            extra = 0;
+            cp = b;
+        }
+        for (std::size_t k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        out.push_back(cp);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+// Whether the font draws every letter of the text.
+bool Provides(TTF_Font* font, const std::string& text) {
+    for (Uint32 cp : CodePoints(text))
+        if (cp > 0x20 && !TTF_GlyphIsProvided32(font, cp)) return false;
+    return true;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
@@ -53,6 +89,7 @@ struct Token {
     bool sprite = false;
     bool space = false;
     bool newline = false;
+    bool fallback = false;  // drawn in the fallback font
     int width = 0;
 };
 
@@ -94,7 +131,8 @@ std::vector<Token> Tokenize(const DrawCommand& c) {
 }
 
 bool SameStyle(const Token& a, const Token& b) {
-    return !a.sprite && !b.sprite && a.bold == b.bold && a.hasColor == b.hasColor &&
+    return !a.sprite && !b.sprite && a.bold == b.bold && a.fallback == b.fallback &&
+           a.hasColor == b.hasColor &&
            (!a.hasColor || (a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
                             a.color.a == b.color.a));
 }
@@ -120,6 +158,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     fontPath_[0] = FindFont(false);
     fontPath_[1] = FindFont(true);
     if (fontPath_[1].empty()) fontPath_[1] = fontPath_[0];
+    fallbackPath_[0] = FindFallbackFont(false);
+    fallbackPath_[1] = FindFallbackFont(true);
+    if (fallbackPath_[1].empty()) fallbackPath_[1] = fallbackPath_[0];
 
     // A disc drawn once at a good size; corners and placeholders are slices of it, scaled.
     discSize_ = 128;
@@ -473,12 +514,18 @@ void SdlRenderer::DrawMesh(const DrawCommand& c) {
 
 // ---- text ----
 
-TTF_Font* SdlRenderer::Font(int pixels, bool bold) {
-    const auto key = std::make_pair(pixels, bold);
+TTF_Font* SdlRenderer::Font(int pixels, bool bold, int which) {
+    const auto key = std::make_tuple(pixels, bold, which);
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = nullptr;
-    const std::string& path = fontPath_[bold ? 1 : 0];
+    const std::string& path = (which == 0 ? fontPath_ : fallbackPath_)[bold ? 1 : 0];
     if (!path.empty()) font = TTF_OpenFont(path.c_str(), pixels);
+    if (which != 0) {
+        if (font == nullptr && !path.empty())
+            engine::Debug::LogWarning("Font " + path + " couldn't be opened: " + TTF_GetError());
+        fonts_[key] = font;
+        return font;
+    }
     if (font == nullptr && !fontWarned_) {
         fontWarned_ = true;
         engine::Debug::LogWarning(
@@ -510,12 +557,25 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
     TTF_Font* bold = Font(pixels, true);
     if (regular == nullptr) return layout;
     if (bold == nullptr) bold = regular;
+    TTF_Font* fallbackRegular = Font(pixels, false, 1);
+    TTF_Font* fallbackBold = Font(pixels, true, 1);
+    if (fallbackBold == nullptr) fallbackBold = fallbackRegular;
+    const auto fontOf = [&](const Token& t) {
+        if (t.fallback) return t.bold ? fallbackBold : fallbackRegular;
+        return t.bold ? bold : regular;
+    };
     std::vector<Token> tokens = Tokenize(c);
     for (Token& t : tokens) {
-        if (t.sprite)
+        if (t.sprite) {
             t.width = pixels;
-        else if (!t.newline)
-            TTF_SizeUTF8(t.bold ? bold : regular, t.text.c_str(), &t.width, nullptr);
+        } else if (!t.newline) {
+            // A word the main font can't draw whole goes to the fallback font when that one can.
+            if (!t.space && fallbackRegular != nullptr && !Provides(fontOf(t), t.text)) {
+                t.fallback = true;
+                if (!Provides(fontOf(t), t.text)) t.fallback = false;
+            }
+            TTF_SizeUTF8(fontOf(t), t.text.c_str(), &t.width, nullptr);
+        }
     }
     // Words wrap at the rect's width; a word longer than the line gets a line of its own.
     std::vector<std::vector<Token>> lines(1);
@@ -565,8 +625,8 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
                 width += line[j].width;
                 ++j;
             }
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(line[i].bold ? bold : regular, text.c_str(),
-                                                          SDL_Color{255, 255, 255, 255});
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(fontOf(line[i]), text.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface) {
                 SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
                 if (texture) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,8 +22,9 @@ struct DrawStats {
 
 // Turns a draw list into SDL calls on one SDL renderer: meshes of graphics that build their own, sprites from
 // assets/sprites/ (SVG, PNG or JPG; a flat rounded shape in the image's colour where there is none), sliced
-// and filled images, rich text in DejaVu Sans. Pictures, fonts and laid-out texts are kept between frames, so
-// a frame that repeats the last one costs only its copies.
+// and filled images, rich text in DejaVu Sans (words with letters it lacks, such as Hangul, in Nanum Gothic).
+// Pictures, fonts and laid-out texts are kept between frames, so a frame that repeats the last one costs only
+// its copies.
 class SdlRenderer {
   public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -35,6 +37,7 @@ class SdlRenderer {
 
     // Whether a font was found; without one texts are left out (and that is logged once).
     bool hasFont() const { return !fontPath_[0].empty(); }
+    bool hasFallbackFont() const { return !fallbackPath_[0].empty(); }
 
   private:
     struct Segment {
@@ -65,16 +68,18 @@ class SdlRenderer {
 
     SDL_Texture* Sprite(const std::string& name);
     SDL_Texture* LoadSvg(const std::string& path);
-    TTF_Font* Font(int pixels, bool bold);
+    // Font 0 is the main one, 1 the fallback for letters the main one lacks (null when there is none).
+    TTF_Font* Font(int pixels, bool bold, int which = 0);
     Layout& LayoutFor(const DrawCommand& c);
     void EvictUnused();
 
     SDL_Renderer* renderer_;
     SDL_Texture* disc_ = nullptr;  // white antialiased disc: rounded corners and 3D placeholders
     int discSize_ = 0;
-    std::string fontPath_[2];  // regular, bold
+    std::string fontPath_[2];      // regular, bold
+    std::string fallbackPath_[2];  // regular, bold
     bool fontWarned_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: looked for, not there
     std::unordered_map<uint64_t, Layout> layouts_;
     uint64_t frame_ = 0;

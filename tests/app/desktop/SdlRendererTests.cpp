@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 
@@ -112,6 +113,28 @@ TEST_F(SdlRendererTest, RadialFillsAndTextsDrawOnlyTheirShare) {
         for (int x = 0; x < 100; ++x) bright += At(x, y).r > 200 ? 1 : 0;
     EXPECT_GT(bright, 100) << "the letters are drawn";
     EXPECT_LT(bright, 100 * 45 / 2) << "and are letters, not a block";
+}
+
+// Letters the main font lacks (Hangul) come from the fallback font: two different syllables give two
+// different pictures, where missing glyphs would both be the same empty box.
+TEST_F(SdlRendererTest, HangulIsDrawnInTheFallbackFontNotAsBoxes) {
+    if (!renderer->hasFont() || !renderer->hasFallbackFont()) GTEST_SKIP() << "no fonts installed";
+    const auto pixelsOf = [&](const char* word) {
+        DrawCommand text = Flat({0, 0, 100, 100}, {1, 1, 1, 1});
+        text.kind = DrawKind::Text;
+        text.fontPixels = 60;
+        engine::ui::TextRun run;
+        run.text = word;
+        text.runs.push_back(run);
+        Draw({text});
+        std::vector<int> bright;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) bright.push_back(At(x, y).r > 128 ? 1 : 0);
+        return bright;
+    };
+    const std::vector<int> ga = pixelsOf("\xEA\xB0\x80");     // U+AC00
+    const std::vector<int> hieut = pixelsOf("\xED\x9E\xA3");  // U+D7A3
+    EXPECT_NE(ga, hieut);
 }
 
 TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesAreFlatShapes) {
