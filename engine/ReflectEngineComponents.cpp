@@ -1,7 +1,6 @@
 #include "engine/ReflectRegistry.h"
 
 #include "engine/AnimationComponents.h"
-#include "engine/AnimationComponents.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -24,6 +24,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ui::Mask>();
     ComponentRegistry::Register<ui::Image>();
     ComponentRegistry::Register<ui::Text>();
+    ComponentRegistry::Register<ui::Shadow>();
     ComponentRegistry::Register<ui::Button>();
     ComponentRegistry::Register<ui::Toggle>();
     ComponentRegistry::Register<ui::Slider>();
@@ -36,7 +37,6 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ui::ContentSizeFitter>();
     ComponentRegistry::Register<ui::EventSystem>();
     ComponentRegistry::Register<ui::EventTrigger>();
-    RegisterPresentationComponents();
     RegisterPresentationComponents();
 }
 

@@ -7,6 +7,7 @@
 #include "core/InfoBubble.h"
 #include "core/InputController.h"
 #include "core/LightPulsar.h"
+#include "core/ShadowSwitcher.h"
 #include "core/MainMusicController.h"
 #include "core/SoundController.h"
 #include "core/TapFX.h"
@@ -47,6 +48,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<FlyingVisualIcon>();
     ComponentRegistry::Register<InfoBubble>();
     ComponentRegistry::Register<LightPulsar>();
+    ComponentRegistry::Register<ShadowSwitcher>();
     ComponentRegistry::Register<InputController>();
     ComponentRegistry::Register<playanim>();
     ComponentRegistry::Register<PEDestoryTimed>();

@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
 namespace app::desktop {
@@ -168,6 +169,18 @@ struct Walk {
                  text.fontStyle == engine::ui::FontStyle::BoldAndItalic;
         c.alignment = text.alignment;
         if (c.fontPixels < 1.0f) return;
+        // A shadow is the same text once more, underneath, in its own colour and moved (y grows downwards
+        // here).
+        const engine::ui::Shadow* shadow = text.GetComponent<engine::ui::Shadow>();
+        if (shadow != nullptr && shadow->enabled()) {
+            DrawCommand under = c;
+            under.color = shadow->effectColor;
+            under.color.a *= c.color.a;
+            for (engine::ui::TextRun& run : under.runs) run.hasColor = false;
+            under.rect.x += shadow->effectDistance.x * scale;
+            under.rect.y -= shadow->effectDistance.y * scale;
+            if (under.color.a >= kInvisible) list.commands.push_back(std::move(under));
+        }
         list.commands.push_back(std::move(c));
     }
 };

@@ -12,7 +12,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+
+#include "core/ShadowSwitcher.h"
 
 namespace {
 
@@ -86,6 +89,33 @@ TEST_F(DrawListTest, GraphicsArePlacedClippedAndFadedInHierarchyOrder) {
     ASSERT_EQ(big.commands.size(), 3u);
     EXPECT_EQ(big.commands[0].rect, (PixelRect{160, 540, 400, 200}));
     EXPECT_FLOAT_EQ(big.commands[2].fontPixels, 40.0f);
+}
+
+TEST_F(DrawListTest, ATextShadowIsTheTextUnderneathMovedAndRecolouredUntilSwitchedOff) {
+    auto* label = Rect("Label", canvas, {0, 0}, {100, 40})->AddComponent<engine::ui::Text>();
+    label->SetText("<color=#FF0000>Hot</color> news");
+    label->color = {1, 1, 1, 0.5f};
+    auto* shadow = label->gameObject()->AddComponent<engine::ui::Shadow>();
+    shadow->effectColor = {0, 0, 0, 0.8f};
+    shadow->effectDistance = {2, -3};
+    auto* switcher = label->gameObject()->AddComponent<ShadowSwitcher>();
+
+    app::desktop::DrawList list = app::desktop::BuildDrawList();
+    ASSERT_EQ(list.commands.size(), 2u);
+    const auto& under = list.commands[0];
+    const auto& over = list.commands[1];
+    EXPECT_EQ(under.kind, DrawKind::Text);
+    EXPECT_EQ(under.rect.x, over.rect.x + 2);
+    EXPECT_EQ(under.rect.y, over.rect.y + 3) << "down the screen";
+    EXPECT_FLOAT_EQ(under.color.a, 0.4f) << "the shadow fades with its text";
+    for (const auto& run : under.runs) EXPECT_FALSE(run.hasColor) << "a coloured word casts a plain shadow";
+    EXPECT_TRUE(over.runs[0].hasColor);
+
+    switcher->SetActive(false);
+    list = app::desktop::BuildDrawList();
+    ASSERT_EQ(list.commands.size(), 1u);
+    switcher->SetActive(true);
+    EXPECT_EQ(app::desktop::BuildDrawList().commands.size(), 2u);
 }
 
 TEST_F(DrawListTest, SceneObjectsAreDrawnBehindTheUiFarthestFirst) {
