@@ -14,6 +14,7 @@
 #include "data/older/DataUpdater.h"
 #include "data/config/Key.h"
 #include "data/config/MyTimer.h"
+#include "data/localization/Localizator.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
@@ -353,9 +354,56 @@ int64_t DataWrapper::GetTargetLevelValue() const {
     return Truncate64(Price("LevelUp", currentData.currentLevel + 1));
 }
 
+int32_t DataWrapper::GetNewLevelRewardAmount() const {
+    const double amount = Value("LevelUp", currentData.currentLevel) * GetExternalMultiply();
+    if (!(amount > 0.0)) return 0;
+    if (amount >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(amount);
+}
+
 void DataWrapper::RankUp() {
     ++currentData.rankIndex;
     NewRankEvent.Invoke();
+}
+
+namespace {
+std::string RankName(int index) {
+    return Kestrova::Localization::Localizator::Get("rank_" + std::to_string(index));
+}
+// The next rank's index, or none once it would be past the table's last rank.
+std::optional<int> NextRank(int rankIndex) {
+    auto* table = Table("Rank");
+    const int maxLevel = table ? table->MaxLevel("Rank") : 0;
+    if (rankIndex + 1 > maxLevel) return std::nullopt;
+    return rankIndex + 1;
+}
+}  // namespace
+
+std::string DataWrapper::GetCurrentRankName() const {
+    return RankName(currentData.rankIndex);
+}
+
+// Reads the same rank as GetCurrentRankName, as this record always has.
+std::string DataWrapper::GetPreviousRankName() const {
+    return RankName(currentData.rankIndex);
+}
+
+std::string DataWrapper::GetPreviousRankIndex() const {
+    if (currentData.rankIndex == 0) return "0";
+    if (currentData.rankIndex < 0) return {};
+    auto* table = Table("Rank");
+    return table ? std::to_string(table->GetRankLevel("Rank", currentData.rankIndex)) : std::string();
+}
+
+std::string DataWrapper::GetNextRankName() const {
+    const std::optional<int> next = NextRank(currentData.rankIndex);
+    return next ? RankName(*next) : std::string();
+}
+
+std::string DataWrapper::GetNextRankIndex() const {
+    const std::optional<int> next = NextRank(currentData.rankIndex);
+    if (!next) return {};
+    return std::to_string(Table("Rank")->GetRankLevel("Rank", *next));
 }
 
 // ---- audience and traits ----

@@ -171,7 +171,17 @@ class DataWrapper {
         return GetTargetLevelValue();
     }
     int64_t GetTargetLevelValue() const;
+    // The soft-currency reward of the current level with the income multipliers; saturates at the
+    // 32-bit maximum and is never negative.
+    int32_t GetNewLevelRewardAmount() const;
     void RankUp();
+    // Rank texts for the rank screens: the localized "rank_N" names and the levels that open them.
+    std::string GetCurrentRankName() const;
+    std::string GetPreviousRankName() const;
+    std::string GetPreviousRankIndex() const;
+    // Empty once the next rank would be past the last one of the "Rank" table.
+    std::string GetNextRankName() const;
+    std::string GetNextRankIndex() const;
 
     // ---- audience and traits ----
     void SetAudienceCount(AudienceType type, double amount);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/OldSaveTestSupport.h"
+#include "data/localization/Localizator.h"
+#include "data/tables/BalanceTables.h"
 #include "progression/StartCustomizationController.h"
 #include "support/Listening.h"
 
@@ -286,6 +288,49 @@ TEST_F(DataWrapperTest, IncomeRanksAndPurchasesOverTheTables) {
     w.AddItemInAvailableList(Data::VisualType::Shoes, 5);
     EXPECT_TRUE(w.HasNotViewedItems(Data::VisualType::Shoes));
     EXPECT_TRUE(Logged(engine::LogType::Log, "AddItemInAvailableList type = Shoes id = 5"));
+}
+
+TEST_F(DataWrapperTest, RankTextsAndTheLevelRewardStayInRange) {
+    auto& w = DataWrapper::Instance();
+    w.Init();
+    auto* ranks = (*Data::BalanceTables::BalanceTables::Instance())["Rank"];
+    ASSERT_NE(ranks, nullptr);
+    const int last = ranks->MaxLevel("Rank");
+    ASSERT_GT(last, 1);
+    const struct {
+        int rankIndex;
+        std::string previousIndex, nextIndex;
+        bool hasNext;
+    } cases[] = {
+        {0, "0", std::to_string(ranks->GetRankLevel("Rank", 1)), true},
+        {1, std::to_string(ranks->GetRankLevel("Rank", 1)), std::to_string(ranks->GetRankLevel("Rank", 2)),
+         true},
+        {last - 1, std::to_string(ranks->GetRankLevel("Rank", last - 1)),
+         std::to_string(ranks->GetRankLevel("Rank", last)), true},
+        {last, std::to_string(ranks->GetRankLevel("Rank", last)), "", false},
+        {-1, "", "0", true},
+    };
+    for (const auto& c : cases) {
+        w.currentData.rankIndex = c.rankIndex;
+        SCOPED_TRACE(c.rankIndex);
+        EXPECT_EQ(w.GetPreviousRankIndex(), c.previousIndex);
+        EXPECT_EQ(w.GetCurrentRankName(), w.GetPreviousRankName());
+        EXPECT_EQ(w.GetNextRankName().empty(), !c.hasNext);
+        if (c.rankIndex >= 0) {
+            EXPECT_EQ(w.GetNextRankIndex(), c.nextIndex);
+        }
+    }
+    w.currentData.rankIndex = 0;
+    EXPECT_EQ(w.GetCurrentRankName(), Kestrova::Localization::Localizator::Get("rank_0"));
+
+    // The level reward follows the table and the multipliers, and saturates rather than wrapping.
+    w.currentData.currentLevel = 1;
+    const int32_t first = w.GetNewLevelRewardAmount();
+    EXPECT_GT(first, 0);
+    w.currentData.currentLevel = 100000;
+    EXPECT_GE(w.GetNewLevelRewardAmount(), 0);
+    w.currentData.prestigeIndex = 1000000;
+    EXPECT_GE(w.GetNewLevelRewardAmount(), 0);
 }
 
 TEST_F(DataWrapperTest, PrestigeResetKeepsWhatItShouldAndWritesTheRecord) {
