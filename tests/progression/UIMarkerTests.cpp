@@ -189,7 +189,8 @@ TEST_F(UIMarkerTest, ATabBadgeIsHiddenWhileItsTabIsOpenAndDecidesByItselfWhenNot
     EXPECT_FALSE(marker->gameObject()->activeSelf());
     // Hidden, it is not evaluated: buying the poster leaves its picture as it was.
     const bool before = Shown(marker);
-    ASSERT_TRUE(PlayerData::ProgressWrapper()->Improvements().AddImprovement(static_cast<ImprovementsType>(0)));
+    ASSERT_TRUE(
+        PlayerData::ProgressWrapper()->Improvements().AddImprovement(static_cast<ImprovementsType>(0)));
     Tick();
     EXPECT_EQ(Shown(marker), before);
 

@@ -26,7 +26,8 @@ namespace {
 const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kDarkRed{0.643f, 0, 0, 1};
 
-constexpr const char* kVisualTypeNames[] = {"Body", "Hair", "Face", "Glass", "Neck", "Hands", "Pants", "Shoes"};
+constexpr const char* kVisualTypeNames[] = {"Body", "Hair",  "Face",  "Glass",
+                                            "Neck", "Hands", "Pants", "Shoes"};
 
 std::string VisualTypeName(Data::VisualType type) {
     const auto i = static_cast<std::size_t>(type);
@@ -92,7 +93,8 @@ void UIStorePackItem::BuildItems() {
         engine::GameObject* chip = engine::Instantiate(itemPrefab, parent);
         if (!chip) continue;
         chip->SetName(VisualTypeName(type) + std::to_string(id));
-        if (auto* swatch = ChildComponent<engine::ui::Image>(chip, "Swatch")) swatch->color = VisualItemColor(id);
+        if (auto* swatch = ChildComponent<engine::ui::Image>(chip, "Swatch"))
+            swatch->color = VisualItemColor(id);
         if (auto* label = ChildComponent<engine::ui::Text>(chip, "Label")) label->SetText(SlotName(type));
     }
 }
@@ -173,7 +175,8 @@ void StorePacksPage::RefreshItems() {
             // No pack label picture is drawn yet: the cell's name already is the pack's.
             cell->Init(item.Type, item.Id, props->nameKey, props->icon, item.Price, std::string(),
                        props->ConnectedColor, Data::SpecVisualGroupType::None);
-            if (auto* slot = ChildComponent<engine::ui::Text>(object, "Slot")) slot->SetText(SlotName(item.Type));
+            if (auto* slot = ChildComponent<engine::ui::Text>(object, "Slot"))
+                slot->SetText(SlotName(item.Type));
             cell->Subscribe();
             uiItems.push_back({item, engine::Ref<UIDressingRoomItem>(cell)});
         }

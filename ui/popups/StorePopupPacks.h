@@ -25,7 +25,8 @@ class UIStorePackItem : public engine::Component {
     engine::Ref<engine::ui::RectTransform> itemsParent;
     std::string itemPrefab = "Popups/PackItemChip";
     StorePacksController::PackInfo info;
-    TAPCAST_FIELDS(UIStorePackItem, engine::Component, title, price, discount, titleBg, itemsParent, itemPrefab)
+    TAPCAST_FIELDS(UIStorePackItem, engine::Component, title, price, discount, titleBg, itemsParent,
+                   itemPrefab)
     TAPCAST_METHODS(UIStorePackItem, engine::Component, OnBuyClick)
 
     void Init(const StorePacksController::PackInfo& pack);
