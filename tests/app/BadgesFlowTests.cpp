@@ -39,7 +39,8 @@ class BadgesFlow : public scriptplay::ScriptPlayTest {
     }
     static void SetCurrency(Data::CurrencyType type, double amount) {
         auto* resources = PlayerData::ResourcesWrapper();
-        const double now = type == Data::CurrencyType::Soft ? resources->SoftCurrency() : resources->HardCurrency();
+        const double now =
+            type == Data::CurrencyType::Soft ? resources->SoftCurrency() : resources->HardCurrency();
         if (now > 0) resources->RemoveCurrency(type, now);
         resources->AddCurrency(type, amount);
     }
