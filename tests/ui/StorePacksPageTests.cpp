@@ -64,7 +64,8 @@ TEST_F(StorePacksPageTest, TheGridSkipsBrokenEntriesPutsBoughtItemsLastAndABough
     EXPECT_EQ(resources.HardCurrency(), 85.0) << "the first listing's price";
     EXPECT_EQ(PlayerData::ProgressWrapper()->Visuals().GetCurrentVisualId(Data::VisualType::Body), 102)
         << "worn at once";
-    EXPECT_EQ(Shown(page->packsParent.get()), (std::vector<std::string>{"Deep"})) << "the zombie pack is started";
+    EXPECT_EQ(Shown(page->packsParent.get()), (std::vector<std::string>{"Deep"}))
+        << "the zombie pack is started";
     EXPECT_EQ(Shown(page->elementsParent.get()), (std::vector<std::string>{"Shoes101", "Body102"}));
     EXPECT_EQ(page->uiItems.size(), 2u);
 }
