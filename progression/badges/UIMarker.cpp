@@ -7,6 +7,8 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
+#include "progression/locations/LocationList.h"
+#include "progression/upgrades/UpgradeRows.h"
 
 namespace {
 constexpr int kEquipmentTypes = 8;
@@ -75,6 +77,35 @@ bool UIMarker::CanBuyAnyVisual() {
     return false;
 }
 
+bool UIMarker::CanBuyAnyImprovement() {
+    auto* progress = PlayerData::ProgressWrapper();
+    if (!progress) return false;
+    const int location = progress->Location();
+    for (int t = 0; t < Data::ImprovementsTypeCount; ++t) {
+        const auto type = static_cast<Data::ImprovementsType>(t);
+        if (UpgradeCatalogue::ImprovementLocation(type) == location &&
+            progress->Improvements().CanBuyImprovement(type))
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> UIMarker::ReachedNewLocation() {
+    // The garage is where every game starts, so it is never news.
+    for (int i = 1; i < Data::LocationTypeCount; ++i)
+        if (LocationList::IsOpened(i) && !MainController::IsLocationUsed(i)) return i;
+    return std::nullopt;
+}
+
+void UIMarker::CheckLocations(int level) {
+    if (ReachedNewLocation()) {
+        MarkerSetActive(true);
+        if (currentLevelOld < level) OnLocationAchievedEvent.Invoke();
+    }
+    // Only ever switched on here: entering the location reloads the scene, and the badge with it.
+    currentLevelOld = level;
+}
+
 void UIMarker::CheckMarker() {
     if (!gameObject()->activeInHierarchy()) return;
     auto* progress = PlayerData::ProgressWrapper();
@@ -83,8 +114,14 @@ void UIMarker::CheckMarker() {
         case PopupType::equipment:
             MarkerSetActive(CanBuyAnyEquipment());
             break;
+        case PopupType::improvements:
+            MarkerSetActive(CanBuyAnyImprovement());
+            break;
         case PopupType::AllImprovements:
-            MarkerSetActive(CanBuyAnyEquipment() || CanBuyAnyVisual());
+            MarkerSetActive(CanBuyAnyEquipment() || CanBuyAnyVisual() || CanBuyAnyImprovement());
+            break;
+        case PopupType::locations:
+            CheckLocations(progress->Level());
             break;
         case PopupType::visual:
             MarkerSetActive(CanBuyAnyVisual());

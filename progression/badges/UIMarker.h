@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/BaseController.h"
@@ -35,8 +36,13 @@ class UIMarker : public engine::Component {
     // The rules of the kinds, also for other screens.
     static bool CanBuyAnyEquipment();
     static bool CanBuyAnyVisual();
+    // Some room improvement of the current location is not owned and its price is covered.
+    static bool CanBuyAnyImprovement();
+    // The first location past the garage that the player's level opened and that was never entered.
+    static std::optional<int> ReachedNewLocation();
 
   private:
+    void CheckLocations(int level);
     void Unsubscribe();
     bool subscribed_ = false;
 };

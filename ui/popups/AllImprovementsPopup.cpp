@@ -96,6 +96,7 @@ const engine::reflect::TypeInfo& ImprovementTab::StaticTypeInfo() {
         engine::reflect::MakeTypeInfo<ImprovementTab, engine::Component>(
             "ImprovementTab",
             {MakeField<&ImprovementTab::type>("tabType"), MakeField<&ImprovementTab::body>("body"),
+             MakeField<&ImprovementTab::marker>("marker"),
              MakeField<&ImprovementTab::colorActive>("colorActive"),
              MakeField<&ImprovementTab::colorPassive>("colorPassive"),
              MakeField<&ImprovementTab::time>("time")});
@@ -118,6 +119,7 @@ void ImprovementTab::SetActive(bool value, bool force) {
             engine::Tweens::ColorTo(*body, to, time);
         }
     }
+    if (marker) marker->gameObject()->SetActive(!value);
     isActive = value;
     stateKnown_ = true;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "progression/badges/UIMarker.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/widgets/UIBottomElement.h"
 
@@ -95,6 +96,8 @@ class ImprovementTab : public engine::Component {
 
     PopupType type = PopupType::equipment;
     engine::Ref<engine::ui::Graphic> body;
+    // The tab's badge: hidden while the tab is open, left to its own rule while it is not.
+    engine::Ref<UIMarker> marker;
     engine::Color colorActive{1.0f, 0.82f, 0.29f, 1.0f};
     engine::Color colorPassive{0.23f, 0.18f, 0.37f, 1.0f};
     float time = 0.25f;

@@ -33,26 +33,3 @@ class PackOfferPopup : public BasePopup {
     void OnBuyClick();
     void OnCloseClick();
 };
-
-// A pack tile of the store's packs page.
-class UIStorePackItem : public engine::Component {
-  public:
-    engine::Ref<engine::ui::Text> title;
-    engine::Ref<engine::ui::Text> price;
-    engine::Ref<engine::ui::Text> discount;
-    StorePacksController::PackInfo info;
-    TAPCAST_FIELDS(UIStorePackItem, engine::Component, title, price, discount)
-    TAPCAST_METHODS(UIStorePackItem, engine::Component, OnBuyClick)
-
-    void Init(const StorePacksController::PackInfo& pack);
-    void OnBuyClick();
-};
-
-// The packs page: one tile per offered pack, rebuilt each time the page opens.
-class StorePacksPage : public engine::Component {
-  public:
-    std::vector<engine::Ref<engine::GameObject>> tiles;
-    TAPCAST_FIELDS(StorePacksPage, engine::Component)
-    void OnEnable() override { RefreshPacks(); }
-    void RefreshPacks();
-};

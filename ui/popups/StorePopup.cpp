@@ -14,6 +14,7 @@
 #include "progression/offers/BeginnerPackController.h"
 #include "ui/popups/BeginnerPackOfferPopup.h"
 #include "ui/popups/PackOfferPopup.h"
+#include "ui/popups/StorePopupPacks.h"
 #include "progression/offers/OffersController.h"
 #include "services/AdsBehaviour.h"
 #include "services/FirebaseAnalytics.h"

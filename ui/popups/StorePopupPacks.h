@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/ReflectComponent.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "services/store/StorePacksController.h"
+#include "ui/popups/UIDressingRoomItem.h"
+
+// A pack tile of the store's packs page: the pack's name in its colour, the saving, the price on the buy
+// button, and one chip for every item the pack holds.
+class UIStorePackItem : public engine::Component {
+  public:
+    engine::Ref<engine::ui::Text> title;
+    engine::Ref<engine::ui::Text> price;
+    engine::Ref<engine::ui::Text> discount;
+    engine::Ref<engine::ui::Graphic> titleBg;
+    // The grid the item chips are built under, from itemPrefab.
+    engine::Ref<engine::ui::RectTransform> itemsParent;
+    std::string itemPrefab = "Popups/PackItemChip";
+    StorePacksController::PackInfo info;
+    TAPCAST_FIELDS(UIStorePackItem, engine::Component, title, price, discount, titleBg, itemsParent,
+                   itemPrefab)
+    TAPCAST_METHODS(UIStorePackItem, engine::Component, OnBuyClick)
+
+    void Init(const StorePacksController::PackInfo& pack);
+    void RefreshPrice();
+    void OnEnable() override { RefreshPrice(); }
+    void OnBuyClick();
+
+  private:
+    void BuildItems();
+};
+
+// The packs page: a tile per offered pack, rebuilt each time the page opens and after an item is bought,
+// and a grid of the single items the remote list prices, built once and refreshed, the ones still to buy
+// first.
+class StorePacksPage : public engine::Component {
+  public:
+    engine::Ref<engine::ui::RectTransform> packsParent;
+    // Shown only while some pack is offered.
+    engine::Ref<engine::GameObject> packsContainer;
+    engine::Ref<engine::ui::RectTransform> elementsParent;
+    engine::Ref<engine::ui::ScrollRect> scroll;
+    std::string packPrefab = "Popups/PackTile";
+    std::string elementPrefab = "Popups/PackItemCell";
+    TAPCAST_FIELDS(StorePacksPage, engine::Component, packsParent, packsContainer, elementsParent, scroll,
+                   packPrefab, elementPrefab)
+
+    struct Cell {
+        StorePacksController::ShopItem item;
+        engine::Ref<UIDressingRoomItem> cell;
+    };
+    std::map<Data::SpecVisualGroupType, engine::Ref<UIStorePackItem>> packItems;
+    // In the remote list's order.
+    std::vector<Cell> uiItems;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { Unsubscribe(); }
+    void Refresh();
+    void RefreshPacks();
+    void RefreshItems();
+    void SortItems();
+
+  private:
+    void OnItemClick(Data::VisualType type, int id, bool bought);
+    void Unsubscribe();
+    bool subscribed_ = false;
+};
