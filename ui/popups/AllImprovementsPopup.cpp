@@ -98,7 +98,7 @@ const engine::reflect::TypeInfo& ImprovementTab::StaticTypeInfo() {
             {MakeField<&ImprovementTab::type>("tabType"), MakeField<&ImprovementTab::body>("body"),
              MakeField<&ImprovementTab::colorActive>("colorActive"),
              MakeField<&ImprovementTab::colorPassive>("colorPassive"),
-             MakeField<&ImprovementTab::time>("time")});
+             MakeField<&ImprovementTab::marker>("marker"), MakeField<&ImprovementTab::time>("time")});
     return info;
 }
 
@@ -120,6 +120,8 @@ void ImprovementTab::SetActive(bool value, bool force) {
     }
     isActive = value;
     stateKnown_ = true;
+    // The badge keeps its state while hidden and checks again on the first tick after the tab turns passive.
+    if (marker) marker->gameObject()->SetActive(!value);
 }
 
 void ImprovementTab::ListenerSetActive(bool value) {

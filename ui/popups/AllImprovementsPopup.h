@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "progression/badges/UIMarker.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/widgets/UIBottomElement.h"
 
@@ -97,6 +98,8 @@ class ImprovementTab : public engine::Component {
     engine::Ref<engine::ui::Graphic> body;
     engine::Color colorActive{1.0f, 0.82f, 0.29f, 1.0f};
     engine::Color colorPassive{0.23f, 0.18f, 0.37f, 1.0f};
+    // The tab's badge: hidden while the tab is the open one, left to its own rule while passive.
+    engine::Ref<UIMarker> marker;
     float time = 0.25f;
     bool isActive = false;
     // Data names the kind "tabType": "type" names a template's component class.
