@@ -43,7 +43,8 @@ UIPopupController* Layer() {
 void BM_StoreOpenOnThePacksPage(benchmark::State& state) {
     UIPopupController* registry = Layer();
     for (auto _ : state) {
-        BasePopup* store = registry->ShowPopupByType(PopupType::StorePopup, {StorePopup::StoreTabType::Packs});
+        BasePopup* store =
+            registry->ShowPopupByType(PopupType::StorePopup, {StorePopup::StoreTabType::Packs});
         benchmark::DoNotOptimize(store);
         state.PauseTiming();
         if (auto* page = store ? store->GetComponentInChildren<StorePacksPage>() : nullptr) {

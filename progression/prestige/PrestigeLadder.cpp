@@ -134,11 +134,16 @@ bool PrestigeLadder::IsButtonShown() {
     return PlayerLevel() >= Data::Constants::PrestigeStartLevel() || CurrentIndex() > 1;
 }
 
+bool PrestigeLadder::CanTake(int index) {
+    if (Progress() == nullptr) return false;
+    const Step step = StepOf(index);
+    return step.offered && !step.blocked;
+}
+
 bool PrestigeLadder::Take(int index) {
     auto* p = Progress();
     if (p == nullptr) return false;
-    const Step step = StepOf(index);
-    if (!step.offered || step.blocked) {
+    if (!CanTake(index)) {
         engine::Debug::LogWarning("Prestige: step " + std::to_string(index) + " cannot be taken now");
         return false;
     }

@@ -50,4 +50,6 @@ class PrestigeLadder {
     // Takes an offered, unblocked step: the run starts again at level 1 in the garage and the game
     // reloads location 0. False, and nothing changes, for any other step.
     static bool Take(int index);
+    // Take would take that step now.
+    static bool CanTake(int index);
 };

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "sdk/Scripts/IKestrova.h"
-#include "sdk/Scripts/KestrovaLocator.h"
 #include "services/AdsBehaviour.h"
 
 namespace {
@@ -13,18 +11,25 @@ UpgradeRewardVideo::Backend& Current() {
 }
 }  // namespace
 
+AdsPlacement UpgradeRewardVideo::EquipmentPlacement() {
+    return {Data::AdsPlacementFirebase::BuyEquipement, Data::AdsPlacementVellitune::equipment};
+}
+
+AdsPlacement UpgradeRewardVideo::VisualPlacement() {
+    return {Data::AdsPlacementFirebase::BuyEquipement, Data::AdsPlacementVellitune::visual};
+}
+
 bool UpgradeRewardVideo::CanShow() {
     if (Current().canShow) return Current().canShow();
     return AdsBehaviour::CanShowRewardVideo();
 }
 
-bool UpgradeRewardVideo::Show(Action onWatchComplete, Action onClose) {
+bool UpgradeRewardVideo::Show(Action onWatchComplete, const AdsPlacement& placement, Action onClose) {
     if (!CanShow()) return false;
     if (Current().show) {
-        Current().show(std::move(onWatchComplete), std::move(onClose));
+        Current().show(std::move(onWatchComplete), std::move(onClose), placement);
     } else {
-        Kestrova::KestrovaLocator::getPlugin()->ShowRewardedVideoAd(std::move(onWatchComplete),
-                                                                    std::move(onClose));
+        AdsBehaviour::ShowRewardInterstitial(std::move(onWatchComplete), std::move(onClose), placement);
     }
     return true;
 }

@@ -175,7 +175,8 @@ bool EquipmentUpgrade::BuyUpgradeByRewardAds() {
     if (p == nullptr || !p->Equipments().IsEquipmentAvailableForRewardAds(type)) return false;
     // The row may be gone when the video ends: the reward names the type, not the row.
     const EquipmentType rewarded = type;
-    return UpgradeRewardVideo::Show([rewarded] { (void)EquipmentUpgrade(rewarded).AddUpgrade(); });
+    return UpgradeRewardVideo::Show([rewarded] { (void)EquipmentUpgrade(rewarded).AddUpgrade(); },
+                                    UpgradeRewardVideo::EquipmentPlacement());
 }
 
 bool EquipmentUpgrade::AddUpgrade() {
@@ -287,7 +288,8 @@ bool VisualUpgrade::BuyUpgradeByRewardAds() {
     auto* p = Progress();
     if (p == nullptr || !p->Visuals().IsVisualAvailableForRewardAds(type)) return false;
     const VisualType rewarded = type;
-    return UpgradeRewardVideo::Show([rewarded] { (void)VisualUpgrade(rewarded).AddUpgrade(); });
+    return UpgradeRewardVideo::Show([rewarded] { (void)VisualUpgrade(rewarded).AddUpgrade(); },
+                                    UpgradeRewardVideo::VisualPlacement());
 }
 
 bool VisualUpgrade::AddUpgrade() {

@@ -30,9 +30,11 @@
 #include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/upgrades/ImprovementSceneSetup.h"
 #include "progression/upgrades/UpgradeRewardVideo.h"
+#include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
 #include "ui/popups/AllImprovementsPopup.h"
 #include "ui/popups/NewEquipmentPopup.h"
+#include "ui/popups/PrestigePopup.h"
 #include "ui/popups/UIPopupController.h"
 
 namespace {
@@ -152,7 +154,8 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     auto* progress = PlayerData::ProgressWrapper();
     const std::string equipmentRow = kUpgrades + "Panels/Equipment/Viewport/Content/EquipmentRow0/";
 
-    // Too little money: the inactive price button takes no money and buys nothing.
+    // Too little money: the inactive price button takes no money and buys nothing; the tap leads to the
+    // store instead.
     SetSoft(1);
     OpenUpgrades();
     ASSERT_TRUE(Shown(equipmentRow + "Button"));
@@ -160,6 +163,12 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     TapOn(equipmentRow + "Button");
     EXPECT_FALSE(progress->Equipments().IsEquipmentBought(EquipmentType::Mouse));
     EXPECT_GE(Soft(), 1.0) << "nothing was taken (the ticks go on paying)";
+    engine::Runtime::Run(1.0);
+    EXPECT_FALSE(Shown(kUpgrades + "Panels")) << "the upgrades made way for the store";
+    ASSERT_TRUE(Shown(kPopups + "StorePopup"));
+    Press(kPopups + "StorePopup/CloseButton");
+    engine::Runtime::Run(1.0);
+    OpenUpgrades();
 
     // Equipment: bought, the announcement opens, and once it closes the mouse stands on the desk.
     SetSoft(1e9);
@@ -235,7 +244,7 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     std::function<void()> finish;
     int shown = 0;
     UpgradeRewardVideo::SetBackend({[] { return true; },
-                                    [&](auto onWatchComplete, auto) {
+                                    [&](auto onWatchComplete, auto, const AdsPlacement&) {
                                         ++shown;
                                         finish = std::move(onWatchComplete);
                                     }});
@@ -310,6 +319,16 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
 
     // The ladder: step 2 (level 50) is offered once the block after the start has run out.
     MyTimer::StopCustomeTimer("BlockPrestige");
+    // Every question and answer of the confirmation is reported once, with the level given up.
+    std::vector<std::string> restarts;
+    const auto restartToken = FirebaseAnalytics::EventLogged.Add(
+        [&](const std::string& name, const FirebaseAnalytics::Parameters& p) {
+            if (name != "Restart_Progress") return;
+            ASSERT_EQ(p.size(), 3u);
+            EXPECT_EQ(p[0].first + p[1].first + p[2].first, "StateLevelCashBalance");
+            restarts.push_back(std::get<std::string>(p[0].second) + " " +
+                               std::to_string(std::get<int64_t>(p[1].second)));
+        });
     const double multiply = PlayerData::ResourcesWrapper()->Economics().GetCurrentPrestigeMultiply();
     Press("MainGame/UI/CanvasMain/BottomPanel/PrestigeButton");
     const std::string ladder = kPopups + "PrestigePopup/List/Viewport/Content/";
@@ -318,8 +337,13 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
     Frames(40);
     ASSERT_TRUE(Shown(kPopups + "PrestigeConfirmPopup"));
     // "Not now" goes back to the ladder and resets nothing.
-    Press(kPopups + "PrestigeConfirmPopup/Buttons/NoButton");
-    Frames(40);
+    PrestigeConfirmPopup* confirm = engine::GameObject::FindObjectOfType<PrestigeConfirmPopup>();
+    ASSERT_NE(confirm, nullptr);
+    const app::PressAim no = app::AimAt(kPopups + "PrestigeConfirmPopup/Buttons/NoButton");
+    ASSERT_TRUE(no.point.has_value()) << no.why;
+    TapAt(*no.point);
+    confirm->OnNoButtonClick();  // a second answer while it closes
+    Frames(70);
     EXPECT_TRUE(Shown(kPopups + "PrestigePopup"));
     EXPECT_EQ(PlayerData::ProgressWrapper()->PrestigeIndex(), 1);
     Press(ladder + "PrestigeRow2/Button");
@@ -331,6 +355,8 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
     EXPECT_EQ(progress->PrestigeIndex(), 2);
     EXPECT_EQ(progress->Level(), 1);
     EXPECT_EQ(progress->Location(), 0) << "the run starts again in the garage";
+    EXPECT_EQ(restarts, (std::vector<std::string>{"Shown 55", "Declined 55", "Shown 55", "Accepted 55"}));
+    FirebaseAnalytics::EventLogged.Remove(restartToken);
     EXPECT_GT(PlayerData::ResourcesWrapper()->Economics().GetCurrentPrestigeMultiply(), multiply);
 
     // A restart of the program finds the new career.
@@ -365,6 +391,24 @@ TEST(UpgradeScript, ANewPlayerAffordsTheFirstUpgradeWithinHalfAMinuteAndItIsSave
     fs::remove_all(dir);
     ASSERT_EQ(status, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
     EXPECT_NE(out.find(R"("EqipmentList":[{"type":0,"level":1})"), std::string::npos) << "the mouse is saved";
+}
+
+// A price the player cannot pay leads to the store; the badge of a passive tab lights once something on it
+// can be bought and goes once it is bought (tests/app/scripts/upgrade-store-badges.txt).
+TEST(UpgradeScript, AnUnaffordablePriceLeadsToTheStoreAndATabsBadgeFollowsWhatCanBeBought) {
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-upgrade-badges-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::string command = "LC_ALL=de_DE.UTF-8 TAPCAST_LOOPBACK_ONLY=1 " + std::string(TAPCAST_BINARY) +
+                                " --data-dir " + dir.string() + " --consent accept --script " +
+                                std::string(TAPCAST_TEST_DIR) + "/app/scripts/upgrade-store-badges.txt 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    const int status = pclose(pipe);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "progression/prestige/PrestigeLadder.h"
 #include "ui/popups/NewEquipmentPopup.h"
 #include "progression/upgrades/UpgradeRows.h"
+#include "sdk/Analytics/VellituneAnalitycs.h"
+#include "services/FirebaseAnalytics.h"
 
 using Data::EquipmentType;
 using Data::ImprovementsType;
@@ -110,11 +112,15 @@ TEST_F(ProgressionGameTest, TheFifthLevelIsTakenForAWatchedRewardedVideoOnly) {
         ASSERT_EQ(EquipmentUpgrade(EquipmentType::Mouse).OnButtonClick(), UpgradeResult::Upgraded);
     Resources().ClearSoftCurrency();
     std::vector<std::pair<UpgradeRewardVideo::Action, UpgradeRewardVideo::Action>> videos;
+    std::vector<std::string> placements;
     bool loaded = false;
-    UpgradeRewardVideo::SetBackend({[&] { return loaded; },
-                                    [&](UpgradeRewardVideo::Action done, UpgradeRewardVideo::Action close) {
-                                        videos.emplace_back(std::move(done), std::move(close));
-                                    }});
+    UpgradeRewardVideo::SetBackend(
+        {[&] { return loaded; },
+         [&](UpgradeRewardVideo::Action done, UpgradeRewardVideo::Action close, const AdsPlacement& where) {
+             videos.emplace_back(std::move(done), std::move(close));
+             placements.push_back(std::string(Data::ToString(where.Firebase())) + "/" +
+                                  std::string(Data::ToString(where.Vellitune())));
+         }});
     std::vector<int> announced;
     const auto token = Data::ParameterClass::Eqipment::NewEquipmentEvent.Add(
         [&](EquipmentType, int level) { announced.push_back(level); });
@@ -142,12 +148,71 @@ TEST_F(ProgressionGameTest, TheFifthLevelIsTakenForAWatchedRewardedVideoOnly) {
     EXPECT_EQ(announced, std::vector<int>{5});
     EXPECT_EQ(Resources().SoftCurrency(), 0);
     EXPECT_EQ(PlayerData::StatisticWrapper()->EqUpgradeCount(), 3) << "the video upgrade is not a paid one";
+    EXPECT_EQ(placements, (std::vector<std::string>{"BuyEquipement/equipment", "BuyEquipement/equipment"}));
     // With the free-reward perk the fifth level is never offered for a video.
     while (mouse.level() < 9) ASSERT_TRUE(mouse.AddUpgrade());
     PlayerData::PlayerSettingsWrapper()->IsFreeReward(true);
     EXPECT_FALSE(mouse.View().videoOffered);
     EXPECT_EQ(mouse.OnButtonClick(), UpgradeResult::Nothing);
     Data::ParameterClass::Eqipment::NewEquipmentEvent.Remove(token);
+}
+
+// The fifth level's video goes through the ad policy, which reports it under the row's placement: the
+// Firebase label is shared, the own service tells equipment from clothes. No video is loaded here, so
+// each one ends at once as skipped and grants nothing.
+TEST_F(ProgressionGameTest, EachKindOfRowsVideoIsReportedUnderItsOwnPlacement) {
+    StartGame(5, 1e6);
+    struct Case {
+        const char* name;
+        std::function<void()> toLevelFour;
+        std::function<int()> level;
+        std::function<UpgradeResult()> tap;
+        const char* adType;
+    };
+    const Case cases[] = {
+        {"equipment",
+         [] {
+             EquipmentUpgrade mouse(EquipmentType::Mouse);
+             ASSERT_EQ(mouse.OnButtonClick(), UpgradeResult::Bought);
+             while (mouse.level() < 4) ASSERT_TRUE(mouse.AddUpgrade());
+         },
+         [] { return EquipmentUpgrade(EquipmentType::Mouse).level(); },
+         [] { return EquipmentUpgrade(EquipmentType::Mouse).OnButtonClick(); }, "equipment"},
+        {"clothes",
+         [] {
+             VisualUpgrade shirt(VisualType::Body);
+             if (shirt.currentlevel() < 1) {
+                 ASSERT_EQ(shirt.OnButtonClick(), UpgradeResult::Bought);
+             }
+             while (shirt.currentlevel() < 4) ASSERT_TRUE(shirt.AddUpgrade());
+         },
+         [] { return VisualUpgrade(VisualType::Body).currentlevel(); },
+         [] { return VisualUpgrade(VisualType::Body).OnButtonClick(); }, "visual"},
+    };
+    UpgradeRewardVideo::SetBackend({[] { return true; }, {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.toLevelFour();
+        Resources().ClearSoftCurrency();
+        std::vector<std::string> adsShown;
+        const auto token = FirebaseAnalytics::EventLogged.Add(
+            [&](const std::string& name, const FirebaseAnalytics::Parameters& p) {
+                if (name != "Ads_Shown") return;
+                std::string line;
+                for (const auto& [key, value] : p) line += key + "=" + std::get<std::string>(value) + " ";
+                adsShown.push_back(line);
+            });
+        Kestrova::Analytics::VellituneAnalitycs::impressionEventDataParameters.reset();
+        EXPECT_EQ(c.tap(), UpgradeResult::VideoRequested);
+        FirebaseAnalytics::EventLogged.Remove(token);
+        EXPECT_EQ(adsShown,
+                  (std::vector<std::string>{"Type=Rewarded Placement=BuyEquipement State=Shown ",
+                                            "Type=Rewarded Placement=BuyEquipement State=Skipped "}));
+        const auto& impression = Kestrova::Analytics::VellituneAnalitycs::impressionEventDataParameters;
+        ASSERT_TRUE(impression.has_value());
+        EXPECT_EQ(impression->value("ad_type", std::string()), c.adType);
+        EXPECT_EQ(c.level(), 4) << "a video that was not watched grants nothing";
+    }
 }
 
 TEST_F(ProgressionGameTest, ALocationChangeGoesThroughTheCurtainAndOnlyTheFirstVisitIsAnnounced) {

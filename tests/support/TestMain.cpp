@@ -49,6 +49,7 @@
 #include "ui/UIController.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/EventPopup.h"
+#include "ui/widgets/ButtonToStore.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::KestrovaConsentDialog::IsFirstTimeReceived = false;
         Kestrova::KestrovaConsentDialog::ConsentDialogShown = false;
         Kestrova::KestrovaConsentDialog::CountrySource = "none";
+        ButtonToStore::ResetForTests();
     }
 };
 

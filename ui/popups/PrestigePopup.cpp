@@ -9,6 +9,7 @@
 #include "engine/Instantiate.h"
 #include "engine/ui/LayoutGroup.h"
 #include "progression/prestige/PrestigeLadder.h"
+#include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
 
 using Kestrova::Localization::Localizator;
@@ -73,16 +74,31 @@ void PrestigeConfirmPopup::SetArguments(const PopupArgs& args) {
     Setup(*index, picture ? *picture : std::string{});
 }
 
+void PrestigeConfirmPopup::OnShow() {
+    answered_ = false;
+    FirebaseAnalytics::SendNewPrestigeEvent(Data::NewPrestigePopupState::Shown);
+}
+
 void PrestigeConfirmPopup::OnYesButtonClick() {
-    if (IsClosing()) return;
+    if (IsClosing() || answered_) return;
     CustomeSoundController::PlayButton();
     const int index = prestigeIndex;
+    // Reported with the level and balance the player gives up, before the reset clears them; a step
+    // that cannot be taken (any more) is no accepted restart.
+    if (!PrestigeLadder::CanTake(index)) {
+        Hide();
+        return;
+    }
+    answered_ = true;
+    FirebaseAnalytics::SendNewPrestigeEvent(Data::NewPrestigePopupState::Accepted);
     // The reset reloads the scene; the popup goes with it.
     if (!PrestigeLadder::Take(index)) Hide();
 }
 
 void PrestigeConfirmPopup::OnNoButtonClick() {
-    if (IsClosing()) return;
+    if (IsClosing() || answered_) return;
+    answered_ = true;
+    FirebaseAnalytics::SendNewPrestigeEvent(Data::NewPrestigePopupState::Declined);
     CustomeSoundController::PlayButton();
     if (UIController::instance != nullptr) {
         UIController::instance->OpenIncreasePrestigePopupFromConfirm();

@@ -45,7 +45,12 @@ class PrestigeConfirmPopup : public BasePopup {
     void SetArguments(const PopupArgs& args) override;
     void OnYesButtonClick();
     void OnNoButtonClick();
+    void OnShow() override;
     void OnShadeClickHandler() override;
     void OnEscapeButtonClick() override { OnNoButtonClick(); }
     float GetBlockPopupButtonsTime() override { return 0.5f; }
+
+  private:
+    // The player answered this showing: one "Restart_Progress" answer per question.
+    bool answered_ = false;
 };

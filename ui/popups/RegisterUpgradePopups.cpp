@@ -6,6 +6,7 @@
 #include "ui/popups/NewEquipmentPopup.h"
 #include "ui/popups/NewVisualPopup.h"
 #include "ui/popups/PrestigePopup.h"
+#include "ui/widgets/ButtonToStore.h"
 #include "ui/widgets/MainScreenOpener.h"
 #include "ui/widgets/UIBottomElement.h"
 #include "ui/widgets/UILocationElement.h"
@@ -29,4 +30,5 @@ void RegisterUpgradePopups() {
     ComponentRegistry::Register<PrestigePopup>();
     ComponentRegistry::Register<PrestigeConfirmPopup>();
     ComponentRegistry::Register<MainScreenOpener>();
+    ComponentRegistry::Register<ButtonToStore>();
 }

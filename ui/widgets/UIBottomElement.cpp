@@ -77,6 +77,15 @@ void UIBottomElement::SetName(const std::string& key) {
     SetText(nameLabel.get(), Upper(key));
 }
 
+void UIBottomElement::SetStoreRedirect(bool on) {
+    if (!buttonToStore) return;
+    if (on) {
+        buttonToStore->Activate();
+    } else {
+        buttonToStore->Deactivate();
+    }
+}
+
 void UIBottomElement::Apply(const UpgradeRowView& view) {
     if (icon && !view.icon.empty()) icon->sprite = view.icon;
     SetText(buttonHeader.get(), Upper(view.headerKey));
@@ -114,6 +123,7 @@ void UIBottomElement::Apply(const UpgradeRowView& view) {
             adsButton->Hide();
         }
     }
+    SetStoreRedirect(view.showPriceButton && view.storeRedirect);
     SetShown(progressGroup.get(), view.showProgress);
     if (progressBar) {
         // A bar fills from the left; data cannot name an image's kind, so the row sets it.
@@ -246,6 +256,7 @@ void UIImprovementElement::Refresh() {
     SetShown(donePanel.get(), view.owned);
     SetShown(buttonPricePanel.get(), !view.owned);
     if (perkPanel) perkPanel->color = view.owned ? colorActive : colorPassive;
+    SetStoreRedirect(!view.owned && view.storeRedirect);
     if (!button) return;
     if (!view.owned && view.priceButtonActive) {
         button->Activate();

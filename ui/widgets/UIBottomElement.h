@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/upgrades/UpgradeRows.h"
+#include "ui/widgets/ButtonToStore.h"
 #include "ui/widgets/UIButtonSetup.h"
 
 namespace PlayerSaveData {
@@ -25,6 +26,8 @@ class UIBottomElement : public engine::Component {
     engine::Ref<engine::ui::Text> infoLabel;
     engine::Ref<UIButtonSetup> button;
     engine::Ref<UIButtonSetup> adsButton;
+    // Laid over the price button: on while the price cannot be paid, so the tap leads to the store.
+    engine::Ref<ButtonToStore> buttonToStore;
     engine::Ref<engine::GameObject> buttonPricePanel;
     engine::Ref<engine::GameObject> buttonMaxPanel;
     engine::Ref<engine::ui::Text> buttonHeader;
@@ -36,7 +39,7 @@ class UIBottomElement : public engine::Component {
     engine::Ref<engine::ui::Image> progressBar;
     engine::Ref<engine::GameObject> levelGroup;
     engine::Ref<engine::ui::Text> levelLabel;
-    TAPCAST_FIELDS(UIBottomElement, engine::Component, nameLabel, infoLabel, button, adsButton,
+    TAPCAST_FIELDS(UIBottomElement, engine::Component, nameLabel, infoLabel, button, adsButton, buttonToStore,
                    buttonPricePanel, buttonMaxPanel, buttonHeader, buttonLabel, icon, perkpanel, perkLabel,
                    progressGroup, progressBar, levelGroup, levelLabel)
 
@@ -60,6 +63,7 @@ class UIBottomElement : public engine::Component {
     void WireButtons();
     virtual void UpdateText() {}
     void AnimatePerk();
+    void SetStoreRedirect(bool on);
 
   private:
     void SoftChangedHandler() { Refresh(); }
