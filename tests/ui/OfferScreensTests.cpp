@@ -37,9 +37,9 @@ class OfferScreens : public CoreTestEnvironment {
         CoreTestEnvironment::TearDown();
     }
     static void SetOnline(bool online, bool clockConfirmed) {
-        engine::Reachability::SetForTests(online
-                                              ? engine::Reachability::NetworkReachability::ReachableViaLocalAreaNetwork
-                                              : engine::Reachability::NetworkReachability::NotReachable);
+        engine::Reachability::SetForTests(
+            online ? engine::Reachability::NetworkReachability::ReachableViaLocalAreaNetwork
+                   : engine::Reachability::NetworkReachability::NotReachable);
         TimeSyncer::HasInternetConnection = online;
         TimeSyncer::IsDeviceUsingRealTime = clockConfirmed;
     }
@@ -100,12 +100,14 @@ TEST_F(OfferScreens, AProductButtonTakesOnlyWhenReadyAndGrantsOnlyWhatTheStoreCo
         std::size_t grants;
     };
     const Case cases[] = {
-        {false, true, "success", false, 0}, {true, false, "success", false, 0}, {true, true, "cancel", true, 0},
-        {true, true, "fail", true, 0},      {true, true, "success", true, 1},
+        {false, true, "success", false, 0}, {true, false, "success", false, 0},
+        {true, true, "cancel", true, 0},    {true, true, "fail", true, 0},
+        {true, true, "success", true, 1},
     };
     NoAdsButton* button = MakeButton("noads_2");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.outcome) + (c.online ? " online" : " offline") + (c.clock ? "" : " unsynced"));
+        SCOPED_TRACE(std::string(c.outcome) + (c.online ? " online" : " offline") +
+                     (c.clock ? "" : " unsynced"));
         SetOnline(c.online, c.clock);
         button->Init();
         platform::StoreStandIn::SetNextOutcome(c.outcome);
