@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameBoot.h"
+#include "app/SavedGame.h"
 #include "app/ScriptPlay.h"
 #include "app/UiProbe.h"
 #include "core/TimeSyncer.h"
@@ -291,6 +292,10 @@ TEST_F(PremiumSpinFlow, ACancelledPurchaseTurnsNothingAndTheTakenSpinTurnsPremiu
     }
     ASSERT_TRUE(spun);
     EXPECT_TRUE(machine->slotMachine->TargetCombination()->IsPremium);
+    const nlohmann::json onDisk = nlohmann::json::parse(app::ReadSavedGame().json, nullptr, false);
+    ASSERT_TRUE(onDisk.is_object());
+    ASSERT_EQ(onDisk["StoreData"]["Grants"].size(), 1u);
+    EXPECT_EQ(onDisk["StoreData"]["Grants"][0]["ProductKey"], "super_spin");
     EXPECT_FALSE(machine->IsSuperSpinPopupOpened());
     for (int i = 0; i < 600 && machine->slotMachine->IsSpinning(); ++i) Frame();
     ASSERT_TRUE(Until(kSlot + "Reward/TakeButton", 3.0));
