@@ -277,6 +277,18 @@ TEST_F(PremiumSpinFlow, ACancelledPurchaseTurnsNothingAndTheTakenSpinTurnsPremiu
     EXPECT_FALSE(machine->IsSuperSpinPopupOpened());
     EXPECT_FALSE(machine->slotMachine->IsSpinning());
 
+    // The back key leaves the offer and only the offer.
+    ASSERT_TRUE(Press(kSlot + "LeverPremium"));
+    ASSERT_TRUE(Until(kPremium + "CloseButton", 3.0));
+    engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+    Frame();
+    engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+    Run(1.0);
+    EXPECT_FALSE(Shown(kPremium + "CloseButton"));
+    EXPECT_FALSE(machine->IsSuperSpinPopupOpened());
+    EXPECT_TRUE(Shown(kSlot + "LeverPremium")) << "the slot machine stays";
+    EXPECT_TRUE(machine->IsSlotMachinePopupOpened());
+
     // Taken: one grant in the ledger, on disk; the offer closes, then the reels turn the premium spin.
     ASSERT_TRUE(Press(kSlot + "LeverPremium"));
     ASSERT_TRUE(Until(kPremium + "Buttons/TakeButton", 3.0));
