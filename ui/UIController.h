@@ -231,6 +231,15 @@ class UIController : public BaseController {
     // Once per process: grants and rows open the confirmation; owed purchases are granted when the saved
     // game has loaded.
     static void SubscribeStore();
+    // ---- offers outside the store (ui/UIControllerOffers.cpp) ----
+    static BasePopup* OpenNoAdsOffer();
+    void OpenNoAdsOfferFromButton() { (void)OpenNoAdsOffer(); }
+    // What a product button opens when tapped offline.
+    static BasePopup* OpenNoInternetPopup();
+    // Closes the premium-spin offer; onComplete runs once it has closed, or at once when it is not open.
+    static void ClosePremiumSpinPopup(std::function<void()> onComplete = nullptr);
+    // Once per process: a granted premium spin closes its offer, then the slot machine turns it.
+    static void SubscribeOffers();
 
     // ---- canvases ----
     void SwitchMainCanvasOn();
@@ -336,7 +345,7 @@ class UIController : public BaseController {
                    useSlotMachine, isconferenceopened, isDressingRoomActive)
     TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick,
                     OnSettingsButtonClick, OnInfoButtonClick, OnCheatButtonClick, OpenStoreFromButton,
-                    OpenDressingRoom, CloseDressingRoom)
+                    OpenDressingRoom, CloseDressingRoom, OpenNoAdsOfferFromButton)
 
   private:
     engine::Routine BlockingClickRoutine();

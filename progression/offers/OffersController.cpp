@@ -34,7 +34,9 @@ constexpr TableEntry ADOffers[] = {{"NewSub", PopupType::Subscriber},
                                    {"SubQuestion", PopupType::question},
                                    {"ConferenceInvite", PopupType::ConferenceInvitation},
                                    {"NewSponsor", PopupType::NewSponsor}};
-constexpr TableEntry IAPOffers[] = {{"BeginnerPack", PopupType::BeginnerPackOfferPopup}};
+// The no-ads offer is not in the built-in list; a remote list may schedule it.
+constexpr TableEntry IAPOffers[] = {{"BeginnerPack", PopupType::BeginnerPackOfferPopup},
+                                    {"NoAdsOffer", PopupType::NoAdsOffer}};
 constexpr TableEntry OtherOffers[] = {{"PackOffer", PopupType::PackOfferPopup}};
 constexpr const char* kPackOffer = "PackOffer";
 constexpr double kDay = 86400.0;
@@ -178,6 +180,11 @@ bool Offer::CanBeShown() {
                            [&](const auto& p) { return StorePacksController::PackName(p.Type) == pack; });
     }
     if (c.Name == "BeginnerPack") return !BeginnerPackController::IsBought();
+    // Nothing to offer once ads are off, by this product or any other.
+    if (c.Name == "NoAdsOffer") {
+        const auto* settings = PlayerData::PlayerSettingsWrapper();
+        return settings == nullptr || !settings->NoAdsAll();
+    }
     return true;
 }
 

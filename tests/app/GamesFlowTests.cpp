@@ -327,13 +327,18 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
     EXPECT_NE(app::LookAt(kSlot + "Timer").text.value_or(""), "") << "the countdown to the next free spin";
     Shot("slot-locked.png");
 
-    // The lever of a locked day asks for the premium offer (not in this build): nothing turns, nothing is
-    // paid.
+    // The lever of a locked day asks for the premium offer: nothing turns, nothing is paid, and its cross
+    // leaves it.
     const double hard = resources->HardCurrency();
     ASSERT_TRUE(Press(kSlot + "LeverPremium"));
     Run(0.2);
     EXPECT_FALSE(machine->slotMachine->IsSpinning());
     EXPECT_EQ(resources->HardCurrency(), hard);
+    ASSERT_TRUE(Until(kPopups + "PremiumSpinPopup/CloseButton", 2.0));
+    ASSERT_TRUE(Press(kPopups + "PremiumSpinPopup/CloseButton"));
+    Run(0.5);
+    EXPECT_FALSE(Shown(kPopups + "PremiumSpinPopup/CloseButton"));
+    EXPECT_FALSE(machine->slotMachine->IsSpinning());
 
     // The next day (server and device clock move on together) the free spin is back, once.
     engine::DeviceClock::AdvanceForTests(13h);

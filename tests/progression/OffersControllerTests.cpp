@@ -133,3 +133,34 @@ TEST_F(OffersControllerTest, TheBeginnerPackSaleEndsThenPausesThenIsIdleAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OffersControllerTest, TheNoAdsOfferComesUntilAdsAreOffByEitherPerk) {
+    EXPECT_TRUE(Offers::Offer::IsOfferPopup(PopupType::NoAdsOffer)) << "its closing spaces the next offer";
+    struct Case {
+        const char* name;
+        void (*switchOff)(::PlayerSettingsWrapper&);
+    };
+    const Case cases[] = {
+        {"noads", [](::PlayerSettingsWrapper& s) { s.SetAdsEnable(false); }},
+        {"noads_2", [](::PlayerSettingsWrapper& s) { s.SetAds2Enable(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PlayerData::Load());
+        auto* settings = PlayerData::PlayerSettingsWrapper();
+        settings->SetAdsEnable(true);
+        settings->SetAds2Enable(true);
+        ASSERT_TRUE(controller->UseConfig(R"({"Screens":[{"Name":"Main","Types":[{"Name":"Store",
+          "TypePriority":1,"TypeMinInterval":0,"Offers":[{"Name":"NoAdsOffer","OfferPriority":1,
+          "OfferMinInterval":0,"OfferMinLevel":0,"Offer24HCapping":0}]}]}]})"));
+        Offers::Offer* offer = controller->GetAvailableOffer();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->Config->Name, "NoAdsOffer");
+        c.switchOff(*settings);
+        EXPECT_EQ(controller->GetAvailableOffer(), nullptr);
+    }
+}
+
+}  // namespace

@@ -1,11 +1,15 @@
 #include "ui/popups/RegisterGamesPopups.h"
 
 #include "engine/ReflectComponent.h"
+#include "ui/UIController.h"
+#include "ui/popups/NoAdsOfferPopup.h"
+#include "ui/popups/PremiumSpinPopup.h"
 #include "ui/popups/QuestPopups.h"
 #include "ui/popups/RoulettePopup.h"
 #include "ui/popups/SlotMachinePopup.h"
 #include "ui/widgets/GamesButtons.h"
 #include "ui/widgets/QuestViews.h"
+#include "ui/widgets/NoAdsButton.h"
 #include "ui/widgets/RouletteLight.h"
 
 void RegisterGamesPopups() {
@@ -27,4 +31,9 @@ void RegisterGamesPopups() {
     ComponentRegistry::Register<Roulette>();
     ComponentRegistry::Register<RoulettePopup>();
     ComponentRegistry::Register<GamesButtons>();
+    // The offers outside the store: the product button, the no-ads offer and the premium spin.
+    ComponentRegistry::Register<NoAdsButton>();
+    ComponentRegistry::Register<NoAdsOfferPopup>();
+    ComponentRegistry::Register<PremiumSpinPopup>();
+    UIController::SubscribeOffers();
 }

@@ -314,8 +314,10 @@ void SlotMachinePopup::OnDestroy() {
 }
 
 // The back key leaves through the controller, which keeps the player here while the reels turn.
+// The machine answers the back key itself, closing its premium offer first when that is open; answering
+// here too would close the machine under the offer.
 void SlotMachinePopup::OnEscapeButtonClick() {
-    CloseSlotMachinePopup();
+    if (Controller() == nullptr) Hide();
 }
 
 void SlotMachinePopup::OnApplicationFocus(bool focused) {

@@ -1,0 +1,322 @@
+// The offers outside the store as a player meets them: the no-ads offer pushed by the offer scheduler and
+// taken or refused, played by the real program from scripts; the premium spin of the slot machine, which
+// needs server time, played in the real game with a local time server.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameBoot.h"
+#include "app/SavedGame.h"
+#include "app/ScriptPlay.h"
+#include "app/UiProbe.h"
+#include "core/TimeSyncer.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "engine/Application.h"
+#include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/WebRequest.h"
+#include "platform/ConsentService.h"
+#include "platform/StoreStandIn.h"
+#include "progression/slots/SlotMachineController.h"
+#include "progression/slots/SlotMachineRewards.h"
+#include "support/LocalHttpServer.h"
+#include "ui/UIController.h"
+#include "ui/popups/PremiumSpinPopup.h"
+#include "ui/popups/UIPopupController.h"
+
+#if __has_include("app/desktop/DesktopPlayer.h")
+#include "app/desktop/DesktopPlayer.h"
+#define OFFERS_CAN_SCREENSHOT 1
+#endif
+
+namespace {
+
+using scriptplay::Played;
+using scriptplay::Script;
+
+// The scheduler's list holds only the no-ads offer, with no global spacing (scripted play runs far faster
+// than the wall clock the scheduler's timers read).
+constexpr const char* kNoAdsOnly = R"({"Screens":[{"Name":"Main","Types":[{"Name":"Store","TypePriority":1,
+"TypeMinInterval":0,"Offers":[{"Name":"NoAdsOffer","OfferPriority":1,"OfferMinInterval":600,"OfferMinLevel":0,
+"Offer24HCapping":2,"Status":"true"}]}]}]})";
+
+class OfferScreensFlow : public scriptplay::ScriptPlayTest {
+  protected:
+    void SetUp() override {
+        ScriptPlayTest::SetUp();
+        // As a remote fetch would have stored them.
+        scriptplay::fs::create_directories(dir / "data");
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((dir / "data" / "prefs.sqlite").string(), &error)) << error;
+        engine::Preferences::SetString("offers_params", kNoAdsOnly);
+        engine::Preferences::SetInt("offer_min_interval", 0);
+        engine::Preferences::SetInt("offers_inactivity_interval", 0);
+        ASSERT_TRUE(engine::Preferences::Save(&error)) << error;
+        engine::Preferences::Close();
+    }
+    void TearDown() override {
+        unsetenv("TAPCAST_STORE_OUTCOME");
+        ScriptPlayTest::TearDown();
+    }
+    // The last saved record a script's "save" printed.
+    static nlohmann::json LastSave(const Played& played) {
+        const auto records = scriptplay::SavedRecords(played.out);
+        return records.empty() ? nlohmann::json() : records.back();
+    }
+};
+
+TEST_F(OfferScreensFlow, TheNoAdsOfferTakenSwitchesAdsOffOnceAndIsNotOfferedAgain) {
+    const Played took = Tapcast("--consent accept --script " + Script("offer-noads-take.txt"));
+    ASSERT_EQ(took.exitCode, 0) << took.out << took.err;
+    const nlohmann::json save = LastSave(took);
+    ASSERT_TRUE(save.is_object()) << took.out;
+    // On disk: the perk, its interstitial block and free rewards, and one ledger line for one purchase.
+    EXPECT_EQ(save["PlayerSettingsData"]["NoAds"], true);
+    EXPECT_EQ(save["PlayerSettingsData"]["IsInterstitialBlocked"], true);
+    EXPECT_EQ(save["PlayerSettingsData"]["IsFreeReward"], true);
+    ASSERT_EQ(save["StoreData"]["Grants"].size(), 1u);
+    EXPECT_EQ(save["StoreData"]["Grants"][0]["ProductKey"], "noads");
+    const auto purchase = save["StoreData"]["Grants"][0]["PurchaseId"];
+
+    // The next start: nothing left to offer, and the store delivers nothing twice.
+    const Played again = Tapcast("--consent accept --script " + Script("offer-noads-again.txt"));
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    const nlohmann::json later = LastSave(again);
+    ASSERT_EQ(later["StoreData"]["Grants"].size(), 1u);
+    EXPECT_EQ(later["StoreData"]["Grants"][0]["PurchaseId"], purchase);
+    EXPECT_EQ(later["PlayerSettingsData"]["NoAds"], true);
+}
+
+TEST_F(OfferScreensFlow, ACancelledNoAdsPurchaseLeavesTheOfferOpenAndAdsOn) {
+    setenv("TAPCAST_STORE_OUTCOME", "cancel", 1);
+    const Played played = Tapcast("--consent accept --script " + Script("offer-noads-cancel.txt"));
+    ASSERT_EQ(played.exitCode, 0) << played.out << played.err;
+    const nlohmann::json save = LastSave(played);
+    ASSERT_TRUE(save.is_object()) << played.out;
+    EXPECT_EQ(save["PlayerSettingsData"]["NoAds"], false);
+    EXPECT_EQ(save["PlayerSettingsData"]["IsInterstitialBlocked"], false);
+    EXPECT_TRUE(save["StoreData"]["Grants"].empty());
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr double kFrame = 1.0 / 60.0;
+const std::string kSlot = "MainGame/PopupLayer/Popups/SlotMachinePopup/";
+const std::string kPremium = "MainGame/PopupLayer/Popups/PremiumSpinPopup/";
+
+// The real game over a saved game of its own, with server time from a local server that answers the
+// device clock's instant, as a true clock would: the product buttons and the slot machine need it.
+class PremiumSpinFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
+        dir = fs::temp_directory_path() / ("tapcast-premium-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Application::SetPersistentDataPath(dir.string());
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+        engine::Screen::SetResolution(360, 640);
+        engine::DeviceClock::SetTimeZoneForTests("UTC");
+        engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint{1767960000s}, true);
+        server.Route("GET", "/timestamp.php", [this](const testsupport::LocalHttpServer::Request&) {
+            return testsupport::LocalHttpServer::Response{.status = 200,
+                                                          .body = std::to_string(serverTime.load())};
+        });
+        TimeSyncer::apiHost = server.Url("");
+        platform::ConsentService::SetBehaviour(
+            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+        RegisterGameScenes();
+        engine::SceneManager::LoadScene(0);
+        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
+        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        const std::string play = "MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton";
+        ASSERT_TRUE(Until(play, 60.0)) << app::AimAt(play).why;
+        ASSERT_TRUE(Press(play));
+        Run(2.0);
+    }
+    void TearDown() override {
+        platform::StoreStandIn::SetNextOutcome("");
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            engine::DestroyImmediate(root);
+        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
+            if (t->parent() == nullptr) engine::DestroyImmediate(t->gameObject());
+        engine::Runtime::Step(kFrame);
+        engine::Preferences::Close();
+        engine::DeviceClock::UseSystemClock();
+        fs::remove_all(dir);
+    }
+
+    void Frame() {
+        serverTime =
+            std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
+                .count();
+        engine::WebRequest::WaitForNetwork(0.0);
+        engine::Runtime::Step(kFrame);
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
+    }
+    bool Press(const std::string& path) {
+        const app::PressAim aim = app::AimAt(path);
+        EXPECT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+        if (!aim.point) return false;
+        engine::Input::QueuePointerDown(*aim.point);
+        Frame();
+        engine::Input::QueuePointerUp(*aim.point);
+        Frame();
+        return true;
+    }
+    bool Shown(const std::string& path) { return app::LookAt(path).visible; }
+    bool Until(const std::string& path, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (app::AimAt(path).point) break;
+            Frame();
+        }
+        Run(0.4);
+        return app::AimAt(path).point.has_value();
+    }
+    bool UntilAccessible(SlotMachineController& machine) {
+        for (int i = 0; i < 60 * 20 && !machine.IsAccessable(); ++i) {
+            engine::WebRequest::WaitForNetwork(kFrame);
+            Frame();
+        }
+        return machine.IsAccessable();
+    }
+    void Shot(const std::string& name) {
+#ifdef OFFERS_CAN_SCREENSHOT
+        if (const char* out = std::getenv("TAPCAST_OFFER_SHOTS"))
+            (void)app::desktop::WriteScreenshot(std::string(out) + "/" + name);
+#else
+        (void)name;
+#endif
+    }
+    // The machine's free spin of the day, turned and taken: the lever asks for the premium spin after it.
+    void UseTheFreeSpin(SlotMachineController& machine) {
+        ASSERT_TRUE(Press("MainGame/UI/CanvasMain/SlotMachineButton"));
+        ASSERT_TRUE(Until(kSlot + "LeverSimple", 3.0));
+        ASSERT_TRUE(Press(kSlot + "LeverSimple"));
+        for (int i = 0; i < 600 && machine.slotMachine->IsSpinning(); ++i) Frame();
+        ASSERT_TRUE(Until(kSlot + "Reward/TakeButton", 3.0));
+        for (int i = 0; i < 4 && SlotMachineRewards::Current() >= 0; ++i) {
+            ASSERT_TRUE(Press(kSlot + "Reward/TakeButton"));
+            Run(0.6);
+        }
+        ASSERT_TRUE(machine.IsFree());
+        ASSERT_TRUE(Until(kSlot + "LeverPremium", 2.0));
+    }
+    static std::size_t Grants(const std::string& product) {
+        std::size_t n = 0;
+        for (const auto& g : PlayerData::StoreLedger()->Grants)
+            if (g.ProductKey == product) ++n;
+        return n;
+    }
+
+    fs::path dir;
+    testsupport::LocalHttpServer server;
+    std::atomic<int64_t> serverTime{0};
+};
+
+TEST_F(PremiumSpinFlow, ACancelledPurchaseTurnsNothingAndTheTakenSpinTurnsPremiumOnceItsOfferHasClosed) {
+    auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(UntilAccessible(*machine)) << "the local server confirmed the clock";
+    UseTheFreeSpin(*machine);
+    PremiumSpinPopup* offer = nullptr;
+    for (const auto& p : UIPopupController::instance()->popup)
+        if (auto* found = dynamic_cast<PremiumSpinPopup*>(p.get())) offer = found;
+    ASSERT_NE(offer, nullptr);
+
+    // The locked day's lever offers the premium spin, its product button ready with the price.
+    ASSERT_TRUE(Press(kSlot + "LeverPremium"));
+    ASSERT_TRUE(Until(kPremium + "Buttons/TakeButton", 3.0))
+        << app::AimAt(kPremium + "Buttons/TakeButton").why;
+    EXPECT_FALSE(machine->slotMachine->IsSpinning());
+    EXPECT_EQ(app::LookAt(kPremium + "Buttons/TakeButton/Face/Label").text.value_or(""),
+              platform::StoreStandIn::FindProduct("super_spin")->price);
+    EXPECT_NE(app::LookAt(kPremium + "DefaultLabel").text.value_or("").find('5'), std::string::npos);
+    EXPECT_EQ(Shown(kPremium + "PremiumLabel"), machine->HasUnlockedGiftBox());
+    Shot("premium-spin.png");
+
+    // Refused in the store: nothing is granted or turns, and the close cross is back after five seconds of
+    // real time, however slow the game clock runs meanwhile.
+    platform::StoreStandIn::SetNextOutcome("cancel");
+    ASSERT_TRUE(Press(kPremium + "Buttons/TakeButton"));
+    EXPECT_FALSE(machine->slotMachine->IsSpinning());
+    EXPECT_EQ(Grants("super_spin"), 0u);
+    EXPECT_FALSE(offer->IsCloseButtonShown()) << "no way out while the store answers";
+    engine::Time::SetTimeScale(0.01f);
+    Run(4.5);
+    EXPECT_FALSE(offer->IsCloseButtonShown());
+    Run(1.0);
+    engine::Time::SetTimeScale(1.0f);
+    ASSERT_TRUE(offer->IsCloseButtonShown());
+    ASSERT_TRUE(Press(kPremium + "CloseButton"));
+    Run(1.0);
+    EXPECT_FALSE(Shown(kPremium + "Buttons/TakeButton")) << "the cross closed the offer";
+    EXPECT_FALSE(machine->IsSuperSpinPopupOpened());
+    EXPECT_FALSE(machine->slotMachine->IsSpinning());
+
+    // The back key leaves the offer and only the offer.
+    ASSERT_TRUE(Press(kSlot + "LeverPremium"));
+    ASSERT_TRUE(Until(kPremium + "CloseButton", 3.0));
+    engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+    Frame();
+    engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+    Run(1.0);
+    EXPECT_FALSE(Shown(kPremium + "CloseButton"));
+    EXPECT_FALSE(machine->IsSuperSpinPopupOpened());
+    EXPECT_TRUE(Shown(kSlot + "LeverPremium")) << "the slot machine stays";
+    EXPECT_TRUE(machine->IsSlotMachinePopupOpened());
+
+    // Taken: one grant in the ledger, on disk; the offer closes, then the reels turn the premium spin.
+    ASSERT_TRUE(Press(kSlot + "LeverPremium"));
+    ASSERT_TRUE(Until(kPremium + "Buttons/TakeButton", 3.0));
+    ASSERT_TRUE(Press(kPremium + "Buttons/TakeButton"));
+    EXPECT_EQ(Grants("super_spin"), 1u);
+    bool spun = false;
+    for (int i = 0; i < 120 && !spun; ++i) {
+        Frame();
+        spun = machine->slotMachine->IsSpinning();
+        if (spun) {
+            EXPECT_FALSE(offer->gameObject()->activeSelf()) << "the offer was gone before the spin";
+        }
+    }
+    ASSERT_TRUE(spun);
+    EXPECT_TRUE(machine->slotMachine->TargetCombination()->IsPremium);
+    const nlohmann::json onDisk = nlohmann::json::parse(app::ReadSavedGame().json, nullptr, false);
+    ASSERT_TRUE(onDisk.is_object());
+    ASSERT_EQ(onDisk["StoreData"]["Grants"].size(), 1u);
+    EXPECT_EQ(onDisk["StoreData"]["Grants"][0]["ProductKey"], "super_spin");
+    EXPECT_FALSE(machine->IsSuperSpinPopupOpened());
+    for (int i = 0; i < 600 && machine->slotMachine->IsSpinning(); ++i) Frame();
+    ASSERT_TRUE(Until(kSlot + "Reward/TakeButton", 3.0));
+    for (int i = 0; i < 4 && SlotMachineRewards::Current() >= 0; ++i) {
+        ASSERT_TRUE(Press(kSlot + "Reward/TakeButton"));
+        Run(0.6);
+    }
+    EXPECT_TRUE(machine->IsFree());
+    EXPECT_EQ(Grants("super_spin"), 1u) << "granted once";
+}
+
+}  // namespace
