@@ -1,6 +1,12 @@
 // Streams as a player meets them on the main screen, played by the real program.
 #include "tests/app/ScriptPlay.h"
 
+#include "data/save/PlayerData.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "data/save/SPlayerPrefs.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
+
 using namespace scriptplay;
 
 namespace {
@@ -60,4 +66,47 @@ TEST_F(ScriptPlayTest, TheGuestStreamerIsStartedFreeShowsItsTimerAndIsStillOnAft
                                   "expect MainGame/UI/CanvasMain/GuestEvent/Timer\n"
                                   "expect-missing MainGame/UI/CanvasMain/GuestEvent/OfferButton\n");
     EXPECT_EQ(second.exitCode, 0) << "the event's span outlives the restart\n" << second.out;
+}
+
+TEST_F(ScriptPlayTest, ARecordingUnderWayWhenTheGameQuitsIsResumedAtTheNextStart) {
+    const Played first = Tapcast("--consent accept --script " + Script("stream-resume.txt"));
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    const std::vector<nlohmann::json> before = SavedRecords(first.out);
+    ASSERT_EQ(before.size(), 1u) << first.out;
+    const int tapsBefore = before[0]["ProgressData"]["TapCount"].get<int>();
+    ASSERT_GT(tapsBefore, 0) << "taps were counted before quitting";
+
+    const Played second = Tapcast("--script " + Script("stream-resumed.txt"));
+    ASSERT_EQ(second.exitCode, 0) << "the recording view, its button and its skip popup are back\n"
+                                  << second.out;
+    const std::vector<nlohmann::json> after = SavedRecords(second.out);
+    ASSERT_EQ(after.size(), 1u) << second.out;
+    const nlohmann::json& progress = after[0]["ProgressData"];
+    EXPECT_EQ(progress["ActiveGameId"], before[0]["ProgressData"]["ActiveGameId"]);
+    EXPECT_GT(progress["TapCount"].get<int>(), tapsBefore) << "the resumed recording counts the taps on top";
+    EXPECT_EQ(progress["ActiveStreamCount"], 0) << "nothing was published by the restart";
+}
+
+TEST_F(ScriptPlayTest,
+       HalfAnHourOfMonkeyOverTheStreamChatAndRatingLeavesNoNegativeCurrencyAndASaveThatLoads) {
+    const Played r = Tapcast("--consent accept --script " + Script("stream-monkey.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    EXPECT_NE(r.out.find("monkey: seed 18 for 1800 game seconds"), std::string::npos) << r.out;
+    const std::vector<nlohmann::json> saved = SavedRecords(r.out);
+    ASSERT_EQ(saved.size(), 1u) << r.out;
+    ASSERT_FALSE(saved[0].is_null());
+    for (const auto& resource : saved[0]["ResourcesData"]["playerResources"])
+        EXPECT_GE(resource["count"].get<double>(), 0.0) << resource.dump();
+
+    // The save loads the way the next start loads it.
+    engine::Application::SetPersistentDataPath((dir / "data").string());
+    SPlayerPrefs::ReloadSettings();
+    ASSERT_TRUE(engine::Preferences::Open((dir / "data" / "prefs.sqlite").string()));
+    ASSERT_TRUE(PlayerData::Load());
+    EXPECT_GE(PlayerData::ResourcesWrapper()->SoftCurrency(), 0.0);
+    EXPECT_GE(PlayerData::ResourcesWrapper()->HardCurrency(), 0.0);
+    engine::Preferences::Close();
+
+    const Played next = Tapcast("--script -", "until Location 60\nstatus\n");
+    EXPECT_EQ(next.exitCode, 0) << "the game starts again on that save\n" << next.out << next.err;
 }

@@ -95,7 +95,8 @@ TEST_F(ParameterControllerTest, BlockedScreensStopTickIncomeWhileTapsStillPay) {
     }
 }
 
-TEST_F(ParameterControllerTest, TapsPayWhateverOrderTheStreamControllerStartsInAndTheHandlerLeavesWithTheScene) {
+TEST_F(ParameterControllerTest,
+       TapsPayWhateverOrderTheStreamControllerStartsInAndTheHandlerLeavesWithTheScene) {
     struct Case {
         const char* name;
         Stream stream;
@@ -113,7 +114,8 @@ TEST_F(ParameterControllerTest, TapsPayWhateverOrderTheStreamControllerStartsInA
         EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(), soft + income->GetCurrencySoftPerSecond()) << c.name;
         main->ChangeScene(1);
         EXPECT_TRUE(UIController::OnClickEvent.Empty()) << c.name << ": no tap handler outlives its scene";
-        EXPECT_EQ(StreamController::instance, nullptr) << c.name << ": no stream controller outlives its scene";
+        EXPECT_EQ(StreamController::instance, nullptr)
+            << c.name << ": no stream controller outlives its scene";
         engine::Destroy(main->gameObject());
         engine::Runtime::Step(1.0 / 60.0);
         MainController::isSceneChanging = false;
