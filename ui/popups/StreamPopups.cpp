@@ -57,9 +57,9 @@ void SkipStreamPopup::SkipForHard() {
 }
 
 void SkipStreamPopup::OnRewardSuccess() {
-    BasePopup::OnRewardSuccess();
     if (pressed) return;
     pressed = true;
+    BasePopup::OnRewardSuccess();
     if (StreamController* stream = StreamController::instance) (void)stream->SkipByVideo();
     Hide();
 }
@@ -87,9 +87,9 @@ void StreamRewardPopup::Take() {
 }
 
 void StreamRewardPopup::OnRewardSuccess() {
-    BasePopup::OnRewardSuccess();
     if (taken) return;
     taken = true;
+    BasePopup::OnRewardSuccess();
     if (StreamController* stream = StreamController::instance) (void)stream->TakeReward(perfomance, true);
     Hide();
 }
@@ -195,9 +195,9 @@ void GuestEventPopup::TryBuyForBitz() {
 }
 
 void GuestEventPopup::OnRewardSuccess() {
-    BasePopup::OnRewardSuccess();
     if (pressed) return;
     pressed = true;
+    BasePopup::OnRewardSuccess();
     if (StreamerEventController* event = StreamerEventController::instance) (void)event->StartForVideo();
     Hide();
 }
