@@ -1,7 +1,6 @@
 #include "core/ParameterController.h"
 
 #include "core/Metronome.h"
-#include "core/StreamController.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -17,7 +16,9 @@ void ParameterController::Init() {
 void ParameterController::Subscribe() {
     Metronome::TactPassedEvent.Add(this, &ParameterController::OnTimer);
     UILocationElement::OnChangeLocationEvent.Add(this, &ParameterController::OnChangeLocationHandler);
-    if (StreamController::instance == nullptr && !tapHooked_) {
+    // Taps pay in every scene, whatever the order the stream controller and this one start in: which of the
+    // two happened to initialise first used to decide it, and a template reordered by hand lost tap income.
+    if (!tapHooked_) {
         UIController::OnClickEvent.Add(this, &ParameterController::OnClickHandler);
         tapHooked_ = true;
     }

@@ -5,8 +5,8 @@
 #include "core/BaseController.h"
 
 // Income per tick: every one-second tick pays one unit of the active income in soft currency and as level
-// progress and adds viewers and subscribers; in scenes without a stream controller each accepted tap pays
-// one unit of income too.
+// progress and adds viewers and subscribers; each accepted tap pays one unit of income too, in every scene
+// (a stream recording counts the tap as well).
 class ParameterController : public BaseController {
   public:
     void Init() override;
@@ -17,7 +17,7 @@ class ParameterController : public BaseController {
     float GetViewersPerSecond() const;
     float GetSubscribersPerSecond() const;
 
-    // Whether accepted taps pay here (decided when the controller subscribed).
+    // Whether accepted taps pay here (from the subscription until the scene is torn down).
     bool paysPerTap() const { return tapHooked_; }
 
     void OnTimer();

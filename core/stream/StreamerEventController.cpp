@@ -161,6 +161,13 @@ void StreamerEventController::OnStreamStartHandler() {
 bool StreamerEventController::CheckInProgress() {
     if (!inProgress.Exists()) {
         HideTimerPanel(false);
+        // An event ended by another reading of its span (a view, the popup) still needs its window put
+        // back and the offers started again.
+        if (secondStreamerActive) {
+            ZoomOutStreamWindow(false);
+            HideStreamWindow(false);
+        }
+        StartIdleButtonRoutine();
         return false;
     }
     if (isEventActive()) {

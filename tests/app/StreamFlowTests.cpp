@@ -1,6 +1,40 @@
 // Streams as a player meets them on the main screen, played by the real program.
 #include "tests/app/ScriptPlay.h"
 
+#include "data/save/PlayerData.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "data/save/SPlayerPrefs.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "core/StreamController.h"
+#include "core/chat/CommentRatePanel.h"
+#include "core/stream/StreamerEventController.h"
+#include "data/config/Constants.h"
+#include "data/config/RemoteConfig.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/StatisticDataWrapper.h"
+#include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "app/SavedGame.h"
+#include "app/UiProbe.h"
+#include "core/SynchronizedTime.h"
+#include "core/TimeController.h"
+#include "engine/Time.h"
+#include "progression/ProgressionGameTest.h"
+#include "ui/popups/StreamPopups.h"
+
+#if __has_include("app/desktop/DesktopPlayer.h")
+#include "app/desktop/DesktopPlayer.h"
+#define STREAM_CAN_SCREENSHOT 1
+#endif
+
 using namespace scriptplay;
 
 namespace {
@@ -60,4 +94,351 @@ TEST_F(ScriptPlayTest, TheGuestStreamerIsStartedFreeShowsItsTimerAndIsStillOnAft
                                   "expect MainGame/UI/CanvasMain/GuestEvent/Timer\n"
                                   "expect-missing MainGame/UI/CanvasMain/GuestEvent/OfferButton\n");
     EXPECT_EQ(second.exitCode, 0) << "the event's span outlives the restart\n" << second.out;
+}
+
+TEST_F(ScriptPlayTest, ARecordingUnderWayWhenTheGameQuitsIsResumedAtTheNextStart) {
+    const Played first = Tapcast("--consent accept --script " + Script("stream-resume.txt"));
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    const std::vector<nlohmann::json> before = SavedRecords(first.out);
+    ASSERT_EQ(before.size(), 1u) << first.out;
+    const int tapsBefore = before[0]["ProgressData"]["TapCount"].get<int>();
+    ASSERT_GT(tapsBefore, 0) << "taps were counted before quitting";
+
+    const Played second = Tapcast("--script " + Script("stream-resumed.txt"));
+    ASSERT_EQ(second.exitCode, 0) << "the recording view, its button and its skip popup are back\n"
+                                  << second.out;
+    const std::vector<nlohmann::json> after = SavedRecords(second.out);
+    ASSERT_EQ(after.size(), 1u) << second.out;
+    const nlohmann::json& progress = after[0]["ProgressData"];
+    EXPECT_EQ(progress["ActiveGameId"], before[0]["ProgressData"]["ActiveGameId"]);
+    EXPECT_GT(progress["TapCount"].get<int>(), tapsBefore) << "the resumed recording counts the taps on top";
+    EXPECT_EQ(progress["ActiveStreamCount"], 0) << "nothing was published by the restart";
+}
+
+TEST_F(ScriptPlayTest,
+       HalfAnHourOfMonkeyOverTheStreamChatAndRatingLeavesNoNegativeCurrencyAndASaveThatLoads) {
+    const Played r = Tapcast("--consent accept --script " + Script("stream-monkey.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    EXPECT_NE(r.out.find("monkey: seed 18 for 1800 game seconds"), std::string::npos) << r.out;
+    const std::vector<nlohmann::json> saved = SavedRecords(r.out);
+    ASSERT_EQ(saved.size(), 1u) << r.out;
+    ASSERT_FALSE(saved[0].is_null());
+    for (const auto& resource : saved[0]["ResourcesData"]["playerResources"])
+        EXPECT_GE(resource["count"].get<double>(), 0.0) << resource.dump();
+
+    // The save loads the way the next start loads it.
+    engine::Application::SetPersistentDataPath((dir / "data").string());
+    SPlayerPrefs::ReloadSettings();
+    ASSERT_TRUE(engine::Preferences::Open((dir / "data" / "prefs.sqlite").string()));
+    ASSERT_TRUE(PlayerData::Load());
+    EXPECT_GE(PlayerData::ResourcesWrapper()->SoftCurrency(), 0.0);
+    EXPECT_GE(PlayerData::ResourcesWrapper()->HardCurrency(), 0.0);
+    engine::Preferences::Close();
+
+    const Played next = Tapcast("--script -", "until Location 60\nstatus\n");
+    EXPECT_EQ(next.exitCode, 0) << "the game starts again on that save\n" << next.out << next.err;
+}
+
+// ---- the real game in this process, pressed through the engine's input as a player presses ----
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kClockStart = 1767225600;  // 2026-01-01 00:00:00 UTC
+const std::string kCanvas = "MainGame/UI/CanvasMain/";
+const std::string kPopupLayer = "MainGame/PopupLayer/Popups/";
+
+// Counts the soft-currency grants of one amount.
+struct SoftGrants {
+    explicit SoftGrants(double amount) : amount(amount) {
+        token = PlayerData::ResourcesWrapper()->OnCurrencyAddedEvent.Add(
+            [this](Data::CurrencyType type, double added) {
+                if (type == Data::CurrencyType::Soft && added == this->amount) ++count;
+            });
+    }
+    ~SoftGrants() { PlayerData::ResourcesWrapper()->OnCurrencyAddedEvent.Remove(token); }
+    double amount;
+    int count = 0;
+    std::size_t token = 0;
+};
+
+// The game over a save of a returning player at level 3 (the rating game unlocks there). Offline, so the
+// spans run on the device clock, which the test holds and moves.
+class StreamGameFlow : public ProgressionGameTest {
+  protected:
+    void SetUp() override {
+        ProgressionGameTest::SetUp();
+        dir = fs::path(engine::Application::persistentDataPath());
+        engine::Screen::SetResolution(360, 640);
+        engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint(std::chrono::seconds(kClockStart)),
+                                         true);
+        SynchronizedTime::monotonicNow = [this] { return engine::Time::unscaledTime() + shift; };
+        StartGame(3, 0);
+        // The server clock anchored on this test's monotonic clock, from the time it shows now.
+        TimeController::Instance().syncTime->SetTime(TimeController::Instance().GetCurrentTime());
+        Run(2.0);
+    }
+    void TearDown() override {
+        ProgressionGameTest::TearDown();
+        SynchronizedTime::monotonicNow = nullptr;
+        engine::DeviceClock::UseSystemClock();
+    }
+
+    static void Frame() { engine::Runtime::Step(1.0 / 60.0); }
+    static void Tap(engine::Vector2 at) {
+        engine::Input::QueuePointerDown(at);
+        Frame();
+        engine::Input::QueuePointerUp(at);
+        Frame();
+    }
+    static bool Press(const std::string& path) {
+        const app::PressAim aim = app::AimAt(path);
+        EXPECT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+        if (!aim.point) return false;
+        Tap(*aim.point);
+        return true;
+    }
+    // A burst of presses on the button where it stood: the later ones land on a closing popup.
+    static bool PressTwice(const std::string& path) {
+        const app::PressAim aim = app::AimAt(path);
+        EXPECT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+        if (!aim.point) return false;
+        Tap(*aim.point);
+        Tap(*aim.point);
+        return true;
+    }
+    // Waits in game time until the path can be pressed, then lets its popup's tween and button block pass.
+    // An offer of another kind that comes up meanwhile (a pack, an ad) is sent away with the back key.
+    static bool Until(const std::string& path, double seconds, double settle = 2.5) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            const app::PressAim aim = app::AimAt(path);
+            if (aim.point) break;
+            if (aim.why.find("covered by \"" + kPopupLayer) != std::string::npos) {
+                engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+                Frame();
+                engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+            }
+            Frame();
+        }
+        Run(settle);
+        return app::AimAt(path).point.has_value();
+    }
+    template <class T>
+    static T* Open() {
+        for (T* popup : engine::GameObject::FindObjectsOfType<T>())
+            if (popup->gameObject()->activeInHierarchy() && !popup->IsClosing()) return popup;
+        return nullptr;
+    }
+    // The game saved, and the record read back from the store as the next start would read it.
+    static nlohmann::json Saved() {
+        EXPECT_TRUE(PlayerData::Save());
+        const app::SavedGame saved = app::ReadSavedGame();
+        EXPECT_TRUE(saved.stored && saved.loads()) << saved.error;
+        return saved.stored && saved.loads() ? nlohmann::json::parse(saved.json) : nlohmann::json{};
+    }
+    // The clock the spans are measured on moves on (the device's and the server's alike).
+    void PassSeconds(int seconds) {
+        shift += seconds;
+        engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
+    }
+    static double Hard() { return Resources().HardCurrency(); }
+    // With TAPCAST_STREAM_SHOTS set to a folder, the screen as it is now, for a person to look at.
+    static void Shot(const std::string& name) {
+#ifdef STREAM_CAN_SCREENSHOT
+        if (const char* out = std::getenv("TAPCAST_STREAM_SHOTS"))
+            (void)app::desktop::WriteScreenshot(std::string(out) + "/" + name);
+#else
+        (void)name;
+#endif
+    }
+
+    // Plays one rating game to its end: every comment answered right (a perfect game) or every one wrong.
+    static void PlayRatingGame(bool right) {
+        CommentRatePanel* panel = engine::GameObject::FindObjectOfType<CommentRatePanel>();
+        ASSERT_NE(panel, nullptr);
+        for (int guard = 0; guard < 60 * 120 && panel->isOpen(); ++guard) {
+            if (panel->hasMessage() && !panel->isFillChanging() &&
+                panel->currentCounter() < panel->currentMaxCounter() &&
+                !panel->currentMessage().IsResponded()) {
+                // A player reads the comment: friendly ones are liked, rude ones banned.
+                const bool good = panel->currentMessage().GetSense() == Data::TypeMessageSense::Good;
+                const bool like = right ? good : !good;
+                ASSERT_TRUE(Press(kCanvas +
+                                  (like ? "RateGame/RatePanel/LikeButton" : "RateGame/RatePanel/BanButton")));
+            }
+            Run(1.0 / 60.0);
+            if (panel->currentCounter() >= panel->currentMaxCounter() && !panel->isFillChanging()) break;
+        }
+    }
+
+    fs::path dir;
+    double shift = 0;
+};
+
+}  // namespace
+
+TEST_F(StreamGameFlow, ARatingGameWonPaysAThirdOfItsSumAndALostOnePaysNothingBothKeptInTheSave) {
+    // The first game after the unlock is free.
+    ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 10.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "RateGame/StartButton"));
+    Run(2.0);
+    PlayRatingGame(true);
+    ASSERT_TRUE(Until(kPopupLayer + "RateGameWinPopup/TakeButton", 5.0));
+    const double sum = std::floor(Income() * Data::Constants::RateGamePerfectCoef());
+    const double freeShare = std::floor(sum * 0.33);
+    ASSERT_GT(freeShare, 0.0);
+    {
+        SoftGrants paid(freeShare);
+        ASSERT_TRUE(PressTwice(kPopupLayer + "RateGameWinPopup/TakeButton"));
+        Run(1.0);
+        EXPECT_EQ(paid.count, 1) << "the perfect game pays a third of " << sum << " once";
+    }
+    nlohmann::json saved = Saved();
+    EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency()) << "the payout is in the save";
+    EXPECT_EQ(saved["StatisticData"]["RateGameWinCount"], 1);
+
+    // The next game is earned by friendly or rude chat comments; every answer wrong loses it.
+    ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 600.0, 0.5)) << "the chat earned the next game";
+    ASSERT_TRUE(Press(kCanvas + "RateGame/StartButton"));
+    Run(2.0);
+    PlayRatingGame(false);
+    ASSERT_TRUE(Until(kPopupLayer + "RateGameLosePopup/TakeButton", 5.0));
+    const double income = Income();
+    double nonTick = 0;
+    const auto token = Resources().OnCurrencyAddedEvent.Add([&](Data::CurrencyType type, double added) {
+        if (type == Data::CurrencyType::Soft && added != income) nonTick += added;
+    });
+    ASSERT_TRUE(Press(kPopupLayer + "RateGameLosePopup/TakeButton"));
+    Run(1.0);
+    Resources().OnCurrencyAddedEvent.Remove(token);
+    EXPECT_EQ(nonTick, 0.0) << "a lost game pays nothing beyond the ticks";
+    EXPECT_EQ(Open<RateGameResultPopup>(), nullptr);
+    saved = Saved();
+    EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency());
+    EXPECT_EQ(saved["StatisticData"]["RateGameWinCount"], 1) << "a lost game is not counted as won";
+}
+
+TEST_F(StreamGameFlow, AVideoSkipsARecordingFreeAndAVideoPublishesItForTwiceTheSumOnceKeptInTheSave) {
+    ASSERT_TRUE(Until(kCanvas + "StreamPanel/StreamButton", 5.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "ChooseGamePopup/PickFirst", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "ChooseGamePopup/PickFirst"));
+    Run(1.0);
+    StreamController* stream = StreamController::instance;
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(stream->State(), StreamController::StreamState::Recording);
+
+    // The skip popup's video: the ad layer reports the end of the video (twice here, as a repeated report).
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "SkipStreamPopup/SkipButton", 3.0, 2.5));
+    EXPECT_TRUE(app::LookAt(kPopupLayer + "SkipStreamPopup/VideoButton").visible) << "a video may finish it";
+    SkipStreamPopup* skip = Open<SkipStreamPopup>();
+    ASSERT_NE(skip, nullptr);
+    const double hard = Hard();
+    skip->OnRewardSuccess();
+    skip->OnRewardSuccess();
+    Run(2.0);
+    EXPECT_EQ(Hard(), hard) << "a skip by video charges nothing";
+    EXPECT_EQ(stream->State(), StreamController::StreamState::AwaitingPublication);
+    EXPECT_EQ(app::LookAt(kCanvas + "StreamPanel/StreamButton/Face/Label").text.value_or(""), "Publish");
+
+    // The reward popup's video doubles the sum it shows, paid once, with the income bonus added once.
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "StreamRewardPopup/TakeButton", 3.0, 2.5));
+    EXPECT_TRUE(app::LookAt(kPopupLayer + "StreamRewardPopup/VideoButton").visible) << "a video doubles it";
+    StreamRewardPopup* reward = Open<StreamRewardPopup>();
+    ASSERT_NE(reward, nullptr);
+    const double shown =
+        std::stod(app::LookAt(kPopupLayer + "StreamRewardPopup/Reward/Amount").text.value_or("0"));
+    ASSERT_GT(shown, 0.0);
+    const int best = stream->stateCount - 1;  // a new save's first streams are rated best
+    const double sum = stream->GetStreamRewardAmount(best);
+    const double bonus = stream->GetStreamIncomePerc(best);
+    EXPECT_EQ(shown, std::floor(sum));
+    {
+        SoftGrants doubled(2 * sum);
+        reward->OnRewardSuccess();
+        reward->OnRewardSuccess();
+        Run(1.0);
+        EXPECT_EQ(doubled.count, 1) << "twice " << sum << ", once";
+    }
+    EXPECT_EQ(stream->State(), StreamController::StreamState::Idle);
+    const nlohmann::json saved = Saved();
+    EXPECT_EQ(saved["ProgressData"]["ActiveStreamCount"], 1);
+    EXPECT_DOUBLE_EQ(saved["ProgressData"]["StreamsIncomePercTotal"].get<double>(), bonus)
+        << "the lasting bonus is added once";
+    EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency());
+}
+
+TEST_F(StreamGameFlow, TheGuestEventDoublesIncomeForItsWindowEndsAndIsThenStartedForCrystalsOrAVideoOnce) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    const double baseIncome = Income();
+    ASSERT_GT(baseIncome, 0.0);
+
+    // Offered after a while, started free.
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    Run(1.0);
+    ASSERT_EQ(event->State(), StreamerEventController::EventState::Running);
+    const double eventIncome = Income();
+    EXPECT_GE(eventIncome, 2 * baseIncome) << "the guest doubles the income";
+    {
+        SoftGrants doubledTicks(eventIncome);
+        Run(5.0);
+        EXPECT_GE(doubledTicks.count, 4) << "the ticks of the window pay the doubled income";
+    }
+    EXPECT_TRUE(app::LookAt(kCanvas + "GuestEvent/Timer").visible);
+
+    // The window passes (on the clock the span is measured on); the next half tick ends the event.
+    PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
+    Run(1.0);
+    EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+    EXPECT_DOUBLE_EQ(Income(), baseIncome) << "the income is back to normal";
+    EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/Timer").visible);
+
+    // During the wait the offer asks for crystals or a video; a burst of presses on the crystals pays once.
+    struct Case {
+        const char* name;
+        bool video;
+        Data::StreamEventStartType type;
+    };
+    const Case cases[] = {
+        {"for crystals", false, Data::StreamEventStartType::Bitz},
+        {"for a video", true, Data::StreamEventStartType::RV},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5)) << c.name;
+        ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton")) << c.name;
+        ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/CloseButton", 3.0)) << c.name;
+        EXPECT_TRUE(app::LookAt(kPopupLayer + "GuestEventPopup/Waiting/VideoButton").visible) << c.name;
+        Shot(std::string("guest-waiting-") + (c.video ? "video" : "crystals") + ".png");
+        EXPECT_FALSE(app::LookAt(kPopupLayer + "GuestEventPopup/StartButton").visible) << c.name;
+        EXPECT_FALSE(
+            app::LookAt(kPopupLayer + "GuestEventPopup/Waiting/Countdown").text.value_or("").empty());
+        const double hard = Hard();
+        const double price = RemoteConfig::RemoteConfig::GetValue("joint_stream_price");
+        if (c.video) {
+            GuestEventPopup* popup = Open<GuestEventPopup>();
+            ASSERT_NE(popup, nullptr);
+            popup->OnRewardSuccess();
+            popup->OnRewardSuccess();
+        } else {
+            ASSERT_GE(hard, price) << "a new save holds enough crystals";
+            ASSERT_TRUE(PressTwice(kPopupLayer + "GuestEventPopup/Waiting/CrystalButton"));
+        }
+        Run(1.0);
+        EXPECT_EQ(Hard(), c.video ? hard : hard - price) << c.name << ": charged once";
+        EXPECT_EQ(event->State(), StreamerEventController::EventState::Running) << c.name;
+        EXPECT_EQ(StreamerEventController::StreamEventStartType, c.type) << c.name;
+        EXPECT_DOUBLE_EQ(Income(), eventIncome) << c.name;
+        EXPECT_EQ(SavedResource(Saved(), 1), c.video ? hard : hard - price)
+            << c.name << ": the charge is in the save";
+        PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
+        Run(1.0);
+        ASSERT_EQ(event->State(), StreamerEventController::EventState::Waiting) << c.name;
+    }
 }

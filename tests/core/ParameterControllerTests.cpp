@@ -95,22 +95,27 @@ TEST_F(ParameterControllerTest, BlockedScreensStopTickIncomeWhileTapsStillPay) {
     }
 }
 
-TEST_F(ParameterControllerTest, TapsPayOnlyWhereNoStreamControllerWasThereAndTheHandlerLeavesWithTheScene) {
+TEST_F(ParameterControllerTest,
+       TapsPayWhateverOrderTheStreamControllerStartsInAndTheHandlerLeavesWithTheScene) {
     struct Case {
+        const char* name;
         Stream stream;
-        bool tapPays;
     };
-    for (const Case c : {Case{Stream::None, true}, Case{Stream::Before, false}, Case{Stream::After, true}}) {
+    const Case cases[] = {
+        {"no stream controller", Stream::None},
+        {"stream controller placed before the income", Stream::Before},
+        {"stream controller placed after the income", Stream::After},
+    };
+    for (const Case& c : cases) {
         Build(c.stream);
-        EXPECT_EQ(income->paysPerTap(), c.tapPays);
+        EXPECT_TRUE(income->paysPerTap()) << c.name;
         const double soft = Resources()->SoftCurrency();
         ui->DoClick();
-        EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(),
-                         soft + (c.tapPays ? income->GetCurrencySoftPerSecond() : 0.0));
+        EXPECT_DOUBLE_EQ(Resources()->SoftCurrency(), soft + income->GetCurrencySoftPerSecond()) << c.name;
         main->ChangeScene(1);
-        EXPECT_TRUE(UIController::OnClickEvent.Empty()) << "no tap handler outlives its scene";
+        EXPECT_TRUE(UIController::OnClickEvent.Empty()) << c.name << ": no tap handler outlives its scene";
         EXPECT_EQ(StreamController::instance, nullptr)
-            << "a later scene without a stream controller pays per tap";
+            << c.name << ": no stream controller outlives its scene";
         engine::Destroy(main->gameObject());
         engine::Runtime::Step(1.0 / 60.0);
         MainController::isSceneChanging = false;

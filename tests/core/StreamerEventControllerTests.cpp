@@ -145,3 +145,26 @@ TEST_F(StreamerEventControllerTest, ALengthenedEventRunsUntilItsNewLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StreamerEventControllerTest, AnEventEndedByAViewReadingItPutsTheWindowBackAndOffersAgain) {
+    Build();
+    ASSERT_EQ(guest->TryStartFree(), StartResult::Started);
+    Run(Constants::eventInProgressTime() - 1.0);
+    ASSERT_TRUE(guest->IsSecondStreamerActive());
+    // The view reads the state every frame, so it is the one that finds the time over.
+    for (int i = 0; i < 120 && guest->State() == EventState::Running; ++i) Run(1.0 / 60.0);
+    ASSERT_EQ(guest->State(), EventState::Waiting);
+    Run(1.0);
+    EXPECT_FALSE(guest->IsSecondStreamerActive()) << "the guest leaves the window";
+    EXPECT_FALSE(guest->IsWindowShown());
+    bool offered = false;
+    for (int i = 0; i < 120 && !offered; ++i) {
+        Run(1.0);
+        offered = guest->IsButtonOnScreen();
+    }
+    EXPECT_TRUE(offered) << "the offers come back after the event";
+}
+
+}  // namespace

@@ -1,13 +1,19 @@
 #include "ui/popups/StreamPopups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "core/Metronome.h"
 #include "core/StreamController.h"
 #include "core/chat/CommentRateController.h"
 #include "core/stream/StreamerEventController.h"
 #include "ui/widgets/GuestEventView.h"
 #include "ui/widgets/RateGameView.h"
+#include "data/config/RemoteConfig.h"
 #include "data/localization/Localizator.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ResourcesDataWrapper.h"
 #include "engine/ReflectComponent.h"
 #include "ui/widgets/StreamPanel.h"
 
@@ -50,6 +56,14 @@ void SkipStreamPopup::SkipForHard() {
     Hide();
 }
 
+void SkipStreamPopup::OnRewardSuccess() {
+    if (pressed) return;
+    pressed = true;
+    BasePopup::OnRewardSuccess();
+    if (StreamController* stream = StreamController::instance) (void)stream->SkipByVideo();
+    Hide();
+}
+
 void StreamRewardPopup::OnShow() {
     Relabel();
     taken = false;
@@ -72,6 +86,14 @@ void StreamRewardPopup::Take() {
     Hide();
 }
 
+void StreamRewardPopup::OnRewardSuccess() {
+    if (taken) return;
+    taken = true;
+    BasePopup::OnRewardSuccess();
+    if (StreamController* stream = StreamController::instance) (void)stream->TakeReward(perfomance, true);
+    Hide();
+}
+
 void RateGameResultPopup::OnShow() {
     Relabel();
     taken = false;
@@ -89,10 +111,94 @@ void RateGameResultPopup::Take() {
     Hide();
 }
 
+namespace {
+
+// Whole hours (a long wait keeps its days in the hours), minutes and seconds, two digits each.
+std::string Countdown(int seconds, const char* divider) {
+    seconds = std::max(seconds, 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d%s%02d%s%02d", seconds / 3600, divider, (seconds / 60) % 60,
+                  divider, seconds % 60);
+    return text;
+}
+
+int JointStreamPrice() {
+    return std::max(RemoteConfig::RemoteConfig::GetValue("joint_stream_price"), 0);
+}
+
+}  // namespace
+
+void GuestEventPopup::OnShow() {
+    Relabel();
+    pressed = false;
+    isDividerDots = true;
+    HookTick(true);
+    Refresh();
+}
+
+void GuestEventPopup::OnDefaultHide() {
+    HookTick(false);
+}
+
+void GuestEventPopup::OnDestroy() {
+    HookTick(false);
+    BasePopup::OnDestroy();
+}
+
+void GuestEventPopup::HookTick(bool hook) {
+    if (hook == tickHooked) return;
+    if (hook) {
+        Metronome::HalfTactPassedEvent.Add(this, &GuestEventPopup::Refresh);
+    } else {
+        Metronome::HalfTactPassedEvent.Remove(this, &GuestEventPopup::Refresh);
+    }
+    tickHooked = hook;
+}
+
+void GuestEventPopup::Refresh() {
+    StreamerEventController* event = StreamerEventController::instance;
+    const int waitLeft = event != nullptr && !event->isEventActive() ? event->WaitingTimeLeft() : 0;
+    const bool waiting = waitLeft > 0;
+    if (startButton) startButton->SetActive(!waiting);
+    if (waitingView) waitingView->SetActive(waiting);
+    if (!waiting) return;
+    if (countdownLabel && gameObject()->activeInHierarchy())
+        countdownLabel->SetText(Countdown(waitLeft, isDividerDots ? ":" : " "));
+    isDividerDots = !isDividerDots;
+    const int mode = RemoteConfig::RemoteConfig::GetValue("joint_stream_mode");
+    const int price = JointStreamPrice();
+    auto* resources = PlayerData::ResourcesWrapper();
+    const bool enough = resources != nullptr && resources->IsEnoughCurrency(Data::CurrencyType::Hard, price);
+    if (videoButton) videoButton->SetActive(mode != 1);
+    if (crystalButton) crystalButton->SetActive((mode == 1 || mode == 2) && enough);
+    if (priceLabel) priceLabel->SetText("\u2666 " + std::to_string(price));
+}
+
 void GuestEventPopup::StartFree() {
-    if (pressed) return;
+    if (pressed || IsClosing()) return;
     pressed = true;
     if (StreamerEventController* event = StreamerEventController::instance) (void)event->TryStartFree();
+    Hide();
+}
+
+void GuestEventPopup::TryBuyForBitz() {
+    if (pressed || IsClosing()) return;
+    StreamerEventController* event = StreamerEventController::instance;
+    if (event == nullptr) return;
+    // Too few crystals: nothing is charged and the offer stays open.
+    if (event->TryStartForHardCurrency() == StreamerEventController::StartResult::NotEnoughCurrency) {
+        Refresh();
+        return;
+    }
+    pressed = true;
+    Hide();
+}
+
+void GuestEventPopup::OnRewardSuccess() {
+    if (pressed) return;
+    pressed = true;
+    BasePopup::OnRewardSuccess();
+    if (StreamerEventController* event = StreamerEventController::instance) (void)event->StartForVideo();
     Hide();
 }
 

@@ -55,6 +55,8 @@ class SkipStreamPopup : public StreamPopupBase {
 
     void OnShow() override;
     void SkipForHard();
+    // The rewarded video was watched to its end: the recording finishes without a charge.
+    void OnRewardSuccess() override;
 
     TAPCAST_FIELDS(SkipStreamPopup, StreamPopupBase, priceLabel, timeLabel)
     TAPCAST_METHODS(SkipStreamPopup, StreamPopupBase, SkipForHard, Close)
@@ -74,6 +76,8 @@ class StreamRewardPopup : public StreamPopupBase {
 
     void OnShow() override;
     void Take();
+    // The rewarded video was watched to its end: the stream is published for twice the sum.
+    void OnRewardSuccess() override;
 
     TAPCAST_FIELDS(StreamRewardPopup, StreamPopupBase, amountLabel, ratingLabel)
     TAPCAST_METHODS(StreamRewardPopup, StreamPopupBase, Take, Close)
@@ -103,21 +107,37 @@ class RateGameResultPopup : public StreamPopupBase {
     bool taken = false;
 };
 
-// The guest streamer's offer: a free start (refused while the waiting period lasts). One press per opening.
+// The guest streamer's offer: a free start, or while the waiting period after an event lasts, its countdown
+// and a start for a rewarded video or for hard currency ("joint_stream_mode" says which are offered). One
+// start per opening, so a burst of presses charges once.
 class GuestEventPopup : public StreamPopupBase {
   public:
-    void OnShow() override {
-        Relabel();
-        pressed = false;
-    }
+    engine::Ref<engine::GameObject> startButton;
+    engine::Ref<engine::GameObject> waitingView;
+    engine::Ref<engine::ui::Text> countdownLabel;
+    engine::Ref<engine::ui::Text> priceLabel;
+    engine::Ref<engine::GameObject> videoButton;
+    engine::Ref<engine::GameObject> crystalButton;
+
+    void OnShow() override;
+    void OnDefaultHide() override;
+    void OnDestroy() override;
+    // Rebuilds the view from the event's spans; the countdown's colon blinks at each call.
+    void Refresh();
     void StartFree();
+    void TryBuyForBitz();
+    void OnRewardSuccess() override;
     void Close() { Hide(); }
 
-    TAPCAST_FIELDS(GuestEventPopup, StreamPopupBase)
-    TAPCAST_METHODS(GuestEventPopup, StreamPopupBase, StartFree, Close)
+    TAPCAST_FIELDS(GuestEventPopup, StreamPopupBase, startButton, waitingView, countdownLabel, priceLabel,
+                   videoButton, crystalButton)
+    TAPCAST_METHODS(GuestEventPopup, StreamPopupBase, StartFree, TryBuyForBitz, Close)
 
   private:
+    void HookTick(bool hook);
     bool pressed = false;
+    bool isDividerDots = true;
+    bool tickHooked = false;
 };
 
 void RegisterStreamPopups();
