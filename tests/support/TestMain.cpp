@@ -49,6 +49,8 @@
 #include "ui/UIController.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/EventPopup.h"
+#include "ui/widgets/ButtonToStore.h"
+#include "ui/widgets/UIBoosterButton.h"
 
 namespace {
 
@@ -101,6 +103,8 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         UIController::clickCounter = 0;
         BasePopup::CurrentPopupType = PopupType::newLevel;
         EventPopup::OnScreen = false;
+        ButtonToStore::ResetForTests();  // the shared store cooldown and its remote value
+        UIBoosterButton::ResetForTests();
         MainController::isSceneChanging = false;
         MainController::isNewPrestigeReset = false;
         CustomeSoundController::isClickMuted = false;
