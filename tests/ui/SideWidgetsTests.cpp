@@ -153,6 +153,20 @@ TEST_F(SideWidgets, ATapOpensTheOfferedPopupAndARefusedPopupLeavesTheOfferOnScre
     EXPECT_EQ(ranOut, 0) << "a used or refused offer did not run out";
 }
 
+TEST_F(SideWidgets, AFingerOnTheBoosterPunchesItAndTheReleaseTakesTheOffer) {
+    UIBoosterButton* booster = Booster("SubscriberBooster");
+    ShowFully(*booster);
+    auto* slide = dynamic_cast<engine::ui::RectTransform*>(booster->buttonTransform.get());
+    const engine::Vector2 at = engine::ui::EventSystem::ScreenRect(*slide).center();
+    engine::Input::QueuePointerDown(at);
+    Frame();
+    EXPECT_LT(booster->transform()->localScale().x, 0.9f) << "pressed: it shrinks";
+    engine::Input::QueuePointerUp(at);
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(booster->transform()->localScale().x, 1.0f) << "and grows back";
+    EXPECT_EQ(registry.asked, std::vector<int32_t>{static_cast<int32_t>(PopupType::Subscriber)});
+}
+
 TEST_F(SideWidgets, AnOfferOfAKindWithoutPopupOnlyEndsWhenTapped) {
     // The base booster given a type it has no popup for (the question): the tap asks for nothing.
     auto* host = engine::GameObject::Create<engine::ui::RectTransform>("Question", canvas->transform());
