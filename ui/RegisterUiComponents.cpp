@@ -31,6 +31,13 @@
 #include "ui/widgets/UIButtonCustomColors.h"
 #include "ui/widgets/ScrollRectReset.h"
 #include "ui/widgets/UIRewardButton.h"
+#include "ui/widgets/CustomPointerEvent.h"
+#include "ui/widgets/OnEnableTargetDisabler.h"
+#include "ui/widgets/UIBoosterButton.h"
+#include "ui/widgets/UIEventButton.h"
+#include "ui/widgets/UIHeightCorrector.h"
+#include "ui/widgets/UIParameterFloatType.h"
+#include "ui/widgets/UIWightCorrector.h"
 
 void RegisterUiComponents() {
     using engine::reflect::ComponentRegistry;
@@ -70,4 +77,16 @@ void RegisterUiComponents() {
     RegisterStorePopups();
     RegisterStreamerComponents();
     RegisterStreamPopups();
+    // The side widgets and layout helpers of the main screen.
+    ComponentRegistry::Register<UIHeightCorrector>();
+    ComponentRegistry::Register<UIHeightCorrectorForBanner>();
+    ComponentRegistry::Register<UIWightCorrector>();
+    ComponentRegistry::Register<OnEnableTargetDisabler>();
+    ComponentRegistry::Register<CustomPointerEvent>();
+    ComponentRegistry::Register<UIParameterFloatType>();
+    ComponentRegistry::Register<UIBoosterButton>();
+    ComponentRegistry::Register<UIAdOfferButton>();
+    ComponentRegistry::Register<UISponsorButton>();
+    ComponentRegistry::Register<UISubscriberButton>();
+    ComponentRegistry::Register<UIEventButton>();
 }

@@ -63,6 +63,7 @@ void UIController::Init() {
     SetActive(slotMachineButton, useSlotMachine);
     InitNoAds();
     if (cheatButton) cheatButton->gameObject()->SetActive(false);
+    InitBoosterButtons();
 }
 
 void UIController::PostInit() {

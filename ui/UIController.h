@@ -28,6 +28,7 @@ class BaseQuestData;
 struct BaseQuestData;
 
 class BasePopup;
+class UIBoosterButton;
 
 namespace PlayerSaveData {
 class ResourcesDataWrapper;
@@ -335,6 +336,18 @@ class UIController : public BaseController {
     void OnSettingsButtonClick() { (void)OpenSettingsPopup(); }
     void OnInfoButtonClick() { (void)OpenInfoPopup(); }
     void OnCheatButtonClick() { (void)OpenCheatsPopup(); }
+    // ---- side widgets ----
+    // The booster buttons under boosterButtonsParent (collected at Init, then hidden); only the developers'
+    // menu shows them.
+    engine::Ref<engine::Transform> boosterButtonsParent;
+    std::vector<engine::Ref<UIBoosterButton>> boosterButtons;
+    void InitBoosterButtons();
+    void ShowSubscriberButton();
+    void ShowSponsorButton();
+    void ShowAdOfferButton();
+    void HideAllBoosterButtons();
+    // The guest-streamer event popup; null when it was refused.
+    engine::Component* OpenEventPopup();
 
     TAPCAST_FIELDS(UIController, BaseController, canvasMain, canvasConference, bannerRect, topPanel,
                    mainSceneObjects, conferenceSceneObjects, softCurrencyLabel, hardCurrencyLabel,
@@ -342,7 +355,7 @@ class UIController : public BaseController {
                    upgradeButtonsPanel, buttonLocations, buttonOpenDressRoom, buttonCloseDressRoom,
                    buttonPrestige, buttonStore, slotMachineButton, levelProgressGroup, levelLabel,
                    levelProgress, useNoAds2, noAdsButton, noAds2Button, canTransform, targetScalse,
-                   useSlotMachine, isconferenceopened, isDressingRoomActive)
+                   useSlotMachine, isconferenceopened, isDressingRoomActive, boosterButtonsParent)
     TAPCAST_METHODS(UIController, engine::Component, OpenNewLevelPopup, OnNewRankButtonClick,
                     OnSettingsButtonClick, OnInfoButtonClick, OnCheatButtonClick, OpenStoreFromButton,
                     OpenDressingRoom, CloseDressingRoom, OpenNoAdsOfferFromButton)

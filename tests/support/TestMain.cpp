@@ -50,6 +50,7 @@
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/EventPopup.h"
 #include "ui/widgets/ButtonToStore.h"
+#include "ui/widgets/UIBoosterButton.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         UIController::clickCounter = 0;
         BasePopup::CurrentPopupType = PopupType::newLevel;
         EventPopup::OnScreen = false;
+        ButtonToStore::ResetForTests();  // the shared store cooldown and its remote value
+        UIBoosterButton::ResetForTests();
         MainController::isSceneChanging = false;
         MainController::isNewPrestigeReset = false;
         CustomeSoundController::isClickMuted = false;
@@ -126,7 +129,6 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::KestrovaConsentDialog::IsFirstTimeReceived = false;
         Kestrova::KestrovaConsentDialog::ConsentDialogShown = false;
         Kestrova::KestrovaConsentDialog::CountrySource = "none";
-        ButtonToStore::ResetForTests();
     }
 };
 

@@ -16,7 +16,7 @@ class ButtonToStore : public engine::Component {
     // What takes the taps while the link is on; the image on the link's own object when not set.
     engine::Ref<engine::ui::Image> targetImage;
     TAPCAST_FIELDS(ButtonToStore, engine::Component, checkTime, targetTab, targetImage)
-    TAPCAST_METHODS(ButtonToStore, engine::Component, OnClick)
+    TAPCAST_METHODS(ButtonToStore, engine::Component, OnClick, Activate, Deactivate)
 
     // Real time since start-up of the last opening through a link; the lowest float before the first.
     static inline float lastTimeShopOpened = -3.4028235e38f;
