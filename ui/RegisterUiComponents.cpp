@@ -31,6 +31,10 @@
 #include "ui/widgets/ScrollRectReset.h"
 #include "ui/widgets/UIRewardButton.h"
 
+#include "core/CatController.h"
+#include "core/EventsVisualController.h"
+#include "core/RateUsController.h"
+
 void RegisterUiComponents() {
     using engine::reflect::ComponentRegistry;
     ComponentRegistry::Register<SoundAndMusicTools::SoundController>("SoundController");
@@ -68,4 +72,9 @@ void RegisterUiComponents() {
     RegisterStorePopups();
     RegisterStreamerComponents();
     RegisterStreamPopups();
+    // Scene extras: the cat, the seasonal decorations, the rate-us timing.
+    ComponentRegistry::Register<CatController>();
+    ComponentRegistry::Register<CatFigureView>();
+    ComponentRegistry::Register<EventsVisualController>();
+    ComponentRegistry::Register<RateUsController>();
 }
