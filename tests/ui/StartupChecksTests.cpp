@@ -9,6 +9,8 @@
 
 #include "core/MainController.h"
 #include "core/TimeSyncer.h"
+#include "data/config/Constants.h"
+#include "services/SystemPopupsWatch.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
 #include "engine/WebRequest.h"
@@ -24,6 +26,7 @@ using Reach = engine::Reachability::NetworkReachability;
 constexpr int32_t kNoInternet = static_cast<int32_t>(PopupType::NoInternet);
 constexpr int32_t kWrongDate = static_cast<int32_t>(PopupType::NotValidDatePopup);
 constexpr int32_t kMoneyBox = static_cast<int32_t>(PopupType::MoneyBox);
+constexpr int32_t kInvite = static_cast<int32_t>(PopupType::discordInvite);
 
 class StartupChecksTest : public MainScreenFixture {
   protected:
@@ -111,6 +114,62 @@ TEST_F(StartupChecksTest, ALocationChangeEndsWithTheNewSceneWhateverTheMoneyBoxS
         BuildAndRecord();
         EXPECT_FALSE(MainController::isSceneChanging) << "the flag would stop the away timer for good";
         EXPECT_EQ(std::count(asked.begin(), asked.end(), kMoneyBox), 0) << "a location change brings no box";
+        engine::Destroy(root);
+        engine::Destroy(stub->gameObject());
+        root = nullptr;
+        Frame();
+    }
+}
+
+TEST_F(StartupChecksTest, TheCommunityInvitationWaitsForTheSecondRoomAFreeScreenAndIsMarkedOnlyWhenShown) {
+    const auto delay = static_cast<double>(Data::Constants::DiscordPopupDelay());
+    ASSERT_GT(delay, 0.0);
+    struct Case {
+        const char* what;
+        int location;
+        bool shownBefore;
+        bool blockedFirst;  // the screen is covered when the first delay ends
+        bool refuseFirst;   // the registry refuses the first request
+        double asksAfter;   // seconds until it is asked for (0: never within three delays)
+    };
+    const Case cases[] = {
+        {"the first room", 0, false, false, false, 0.0},
+        {"the second room", 1, false, false, false, delay},
+        {"the second room, shown before", 1, true, false, false, 0.0},
+        {"covered at the end of the delay", 1, false, true, false, 2 * delay},
+        {"refused once", 1, false, false, true, 2 * delay},
+    };
+    int refusals = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Reachability::SetForTests(Reach::ReachableViaLocalAreaNetwork);
+        engine::Preferences::SetInt("offline_bonus_mode", 0);
+        engine::Preferences::DeleteKey(SystemPopupsWatch::kDiscordShownKey);
+        if (c.shownBefore) engine::Preferences::SetInt(SystemPopupsWatch::kDiscordShownKey, 1);
+        PlayerData::ProgressWrapper()->Location(c.location);
+        asked.clear();
+        BuildAndRecord();
+        refusals = c.refuseFirst ? 1 : 0;
+        UIController::popupSeam.show = [this, &refusals](int32_t type) -> engine::Component* {
+            asked.push_back(type);
+            if (refusals > 0) {
+                --refusals;
+                return nullptr;
+            }
+            return stub;
+        };
+        if (c.blockedFirst) ui->IsDressingRoomActive(true);
+        root->AddComponent<SystemPopupsWatch>();
+        Run(delay - 1.0);
+        EXPECT_TRUE(asked.empty()) << "nothing before the delay";
+        Run(2.0);
+        if (c.blockedFirst) ui->IsDressingRoomActive(false);
+        Run(c.asksAfter > 0 ? c.asksAfter - delay : 2 * delay);
+        const bool asks = c.asksAfter > 0;
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), kInvite), asks ? 1 + (c.refuseFirst ? 1 : 0) : 0);
+        EXPECT_EQ(engine::Preferences::GetInt(SystemPopupsWatch::kDiscordShownKey, 0) > 0,
+                  asks || c.shownBefore)
+            << "marked once it has shown";
         engine::Destroy(root);
         engine::Destroy(stub->gameObject());
         root = nullptr;
