@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/LowMemoryManager.h"
 #include "data/tables/BalanceTables.h"
 #include "data/older/DataWrapper.h"
 #include "data/config/Constants.h"
@@ -64,6 +65,7 @@ void Initializer::Start() {
     }
     InitBalanceTables();
     InitFirebaseRemoteConfig();
+    LowMemoryManager::Init();
 }
 
 void Initializer::OnDestroy() {

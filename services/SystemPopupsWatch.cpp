@@ -50,9 +50,9 @@ engine::Routine SystemPopupsWatch::ConnectionWatch() {
 
 engine::Routine SystemPopupsWatch::DiscordInvite() {
     const auto* progress = PlayerData::ProgressWrapper();
-    // Location 1 is the first room (saved as index 0).
-    if (progress == nullptr || progress->Location() != 0) co_return;
-    if (engine::Preferences::HasKey(kDiscordShownKey)) co_return;
+    // The invitation waits for the second room (location index 1): by then the player has stayed.
+    if (progress == nullptr || progress->Location() != kDiscordLocation) co_return;
+    if (engine::Preferences::GetInt(kDiscordShownKey, 0) > 0) co_return;
     const float delay = Data::Constants::DiscordPopupDelay();
     for (;;) {
         co_await engine::WaitForSeconds(delay);

@@ -9,6 +9,7 @@ class SystemPopupsWatch : public engine::Component {
   public:
     static constexpr double kConnectionCheckPeriod = 30.0;
     static constexpr const char* kDiscordShownKey = "IsDiscordPopupShown";
+    static constexpr int kDiscordLocation = 1;
     TAPCAST_FIELDS(SystemPopupsWatch, engine::Component)
 
     void Start() override;

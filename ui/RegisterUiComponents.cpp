@@ -39,6 +39,10 @@
 #include "ui/widgets/UIParameterFloatType.h"
 #include "ui/widgets/UIWightCorrector.h"
 
+#include "core/CatController.h"
+#include "core/EventsVisualController.h"
+#include "core/RateUsController.h"
+
 void RegisterUiComponents() {
     using engine::reflect::ComponentRegistry;
     ComponentRegistry::Register<SoundAndMusicTools::SoundController>("SoundController");
@@ -89,4 +93,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<UISponsorButton>();
     ComponentRegistry::Register<UISubscriberButton>();
     ComponentRegistry::Register<UIEventButton>();
+    // Scene extras: the cat, the seasonal decorations, the rate-us timing.
+    ComponentRegistry::Register<CatController>();
+    ComponentRegistry::Register<CatFigureView>();
+    ComponentRegistry::Register<EventsVisualController>();
+    ComponentRegistry::Register<RateUsController>();
 }

@@ -69,6 +69,8 @@ void UIController::Init() {
 void UIController::PostInit() {
     SwitchMainCanvasOn();
     InitMoneyBox();
+    // After every controller's Init: the popup layer sets itself up (and hides its popups) in its own.
+    CheckInternetConnectionAndTimeOnStart();
 }
 
 void UIController::Subscribe() {

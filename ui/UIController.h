@@ -236,7 +236,7 @@ class UIController : public BaseController {
     static BasePopup* OpenNoAdsOffer();
     void OpenNoAdsOfferFromButton() { (void)OpenNoAdsOffer(); }
     // What a product button opens when tapped offline.
-    static BasePopup* OpenNoInternetPopup();
+    static engine::Component* OpenNoInternetPopup();
     // Closes the premium-spin offer; onComplete runs once it has closed, or at once when it is not open.
     static void ClosePremiumSpinPopup(std::function<void()> onComplete = nullptr);
     // Once per process: a granted premium spin closes its offer, then the slot machine turns it.
@@ -320,6 +320,15 @@ class UIController : public BaseController {
     // Run once when the scene's main screen is set up.
     void InitMoneyBox();
     engine::Routine MoneyBoxOnTrustedTime(int64_t away);
+    // ---- start-up checks ----
+    // At scene start: offline, the no-connection notice (unless the remote "forced_no_internet" hands the
+    // matter to the blocking watch); online, the wrong-date notice once the time server has answered with a
+    // time the device clock does not agree with. A silent time server says nothing about the clock.
+    void CheckInternetConnectionAndTimeOnStart();
+    engine::Routine IncorrectDateCheckRoutine();
+    engine::Component* OpenIncorrectDatePopup();
+    // Opens the community link in the browser when it passes the safe link check; for a scene button.
+    void OpenDiscordPopup();
     // ---- services ----
     // The settings, the information card, the community invitation, the rate-us screens and the
     // no-connection notice; each returns the popup, or null when it was refused.

@@ -108,11 +108,15 @@ bool UIController::TryToShowMoneyBox() {
 }
 
 void UIController::InitMoneyBox() {
+    // A location change ends with this scene's start, whatever the money box's settings: a flag left set
+    // would stop the away timer and the connection watch for the rest of the process.
+    const bool sceneChanged = MainController::isSceneChanging;
+    MainController::isSceneChanging = false;
     if (RemoteConfig::RemoteConfig::GetValue("offline_bonus_mode") <= 0) {
         engine::Debug::Log("MoneyBox is not Available: moneyBoxMode = 0");
         return;
     }
-    if (MainController::isSceneChanging) {
+    if (sceneChanged) {
         engine::Debug::Log("MoneyBox is not Available: Scene changing");
         return;
     }

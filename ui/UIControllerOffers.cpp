@@ -29,8 +29,10 @@ BasePopup* UIController::OpenNoAdsOffer() {
     return Show(PopupType::NoAdsOffer);
 }
 
-BasePopup* UIController::OpenNoInternetPopup() {
-    return Show(PopupType::NoInternet);
+// Through the main screen's popup seam like the start-up notices, so both reach the same registry.
+engine::Component* UIController::OpenNoInternetPopup() {
+    if (!popupSeam.show) return nullptr;
+    return popupSeam.show(static_cast<int32_t>(PopupType::NoInternet));
 }
 
 void UIController::ClosePremiumSpinPopup(std::function<void()> onComplete) {

@@ -11,6 +11,7 @@
 #include "progression/wardrobe/ColorSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
 #include "progression/wardrobe/VisualSetup.h"
+#include "ui/popups/UIDressingRoomItem.h"
 
 namespace {
 
@@ -208,10 +209,12 @@ void HairColorController::Init() {
 
 void HairColorController::Subscribe() {
     DressingRoomController::OnHairColorChangedEvent.Add(this, &HairColorController::Paint);
+    UIDressingRoomItem::OnHairColorChangedEvent.Add(this, &HairColorController::PaintSaved);
 }
 
 void HairColorController::UnSubscribe() {
     DressingRoomController::OnHairColorChangedEvent.RemoveAll(this);
+    UIDressingRoomItem::OnHairColorChangedEvent.RemoveAll(this);
 }
 
 void HairColorController::PaintSaved() {

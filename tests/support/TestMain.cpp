@@ -8,6 +8,7 @@
 #include "core/MainController.h"
 #include "core/SynchronizedTime.h"
 #include "core/TimeController.h"
+#include "core/LowMemoryManager.h"
 #include "core/TimeSyncer.h"
 #include "data/older/DataWrapper.h"
 #include "data/localization/Localizator.h"
@@ -19,6 +20,7 @@
 #include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
 #include "engine/Preferences.h"
+#include "engine/Memory.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Tween.h"
@@ -112,6 +114,8 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Data::DataWrapper::ResetInstance();
         RemoteConfig::RemoteConfig::ResetForTests();
         TimeSyncer::ResetForTests();
+        LowMemoryManager::ResetForTests();
+        engine::Memory::ResetForTests();
         // The server clock of a case (synced, or driven by a test's own clock) is not the next one's.
         SynchronizedTime::IsTimeSynced = false;
         SynchronizedTime::monotonicNow = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "services/EmailSender.h"
+#include "ui/SafeLink.h"
 #include "ui/popups/UIPopupController.h"
 
 using Kestrova::Localization::Localizator;
@@ -75,13 +76,9 @@ void RateUsPositivePopup::OnPositiveClick() {
     StopRoutine(reminder_);
     Hide([] {
         RateUs::Deactivate();
-        // The link is a text of the tables; only a web page is ever opened from it.
-        const std::string link = Localizator::localized("rateus_link_googleplay");
-        if (link.rfind("https://", 0) != 0 && link.rfind("http://", 0) != 0) {
-            engine::Debug::LogWarning("RateUsPositivePopup: the store link is not a web page: " + link);
-            return;
-        }
-        engine::Application::OpenURL(link);
+        // The link is a text of the downloadable tables: only the store's own https page is opened.
+        (void)SafeLink::Open(Localizator::localized("rateus_link_googleplay"), SafeLink::kStoreHosts,
+                             "RateUsPositivePopup");
     });
 }
 

@@ -1,10 +1,12 @@
 #include "ui/popups/SystemPopups.h"
 
 #include "core/InternetConnection.h"
+#include "data/config/Constants.h"
 #include "data/localization/Localizator.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "services/FirebaseAnalytics.h"
+#include "ui/SafeLink.h"
 
 namespace {
 
@@ -31,15 +33,12 @@ void ConfirmExitPopup::OnShadeClickHandler() {
 // ---- the community invitation ----
 
 void DiscordInvitePopup::GetInvite() {
-    Hide([] {
-        const std::string link = Kestrova::Localization::Localizator::localized("discord_link");
-        // The link is a text of the tables; only a web page is ever opened from it.
-        if (link.rfind("https://", 0) != 0 && link.rfind("http://", 0) != 0) {
-            engine::Debug::LogWarning("DiscordInvitePopup: the invite link is not a web page: " + link);
-            return;
-        }
-        engine::Application::OpenURL(link);
-    });
+    Hide([] { OpenInvite(); });
+}
+
+bool DiscordInvitePopup::OpenInvite() {
+    // The link is a text of the downloadable tables: only the channel's own https address is opened.
+    return SafeLink::Open(Data::Constants::LinkDiscord(), SafeLink::kCommunityHosts, "DiscordInvitePopup");
 }
 
 void DiscordInvitePopup::OnShadeClickHandler() {

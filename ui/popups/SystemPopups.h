@@ -26,8 +26,10 @@ class DiscordInvitePopup : public BasePopup {
     TAPCAST_FIELDS(DiscordInvitePopup, BasePopup)
     TAPCAST_METHODS(DiscordInvitePopup, BasePopup, GetInvite)
 
-    // Closes, then opens the channel's invite link (only an http or https link is opened).
+    // Closes, then opens the channel's invite link.
     void GetInvite();
+    // Opens the invite link when it is the channel's own https address; false (and logged) otherwise.
+    static bool OpenInvite();
     void OnShadeClickHandler() override;
 };
 
