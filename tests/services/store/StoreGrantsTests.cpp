@@ -76,7 +76,8 @@ TEST_F(StoreGrants, EveryIdOfAPackGrantsWhatItsPlainIdGrantsAndEveryGrantMarksAP
         EXPECT_EQ(Settings().NoAds(), c.noAds);
         EXPECT_EQ(Settings().NoAds2(), c.noAds2);
         EXPECT_EQ(Settings().IsSubscriptionActive(), c.vip);
-        EXPECT_EQ(PlayerData::ProgressWrapper()->HasVipPlayDayTimer(), c.vip) << "VIP days count from the grant";
+        EXPECT_EQ(PlayerData::ProgressWrapper()->HasVipPlayDayTimer(), c.vip)
+            << "VIP days count from the grant";
         EXPECT_EQ(BeginnerPackController::IsBought(), c.beginnerPack);
     }
 }
@@ -91,11 +92,13 @@ TEST_F(StoreGrants, VipBoughtWhileOnChangesNothingAndTheBeginnerPackIsGivenOnceU
     EXPECT_TRUE(Settings().IsSubscriptionActive());
 
     std::vector<std::string> announced;
-    const auto granted = StorePurchases::OnGrantedEvent.Add([&](const std::string& k) { announced.push_back(k); });
+    const auto granted =
+        StorePurchases::OnGrantedEvent.Add([&](const std::string& k) { announced.push_back(k); });
     EXPECT_EQ(StorePurchases::Buy("beginnerpack_offer"), StorePurchases::Result::Success);
     EXPECT_EQ(StorePurchases::Buy("beginnerpack"), StorePurchases::Result::Success);
     StorePurchases::OnGrantedEvent.Remove(granted);
-    EXPECT_EQ(announced, std::vector<std::string>{"beginnerpack"}) << "the second one gives and shows nothing";
+    EXPECT_EQ(announced, std::vector<std::string>{"beginnerpack"})
+        << "the second one gives and shows nothing";
 }
 
 // A premium spin bought while no slot machine listens (at start, before the location scene; during a scene
