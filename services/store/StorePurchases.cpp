@@ -11,8 +11,10 @@
 #include "data/config/MyTimer.h"
 #include "data/save/PlayerData.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "progression/offers/BeginnerPackController.h"
+#include "progression/slots/SlotMachineController.h"
 
 namespace {
 
@@ -88,7 +90,13 @@ std::string StorePurchases::GrantKey(const std::string& productId) {
 bool StorePurchases::HasTaker(const std::string& grantKey) {
     if (grantKey != "super_spin") return true;
     // The slot machine listens while its scene runs; a scene change takes it down.
-    return !MainController::OnPremiumSpinBoughtEvent.Empty() && !MainController::isSceneChanging;
+    if (MainController::OnPremiumSpinBoughtEvent.Empty() || MainController::isSceneChanging) return false;
+    // It holds a spin it cannot turn yet only in memory: it takes one while the player is at it and its
+    // reels are free, and turns it there and then.
+    const auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>();
+    if (machine == nullptr) return true;  // another listener takes it as it comes
+    return machine->IsSlotMachinePopupOpened() && machine->slotMachine && machine->slotMachine->IsReady() &&
+           machine->IsRewardIssued();
 }
 
 void StorePurchases::HandOut(const std::string& grantKey) {
@@ -209,6 +217,6 @@ bool StorePurchases::ApplyGrant(const std::string& productId) {
             progress->StartVipPlayDayTimer();
         return true;
     }
-    engine::Debug::LogError("StorePurchases: unknown product " + productId);
+    engine::Debug::LogWarning("StorePurchases: unknown product " + productId + "; nothing granted");
     return false;
 }
