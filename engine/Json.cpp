@@ -31,6 +31,34 @@ int NestingDepth(std::string_view text, int limit) {
 
 }  // namespace
 
+std::string WithoutTrailingCommas(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[++i];
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c == ',') {
+            std::size_t j = i + 1;
+            while (j < text.size() &&
+                   (text[j] == ' ' || text[j] == '\t' || text[j] == '\n' || text[j] == '\r'))
+                ++j;
+            if (j < text.size() && (text[j] == '}' || text[j] == ']')) continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 std::optional<Json> ParseJson(std::string_view text, std::string* error, int maxDepth) {
     const auto fail = [error](std::string message) -> std::optional<Json> {
         if (error != nullptr) *error = std::move(message);

@@ -25,6 +25,10 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr,
                                             int maxDepth = 64);
 
+// The text with every comma dropped that only whitespace separates from a closing bracket (outside strings),
+// for documents written by hand or by readers that allow "[1, 2,]".
+[[nodiscard]] std::string WithoutTrailingCommas(std::string_view text);
+
 // A record member of the wrong type or out of range; what() names the member path ("Info.level: ...").
 class JsonError : public std::runtime_error {
   public:

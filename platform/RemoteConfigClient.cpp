@@ -61,7 +61,8 @@ void RemoteConfigClient::FetchAsync(int minimumCacheAgeSeconds, Done done) {
                 error = path + " is larger than 1 MiB";
             } else {
                 std::string parseError;
-                const std::optional<engine::Json> json = engine::ParseJson(text, &parseError, 16);
+                const std::optional<engine::Json> json =
+                    engine::ParseJson(engine::WithoutTrailingCommas(text), &parseError, 16);
                 if (!json || !json->is_object()) {
                     ok = false;
                     error = path + " is not a JSON object: " + parseError;

@@ -40,10 +40,30 @@ std::string NewPurchaseId() {
 }  // namespace
 
 const std::vector<StoreStandIn::Product>& StoreStandIn::Products() {
+    // Each pack also sells under a second id ending in "_b" (and the beginner pack as its offer).
     static const std::vector<Product> products{
-        {"hardpack1", "0,99 €"},    {"hardpack2", "4,99 €"},  {"hardpack3", "9,99 €"},
-        {"hardpack4", "19,99 €"},   {"noads", "2,99 €"},      {"noads_2", "2,99 €"},
-        {"beginnerpack", "1,99 €"}, {"super_spin", "0,99 €"},
+        {"hardpack1", "0,99 €"},
+        {"hardpack2", "4,99 €"},
+        {"hardpack3", "9,99 €"},
+        {"hardpack4", "19,99 €"},
+        {"noads", "2,99 €"},
+        {"noads_2", "2,99 €"},
+        {"beginnerpack", "1,99 €"},
+        {"super_spin", "0,99 €"},
+        {"hardpack1_b", "0,99 €"},
+        {"hardpack2_b", "4,99 €"},
+        {"hardpack3_b", "9,99 €"},
+        {"hardpack4_b", "19,99 €"},
+        {"noads_b", "2,99 €"},
+        {"noads_2_b", "2,99 €"},
+        {"beginnerpack_offer", "0,99 €"},
+        {"super_spin_b", "0,99 €"},
+        {"week_subscription", "1,99 €"},
+        {"month_subscription", "4,99 €"},
+        {"year_subscription", "29,99 €"},
+        {"week_subscription_b", "1,99 €"},
+        {"month_subscription_b", "4,99 €"},
+        {"year_subscription_b", "29,99 €"},
     };
     return products;
 }

@@ -160,33 +160,6 @@ std::optional<StorePacks>& Packs() {
     return packs;
 }
 
-// Drops every comma that only whitespace separates from a closing bracket, outside strings.
-std::string WithoutTrailingCommas(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            out += c;
-            if (c == '\\' && i + 1 < text.size()) {
-                out += text[++i];
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') inString = true;
-        if (c == ',') {
-            std::size_t j = i + 1;
-            while (j < text.size() && std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-            if (j < text.size() && (text[j] == '}' || text[j] == ']')) continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 // A 32-bit integer member written as a number or as a quoted number.
 int32_t IntMember(const engine::Json& object, const char* name) {
     const auto it = object.find(name);
@@ -375,7 +348,8 @@ std::vector<StoreItem> RemoteConfig::GetItems() {
 }
 
 std::optional<SpinPricesRoot> RemoteConfig::ParseSpinPrices(const std::string& text, std::string* error) {
-    const std::optional<engine::Json> json = engine::ParseJson(WithoutTrailingCommas(text), error, 16);
+    const std::optional<engine::Json> json =
+        engine::ParseJson(engine::WithoutTrailingCommas(text), error, 16);
     if (!json) return std::nullopt;
     try {
         if (!json->is_object()) throw engine::JsonError("", "not an object");

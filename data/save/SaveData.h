@@ -175,6 +175,9 @@ struct PlayerSettingsData {
 struct StoreGrant {
     std::string PurchaseId;
     std::string ProductKey;
+    // Bought, but what it gives has no taker yet (a premium spin with no slot machine on the scene): kept
+    // here and handed out once one is there. Absent in older texts: handed out.
+    bool Pending = false;
     bool operator==(const StoreGrant&) const = default;
 };
 

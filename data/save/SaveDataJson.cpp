@@ -350,6 +350,7 @@ void Write(Writer& w, const StoreData& d) {
     WriteList(w, "Grants", d.Grants, [&](const StoreGrant& g) {
         w.Field("PurchaseId", g.PurchaseId);
         w.Field("ProductKey", g.ProductKey);
+        if (g.Pending) w.Field("Pending", g.Pending);
     });
     w.End();
 }
@@ -602,6 +603,7 @@ void ReadRecord(const Reader& r, PlayerSettingsData& d) {
 void ReadRecord(const Reader& r, StoreGrant& g) {
     r.Read("PurchaseId", g.PurchaseId);
     r.Read("ProductKey", g.ProductKey);
+    r.Read("Pending", g.Pending);
 }
 
 void ReadRecord(const Reader& r, StoreData& d) {

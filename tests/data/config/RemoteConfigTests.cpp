@@ -253,6 +253,23 @@ TEST_F(RemoteConfigFetchTest, AFileThatDoesNotParseKeepsTheStoredValues) {
     EXPECT_TRUE(failureLogged);
 }
 
+// Remote values are written by hand: a comma before a closing brace (as in the game's own spin prices) does
+// not cost the whole fetch, and a comma inside a text stays.
+TEST_F(RemoteConfigFetchTest, AFileWithACommaBeforeAClosingBraceIsFetched) {
+    ASSERT_TRUE(
+        engine::Files::WriteAtomic((folder_ / platform::RemoteConfigClient::FileName).string(),
+                                   "{\"shop_mode\": 0, \"event_mode\": \"a,}\",\n"
+                                   "  \"spin_prices\": \"{\\\"SpinPrices\\\":[{\\\"spin1\\\":4,}]}\",\n}\n"));
+    Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = true;
+    Config::Init();
+    Frames(3);
+    ASSERT_TRUE(Config::IsFetched());
+    EXPECT_EQ(Config::GetValue("shop_mode"), 0);
+    EXPECT_EQ(engine::Preferences::GetString("event_mode", ""), "a,}");
+    EXPECT_EQ(Config::GetSpinPrice("spin1"), 4);
+    for (const auto& e : errors_) EXPECT_EQ(e.find("fetch failed"), std::string::npos) << e;
+}
+
 // ---- the income follows the remote difficulty ----
 
 #include "data/SaveTestEnvironment.h"
