@@ -239,8 +239,8 @@ class UIController : public BaseController {
     static engine::Component* OpenNoInternetPopup();
     // Closes the premium-spin offer; onComplete runs once it has closed, or at once when it is not open.
     static void ClosePremiumSpinPopup(std::function<void()> onComplete = nullptr);
-    // Once per process: a granted premium spin closes its offer, then the slot machine turns it.
-    static void SubscribeOffers();
+    // While the main screen lives: a granted premium spin closes its offer, then the slot machine turns it.
+    void PremiumSpinGrantedHandler();
 
     // ---- canvases ----
     void SwitchMainCanvasOn();

@@ -11,6 +11,8 @@
 #include "progression/slots/SlotMachineController.h"
 #include "progression/wardrobe/VisualSetup.h"
 #include "ui/UIController.h"
+
+#include "services/store/StorePurchases.h"
 #include "ui/popups/UIPopupController.h"
 
 namespace {
@@ -60,6 +62,7 @@ void UIController::SubscribeGames() {
     ClothesRoulette::OnNewVisualSelectedEvent.Add(this, &UIController::NewVisualHandler);
     Data::ParameterClass::Visual::NewVisualEvent.Add(this, &UIController::OpenVisualHandler);
     PopupActive.Add(this, &UIController::GamesPopupActivityHandler);
+    StorePurchases::OnPremiumSpinBoughtEvent.Add(this, &UIController::PremiumSpinGrantedHandler);
 }
 
 void UIController::ChellangeOfferRequestHandler(std::shared_ptr<BaseQuestData> questData) {
@@ -94,6 +97,7 @@ void UIController::UnSubscribeGames() {
     ClothesRoulette::OnNewVisualSelectedEvent.RemoveAll(this);
     Data::ParameterClass::Visual::NewVisualEvent.RemoveAll(this);
     PopupActive.Remove(this, &UIController::GamesPopupActivityHandler);
+    StorePurchases::OnPremiumSpinBoughtEvent.RemoveAll(this);
     pendingQuestRewards.clear();
 }
 

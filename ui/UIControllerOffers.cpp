@@ -49,9 +49,6 @@ void UIController::ClosePremiumSpinPopup(std::function<void()> onComplete) {
     if (onComplete) onComplete();
 }
 
-void UIController::SubscribeOffers() {
-    static bool subscribed = false;
-    if (subscribed) return;
-    subscribed = true;
-    StorePurchases::OnPremiumSpinBoughtEvent.Add([] { OnPremiumSpinGranted(); });
+void UIController::PremiumSpinGrantedHandler() {
+    OnPremiumSpinGranted();
 }

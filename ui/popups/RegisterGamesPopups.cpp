@@ -35,5 +35,4 @@ void RegisterGamesPopups() {
     ComponentRegistry::Register<NoAdsButton>();
     ComponentRegistry::Register<NoAdsOfferPopup>();
     ComponentRegistry::Register<PremiumSpinPopup>();
-    UIController::SubscribeOffers();
 }

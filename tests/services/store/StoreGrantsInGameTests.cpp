@@ -32,6 +32,7 @@ class StoreGrantsInGame : public ProgressionGameTest {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the played flow failed (its checks are printed above)";
     }
+
   public:
     void SpinDeliveredAtStart();
 };
