@@ -1,6 +1,7 @@
 #include "ui/popups/RegisterGamesPopups.h"
 
 #include "engine/ReflectComponent.h"
+#include "ui/popups/AdsSpinPanel.h"
 #include "ui/popups/QuestPopups.h"
 #include "ui/popups/RoulettePopup.h"
 #include "ui/popups/SlotMachinePopup.h"
@@ -23,6 +24,7 @@ void RegisterGamesPopups() {
     ComponentRegistry::Register<BuySpinPopup>();
     ComponentRegistry::Register<SlotMachineRewardPopup>();
     ComponentRegistry::Register<SlotMachinePopup>();
+    ComponentRegistry::Register<AdsSpinPanel>();
     ComponentRegistry::Register<UIVisualItem>();
     ComponentRegistry::Register<Roulette>();
     ComponentRegistry::Register<RoulettePopup>();

@@ -18,6 +18,7 @@
 #include "progression/slots/SlotMachineController.h"
 #include "progression/slots/SlotMachineRewards.h"
 #include "progression/wardrobe/VisualSetup.h"
+#include "ui/popups/AdsSpinPanel.h"
 
 namespace {
 
@@ -249,6 +250,14 @@ void SlotMachinePopup::Init() {
             spinPanel->Show();
         }
     }
+    if (adsSpinPanel) {
+        if (mode == 2) {
+            adsSpinPanel->Activate();
+        } else {
+            adsSpinPanel->Deactivate();
+            adsSpinPanel->Hide();
+        }
+    }
     CloseButtonsSetActive(!Controller() || !Controller()->slotMachine ||
                           Controller()->slotMachine->IsReady());
 }
@@ -304,6 +313,7 @@ void SlotMachinePopup::OnDefaultHide() {
     Unsubscribe();
     SetArrowShaking(false);
     if (spinPanel && SpinMode() != 0) spinPanel->Hide();
+    if (adsSpinPanel) adsSpinPanel->Deactivate();
 }
 
 void SlotMachinePopup::OnDestroy() {
