@@ -53,7 +53,8 @@ long long AdsSpinRules::SecondsLeft() const {
 std::string AdsSpinRules::TimeLeftText(long long seconds) {
     seconds = std::max(0LL, seconds);
     char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60,
+                  seconds % 60);
     return text;
 }
 
@@ -63,7 +64,8 @@ bool AdsSpinRules::Grant() const {
     if (progress == nullptr || resources == nullptr) return false;
     ResetExpired();
     if (IsBlockedByInterval() || IsBlockedByDailyCap()) {
-        engine::Debug::LogWarning("AdsSpinRules: a rewarded spin was refused (a wait runs or the cap is reached)");
+        engine::Debug::LogWarning(
+            "AdsSpinRules: a rewarded spin was refused (a wait runs or the cap is reached)");
         return false;
     }
     (void)resources->AddCurrency(Data::CurrencyType::Spin, 1);

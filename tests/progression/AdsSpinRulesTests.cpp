@@ -37,7 +37,9 @@ class AdsSpinRulesTest : public ProgressionTest {
         engine::DeviceClock::UseSystemClock();
         ProgressionTest::TearDown();
     }
-    static void Advance(long long seconds) { engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds)); }
+    static void Advance(long long seconds) {
+        engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
+    }
     static PlayerSaveData::ProgressDataWrapper& Progress() { return *PlayerData::ProgressWrapper(); }
     // Tokens won here (a new save starts with some).
     double Tokens() const { return PlayerData::ResourcesWrapper()->SpinCurrency() - tokensAtStart; }
@@ -67,7 +69,7 @@ TEST_F(AdsSpinRulesTest, AfterARewardedSpinTheWaitCountsDownAndEndsOnTheSecond) 
         bool blocked;
         const char* shown;
     } steps[] = {
-        {0, true, "08:00:00"},     {1, true, "07:59:59"},     {3661, true, "06:58:59"},
+        {0, true, "08:00:00"},     {1, true, "07:59:59"},      {3661, true, "06:58:59"},
         {28799, true, "00:00:01"}, {28800, false, "00:00:00"}, {28801, false, "00:00:00"},
     };
     long long now = 0;
@@ -85,7 +87,11 @@ TEST_F(AdsSpinRulesTest, AWaitOfADayOrMoreShowsItsWholeHours) {
     const struct {
         long long seconds;
         const char* shown;
-    } cases[] = {{0, "00:00:00"}, {59, "00:00:59"}, {86400, "24:00:00"}, {172800 + 3723, "49:02:03"}, {-5, "00:00:00"}};
+    } cases[] = {{0, "00:00:00"},
+                 {59, "00:00:59"},
+                 {86400, "24:00:00"},
+                 {172800 + 3723, "49:02:03"},
+                 {-5, "00:00:00"}};
     for (const auto& c : cases) EXPECT_EQ(AdsSpinRules::TimeLeftText(c.seconds), c.shown) << c.seconds;
 
     AdsSpinRules twoDays;

@@ -84,7 +84,9 @@ void AdsSpinPanel::OnClick() {
                 (void)rules.Grant();
             }
         },
-        nullptr, AdsPlacement(Data::AdsPlacementFirebase::RouletteRefill, Data::AdsPlacementVellitune::RouletteRefill));
+        nullptr,
+        AdsPlacement(Data::AdsPlacementFirebase::RouletteRefill,
+                     Data::AdsPlacementVellitune::RouletteRefill));
 }
 
 void AdsSpinPanel::OnRewardSuccess() {

@@ -18,7 +18,6 @@
 #include "progression/slots/SlotMachineController.h"
 #include "progression/slots/SlotMachineRewards.h"
 #include "progression/wardrobe/VisualSetup.h"
-#include "ui/popups/AdsSpinPanel.h"
 
 namespace {
 

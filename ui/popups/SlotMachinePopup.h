@@ -11,10 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "data/save/SaveDataEnums.h"
+#include "ui/popups/AdsSpinPanel.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/widgets/RouletteLight.h"
 
-class AdsSpinPanel;
 class SlotMachineController;
 enum class SlotMachineView : int;
 
