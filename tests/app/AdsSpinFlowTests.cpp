@@ -151,8 +151,12 @@ class AdsSpinFlow : public ::testing::Test {
         s.count = PlayerData::ProgressWrapper()->SlotMachineAdsDailyCapCount();
         return s;
     }
-    static double Tokens() { return PlayerData::ResourcesWrapper()->SpinCurrency(); }
-    static void Advance(long long seconds) { engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds)); }
+    static double Tokens() {
+        return PlayerData::ResourcesWrapper()->SpinCurrency();
+    }
+    static void Advance(long long seconds) {
+        engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
+    }
 
     fs::path dir;
     testsupport::LocalHttpServer server;
