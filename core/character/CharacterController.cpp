@@ -6,6 +6,9 @@
 #include "core/CustomeSoundController.h"
 #include "core/MainController.h"
 #include "core/StreamController.h"
+#include "core/chat/CommentRateController.h"
+#include "core/chat/CommentRatePanel.h"
+#include "core/stream/StreamerEventController.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -15,6 +18,7 @@
 #include "progression/StartCustomizationController.h"
 #include "progression/wardrobe/DressingRoomController.h"
 #include "ui/UIController.h"
+#include "ui/popups/ConferencePopups.h"
 
 namespace {
 
@@ -64,6 +68,12 @@ void CharacterController::Activate() {
             subscribedCharacter_->SetPhoneVisibleEvent.Add(this,
                                                            &CharacterController::SetPhoneVisibleHandler);
         }
+        StreamerEventController::OnStreamEventChangedEvent.Add(
+            this, &CharacterController::OnStreamEventChangedHandler);
+        CommentRateController::OnActivateEvent.Add(this, &CharacterController::RateGameActivateHandler);
+        CommentRatePanel::OnMistakeEvent.Add(this, &CharacterController::RateGameMistakeHandler);
+        ConferenceQuestionPopup::OnConferenceReactionEvent.Add(
+            this, &CharacterController::OnConferenceReactionHandler);
         DressingRoomController::ShowAnimationEvent.Add(this, &CharacterController::ShowAnimationHandler);
         TransitionBehaviour::TransitionFinishedEvent.Add(this,
                                                          &CharacterController::TransitionFinishedHandler);
@@ -75,6 +85,7 @@ void CharacterController::Activate() {
         UIController::OnConferenceEvent.Add(this, &CharacterController::OnConferenceHandler);
         ClickIntensionController::SmoothIntensionChangedEvent.Add(
             this, &CharacterController::SmoothIntensionChangedHandler);
+        StreamController::OnStateChangedEvent.Add(this, &CharacterController::OnStreamStateChangedHandler);
         PassiveStateBehaviour::OnPassiveStateChanged.Add(this,
                                                          &CharacterController::OnPassiveStateChangedHandler);
     }
@@ -92,6 +103,10 @@ void CharacterController::Deactivate() {
         subscribedCharacter_->SetPhoneVisibleEvent.RemoveAll(this);
     }
     subscribedCharacter_ = nullptr;
+    StreamerEventController::OnStreamEventChangedEvent.RemoveAll(this);
+    CommentRateController::OnActivateEvent.RemoveAll(this);
+    CommentRatePanel::OnMistakeEvent.RemoveAll(this);
+    ConferenceQuestionPopup::OnConferenceReactionEvent.RemoveAll(this);
     DressingRoomController::ShowAnimationEvent.RemoveAll(this);
     TransitionBehaviour::TransitionFinishedEvent.RemoveAll(this);
     StartCustomizationController::OnActivateEvent.RemoveAll(this);
@@ -100,6 +115,7 @@ void CharacterController::Deactivate() {
     if (auto* resources = PlayerData::ResourcesWrapper()) resources->OnCurrencyAddedEvent.RemoveAll(this);
     UIController::OnConferenceEvent.RemoveAll(this);
     ClickIntensionController::SmoothIntensionChangedEvent.RemoveAll(this);
+    StreamController::OnStateChangedEvent.RemoveAll(this);
     PassiveStateBehaviour::OnPassiveStateChanged.RemoveAll(this);
 }
 
@@ -256,6 +272,10 @@ void CharacterController::OnCurrencyAddedHandler(Data::CurrencyType type, double
     for (const auto& effect : effects) {
         if (effect) effect->Play();
     }
+}
+
+void CharacterController::OnStreamStateChangedHandler(bool active) {
+    SetBool("isStreamActive", active);
 }
 
 void CharacterController::OnConferenceHandler(bool active) {

@@ -87,6 +87,10 @@ class CharacterController : public engine::Component {
     void RateGameActivateHandler(bool active);
     void RateGameMistakeHandler();
     void ConferenceReactionHandler(int personType);
+    void OnConferenceReactionHandler(Data::PersonType type) {
+        ConferenceReactionHandler(static_cast<int>(type));
+    }
+    void OnStreamStateChangedHandler(bool active);
     void PreloadSceneHandler() { Deactivate(); }
 
     bool isBoringRoutineHeld() const { return static_cast<bool>(boringRoutine_); }

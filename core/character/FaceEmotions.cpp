@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "core/MainController.h"
+#include "core/chat/CommentRateController.h"
+#include "core/stream/StreamerEventController.h"
 #include "core/character/Character.h"
 #include "core/character/CharacterController.h"
 #include "core/character/SexController.h"
 #include "data/config/Constants.h"
 #include "engine/Random.h"
 #include "ui/UIController.h"
+#include "ui/popups/ConferencePopups.h"
 
 namespace {
 
@@ -137,6 +140,8 @@ void FaceEmotionsTest::Deactivate() {
 void FaceEmotionsTest::Subscribe() {
     if (isSubscribed) return;
     isSubscribed = true;
+    StreamerEventController::OnStreamEventChangedEvent.Add(this,
+                                                           &FaceEmotionsTest::OnStreamEventChangedHandler);
     CharacterController::OnStartBoringEvent.Add(this, &FaceEmotionsTest::OnStartBoringHandler);
     CharacterController::OnEndBoringEvent.Add(this, &FaceEmotionsTest::OnEndBoringHandler);
     CharacterController::OnChangeEmotionsEvent.Add(this, &FaceEmotionsTest::OnChangeEmotionsHandler);
@@ -172,13 +177,18 @@ void FaceEmotionsTest::Subscribe() {
         });
         c->TalkingChangedEvent.Add(this, &FaceEmotionsTest::TalkingChangedHandler);
     }
+    ConferenceQuestionPopup::OnConferenceReactionEvent.Add(this,
+                                                           &FaceEmotionsTest::ConferenceReactionHandler);
+    ConferenceQuestionPopup::OnNewQuestionAppearEvent.Add(this, &FaceEmotionsTest::NewQuestionHandler);
     UIController::PopupActive.Add(this, &FaceEmotionsTest::PopupActiveHandler);
+    CommentRateController::OnActivateEvent.Add(this, &FaceEmotionsTest::RateGameActivateHandler);
     MainController::PreloadSceneEvent.Add(this, &FaceEmotionsTest::PreloadSceneHandler);
 }
 
 void FaceEmotionsTest::Unsubscribe() {
     if (!isSubscribed) return;
     isSubscribed = false;
+    StreamerEventController::OnStreamEventChangedEvent.RemoveAll(this);
     CharacterController::OnStartBoringEvent.RemoveAll(this);
     CharacterController::OnEndBoringEvent.RemoveAll(this);
     CharacterController::OnChangeEmotionsEvent.RemoveAll(this);
@@ -188,7 +198,10 @@ void FaceEmotionsTest::Unsubscribe() {
     }
     faceTokens_.clear();
     subscribedCharacter_ = nullptr;
+    ConferenceQuestionPopup::OnConferenceReactionEvent.RemoveAll(this);
+    ConferenceQuestionPopup::OnNewQuestionAppearEvent.RemoveAll(this);
     UIController::PopupActive.RemoveAll(this);
+    CommentRateController::OnActivateEvent.RemoveAll(this);
     MainController::PreloadSceneEvent.RemoveAll(this);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 
 #include "core/character/CharacterTypes.h"
+#include "data/save/SaveDataEnums.h"
 
 class Character;
 
@@ -83,6 +84,9 @@ class FaceEmotionsTest : public engine::Component {
     void OnChangeEmotionsHandler(TypeFaceEmotion emotion);
     void TalkingChangedHandler(bool talking) { OnStreamEventChangedHandler(talking); }
     void OnConferenceReactionHandler(int personType);
+    void ConferenceReactionHandler(Data::PersonType type) {
+        OnConferenceReactionHandler(static_cast<int>(type));
+    }
     void NewQuestionHandler();
     void PopupActiveHandler(int32_t popupType, bool active);
     void RateGameActivateHandler(bool active);

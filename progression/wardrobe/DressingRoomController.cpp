@@ -122,6 +122,7 @@ void DressingRoomController::OnCloseClick() {
     if (isClicked || stage_ != Stage::Dressing) return;
     isClicked = true;
     StopDressing();
+    DressingRoomPopup::ShowClosingInterstitial();
 }
 
 void DressingRoomController::OnEscapeButtonPressedHandler() {

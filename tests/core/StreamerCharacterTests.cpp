@@ -5,7 +5,14 @@
 #include <vector>
 
 #include "core/CoreTestEnvironment.h"
+#include "core/StreamController.h"
+#include "core/character/CharacterController.h"
 #include "core/character/FaceEmotions.h"
+#include "core/chat/CommentRateController.h"
+#include "core/chat/CommentRatePanel.h"
+#include "core/stream/StreamerEventController.h"
+#include "ui/UIController.h"
+#include "ui/popups/ConferencePopups.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -177,6 +184,124 @@ TEST_F(StreamerRules, AHairColourCellSellsTheColourOfItsOwnIdWhereverItStands) {
     EXPECT_EQ(DressingRoomController::shownHairColor, 1);
     EXPECT_EQ(progress->GetCurrentHairColor(), 3) << "a try-on is never saved";
     DressingRoomController::instance = nullptr;
+}
+
+TEST_F(StreamerRules, TheFigureReactsToTheStreamTheGuestTheRatingGameAndTheConferenceUntilItLetsGo) {
+    engine::GameObject* go = engine::GameObject::Create("Streamer");
+    made.push_back(go);
+    auto* animator = go->AddComponent<engine::Animator>();
+    ASSERT_TRUE(animator->SetController("StreamerBody"));
+    auto* figure = go->AddComponent<CharacterController>();
+    figure->animator = animator;
+    figure->Init();
+    figure->Activate();
+    const auto Bool = [animator](const char* name) { return animator->GetBool(name); };
+
+    StreamController::OnStateChangedEvent.Invoke(true);
+    EXPECT_TRUE(Bool("isStreamActive")) << "a stream starts";
+    StreamController::OnStateChangedEvent.Invoke(false);
+    EXPECT_FALSE(Bool("isStreamActive")) << "and ends";
+
+    // The guest streamer keeps the figure at full activity.
+    StreamerEventController::OnStreamEventChangedEvent.Invoke(true);
+    Run(0.1);
+    figure->CustomeUpdate();
+    EXPECT_TRUE(figure->isStreamEventActive);
+    EXPECT_FLOAT_EQ(figure->activity, 1.0f);
+
+    // The rating game calms it down; every wrong rating plays the mistake for a quarter second.
+    CommentRateController::OnActivateEvent.Invoke(true);
+    EXPECT_TRUE(Bool("isRateGameActive"));
+    EXPECT_FLOAT_EQ(figure->activity, 0.0f);
+    CommentRatePanel::OnMistakeEvent.Invoke();
+    EXPECT_TRUE(Bool(Data::Constants::IsRateGameMistake));
+    EXPECT_FLOAT_EQ(animator->GetFloat(Data::Constants::RateGameMistakeState), 1.0f);
+    Run(0.4);
+    EXPECT_FALSE(Bool(Data::Constants::IsRateGameMistake));
+    CommentRateController::OnActivateEvent.Invoke(false);
+    EXPECT_FALSE(Bool("isRateGameActive"));
+
+    // A conference answer plays its reaction for a second.
+    ConferenceQuestionPopup::OnConferenceReactionEvent.Invoke(Data::PersonType::Aggression);
+    EXPECT_TRUE(Bool(Data::Constants::IsConferenceReaction));
+    EXPECT_FLOAT_EQ(animator->GetFloat(Data::Constants::ConferenceReactionState), 2.0f);
+    Run(1.2);
+    EXPECT_FALSE(Bool(Data::Constants::IsConferenceReaction));
+
+    // Let go (as on a scene change): none of them reaches the figure any more.
+    figure->Deactivate();
+    StreamController::OnStateChangedEvent.Invoke(true);
+    StreamerEventController::OnStreamEventChangedEvent.Invoke(false);
+    CommentRateController::OnActivateEvent.Invoke(true);
+    CommentRatePanel::OnMistakeEvent.Invoke();
+    ConferenceQuestionPopup::OnConferenceReactionEvent.Invoke(Data::PersonType::Charisma);
+    EXPECT_FALSE(Bool("isStreamActive"));
+    EXPECT_TRUE(figure->isStreamEventActive);
+    EXPECT_FALSE(Bool("isRateGameActive"));
+    EXPECT_FALSE(Bool(Data::Constants::IsRateGameMistake));
+    EXPECT_FALSE(Bool(Data::Constants::IsConferenceReaction));
+}
+
+TEST_F(StreamerRules, TheFaceTalksWithTheGuestAnswersAtTheConferenceAndFollowsTheRatingGameUntilItLetsGo) {
+    engine::GameObject* uiGo = engine::GameObject::Create("UI");
+    made.push_back(uiGo);
+    auto* ui = uiGo->AddComponent<UIController>();
+    UIController::instance = ui;
+    engine::GameObject* go = engine::GameObject::Create("Face");
+    made.push_back(go);
+    auto* face = go->AddComponent<FaceEmotionsTest>();
+    std::vector<FaceGroupController*> parts;
+    for (auto [group, controller] :
+         {std::pair{TypeFaceGroup::eyebrows, "FaceEyebrows"}, std::pair{TypeFaceGroup::eyes, "FaceEyes"},
+          std::pair{TypeFaceGroup::mouth, "FaceMouth"}}) {
+        FaceGroupController* part = Part();
+        part->animator->SetController(controller);
+        part->faceGroup = group;
+        face->faceGroupControllers.emplace_back(part);
+        parts.push_back(part);
+    }
+    FaceGroupController* brows = parts[0];
+    FaceGroupController* mouth = parts[2];
+    face->Activate();
+
+    // The guest streamer talks: the mouth is held until the guest leaves.
+    StreamerEventController::OnStreamEventChangedEvent.Invoke(true);
+    EXPECT_EQ(mouth->currentEmotion, E::talk);
+    EXPECT_TRUE(mouth->isBlocked);
+    StreamerEventController::OnStreamEventChangedEvent.Invoke(false);
+    EXPECT_EQ(mouth->currentEmotion, E::calm);
+    EXPECT_FALSE(mouth->isBlocked);
+
+    // A friendly conference answer: talking and laughing, the background routine kept off the face until
+    // the next question.
+    ConferenceQuestionPopup::OnConferenceReactionEvent.Invoke(Data::PersonType::Friendliness);
+    EXPECT_TRUE(face->isAnswering);
+    EXPECT_EQ(mouth->currentEmotion, E::talk);
+    EXPECT_EQ(brows->currentEmotion, E::laugh);
+    ConferenceQuestionPopup::OnNewQuestionAppearEvent.Invoke();
+    EXPECT_FALSE(face->isAnswering);
+    EXPECT_EQ(mouth->currentEmotion, E::calm);
+    EXPECT_FALSE(brows->isBlocked);
+
+    // During a stream the rating game's start frees the face and its end sets the mouth talking again.
+    ui->isStreamActive = true;
+    mouth->ForceSetBlockWithEmotion(E::talk);
+    CommentRateController::OnActivateEvent.Invoke(true);
+    EXPECT_EQ(mouth->currentEmotion, E::calm);
+    EXPECT_FALSE(mouth->isBlocked);
+    CommentRateController::OnActivateEvent.Invoke(false);
+    EXPECT_EQ(mouth->currentEmotion, E::talk);
+    EXPECT_TRUE(mouth->isBlocked);
+
+    // Let go: the events no longer reach the face.
+    face->Deactivate();
+    StreamerEventController::OnStreamEventChangedEvent.Invoke(false);
+    ConferenceQuestionPopup::OnConferenceReactionEvent.Invoke(Data::PersonType::Aggression);
+    CommentRateController::OnActivateEvent.Invoke(true);
+    EXPECT_EQ(mouth->currentEmotion, E::talk);
+    EXPECT_TRUE(mouth->isBlocked);
+    EXPECT_FALSE(face->isAnswering);
+    UIController::instance = nullptr;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/Instantiate.h"
 #include "progression/wardrobe/ColorSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
+#include "services/AdsBehaviour.h"
+#include "services/AdsPlacement.h"
 #include "progression/wardrobe/VisualSetup.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UIController.h"
@@ -256,4 +258,12 @@ void DressingRoomPopup::OnDestroy() {
     UIDressingRoomItem::OnColorPanelActivityChangedEvent.RemoveAll(this);
     DressingRoomController::OnHairColorChangedEvent.RemoveAll(this);
     if (colorToken_ != 0) HairColorItem::OnHairColorChangedEvent.Remove(colorToken_);
+}
+
+bool DressingRoomPopup::ShowClosingInterstitial() {
+    // The policy's own checks come first: its first allowed answer also unlocks the no-ads offer.
+    if (!AdsBehaviour::isInterstitialConditionsAllow() || !Data::Constants::IsShowAdsWardrobeClosed())
+        return false;
+    return AdsBehaviour::ShowInterstitial(AdsPlacement(Data::AdsPlacementFirebase::WardrobeClosed,
+                                                       Data::AdsPlacementVellitune::WardrobeClosed));
 }

@@ -89,6 +89,9 @@ class DressingRoomPopup : public engine::Component {
     void RefreshColorItemsFor(int colorId);
     void OnColorPanelActivityChangedHandler(Data::VisualType type, bool isShowColorPanel);
     void OnDestroy() override;
+    // The player closed the room (its cross or the back key): an interstitial when the ad policy allows one
+    // now and the remote switch for this place is on. True when one was shown.
+    static bool ShowClosingInterstitial();
     TAPCAST_FIELDS(DressingRoomPopup, engine::Component, panel, tab, hairColorPanel, hairColorBlock)
 
   private:

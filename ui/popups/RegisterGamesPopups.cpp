@@ -1,7 +1,7 @@
 #include "ui/popups/RegisterGamesPopups.h"
 
 #include "engine/ReflectComponent.h"
-#include "ui/UIController.h"
+#include "ui/popups/AdsSpinPanel.h"
 #include "ui/popups/NoAdsOfferPopup.h"
 #include "ui/popups/PremiumSpinPopup.h"
 #include "ui/popups/QuestPopups.h"
@@ -27,6 +27,7 @@ void RegisterGamesPopups() {
     ComponentRegistry::Register<BuySpinPopup>();
     ComponentRegistry::Register<SlotMachineRewardPopup>();
     ComponentRegistry::Register<SlotMachinePopup>();
+    ComponentRegistry::Register<AdsSpinPanel>();
     ComponentRegistry::Register<UIVisualItem>();
     ComponentRegistry::Register<Roulette>();
     ComponentRegistry::Register<RoulettePopup>();

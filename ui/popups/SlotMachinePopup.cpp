@@ -249,6 +249,14 @@ void SlotMachinePopup::Init() {
             spinPanel->Show();
         }
     }
+    if (adsSpinPanel) {
+        if (mode == 2) {
+            adsSpinPanel->Activate();
+        } else {
+            adsSpinPanel->Deactivate();
+            adsSpinPanel->Hide();
+        }
+    }
     CloseButtonsSetActive(!Controller() || !Controller()->slotMachine ||
                           Controller()->slotMachine->IsReady());
 }
@@ -304,6 +312,7 @@ void SlotMachinePopup::OnDefaultHide() {
     Unsubscribe();
     SetArrowShaking(false);
     if (spinPanel && SpinMode() != 0) spinPanel->Hide();
+    if (adsSpinPanel) adsSpinPanel->Deactivate();
 }
 
 void SlotMachinePopup::OnDestroy() {

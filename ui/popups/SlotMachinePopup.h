@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "data/save/SaveDataEnums.h"
+#include "ui/popups/AdsSpinPanel.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/widgets/RouletteLight.h"
 
@@ -102,13 +103,14 @@ class SlotMachinePopup : public BasePopup {
     engine::Ref<engine::GameObject> arrow;
     float shakingPower = 8.0f;
     engine::Ref<SpinPanel> spinPanel;
+    engine::Ref<AdsSpinPanel> adsSpinPanel;
     engine::Ref<BuySpinPopup> buySpinPopup;
     engine::Ref<SlotMachineRewardPopup> rewardPopup;
     engine::Color defaultColor{0.227f, 0.184f, 0.369f, 1.0f};
     engine::Color premiumColor{0.45f, 0.25f, 0.62f, 1.0f};
     TAPCAST_FIELDS(SlotMachinePopup, BasePopup, reelWindow, closeButtons, tutorialFinger, rewardHeader, timer,
                    leverSimple, leverPremium, frame, light, arrow, shakingPower, spinPanel, buySpinPopup,
-                   rewardPopup, defaultColor, premiumColor)
+                   rewardPopup, defaultColor, premiumColor, adsSpinPanel)
     TAPCAST_METHODS(SlotMachinePopup, BasePopup, TrySpin, CloseSlotMachinePopup, OpenBuySpinPopup)
 
     void Init() override;

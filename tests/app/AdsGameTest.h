@@ -1,0 +1,169 @@
+#pragma once
+// A game with ads for flow tests: see AdsGameTest.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameBoot.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
+#include "app/ScriptedTouch.h"
+#include "app/UiProbe.h"
+#include "core/TimeSyncer.h"
+#include "data/config/Keys.h"
+#include "data/config/MyTimer.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "data/save/ResourcesDataWrapper.h"
+#include "engine/Application.h"
+#include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/WebRequest.h"
+#include "platform/AdNetworkStandIn.h"
+#include "platform/ConsentService.h"
+#include "sdk/Scripts/KestrovaLocator.h"
+#include "sdk/Scripts/KestrovaPlugin.h"
+#include "services/AdsBehaviour.h"
+#include "support/LocalHttpServer.h"
+#include "ui/UIController.h"
+
+#if __has_include("app/desktop/DesktopPlayer.h")
+#include "app/desktop/DesktopPlayer.h"
+#define ADSGAME_CAN_SCREENSHOT 1
+#endif
+
+namespace adsgame {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline constexpr double kFrame = 1.0 / 60.0;
+// The real game headless from its first scene, with the SDK and the ad networks' stand-ins behind it,
+// server time from a local server whose clock the test moves (the device clock moves with the frames), and
+// scripts of tests/app/scripts played on it through the player's input path. The first start's streamer
+// choice is taken and a rewarded video is loaded before a case begins.
+class AdsGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
+        dir = fs::temp_directory_path() / ("tapcast-adsgame-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Application::SetPersistentDataPath(dir.string());
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+        engine::Screen::SetResolution(360, 640);
+        engine::DeviceClock::SetTimeZoneForTests("UTC");
+        engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint{1767960000s}, true);
+        server.Route("GET", "/timestamp.php", [this](const testsupport::LocalHttpServer::Request&) {
+            return testsupport::LocalHttpServer::Response{.status = 200,
+                                                          .body = std::to_string(serverTime.load())};
+        });
+        TimeSyncer::apiHost = server.Url("");
+        platform::ConsentService::SetBehaviour(
+            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+        Configure();
+        RegisterGameScenes();
+        engine::SceneManager::LoadScene(0);
+        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
+        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        ASSERT_TRUE(Play("adspin-start.txt"));
+        ASSERT_TRUE(RunUntil([] { return AdsBehaviour::CanShowRewardVideo(); }, 20.0))
+            << "a rewarded video is loaded and the game is online";
+    }
+    // Remote values and the like, set before the game starts.
+    virtual void Configure() {}
+    void TearDown() override {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            engine::DestroyImmediate(root);
+        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
+            if (t->parent() == nullptr) engine::DestroyImmediate(t->gameObject());
+        engine::Runtime::Step(kFrame);
+        engine::Preferences::Close();
+        engine::DeviceClock::UseSystemClock();
+        fs::remove_all(dir);
+    }
+
+    void Frame() {
+        serverTime =
+            std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
+                .count();
+        engine::WebRequest::WaitForNetwork(0.0);
+        engine::Runtime::Step(kFrame);
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) {
+            engine::WebRequest::WaitForNetwork(kFrame);
+            Frame();
+        }
+        return done();
+    }
+    // Plays a script of tests/app/scripts on the running game; true when every step passed.
+    bool Play(const std::string& name) {
+        std::ifstream in(std::string(TAPCAST_TEST_DIR) + "/app/scripts/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        app::ScriptParse parsed = app::ParseScript(text.str());
+        EXPECT_TRUE(parsed.ok()) << name;
+        app::Options options;
+        app::ScriptRunner runner(std::move(parsed.script), options, {});
+        for (int frame = 0; frame < 60 * 120 && runner.BeforeFrame(); ++frame) {
+            Frame();
+            app::ScriptedTouch::AfterFrame();
+            runner.AfterFrame();
+        }
+        return runner.finished() && runner.exitCode() == app::kScriptPlayed;
+    }
+    void Shot(const std::string& name) {
+#ifdef ADSGAME_CAN_SCREENSHOT
+        if (const char* out = std::getenv("TAPCAST_GAMES_SHOTS"))
+            (void)app::desktop::WriteScreenshot(std::string(out) + "/" + name);
+#else
+        (void)name;
+#endif
+    }
+    // The spin tokens and the period's count of rewarded spins as the next start reads them.
+    struct Saved {
+        double tokens = -1;
+        int count = -1;
+    };
+    Saved ReadSave() {
+        Saved s;
+        EXPECT_TRUE(PlayerData::Save());
+        EXPECT_TRUE(engine::Preferences::Save());
+        engine::Preferences::Close();
+        std::string error;
+        EXPECT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+        if (!PlayerData::Load()) return s;
+        s.tokens = PlayerData::ResourcesWrapper()->SpinCurrency();
+        s.count = PlayerData::ProgressWrapper()->SlotMachineAdsDailyCapCount();
+        return s;
+    }
+    static double Tokens() {
+        return PlayerData::ResourcesWrapper()->SpinCurrency();
+    }
+    static void Advance(long long seconds) {
+        engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
+    }
+
+    fs::path dir;
+    testsupport::LocalHttpServer server;
+    std::atomic<int64_t> serverTime{0};
+};
+
+}  // namespace adsgame
