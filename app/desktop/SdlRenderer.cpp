@@ -257,8 +257,19 @@ void SdlRenderer::SetClip(const PixelRect& clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+// Shapes without a texture are drawn with the renderer's own blend mode: blending only where a vertex is
+// translucent.
+void SdlRenderer::UseBlendFor(const std::vector<SDL_Vertex>& vertices) {
+    const bool opaque = std::all_of(vertices.begin(), vertices.end(),
+                                    [](const SDL_Vertex& v) { return v.color.a == 255; });
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::SetColor(const engine::Color& color) {
-    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    const Uint8 alpha = Byte(color.a);
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), alpha);
+    // An opaque fill needs no blending; the software renderer then fills rows straight.
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst,
@@ -507,6 +518,7 @@ void SdlRenderer::DrawMesh(const DrawCommand& c) {
     for (int i : c.indices) {
         if (i < 0 || i >= count) return;
     }
+    UseBlendFor(vertices);
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, c.indices.data(),
                        static_cast<int>(c.indices.size()));
     ++calls_;
@@ -689,6 +701,7 @@ void SdlRenderer::DrawPolygons(const std::vector<DrawCommand>& commands, std::si
         }
     }
     if (vertices.empty()) return;
+    UseBlendFor(vertices);
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
     ++calls_;
 }

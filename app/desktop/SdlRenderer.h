@@ -64,6 +64,7 @@ class SdlRenderer {
     void DrawTiled(const DrawCommand& c, SDL_Texture* texture);
     void SetClip(const PixelRect& clip);
     void SetColor(const engine::Color& color);
+    void UseBlendFor(const std::vector<SDL_Vertex>& vertices);
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);
 
     SDL_Texture* Sprite(const std::string& name);

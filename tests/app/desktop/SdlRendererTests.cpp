@@ -92,6 +92,21 @@ TEST_F(SdlRendererTest, FlatImagesFillsMasksAndFadesLandOnThePixelsTheySay) {
     EXPECT_NEAR(grey.r, 128, 2) << "half faded white over black";
 }
 
+// Opaque shapes skip blending; a translucent mesh drawn right after one must still blend.
+TEST_F(SdlRendererTest, ATranslucentMeshAfterAnOpaqueFillStillBlends) {
+    const DrawCommand opaque = Flat({0, 0, 50, 100}, {1, 0, 0, 1});
+    DrawCommand mesh = Flat({0, 0, 100, 100}, {1, 1, 1, 1});
+    mesh.kind = DrawKind::Mesh;
+    const engine::Color half{1, 1, 1, 0.5f};
+    mesh.vertices = {{0, 0, half}, {100, 0, half}, {100, 100, half}, {0, 100, half}};
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+    Draw({opaque, mesh});
+    EXPECT_NEAR(At(75, 50).r, 128, 2) << "half white over black";
+    EXPECT_NEAR(At(75, 50).g, 128, 2);
+    EXPECT_EQ(At(25, 50).r, 255) << "half white over red";
+    EXPECT_NEAR(At(25, 50).g, 128, 2);
+}
+
 TEST_F(SdlRendererTest, RadialFillsAndTextsDrawOnlyTheirShare) {
     DrawCommand pie = Flat({0, 0, 100, 50}, {1, 1, 0, 1});
     pie.type = engine::ui::ImageType::Filled;
