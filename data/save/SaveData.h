@@ -181,6 +181,10 @@ struct StoreGrant {
 // Absent in texts written before the store kept its ledger: read as empty.
 struct StoreData {
     std::vector<StoreGrant> Grants;
+    // Premium spins granted and not yet turned: written with the grant's ledger line and taken off in the
+    // save that keeps the spin's rewards, so a spin bought while no slot machine runs, or before a kill,
+    // turns once later.
+    int PendingPremiumSpins = 0;
     bool operator==(const StoreData&) const = default;
 };
 

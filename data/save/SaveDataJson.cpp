@@ -351,6 +351,7 @@ void Write(Writer& w, const StoreData& d) {
         w.Field("PurchaseId", g.PurchaseId);
         w.Field("ProductKey", g.ProductKey);
     });
+    w.Field("PendingPremiumSpins", d.PendingPremiumSpins);
     w.End();
 }
 
@@ -606,6 +607,9 @@ void ReadRecord(const Reader& r, StoreGrant& g) {
 
 void ReadRecord(const Reader& r, StoreData& d) {
     r.Read("Grants", d.Grants);
+    r.Read("PendingPremiumSpins", d.PendingPremiumSpins);
+    // A hand-edited or damaged count must not turn spins backwards.
+    if (d.PendingPremiumSpins < 0) d.PendingPremiumSpins = 0;
 }
 
 void ReadRecord(const Reader& r, SaveData& d) {

@@ -66,6 +66,9 @@ bool StorePurchases::GrantOnce(const std::string& purchaseId, const std::string&
     }
     engine::Debug::Log("StorePurchases: granted " + productKey + " (" + purchaseId + ")");
     OnGrantedEvent.Invoke(productKey);
+    // The spin turns only once the spin it owes is on disk with the ledger line; a spin turned before
+    // that save would be turned again after a kill.
+    if (productKey == "super_spin") OnPremiumSpinBoughtEvent.Invoke();
     return true;
 }
 
@@ -94,7 +97,10 @@ bool StorePurchases::ApplyGrant(const std::string& productKey) {
         return BeginnerPackController::GrantPack();
     }
     if (productKey == "super_spin") {
-        OnPremiumSpinBoughtEvent.Invoke();
+        // Owed to the slot machine until it turns; the machine takes it off when it spins.
+        auto* ledger = PlayerData::StoreLedger();
+        if (ledger == nullptr) return false;
+        ++ledger->PendingPremiumSpins;
         return true;
     }
     engine::Debug::LogError("StorePurchases: unknown product " + productKey);

@@ -17,7 +17,7 @@ class StorePurchases {
     static inline engine::Event<const std::string&> OnGrantedEvent;
     // Raised when a purchase was cancelled or failed: product key, result.
     static inline engine::Event<const std::string&, Result> OnRefusedEvent;
-    // The premium spin of the slot machine was bought.
+    // The premium spin of the slot machine was bought and saved as owed (StoreData::PendingPremiumSpins).
     static inline engine::Event<> OnPremiumSpinBoughtEvent;
 
     // Buys and, on success, grants. Cancelled and failed purchases grant nothing.
@@ -28,6 +28,7 @@ class StorePurchases {
     static bool IsGranted(const std::string& purchaseId);
 
     // What a product gives, applied to the live record. False for an unknown key or a pack taken before.
+    // A premium spin is counted as owed to the slot machine, which turns it and takes it off.
     static bool ApplyGrant(const std::string& productKey);
 
   private:
