@@ -85,6 +85,7 @@ void UIController::Subscribe() {
     SubscribeUpgrades();
     SubscribeGames();
     SubscribeStreamer();
+    SubscribeNoAds();
 }
 
 void UIController::UnSubscribe() {
@@ -102,6 +103,7 @@ void UIController::UnSubscribe() {
     UnSubscribeUpgrades();
     UnSubscribeGames();
     UnSubscribeStreamer();
+    UnSubscribeNoAds();
     progress_ = nullptr;
     resources_ = nullptr;
 }

@@ -42,10 +42,12 @@ class PremiumSpinTest : public ProgressionTest {
         ProgressionTest::TearDown();
     }
 
-    // As the main screen does once the offer has closed: the machine is told to turn the bought spin.
+    // As the main screen does once the offer has closed: the machine is told to turn the bought spin. A
+    // process that started the game's screens already has that link (it lives for the process).
     void SpinWhenTheOfferCloses() {
-        offerClosedToken =
-            StorePurchases::OnPremiumSpinBoughtEvent.Add([] { MainController::OnPremiumSpinBoughtEvent.Invoke(); });
+        if (!StorePurchases::OnPremiumSpinBoughtEvent.Empty()) return;
+        offerClosedToken = StorePurchases::OnPremiumSpinBoughtEvent.Add(
+            [] { MainController::OnPremiumSpinBoughtEvent.Invoke(); });
     }
     SlotMachineController* StartController() {
         controller = Make("SlotMachine")->AddComponent<SlotMachineController>();
@@ -140,9 +142,9 @@ TEST_F(PremiumSpinTest, ASpinBoughtOnScreenTurnsAtOnceAndEveryOwedSpinTurnsOnce)
     EXPECT_TRUE(controller->IsRewardIssued());
     EXPECT_EQ(Resources().HardCurrency(), hard + kPremiumBitz);
 
-    // Two spins granted with the game about to close turn one after the other at the next start.
-    StorePurchases::OnPremiumSpinBoughtEvent.Remove(offerClosedToken);
-    offerClosedToken = 0;
+    // Two spins granted while no machine runs turn one after the other at the next start.
+    engine::DestroyImmediate(controller->gameObject());
+    controller = nullptr;
     ASSERT_EQ(StorePurchases::Buy("super_spin"), StorePurchases::Result::Success);
     ASSERT_EQ(StorePurchases::Buy("super_spin"), StorePurchases::Result::Success);
     Restart();
@@ -241,9 +243,12 @@ INSTANTIATE_TEST_SUITE_P(KillPoints, PremiumSpinKillTest,
                          ::testing::Values(KillAt::StoreTookIt, KillAt::AfterTheGrantsSave, KillAt::MidSpin),
                          [](const ::testing::TestParamInfo<KillAt>& info) {
                              switch (info.param) {
-                                 case KillAt::StoreTookIt: return std::string("StoreTookIt");
-                                 case KillAt::AfterTheGrantsSave: return std::string("AfterTheGrantsSave");
-                                 case KillAt::MidSpin: return std::string("MidSpin");
+                                 case KillAt::StoreTookIt:
+                                     return std::string("StoreTookIt");
+                                 case KillAt::AfterTheGrantsSave:
+                                     return std::string("AfterTheGrantsSave");
+                                 case KillAt::MidSpin:
+                                     return std::string("MidSpin");
                              }
                              return std::string("Unknown");
                          });
