@@ -241,6 +241,17 @@ class UIController : public BaseController {
     static void ClosePremiumSpinPopup(std::function<void()> onComplete = nullptr);
     // While the main screen lives: a granted premium spin closes its offer, then the slot machine turns it.
     void PremiumSpinGrantedHandler();
+    // ---- the thanks for a no-ads perk (ui/UIControllerNoAds.cpp) ----
+    // NoAds2Success when useNoAds2 is set, else NoAdsSuccess; null when refused.
+    BasePopup* OpenNoAdsSuccess();
+    // Closes the no-ads offer; onComplete runs once it has closed, or at once when it is not open.
+    static void CloseNoAdsOfferPopup(std::function<void()> onComplete);
+    // The first perk came on: the no-ads offer closes, then the thanks opens; the no-ads buttons follow.
+    void OnNoAdsSuccess();
+    // The second perk came on (the store's row, the settings): the thanks, then the no-ads buttons.
+    void OnNoAds2Success();
+    void SubscribeNoAds();
+    void UnSubscribeNoAds();
 
     // ---- canvases ----
     void SwitchMainCanvasOn();

@@ -260,8 +260,8 @@ void SdlRenderer::SetClip(const PixelRect& clip) {
 // Shapes without a texture are drawn with the renderer's own blend mode: blending only where a vertex is
 // translucent.
 void SdlRenderer::UseBlendFor(const std::vector<SDL_Vertex>& vertices) {
-    const bool opaque = std::all_of(vertices.begin(), vertices.end(),
-                                    [](const SDL_Vertex& v) { return v.color.a == 255; });
+    const bool opaque =
+        std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
     SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 

@@ -175,15 +175,16 @@ struct PlayerSettingsData {
 struct StoreGrant {
     std::string PurchaseId;
     std::string ProductKey;
-    // Bought, but what it gives has no taker yet (a premium spin with no slot machine on the scene): kept
-    // here and handed out once one is there. Absent in older texts: handed out.
-    bool Pending = false;
     bool operator==(const StoreGrant&) const = default;
 };
 
 // Absent in texts written before the store kept its ledger: read as empty.
 struct StoreData {
     std::vector<StoreGrant> Grants;
+    // Premium spins granted and not yet turned: written with the grant's ledger line and taken off in the
+    // save that keeps the spin's rewards, so a spin bought while no slot machine runs, or before a kill,
+    // turns once later.
+    int PendingPremiumSpins = 0;
     bool operator==(const StoreData&) const = default;
 };
 

@@ -350,8 +350,8 @@ void Write(Writer& w, const StoreData& d) {
     WriteList(w, "Grants", d.Grants, [&](const StoreGrant& g) {
         w.Field("PurchaseId", g.PurchaseId);
         w.Field("ProductKey", g.ProductKey);
-        if (g.Pending) w.Field("Pending", g.Pending);
     });
+    w.Field("PendingPremiumSpins", d.PendingPremiumSpins);
     w.End();
 }
 
@@ -603,11 +603,13 @@ void ReadRecord(const Reader& r, PlayerSettingsData& d) {
 void ReadRecord(const Reader& r, StoreGrant& g) {
     r.Read("PurchaseId", g.PurchaseId);
     r.Read("ProductKey", g.ProductKey);
-    r.Read("Pending", g.Pending);
 }
 
 void ReadRecord(const Reader& r, StoreData& d) {
     r.Read("Grants", d.Grants);
+    r.Read("PendingPremiumSpins", d.PendingPremiumSpins);
+    // A hand-edited or damaged count must not turn spins backwards.
+    if (d.PendingPremiumSpins < 0) d.PendingPremiumSpins = 0;
 }
 
 void ReadRecord(const Reader& r, SaveData& d) {

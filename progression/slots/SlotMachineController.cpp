@@ -24,6 +24,11 @@ PlayerSaveData::ProgressDataWrapper* Progress() {
     return PlayerData::ProgressWrapper();
 }
 
+int PendingPremiumSpins() {
+    const auto* ledger = PlayerData::StoreLedger();
+    return ledger ? ledger->PendingPremiumSpins : 0;
+}
+
 void SaveNow() {
     if (!PlayerData::Save()) engine::Debug::LogError("SlotMachineController: the save could not be written");
 }
@@ -49,6 +54,13 @@ void SlotMachineController::Init() {
         isRewardIssued = false;
         LockTimerAndShowReward(SlotMachineRewards::Pending(), SlotMachineRewards::IsPendingPremium());
     }
+    // Premium spins bought and not turned (delivered by the store at start-up, or a game closed before the
+    // spin): they turn when the player next has the machine on screen and free.
+    if (PendingPremiumSpins() > 0) {
+        engine::Debug::Log("SlotMachine: " + std::to_string(PendingPremiumSpins()) +
+                           " bought premium spin(s) waiting");
+        isSavedPremiumSpinWaiting = true;
+    }
 }
 
 void SlotMachineController::Subscribe() {
@@ -72,7 +84,10 @@ void SlotMachineController::UnSubscribe() {
 void SlotMachineController::CustomeUpdate() {
     if (isPremiumSpinWaiting && slotMachine && slotMachine->IsReady() && isRewardIssued) {
         isPremiumSpinWaiting = false;
-        (void)Spin(false);
+        (void)StartSpin(true, false, true);
+    } else if (isSavedPremiumSpinWaiting && isSlotMachinePopupOpened && !isSuperSpinPopupOpened && IsFree()) {
+        // A refused spin stays owed in the save for the next start rather than retrying every frame.
+        if (PendingPremiumSpins() <= 0 || !StartSpin(true, false, true)) isSavedPremiumSpinWaiting = false;
     }
     if (engine::Input::backPressed()) {
         if (isSuperSpinPopupOpened) {
@@ -303,7 +318,10 @@ bool SlotMachineController::BuySpins(const std::string& id, int amount) {
 // ---- spins ----
 
 bool SlotMachineController::Spin(bool chargeToken) {
-    const bool premium = IsPremiumSpin();
+    return StartSpin(IsPremiumSpin(), chargeToken, false);
+}
+
+bool SlotMachineController::StartSpin(bool premium, bool chargeToken, bool boughtPremiumSpin) {
     const auto list = GetCombinationInfoList(premium);
     if (!slotMachine || !slotMachine->Spin(list)) {
         engine::Debug::LogError("SlotMachine: the spin could not start; nothing was charged");
@@ -311,12 +329,15 @@ bool SlotMachineController::Spin(bool chargeToken) {
     }
     auto* resources = PlayerData::ResourcesWrapper();
     if (chargeToken && resources != nullptr) (void)resources->RemoveCurrency(Data::CurrencyType::Spin, 1);
+    if (auto* ledger = PlayerData::StoreLedger();
+        boughtPremiumSpin && ledger && ledger->PendingPremiumSpins > 0)
+        --ledger->PendingPremiumSpins;
     const auto& target = *slotMachine->TargetCombination();
     SlotMachineRewards::Hold(target.RewardIdList, target.IsPremium);
     SetSlotMachineUsed();
     CheckSpinAnalytics(premium);
     isRewardIssued = false;
-    // The payment and the rewards it bought reach the disk together.
+    // The payment (a token, or the bought spin owed) and the rewards it bought reach the disk together.
     SaveNow();
     return true;
 }
@@ -367,7 +388,9 @@ void SlotMachineController::LockTimerAndShowReward(const std::vector<int>& list,
         return;
     }
     rewardIdListBuffer.reset();
-    LockTimerStart();
+    // A premium spin is bought, not the day's free one: turned on a day whose free spin is still there
+    // (a spin owed from an earlier day), it must not use that spin up.
+    if (!isPremium) LockTimerStart();
     SaveNow();
     if (isRewardShowScheduled) return;
     isRewardShowScheduled = true;

@@ -99,7 +99,9 @@ class SlotMachineController : public BaseController {
     void CheckTimers();
     void RefreshSlotMachineView();
     void LockTimerStart();
-    // A premium spin has been bought: it starts as soon as the reels are free.
+    // A premium spin has been bought: it starts as soon as the reels are free, premium whatever the day's
+    // free spin, and takes one bought spin off the save's count. Bought spins found in the save when the
+    // machine starts turn the next time its screen is open and the machine is free.
     void OnPremiumSpinBoughtHandler();
     // The spin shop's row: sells `amount` tokens for the remote hard-currency price of `id` ("spin1",
     // "spin5", "spin10"). Refused, with nothing charged, for an unknown id, a price not above 0, an amount
@@ -110,6 +112,7 @@ class SlotMachineController : public BaseController {
                    giftBoxCombinationId, scriptableInfoPath)
 
   private:
+    bool StartSpin(bool premium, bool chargeToken, bool boughtPremiumSpin);
     void OnSlotMachineResult(const std::vector<int>& rewardIdList, bool isPremium);
     void LockTimerAndShowReward(const std::vector<int>& list, bool isPremium);
     void ShowReward();
@@ -133,6 +136,7 @@ class SlotMachineController : public BaseController {
     bool isWaitingForSync = false;
     bool isFocusSubscribed = false;
     bool isPremiumSpinWaiting = false;
+    bool isSavedPremiumSpinWaiting = false;
     // A result waiting for server time (after a focus loss, or while the clock is unconfirmed).
     std::optional<std::vector<int>> rewardIdListBuffer;
     bool isPremiumBuffer = false;

@@ -20,17 +20,6 @@ namespace {
 
 constexpr const char* kHardPacks[] = {"hardpack1", "hardpack2", "hardpack3", "hardpack4"};
 
-// The tick handler that hands out kept grants; on the tick only while the ledger keeps one.
-std::optional<engine::Event<>::Token>& Watcher() {
-    static std::optional<engine::Event<>::Token> token;
-    return token;
-}
-
-void StopWatching() {
-    if (Watcher()) Metronome::TactPassedEvent.Remove(*Watcher());
-    Watcher().reset();
-}
-
 }  // namespace
 
 StorePurchases::Result StorePurchases::Buy(const std::string& productKey) {
@@ -57,8 +46,6 @@ int StorePurchases::DeliverOwed() {
     for (const auto& owed : platform::StoreStandIn::Owed()) {
         if (GrantOnce(owed.purchaseId, owed.productId)) ++granted;
     }
-    // Also what an earlier run kept: the save just loaded may hold it.
-    WatchPending();
     return granted;
 }
 
@@ -67,13 +54,6 @@ bool StorePurchases::IsGranted(const std::string& purchaseId) {
     if (ledger == nullptr) return false;
     return std::any_of(ledger->Grants.begin(), ledger->Grants.end(),
                        [&](const auto& g) { return g.PurchaseId == purchaseId; });
-}
-
-bool StorePurchases::IsPending(const std::string& purchaseId) {
-    const auto* ledger = PlayerData::StoreLedger();
-    if (ledger == nullptr) return false;
-    return std::any_of(ledger->Grants.begin(), ledger->Grants.end(),
-                       [&](const auto& g) { return g.PurchaseId == purchaseId && g.Pending; });
 }
 
 std::string StorePurchases::GrantKey(const std::string& productId) {
@@ -85,18 +65,6 @@ std::string StorePurchases::GrantKey(const std::string& productId) {
         if (plain != "beginnerpack" && plain != "beginnerpack_offer") return plain;
     }
     return productId;
-}
-
-bool StorePurchases::HasTaker(const std::string& grantKey) {
-    if (grantKey != "super_spin") return true;
-    // The slot machine listens while its scene runs; a scene change takes it down.
-    if (MainController::OnPremiumSpinBoughtEvent.Empty() || MainController::isSceneChanging) return false;
-    // It holds a spin it cannot turn yet only in memory: it takes one while the player is at it and its
-    // reels are free, and turns it there and then.
-    const auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>();
-    if (machine == nullptr) return true;  // another listener takes it as it comes
-    return machine->IsSlotMachinePopupOpened() && machine->slotMachine && machine->slotMachine->IsReady() &&
-           machine->IsRewardIssued();
 }
 
 void StorePurchases::HandOut(const std::string& grantKey) {
@@ -115,15 +83,10 @@ bool StorePurchases::GrantOnce(const std::string& purchaseId, const std::string&
         return false;
     }
     const std::string key = GrantKey(productKey);
-    const bool kept = !HasTaker(key);
-    bool granted = false;
-    if (kept) {
-        // Every purchase counts as one at once, even one still waiting for its taker.
-        if (auto* settings = PlayerData::PlayerSettingsWrapper()) settings->HadPurchases(true);
-    } else {
-        granted = ApplyGrant(key);
-    }
-    PlayerData::StoreLedger()->Grants.push_back({purchaseId, productKey, kept});
+    // A premium spin is kept as owed in the same save until the slot machine turns it, so its taker need
+    // not be on the scene now.
+    const bool granted = ApplyGrant(key);
+    PlayerData::StoreLedger()->Grants.push_back({purchaseId, productKey});
     // The grant and its ledger line reach the disk in one write; only then is the store told.
     if (!PlayerData::Save()) {
         engine::Debug::LogError("StorePurchases: " + purchaseId +
@@ -131,57 +94,14 @@ bool StorePurchases::GrantOnce(const std::string& purchaseId, const std::string&
     } else {
         platform::StoreStandIn::Acknowledge(purchaseId);
     }
-    if (kept) {
-        engine::Debug::Log("StorePurchases: " + productKey + " (" + purchaseId +
-                           ") bought; kept until it can be handed out");
-        WatchPending();
-        return true;
-    }
     engine::Debug::Log("StorePurchases: granted " + productKey + " (" + purchaseId + ")");
-    if (granted) OnGrantedEvent.Invoke(key);
-    return true;
-}
-
-bool StorePurchases::HasPending() {
-    const auto* ledger = PlayerData::StoreLedger();
-    return ledger != nullptr &&
-           std::any_of(ledger->Grants.begin(), ledger->Grants.end(), [](const auto& g) { return g.Pending; });
-}
-
-void StorePurchases::WatchPending() {
-    if (!HasPending()) return;
-    // Added afresh each time: a handler someone cleared off the tick is not taken for a running one.
-    StopWatching();
-    Watcher() = Metronome::TactPassedEvent.Add([] { HandOutPending(); });
-}
-
-int StorePurchases::HandOutPending() {
-    const int handed = HandOutPendingNow();
-    if (!HasPending()) StopWatching();
-    return handed;
-}
-
-int StorePurchases::HandOutPendingNow() {
-    auto* ledger = PlayerData::StoreLedger();
-    if (ledger == nullptr) return 0;
-    std::vector<std::string> keys;
-    for (auto& grant : ledger->Grants) {
-        if (!grant.Pending) continue;
-        const std::string key = GrantKey(grant.ProductKey);
-        // One of a kind per round: the slot machine turns one spin at a time.
-        if (!HasTaker(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-        grant.Pending = false;
-        keys.push_back(key);
-        engine::Debug::Log("StorePurchases: handing out " + grant.ProductKey + " (" + grant.PurchaseId + ")");
+    if (granted) {
+        OnGrantedEvent.Invoke(key);
+        // The spin turns only once the spin it owes is on disk with the ledger line; a spin turned before
+        // that save would be turned again after a kill.
+        HandOut(key);
     }
-    if (keys.empty()) return 0;
-    // Handed out before the save: a taker that acts at once (a spin saves itself) saves the ledger with it.
-    std::vector<std::string> granted;
-    for (const std::string& key : keys)
-        if (ApplyGrant(key)) granted.push_back(key);
-    if (!PlayerData::Save()) engine::Debug::LogError("StorePurchases: the save after a hand-out failed");
-    for (const std::string& key : granted) OnGrantedEvent.Invoke(key);
-    return static_cast<int>(keys.size());
+    return true;
 }
 
 bool StorePurchases::ApplyGrant(const std::string& productId) {
@@ -205,7 +125,11 @@ bool StorePurchases::ApplyGrant(const std::string& productId) {
     }
     if (productKey == "beginnerpack") return BeginnerPackController::GrantPack();
     if (productKey == "super_spin") {
-        HandOut(productKey);
+        // Owed to the slot machine until it turns; the machine takes it off when it spins. It is handed
+        // out (HandOut) once this is saved.
+        auto* ledger = PlayerData::StoreLedger();
+        if (ledger == nullptr) return false;
+        ++ledger->PendingPremiumSpins;
         return true;
     }
     if (productKey == "week_subscription" || productKey == "month_subscription" ||

@@ -23,36 +23,26 @@ class StorePurchases {
     static inline engine::Event<const std::string&> OnGrantedEvent;
     // Raised when a purchase was cancelled or failed: product key, result.
     static inline engine::Event<const std::string&, Result> OnRefusedEvent;
-    // The premium spin is handed out: the offer's side closes its popup and then hands it to the slot
-    // machine. Without a listener the spin goes to the slot machine directly.
+    // The premium spin is handed out, once it is saved as owed (StoreData::PendingPremiumSpins): the offer's
+    // side closes its popup and then hands it to the slot machine. Without a listener the spin goes to the
+    // slot machine directly.
     static inline engine::Event<> OnPremiumSpinBoughtEvent;
 
     // Buys and, on success, grants. Cancelled and failed purchases grant nothing.
     static Result Buy(const std::string& productKey);
     // Grants every purchase the store still owes (once per start, after the saved game loads).
     static int DeliverOwed();
-    // Hands out the pending grants whose taker is there now; returns how many. Runs on every tick while the
-    // ledger keeps one (WatchPending).
-    static int HandOutPending();
-    // Whether the ledger keeps a grant that waits for its taker.
-    static bool HasPending();
-    // Puts HandOutPending on the one-second tick while a grant waits; it leaves the tick when none does.
-    static void WatchPending();
     // Whether the ledger holds this purchase id.
     static bool IsGranted(const std::string& purchaseId);
-    // Whether the ledger holds this purchase id as bought but not yet handed out.
-    static bool IsPending(const std::string& purchaseId);
 
     // The key a product id grants by: the "_b" forms grant as their plain id, the beginner-pack offer as
     // the beginner pack.
     static std::string GrantKey(const std::string& productId);
     // What a product gives, applied to the live record. False for an unknown key or a pack taken before.
+    // A premium spin is counted as owed to the slot machine, which turns it and takes it off.
     static bool ApplyGrant(const std::string& productKey);
 
   private:
     static bool GrantOnce(const std::string& purchaseId, const std::string& productKey);
-    // Whether what this grant key gives has a taker on the scene now.
-    static bool HasTaker(const std::string& grantKey);
     static void HandOut(const std::string& grantKey);
-    static int HandOutPendingNow();
 };

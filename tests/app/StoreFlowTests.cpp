@@ -231,7 +231,6 @@ void PlayRowInThisProcess(const RowCase& c) {
         ASSERT_EQ(grants.size(), 1u) << "granted once";
         EXPECT_EQ(grants[0].ProductKey, c.granted);
         EXPECT_EQ(grants[0].PurchaseId.rfind("GPA.", 0), 0u) << grants[0].PurchaseId;
-        EXPECT_FALSE(grants[0].Pending);
     }
     EXPECT_TRUE(platform::StoreStandIn::Owed().empty()) << "the store was told of the grant";
     engine::Preferences::Close();

@@ -3,6 +3,7 @@
 #include "engine/ReflectComponent.h"
 #include "ui/popups/AdsSpinPanel.h"
 #include "ui/popups/NoAdsOfferPopup.h"
+#include "ui/popups/NoAdsSuccessPopup.h"
 #include "ui/popups/PremiumSpinPopup.h"
 #include "ui/popups/QuestPopups.h"
 #include "ui/popups/RoulettePopup.h"
@@ -35,5 +36,6 @@ void RegisterGamesPopups() {
     // The offers outside the store: the product button, the no-ads offer and the premium spin.
     ComponentRegistry::Register<NoAdsButton>();
     ComponentRegistry::Register<NoAdsOfferPopup>();
+    ComponentRegistry::Register<NoAdsSuccessPopup>();
     ComponentRegistry::Register<PremiumSpinPopup>();
 }

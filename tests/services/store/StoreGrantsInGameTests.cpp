@@ -1,5 +1,5 @@
 // A premium spin the store delivers at start, on the real game: the slot machine is on the scene but the
-// player is not at it, so the spin is kept; it turns once the player opens the machine, and only once.
+// player is not at it, so the spin stays owed; it turns once the player opens the machine, and only once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "data/save/PlayerData.h"
+#include "core/TimeSyncer.h"
 #include "progression/ProgressionGameTest.h"
 #include "progression/slots/SlotMachineController.h"
 #include "services/store/StorePurchases.h"
@@ -34,6 +36,7 @@ class StoreGrantsInGame : public ProgressionGameTest {
     }
 
   public:
+    static int Owed() { return PlayerData::StoreLedger()->PendingPremiumSpins; }
     void SpinDeliveredAtStart();
 };
 
@@ -49,30 +52,33 @@ void StoreGrantsInGame::SpinDeliveredAtStart() {
     // The game asks the store for what it owes when the save is read (once per process it hooks that).
     (void)StorePurchases::DeliverOwed();
     ASSERT_TRUE(StorePurchases::IsGranted("GPA.7"));
-    EXPECT_TRUE(StorePurchases::IsPending("GPA.7"));
+    EXPECT_EQ(Owed(), 1);
 
     auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>();
     ASSERT_NE(machine, nullptr);
     ASSERT_NE(machine->slotMachine.get(), nullptr);
     Run(3.0);
-    EXPECT_TRUE(StorePurchases::IsPending("GPA.7")) << "the player is not at the machine";
+    EXPECT_EQ(Owed(), 1) << "the player is not at the machine";
     EXPECT_FALSE(machine->slotMachine->IsSpinning());
 
+    // The time server answers with a time the device agrees with: the machine may turn its spins.
+    TimeSyncer::IsDeviceUsingRealTime = true;
+    TimeSyncer::OnSynchronizeResultEvent.Invoke(true);
     machine->OpenSlotMachinePopup();
     bool spun = false;
     for (int i = 0; i < 60 * 5 && !spun; ++i) {
         Run(1.0 / 60.0);
         spun = machine->slotMachine->IsSpinning();
     }
-    ASSERT_TRUE(spun) << "the kept spin turns at the machine";
-    EXPECT_FALSE(StorePurchases::IsPending("GPA.7"));
-    EXPECT_EQ(StorePurchases::HandOutPending(), 0);
+    ASSERT_TRUE(spun) << "the owed spin turns at the machine";
+    EXPECT_EQ(Owed(), 0);
 
     // The next start finds it handed out.
     Restart(dir);
     EXPECT_TRUE(StorePurchases::IsGranted("GPA.7"));
-    EXPECT_FALSE(StorePurchases::IsPending("GPA.7"));
+    EXPECT_EQ(Owed(), 0);
     EXPECT_EQ(StorePurchases::DeliverOwed(), 0);
+    EXPECT_EQ(Owed(), 0);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-// What each product gives, and a grant that waits for its taker: kept in the save, handed out once.
+// What each product gives, and a premium spin owed in the save until the slot machine turns it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/CoreTestEnvironment.h"
 #include "core/MainController.h"
-#include "core/Metronome.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
 #include "progression/offers/BeginnerPackController.h"
@@ -39,6 +39,7 @@ class StoreGrants : public CoreTestEnvironment {
             << R"([{"purchaseId": ")" << purchaseId << R"(", "productId": ")" << product << R"("}])";
     }
     static void Restart() { ASSERT_TRUE(PlayerData::Load()); }
+    static int Owed() { return PlayerData::StoreLedger()->PendingPremiumSpins; }
     // Another player in another data folder.
     void Fresh() {
         TearDown();
@@ -101,9 +102,10 @@ TEST_F(StoreGrants, VipBoughtWhileOnChangesNothingAndTheBeginnerPackIsGivenOnceU
         << "the second one gives and shows nothing";
 }
 
-// A premium spin bought while no slot machine listens (at start, before the location scene; during a scene
-// change) is kept in the save, across a reload, and handed out once when one listens.
-TEST_F(StoreGrants, ASpinWithNoSlotMachineIsKeptAndHandedOutOnceWhenOneIsThere) {
+// A premium spin bought while no slot machine can turn it (at start, before the location scene; during a
+// scene change) is owed in the same save as its ledger line, across a reload, and never granted twice. The
+// slot machine's side of turning it is tried in the slot machine's own tests.
+TEST_F(StoreGrants, ASpinWithNoSlotMachineIsOwedInTheSaveAndNeverGrantedTwice) {
     struct Case {
         const char* name;
         bool owedAtStart;  // delivered again by the store at start, not bought in play
@@ -115,12 +117,7 @@ TEST_F(StoreGrants, ASpinWithNoSlotMachineIsKeptAndHandedOutOnceWhenOneIsThere) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (&c != cases) Fresh();
-        int spins = 0;
-        if (c.sceneChanging) {
-            // The old scene's machine still listens but goes down with its scene.
-            MainController::isSceneChanging = true;
-            MainController::OnPremiumSpinBoughtEvent.Add([&] { ++spins; });
-        }
+        if (c.sceneChanging) MainController::isSceneChanging = true;
         if (c.owedAtStart) {
             Owe("GPA.spin", "super_spin_b");
             EXPECT_EQ(StorePurchases::DeliverOwed(), 1);
@@ -129,62 +126,36 @@ TEST_F(StoreGrants, ASpinWithNoSlotMachineIsKeptAndHandedOutOnceWhenOneIsThere) 
         }
         const std::string id = LastGrant().PurchaseId;
         EXPECT_TRUE(StorePurchases::IsGranted(id)) << "the store is not asked to deliver it again";
-        EXPECT_TRUE(StorePurchases::IsPending(id));
+        EXPECT_EQ(Owed(), 1);
         EXPECT_TRUE(Settings().HadPurchases());
         EXPECT_TRUE(platform::StoreStandIn::Owed().empty());
-        EXPECT_EQ(StorePurchases::HandOutPending(), 0) << "still no one to take it";
-        EXPECT_EQ(spins, 0);
 
         // The next start: the save is read and the store asked for what it owes, as the game does.
-        Metronome::TactPassedEvent.Clear();
         Restart();
-        EXPECT_TRUE(StorePurchases::IsPending(id)) << "kept in the save";
+        EXPECT_EQ(Owed(), 1) << "kept in the save";
         EXPECT_EQ(StorePurchases::DeliverOwed(), 0);
-        MainController::isSceneChanging = false;
-        MainController::OnPremiumSpinBoughtEvent.Clear();
-        Metronome::TactPassedEvent.Invoke();
-        EXPECT_EQ(spins, 0) << "a tick with no slot machine hands out nothing";
-        // The location scene's slot machine is there: the next tick hands the spin out.
-        MainController::OnPremiumSpinBoughtEvent.Add([&] { ++spins; });
-        Metronome::TactPassedEvent.Invoke();
-        EXPECT_EQ(spins, 1);
-        EXPECT_TRUE(Metronome::TactPassedEvent.Empty()) << "nothing kept, nothing watched";
-        EXPECT_EQ(StorePurchases::HandOutPending(), 0);
-        EXPECT_EQ(spins, 1);
-
-        Restart();
-        EXPECT_FALSE(StorePurchases::IsPending(id)) << "handed out for good";
-        EXPECT_EQ(StorePurchases::HandOutPending(), 0);
-        EXPECT_EQ(StorePurchases::DeliverOwed(), 0);
-        EXPECT_EQ(spins, 1);
+        EXPECT_EQ(Owed(), 1);
+        EXPECT_EQ(PlayerData::StoreLedger()->Grants.size(), 1u);
     }
 }
 
-TEST_F(StoreGrants, ASpinWithTheSlotMachineThereGoesThroughTheOfferFirstAndIsNotKept) {
+TEST_F(StoreGrants, ASpinIsAnnouncedAfterItsSaveToTheOfferFirstElseToTheMachine) {
     int machine = 0, offer = 0;
-    MainController::OnPremiumSpinBoughtEvent.Add([&] { ++machine; });
+    std::vector<int> owedWhenAnnounced;
+    MainController::OnPremiumSpinBoughtEvent.Add([&] {
+        ++machine;
+        owedWhenAnnounced.push_back(Owed());
+    });
     EXPECT_EQ(StorePurchases::Buy("super_spin"), StorePurchases::Result::Success);
-    EXPECT_EQ(machine, 1) << "with nothing between, the machine takes it directly";
-    EXPECT_FALSE(StorePurchases::IsPending(LastGrant().PurchaseId));
+    EXPECT_EQ(machine, 1) << "with nothing between, the machine hears of it directly";
     // The offer's side closes its popup and then passes the spin on itself.
     StorePurchases::OnPremiumSpinBoughtEvent.Add([&] { ++offer; });
     EXPECT_EQ(StorePurchases::Buy("super_spin_b"), StorePurchases::Result::Success);
     EXPECT_EQ(offer, 1);
     EXPECT_EQ(machine, 1);
-    EXPECT_FALSE(StorePurchases::IsPending(LastGrant().PurchaseId));
-    EXPECT_EQ(StorePurchases::HandOutPending(), 0);
-}
-
-TEST_F(StoreGrants, TwoKeptSpinsGoOutOneARound) {
-    for (const char* id : {"super_spin", "super_spin_b"})
-        ASSERT_EQ(StorePurchases::Buy(id), StorePurchases::Result::Success);
-    int spins = 0;
-    MainController::OnPremiumSpinBoughtEvent.Add([&] { ++spins; });
-    EXPECT_EQ(StorePurchases::HandOutPending(), 1);
-    EXPECT_EQ(spins, 1);
-    EXPECT_EQ(StorePurchases::HandOutPending(), 1);
-    EXPECT_EQ(spins, 2);
-    EXPECT_EQ(StorePurchases::HandOutPending(), 0);
+    EXPECT_EQ(owedWhenAnnounced, std::vector<int>{1}) << "owed before the machine hears of it";
+    Restart();
+    EXPECT_EQ(Owed(), 2) << "both owed on disk until the machine turns them";
 }
 
 }  // namespace
