@@ -28,7 +28,10 @@
 #include "core/TimeController.h"
 #include "engine/Time.h"
 #include "progression/ProgressionGameTest.h"
+#include "core/chat/CommentRateController.h"
+#include "ui/popups/EventPopup.h"
 #include "ui/popups/StreamPopups.h"
+#include "ui/widgets/UIButtonSetup.h"
 
 #if __has_include("app/desktop/DesktopPlayer.h")
 #include "app/desktop/DesktopPlayer.h"
@@ -243,6 +246,14 @@ class StreamGameFlow : public ProgressionGameTest {
         engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
     }
     static double Hard() { return Resources().HardCurrency(); }
+    static void BackKey() {
+        engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+        Frame();
+        engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+        Frame();
+    }
+    // The backdrop above a centred popup, where nothing else takes the tap.
+    static void TapBackdrop() { Tap({180.0f, 600.0f}); }
     // With TAPCAST_STREAM_SHOTS set to a folder, the screen as it is now, for a person to look at.
     static void Shot(const std::string& name) {
 #ifdef STREAM_CAN_SCREENSHOT
@@ -441,4 +452,140 @@ TEST_F(StreamGameFlow, TheGuestEventDoublesIncomeForItsWindowEndsAndIsThenStarte
         Run(1.0);
         ASSERT_EQ(event->State(), StreamerEventController::EventState::Waiting) << c.name;
     }
+}
+
+namespace {
+
+enum class RateTake { VideoReportedTwice, TakeThenVideo, BackKey, Backdrop };
+
+struct RateTakeCase {
+    const char* name;
+    RateTake take;
+    bool whole;  // the whole sum, or the free third
+};
+
+class RateGameWinTakes : public StreamGameFlow, public ::testing::WithParamInterface<RateTakeCase> {};
+
+}  // namespace
+
+// Whichever way the player leaves the won game's popup, one payment: the video's whole sum, or the free
+// third.
+TEST_P(RateGameWinTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave) {
+    const RateTakeCase& c = GetParam();
+    ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 10.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "RateGame/StartButton"));
+    Run(2.0);
+    PlayRatingGame(true);
+    const std::string popup = kPopupLayer + "RateGameWinPopup/";
+    ASSERT_TRUE(Until(popup + "TakeButton", 5.0));
+    const double sum = std::floor(Income() * Data::Constants::RateGamePerfectCoef());
+    const double third = std::floor(sum * 0.33);
+    ASSERT_GT(third, 0.0);
+    EXPECT_EQ(app::LookAt(popup + "Reward/Amount").text.value_or(""),
+              std::to_string(static_cast<long long>(third)))
+        << "the row shows what the free take pays";
+    EXPECT_EQ(app::LookAt(popup + "VideoButton/Face/Label").text.value_or(""),
+              std::to_string(static_cast<long long>(sum)))
+        << "the video button shows the whole sum its video pays";
+    EXPECT_TRUE(app::LookAt(popup + "VideoButton").visible);
+    if (c.take == RateTake::VideoReportedTwice) Shot("rate-game-win.png");
+
+    RateGameResultPopup* result = Open<RateGameResultPopup>();
+    ASSERT_NE(result, nullptr);
+    const double soft = Resources().SoftCurrency();
+    SoftGrants whole(sum), share(third);
+    switch (c.take) {
+        case RateTake::VideoReportedTwice:
+            // The ad layer reports the end of the video, and a late repeat of it.
+            result->OnRewardSuccess();
+            result->OnRewardSuccess();
+            break;
+        case RateTake::TakeThenVideo:
+            ASSERT_TRUE(Press(popup + "TakeButton"));
+            result->OnRewardSuccess();
+            break;
+        case RateTake::BackKey:
+            BackKey();
+            BackKey();
+            break;
+        case RateTake::Backdrop:
+            TapBackdrop();
+            TapBackdrop();
+            break;
+    }
+    Run(1.0);
+    EXPECT_EQ(whole.count, c.whole ? 1 : 0) << c.name;
+    EXPECT_EQ(share.count, c.whole ? 0 : 1) << c.name;
+    EXPECT_GE(Resources().SoftCurrency() - soft, c.whole ? sum : third) << c.name;
+    EXPECT_EQ(Open<RateGameResultPopup>(), nullptr) << c.name << ": the popup has gone";
+    ASSERT_NE(CommentRateController::instance, nullptr);
+    EXPECT_FALSE(CommentRateController::instance->PendingResult().has_value()) << c.name;
+    const nlohmann::json saved = Saved();
+    EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency())
+        << c.name << ": the payment is in the save";
+    EXPECT_EQ(saved["StatisticData"]["RateGameWinCount"], 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RateGameWinTakes,
+                         ::testing::Values(RateTakeCase{"video_reported_twice", RateTake::VideoReportedTwice,
+                                                        true},
+                                           RateTakeCase{"take_then_video", RateTake::TakeThenVideo, false},
+                                           RateTakeCase{"back_key", RateTake::BackKey, false},
+                                           RateTakeCase{"backdrop", RateTake::Backdrop, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StreamGameFlow, TheGuestOfferWithTooFewCrystalsSaysSoAndLeadsToTheStoreChargingNothing) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    EXPECT_TRUE(EventPopup::OnScreen) << "the offer holds the backdrops while it is up";
+    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    Run(1.0);
+    EXPECT_FALSE(EventPopup::OnScreen);
+    PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
+    Run(1.0);
+    ASSERT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+
+    // One crystal short of the price.
+    const double price = RemoteConfig::RemoteConfig::GetValue("joint_stream_price");
+    ASSERT_GT(price, 0.0);
+    if (Hard() >= price) {
+        ASSERT_TRUE(Resources().RemoveCurrency(Data::CurrencyType::Hard, Hard() - price + 1));
+    }
+    const double hard = Hard();
+    ASSERT_LT(hard, price);
+
+    const std::string popup = kPopupLayer + "GuestEventPopup/";
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(popup + "CloseButton", 3.0));
+    EXPECT_FALSE(app::LookAt(popup + "NoCrystals").visible) << "the panel starts hidden";
+    ASSERT_TRUE(app::LookAt(popup + "Waiting/CrystalButton").visible) << "the crystal start is still offered";
+    GuestEventPopup* offer = Open<GuestEventPopup>();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->crystalButton);
+    auto* crystal = offer->crystalButton->GetComponent<UIButtonSetup>();
+    ASSERT_NE(crystal, nullptr);
+    EXPECT_FALSE(crystal->IsActive()) << "greyed: the price is not there";
+    Shot("guest-too-few-crystals.png");
+
+    ASSERT_TRUE(Press(popup + "Waiting/CrystalButton"));
+    Run(0.5);
+    EXPECT_TRUE(app::LookAt(popup + "NoCrystals").visible) << "the tap explains why";
+    EXPECT_EQ(Hard(), hard) << "nothing charged";
+    EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+    Shot("guest-no-crystals.png");
+
+    ASSERT_TRUE(Press(popup + "NoCrystals/StoreButton"));
+    Run(1.5);
+    EXPECT_EQ(Open<GuestEventPopup>(), nullptr) << "the offer made way";
+    EXPECT_FALSE(EventPopup::OnScreen);
+    const bool storeOpen =
+        app::LookAt(kPopupLayer + "StorePopup").visible || app::LookAt(kPopupLayer + "OldStorePopup").visible;
+    EXPECT_TRUE(storeOpen) << "the store opened";
+    EXPECT_EQ(Hard(), hard);
+    EXPECT_EQ(SavedResource(Saved(), 1), hard) << "the save holds the crystals untouched";
+    EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting);
 }
