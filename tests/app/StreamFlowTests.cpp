@@ -265,7 +265,8 @@ class StreamGameFlow : public ProgressionGameTest {
     }
 
     // Plays one rating game to its end: every comment answered right (a perfect game) or every one wrong.
-    static void PlayRatingGame(bool right) {
+    // The first `wrongFirst` answers wrong and the rest right makes an ordinary game.
+    static void PlayRatingGame(bool right, int wrongFirst = 0) {
         CommentRatePanel* panel = engine::GameObject::FindObjectOfType<CommentRatePanel>();
         ASSERT_NE(panel, nullptr);
         for (int guard = 0; guard < 60 * 120 && panel->isOpen(); ++guard) {
@@ -274,7 +275,8 @@ class StreamGameFlow : public ProgressionGameTest {
                 !panel->currentMessage().IsResponded()) {
                 // A player reads the comment: friendly ones are liked, rude ones banned.
                 const bool good = panel->currentMessage().GetSense() == Data::TypeMessageSense::Good;
-                const bool like = right ? good : !good;
+                const bool answerRight = right && panel->currentCounter() >= wrongFirst;
+                const bool like = answerRight ? good : !good;
                 ASSERT_TRUE(Press(kCanvas +
                                   (like ? "RateGame/RatePanel/LikeButton" : "RateGame/RatePanel/BanButton")));
             }
@@ -460,25 +462,34 @@ enum class RateTake { VideoReportedTwice, TakeThenVideo, BackKey, Backdrop };
 
 struct RateTakeCase {
     const char* name;
+    bool perfect;  // the win popup, or the reward popup of an ordinary game
     RateTake take;
     bool whole;  // the whole sum, or the free third
 };
 
-class RateGameWinTakes : public StreamGameFlow, public ::testing::WithParamInterface<RateTakeCase> {};
+class RateGameTakes : public StreamGameFlow, public ::testing::WithParamInterface<RateTakeCase> {};
 
 }  // namespace
 
-// Whichever way the player leaves the won game's popup, one payment: the video's whole sum, or the free
+// Whichever way the player leaves a paying result popup, one payment: the video's whole sum, or the free
 // third.
-TEST_P(RateGameWinTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave) {
+TEST_P(RateGameTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave) {
     const RateTakeCase& c = GetParam();
     ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 10.0, 0.5));
     ASSERT_TRUE(Press(kCanvas + "RateGame/StartButton"));
     Run(2.0);
-    PlayRatingGame(true);
-    const std::string popup = kPopupLayer + "RateGameWinPopup/";
+    PlayRatingGame(true, c.perfect ? 0 : 1);
+    const std::string popup = kPopupLayer + (c.perfect ? "RateGameWinPopup/" : "RateGameRewardPopup/");
     ASSERT_TRUE(Until(popup + "TakeButton", 5.0));
-    const double sum = std::floor(Income() * Data::Constants::RateGamePerfectCoef());
+    ASSERT_NE(CommentRateController::instance, nullptr);
+    ASSERT_TRUE(CommentRateController::instance->PendingResult().has_value());
+    const RateGameResult pending = *CommentRateController::instance->PendingResult();
+    const double sum =
+        c.perfect
+            ? std::floor(Income() * Data::Constants::RateGamePerfectCoef())
+            : std::floor(Income() * pending.correct / pending.all * Data::Constants::RateGameOrdinaryCoef());
+    EXPECT_EQ(pending.correct < pending.all, !c.perfect) << "a perfect or an ordinary game";
+    EXPECT_EQ(pending.amount, sum);
     const double third = std::floor(sum * 0.33);
     ASSERT_GT(third, 0.0);
     EXPECT_EQ(app::LookAt(popup + "Reward/Amount").text.value_or(""),
@@ -488,11 +499,13 @@ TEST_P(RateGameWinTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheS
               std::to_string(static_cast<long long>(sum)))
         << "the video button shows the whole sum its video pays";
     EXPECT_TRUE(app::LookAt(popup + "VideoButton").visible);
-    if (c.take == RateTake::VideoReportedTwice) Shot("rate-game-win.png");
+    if (c.take == RateTake::VideoReportedTwice)
+        Shot(std::string("rate-game-") + (c.perfect ? "win" : "reward") + ".png");
 
     RateGameResultPopup* result = Open<RateGameResultPopup>();
     ASSERT_NE(result, nullptr);
     const double soft = Resources().SoftCurrency();
+    const int wins = PlayerData::StatisticWrapper()->RateGameWinCount();
     SoftGrants whole(sum), share(third);
     switch (c.take) {
         case RateTake::VideoReportedTwice:
@@ -518,21 +531,24 @@ TEST_P(RateGameWinTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheS
     EXPECT_EQ(share.count, c.whole ? 0 : 1) << c.name;
     EXPECT_GE(Resources().SoftCurrency() - soft, c.whole ? sum : third) << c.name;
     EXPECT_EQ(Open<RateGameResultPopup>(), nullptr) << c.name << ": the popup has gone";
-    ASSERT_NE(CommentRateController::instance, nullptr);
     EXPECT_FALSE(CommentRateController::instance->PendingResult().has_value()) << c.name;
     const nlohmann::json saved = Saved();
     EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency())
         << c.name << ": the payment is in the save";
-    EXPECT_EQ(saved["StatisticData"]["RateGameWinCount"], 1) << c.name;
+    EXPECT_EQ(saved["StatisticData"]["RateGameWinCount"], c.perfect ? 1 : 0) << c.name;
+    EXPECT_EQ(PlayerData::StatisticWrapper()->RateGameWinCount(), wins)
+        << c.name << ": counted once, at the end";
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RateGameWinTakes,
-                         ::testing::Values(RateTakeCase{"video_reported_twice", RateTake::VideoReportedTwice,
-                                                        true},
-                                           RateTakeCase{"take_then_video", RateTake::TakeThenVideo, false},
-                                           RateTakeCase{"back_key", RateTake::BackKey, false},
-                                           RateTakeCase{"backdrop", RateTake::Backdrop, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RateGameTakes,
+    ::testing::Values(RateTakeCase{"win_video_reported_twice", true, RateTake::VideoReportedTwice, true},
+                      RateTakeCase{"win_take_then_video", true, RateTake::TakeThenVideo, false},
+                      RateTakeCase{"win_back_key", true, RateTake::BackKey, false},
+                      RateTakeCase{"win_backdrop", true, RateTake::Backdrop, false},
+                      RateTakeCase{"reward_video_reported_twice", false, RateTake::VideoReportedTwice, true},
+                      RateTakeCase{"reward_back_key", false, RateTake::BackKey, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StreamGameFlow, TheGuestOfferWithTooFewCrystalsSaysSoAndLeadsToTheStoreChargingNothing) {
     StreamerEventController* event = StreamerEventController::instance;
@@ -588,4 +604,59 @@ TEST_F(StreamGameFlow, TheGuestOfferWithTooFewCrystalsSaysSoAndLeadsToTheStoreCh
     EXPECT_EQ(Hard(), hard);
     EXPECT_EQ(SavedResource(Saved(), 1), hard) << "the save holds the crystals untouched";
     EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+}
+
+TEST_F(StreamGameFlow, TheWaitingOfferShowsTheStartsItsModeAllowsAndGreysTheCrystalStartBelowThePrice) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    Run(1.0);
+    PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
+    Run(1.0);
+    ASSERT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+    const double price = RemoteConfig::RemoteConfig::GetValue("joint_stream_price");
+    ASSERT_GT(price, 0.0);
+
+    struct Case {
+        int mode;
+        bool enough;
+        bool video, crystal;
+    };
+    const Case cases[] = {
+        {2, true, true, true},   {2, false, true, true}, {1, true, false, true},
+        {1, false, false, true}, {0, true, true, false}, {0, false, true, false},
+    };
+    const std::string popup = kPopupLayer + "GuestEventPopup/";
+    for (const Case& c : cases) {
+        const std::string name = "mode " + std::to_string(c.mode) + (c.enough ? ", enough" : ", too few");
+        engine::Preferences::SetInt("joint_stream_mode", c.mode);
+        const double want = c.enough ? price : price - 1;
+        if (Hard() > want) {
+            ASSERT_TRUE(Resources().RemoveCurrency(Data::CurrencyType::Hard, Hard() - want)) << name;
+        } else if (Hard() < want) {
+            ASSERT_TRUE(Resources().AddCurrency(Data::CurrencyType::Hard, want - Hard())) << name;
+        }
+        ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5)) << name;
+        ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton")) << name;
+        ASSERT_TRUE(Until(popup + "CloseButton", 3.0)) << name;
+        EXPECT_EQ(app::LookAt(popup + "Waiting/VideoButton").visible, c.video) << name;
+        EXPECT_EQ(app::LookAt(popup + "Waiting/CrystalButton").visible, c.crystal) << name;
+        GuestEventPopup* offer = Open<GuestEventPopup>();
+        ASSERT_NE(offer, nullptr) << name;
+        if (c.crystal) {
+            EXPECT_EQ(offer->crystalButton->GetComponent<UIButtonSetup>()->IsActive(), c.enough) << name;
+            EXPECT_EQ(app::LookAt(popup + "Waiting/CrystalButton/Face/Label").text.value_or(""),
+                      "\u2666 " + std::to_string(static_cast<int>(price)))
+                << name;
+        }
+        ASSERT_TRUE(Press(popup + "CloseButton")) << name;
+        Run(1.0);
+        EXPECT_EQ(Open<GuestEventPopup>(), nullptr) << name;
+        EXPECT_FALSE(EventPopup::OnScreen) << name;
+        EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting)
+            << name << ": nothing started";
+    }
 }
