@@ -652,7 +652,12 @@ TEST_F(StreamGameFlow, TheWaitingOfferShowsTheStartsItsModeAllowsAndGreysTheCrys
                       "\u2666 " + std::to_string(static_cast<int>(price)))
                 << name;
         }
-        ASSERT_TRUE(Press(popup + "CloseButton")) << name;
+        // Left by the cross, or by a tap on the backdrop.
+        if (c.enough) {
+            ASSERT_TRUE(Press(popup + "CloseButton")) << name;
+        } else {
+            TapBackdrop();
+        }
         Run(1.0);
         EXPECT_EQ(Open<GuestEventPopup>(), nullptr) << name;
         EXPECT_FALSE(EventPopup::OnScreen) << name;

@@ -256,6 +256,11 @@ void GuestEventPopup::OnRewardSuccess() {
     Hide();
 }
 
+void GuestEventPopup::OnShadeClickHandler() {
+    BasePopup::OnShadeClickHandler();
+    Hide();
+}
+
 void RegisterStreamPopups() {
     ComponentRegistry::Register<GuestEventPopup>();
     ComponentRegistry::Register<GuestEventView>();

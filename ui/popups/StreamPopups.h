@@ -139,6 +139,7 @@ class GuestEventPopup : public StreamPopupBase {
     // The too-few-crystals panel's button: the offer closes and the store opens.
     void CloseNoBitzPopup();
     void OnRewardSuccess() override;
+    void OnShadeClickHandler() override;
     void Close() { Hide(); }
 
     TAPCAST_FIELDS(GuestEventPopup, StreamPopupBase, startButton, waitingView, countdownLabel, priceLabel,
