@@ -28,7 +28,10 @@
 #include "core/TimeController.h"
 #include "engine/Time.h"
 #include "progression/ProgressionGameTest.h"
+#include "core/chat/CommentRateController.h"
+#include "ui/popups/EventPopup.h"
 #include "ui/popups/StreamPopups.h"
+#include "ui/widgets/UIButtonSetup.h"
 
 #if __has_include("app/desktop/DesktopPlayer.h")
 #include "app/desktop/DesktopPlayer.h"
@@ -243,6 +246,14 @@ class StreamGameFlow : public ProgressionGameTest {
         engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
     }
     static double Hard() { return Resources().HardCurrency(); }
+    static void BackKey() {
+        engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+        Frame();
+        engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+        Frame();
+    }
+    // The backdrop above a centred popup, where nothing else takes the tap.
+    static void TapBackdrop() { Tap({180.0f, 600.0f}); }
     // With TAPCAST_STREAM_SHOTS set to a folder, the screen as it is now, for a person to look at.
     static void Shot(const std::string& name) {
 #ifdef STREAM_CAN_SCREENSHOT
@@ -254,7 +265,8 @@ class StreamGameFlow : public ProgressionGameTest {
     }
 
     // Plays one rating game to its end: every comment answered right (a perfect game) or every one wrong.
-    static void PlayRatingGame(bool right) {
+    // The first `wrongFirst` answers wrong and the rest right makes an ordinary game.
+    static void PlayRatingGame(bool right, int wrongFirst = 0) {
         CommentRatePanel* panel = engine::GameObject::FindObjectOfType<CommentRatePanel>();
         ASSERT_NE(panel, nullptr);
         for (int guard = 0; guard < 60 * 120 && panel->isOpen(); ++guard) {
@@ -263,7 +275,8 @@ class StreamGameFlow : public ProgressionGameTest {
                 !panel->currentMessage().IsResponded()) {
                 // A player reads the comment: friendly ones are liked, rude ones banned.
                 const bool good = panel->currentMessage().GetSense() == Data::TypeMessageSense::Good;
-                const bool like = right ? good : !good;
+                const bool answerRight = right && panel->currentCounter() >= wrongFirst;
+                const bool like = answerRight ? good : !good;
                 ASSERT_TRUE(Press(kCanvas +
                                   (like ? "RateGame/RatePanel/LikeButton" : "RateGame/RatePanel/BanButton")));
             }
@@ -440,5 +453,215 @@ TEST_F(StreamGameFlow, TheGuestEventDoublesIncomeForItsWindowEndsAndIsThenStarte
         PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
         Run(1.0);
         ASSERT_EQ(event->State(), StreamerEventController::EventState::Waiting) << c.name;
+    }
+}
+
+namespace {
+
+enum class RateTake { VideoReportedTwice, TakeThenVideo, BackKey, Backdrop };
+
+struct RateTakeCase {
+    const char* name;
+    bool perfect;  // the win popup, or the reward popup of an ordinary game
+    RateTake take;
+    bool whole;  // the whole sum, or the free third
+};
+
+class RateGameTakes : public StreamGameFlow, public ::testing::WithParamInterface<RateTakeCase> {};
+
+}  // namespace
+
+// Whichever way the player leaves a paying result popup, one payment: the video's whole sum, or the free
+// third.
+TEST_P(RateGameTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave) {
+    const RateTakeCase& c = GetParam();
+    ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 10.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "RateGame/StartButton"));
+    Run(2.0);
+    PlayRatingGame(true, c.perfect ? 0 : 1);
+    const std::string popup = kPopupLayer + (c.perfect ? "RateGameWinPopup/" : "RateGameRewardPopup/");
+    ASSERT_TRUE(Until(popup + "TakeButton", 5.0));
+    ASSERT_NE(CommentRateController::instance, nullptr);
+    ASSERT_TRUE(CommentRateController::instance->PendingResult().has_value());
+    const RateGameResult pending = *CommentRateController::instance->PendingResult();
+    const double sum =
+        c.perfect
+            ? std::floor(Income() * Data::Constants::RateGamePerfectCoef())
+            : std::floor(Income() * pending.correct / pending.all * Data::Constants::RateGameOrdinaryCoef());
+    EXPECT_EQ(pending.correct < pending.all, !c.perfect) << "a perfect or an ordinary game";
+    EXPECT_EQ(pending.amount, sum);
+    const double third = std::floor(sum * 0.33);
+    ASSERT_GT(third, 0.0);
+    EXPECT_EQ(app::LookAt(popup + "Reward/Amount").text.value_or(""),
+              std::to_string(static_cast<long long>(third)))
+        << "the row shows what the free take pays";
+    EXPECT_EQ(app::LookAt(popup + "VideoButton/Face/Label").text.value_or(""),
+              std::to_string(static_cast<long long>(sum)))
+        << "the video button shows the whole sum its video pays";
+    EXPECT_TRUE(app::LookAt(popup + "VideoButton").visible);
+    if (c.take == RateTake::VideoReportedTwice)
+        Shot(std::string("rate-game-") + (c.perfect ? "win" : "reward") + ".png");
+
+    RateGameResultPopup* result = Open<RateGameResultPopup>();
+    ASSERT_NE(result, nullptr);
+    const double soft = Resources().SoftCurrency();
+    const int wins = PlayerData::StatisticWrapper()->RateGameWinCount();
+    SoftGrants whole(sum), share(third);
+    switch (c.take) {
+        case RateTake::VideoReportedTwice:
+            // The ad layer reports the end of the video, and a late repeat of it.
+            result->OnRewardSuccess();
+            result->OnRewardSuccess();
+            break;
+        case RateTake::TakeThenVideo:
+            ASSERT_TRUE(Press(popup + "TakeButton"));
+            result->OnRewardSuccess();
+            break;
+        case RateTake::BackKey:
+            BackKey();
+            BackKey();
+            break;
+        case RateTake::Backdrop:
+            TapBackdrop();
+            TapBackdrop();
+            break;
+    }
+    Run(1.0);
+    EXPECT_EQ(whole.count, c.whole ? 1 : 0) << c.name;
+    EXPECT_EQ(share.count, c.whole ? 0 : 1) << c.name;
+    EXPECT_GE(Resources().SoftCurrency() - soft, c.whole ? sum : third) << c.name;
+    EXPECT_EQ(Open<RateGameResultPopup>(), nullptr) << c.name << ": the popup has gone";
+    EXPECT_FALSE(CommentRateController::instance->PendingResult().has_value()) << c.name;
+    const nlohmann::json saved = Saved();
+    EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency())
+        << c.name << ": the payment is in the save";
+    EXPECT_EQ(saved["StatisticData"]["RateGameWinCount"], c.perfect ? 1 : 0) << c.name;
+    EXPECT_EQ(PlayerData::StatisticWrapper()->RateGameWinCount(), wins)
+        << c.name << ": counted once, at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RateGameTakes,
+    ::testing::Values(RateTakeCase{"win_video_reported_twice", true, RateTake::VideoReportedTwice, true},
+                      RateTakeCase{"win_take_then_video", true, RateTake::TakeThenVideo, false},
+                      RateTakeCase{"win_back_key", true, RateTake::BackKey, false},
+                      RateTakeCase{"win_backdrop", true, RateTake::Backdrop, false},
+                      RateTakeCase{"reward_video_reported_twice", false, RateTake::VideoReportedTwice, true},
+                      RateTakeCase{"reward_back_key", false, RateTake::BackKey, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StreamGameFlow, TheGuestOfferWithTooFewCrystalsSaysSoAndLeadsToTheStoreChargingNothing) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    EXPECT_TRUE(EventPopup::OnScreen) << "the offer holds the backdrops while it is up";
+    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    Run(1.0);
+    EXPECT_FALSE(EventPopup::OnScreen);
+    PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
+    Run(1.0);
+    ASSERT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+
+    // One crystal short of the price.
+    const double price = RemoteConfig::RemoteConfig::GetValue("joint_stream_price");
+    ASSERT_GT(price, 0.0);
+    if (Hard() >= price) {
+        ASSERT_TRUE(Resources().RemoveCurrency(Data::CurrencyType::Hard, Hard() - price + 1));
+    }
+    const double hard = Hard();
+    ASSERT_LT(hard, price);
+
+    const std::string popup = kPopupLayer + "GuestEventPopup/";
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(popup + "CloseButton", 3.0));
+    EXPECT_FALSE(app::LookAt(popup + "NoCrystals").visible) << "the panel starts hidden";
+    ASSERT_TRUE(app::LookAt(popup + "Waiting/CrystalButton").visible) << "the crystal start is still offered";
+    GuestEventPopup* offer = Open<GuestEventPopup>();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->crystalButton);
+    auto* crystal = offer->crystalButton->GetComponent<UIButtonSetup>();
+    ASSERT_NE(crystal, nullptr);
+    EXPECT_FALSE(crystal->IsActive()) << "greyed: the price is not there";
+    Shot("guest-too-few-crystals.png");
+
+    ASSERT_TRUE(Press(popup + "Waiting/CrystalButton"));
+    Run(0.5);
+    EXPECT_TRUE(app::LookAt(popup + "NoCrystals").visible) << "the tap explains why";
+    EXPECT_EQ(Hard(), hard) << "nothing charged";
+    EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+    Shot("guest-no-crystals.png");
+
+    ASSERT_TRUE(Press(popup + "NoCrystals/StoreButton"));
+    Run(1.5);
+    EXPECT_EQ(Open<GuestEventPopup>(), nullptr) << "the offer made way";
+    EXPECT_FALSE(EventPopup::OnScreen);
+    const bool storeOpen =
+        app::LookAt(kPopupLayer + "StorePopup").visible || app::LookAt(kPopupLayer + "OldStorePopup").visible;
+    EXPECT_TRUE(storeOpen) << "the store opened";
+    EXPECT_EQ(Hard(), hard);
+    EXPECT_EQ(SavedResource(Saved(), 1), hard) << "the save holds the crystals untouched";
+    EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+}
+
+TEST_F(StreamGameFlow, TheWaitingOfferShowsTheStartsItsModeAllowsAndGreysTheCrystalStartBelowThePrice) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    Run(1.0);
+    PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
+    Run(1.0);
+    ASSERT_EQ(event->State(), StreamerEventController::EventState::Waiting);
+    const double price = RemoteConfig::RemoteConfig::GetValue("joint_stream_price");
+    ASSERT_GT(price, 0.0);
+
+    struct Case {
+        int mode;
+        bool enough;
+        bool video, crystal;
+    };
+    const Case cases[] = {
+        {2, true, true, true},   {2, false, true, true}, {1, true, false, true},
+        {1, false, false, true}, {0, true, true, false}, {0, false, true, false},
+    };
+    const std::string popup = kPopupLayer + "GuestEventPopup/";
+    for (const Case& c : cases) {
+        const std::string name = "mode " + std::to_string(c.mode) + (c.enough ? ", enough" : ", too few");
+        engine::Preferences::SetInt("joint_stream_mode", c.mode);
+        const double want = c.enough ? price : price - 1;
+        if (Hard() > want) {
+            ASSERT_TRUE(Resources().RemoveCurrency(Data::CurrencyType::Hard, Hard() - want)) << name;
+        } else if (Hard() < want) {
+            ASSERT_TRUE(Resources().AddCurrency(Data::CurrencyType::Hard, want - Hard())) << name;
+        }
+        ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5)) << name;
+        ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton")) << name;
+        ASSERT_TRUE(Until(popup + "CloseButton", 3.0)) << name;
+        EXPECT_EQ(app::LookAt(popup + "Waiting/VideoButton").visible, c.video) << name;
+        EXPECT_EQ(app::LookAt(popup + "Waiting/CrystalButton").visible, c.crystal) << name;
+        GuestEventPopup* offer = Open<GuestEventPopup>();
+        ASSERT_NE(offer, nullptr) << name;
+        if (c.crystal) {
+            EXPECT_EQ(offer->crystalButton->GetComponent<UIButtonSetup>()->IsActive(), c.enough) << name;
+            EXPECT_EQ(app::LookAt(popup + "Waiting/CrystalButton/Face/Label").text.value_or(""),
+                      "\u2666 " + std::to_string(static_cast<int>(price)))
+                << name;
+        }
+        // Left by the cross, or by a tap on the backdrop.
+        if (c.enough) {
+            ASSERT_TRUE(Press(popup + "CloseButton")) << name;
+        } else {
+            TapBackdrop();
+        }
+        Run(1.0);
+        EXPECT_EQ(Open<GuestEventPopup>(), nullptr) << name;
+        EXPECT_FALSE(EventPopup::OnScreen) << name;
+        EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting)
+            << name << ": nothing started";
     }
 }

@@ -8,7 +8,11 @@
 #include "core/StreamController.h"
 #include "core/chat/CommentRateController.h"
 #include "core/stream/StreamerEventController.h"
+#include "ui/UIController.h"
+#include "ui/popups/EventPopup.h"
 #include "ui/widgets/GuestEventView.h"
+#include "ui/widgets/UIButtonSetup.h"
+#include "engine/ui/Selectable.h"
 #include "ui/widgets/RateGameView.h"
 #include "data/config/RemoteConfig.h"
 #include "data/localization/Localizator.h"
@@ -101,14 +105,29 @@ void RateGameResultPopup::OnShow() {
     if (rate == nullptr || !rate->PendingResult()) return;
     const RateGameResult& result = *rate->PendingResult();
     if (amountLabel) amountLabel->SetText(std::to_string(static_cast<long long>(result.FreeAmount())));
+    if (videoLabel) videoLabel->SetText(std::to_string(static_cast<long long>(result.amount)));
     if (scoreLabel) scoreLabel->SetText(std::to_string(result.correct) + " / " + std::to_string(result.all));
 }
 
 void RateGameResultPopup::Take() {
-    if (taken) return;
+    if (taken || IsClosing()) return;
     taken = true;
     if (CommentRateController* rate = CommentRateController::instance) (void)rate->TakeResult(false);
-    Hide();
+    HideWithTimer();
+}
+
+void RateGameResultPopup::OnRewardSuccess() {
+    // A second report of the same video, or one that ends after the free take, pays nothing.
+    if (taken) return;
+    taken = true;
+    BasePopup::OnRewardSuccess();
+    if (CommentRateController* rate = CommentRateController::instance) (void)rate->TakeResult(true);
+    HideWithTimer();
+}
+
+void RateGameResultPopup::OnShadeClickHandler() {
+    BasePopup::OnShadeClickHandler();
+    Take();
 }
 
 namespace {
@@ -128,21 +147,38 @@ int JointStreamPrice() {
 
 }  // namespace
 
+void GuestEventPopup::Init() {
+    if (noBitzPopup) noBitzPopup->SetActive(false);
+    // While the offer is up the backdrops stay as they are.
+    EventPopup::OnScreen = true;
+    onScreenSet = true;
+}
+
 void GuestEventPopup::OnShow() {
     Relabel();
     pressed = false;
     isDividerDots = true;
+    if (noBitzPopup) noBitzPopup->SetActive(false);
     HookTick(true);
     Refresh();
 }
 
 void GuestEventPopup::OnDefaultHide() {
     HookTick(false);
+    if (onScreenSet) EventPopup::OnScreen = false;
+    onScreenSet = false;
 }
 
 void GuestEventPopup::OnDestroy() {
     HookTick(false);
+    // A scene unloaded under the open offer must not freeze the next scene's backdrops.
+    if (onScreenSet) EventPopup::OnScreen = false;
+    onScreenSet = false;
     BasePopup::OnDestroy();
+}
+
+void GuestEventPopup::Update() {
+    RefreshCrystalButton();
 }
 
 void GuestEventPopup::HookTick(bool hook) {
@@ -166,12 +202,22 @@ void GuestEventPopup::Refresh() {
         countdownLabel->SetText(Countdown(waitLeft, isDividerDots ? ":" : " "));
     isDividerDots = !isDividerDots;
     const int mode = RemoteConfig::RemoteConfig::GetValue("joint_stream_mode");
-    const int price = JointStreamPrice();
-    auto* resources = PlayerData::ResourcesWrapper();
-    const bool enough = resources != nullptr && resources->IsEnoughCurrency(Data::CurrencyType::Hard, price);
     if (videoButton) videoButton->SetActive(mode != 1);
-    if (crystalButton) crystalButton->SetActive((mode == 1 || mode == 2) && enough);
-    if (priceLabel) priceLabel->SetText("\u2666 " + std::to_string(price));
+    if (crystalButton) crystalButton->SetActive(mode == 1 || mode == 2);
+    if (priceLabel) priceLabel->SetText("\u2666 " + std::to_string(JointStreamPrice()));
+    RefreshCrystalButton();
+}
+
+void GuestEventPopup::RefreshCrystalButton() {
+    // Until the opening's button block passes, and once a close begins, the framework holds the buttons.
+    if (!crystalButton || !isButtonsActive() || IsClosing()) return;
+    auto* setup = crystalButton->GetComponent<UIButtonSetup>();
+    if (setup == nullptr) return;
+    auto* resources = PlayerData::ResourcesWrapper();
+    const bool enough =
+        resources != nullptr && resources->IsEnoughCurrency(Data::CurrencyType::Hard, JointStreamPrice());
+    if (setup->IsActive() != enough) setup->SetActive(enough);
+    if (auto* button = crystalButton->GetComponent<engine::ui::Button>()) button->interactable = true;
 }
 
 void GuestEventPopup::StartFree() {
@@ -185,13 +231,21 @@ void GuestEventPopup::TryBuyForBitz() {
     if (pressed || IsClosing()) return;
     StreamerEventController* event = StreamerEventController::instance;
     if (event == nullptr) return;
-    // Too few crystals: nothing is charged and the offer stays open.
+    // Too few crystals: nothing is charged; the panel says so and offers the store.
     if (event->TryStartForHardCurrency() == StreamerEventController::StartResult::NotEnoughCurrency) {
-        Refresh();
+        if (noBitzPopup) noBitzPopup->SetActive(true);
         return;
     }
     pressed = true;
     Hide();
+}
+
+void GuestEventPopup::CloseNoBitzPopup() {
+    if (pressed || IsClosing()) return;
+    pressed = true;
+    if (noBitzPopup) noBitzPopup->SetActive(false);
+    // The store is refused while this offer holds the screen, so it opens once the offer has gone.
+    Hide([] { (void)UIController::OpenStorePopup(0); });
 }
 
 void GuestEventPopup::OnRewardSuccess() {
@@ -199,6 +253,11 @@ void GuestEventPopup::OnRewardSuccess() {
     pressed = true;
     BasePopup::OnRewardSuccess();
     if (StreamerEventController* event = StreamerEventController::instance) (void)event->StartForVideo();
+    Hide();
+}
+
+void GuestEventPopup::OnShadeClickHandler() {
+    BasePopup::OnShadeClickHandler();
     Hide();
 }
 

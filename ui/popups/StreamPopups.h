@@ -89,18 +89,24 @@ class StreamRewardPopup : public StreamPopupBase {
     bool taken = false;
 };
 
-// The end of a comment-rating game: won, lost or a share of the reward. The take pays the free share of
-// the waiting result once (nothing for a lost game) and restarts the chat.
+// The end of a comment-rating game: won, lost or a share of the reward. The row shows what the free take
+// pays (a third of the sum, nothing for a lost game), the video button the whole sum its video pays. Either
+// take, a tap on the backdrop or the back key takes the waiting result once and restarts the chat.
 class RateGameResultPopup : public StreamPopupBase {
   public:
     engine::Ref<engine::ui::Text> amountLabel;
     engine::Ref<engine::ui::Text> scoreLabel;
+    engine::Ref<engine::ui::Text> videoLabel;
 
     void OnShow() override;
     void Take();
     void Close() { Take(); }
+    // The rewarded video was watched to its end: the whole sum, once.
+    void OnRewardSuccess() override;
+    void OnShadeClickHandler() override;
+    void OnEscapeButtonClick() override { Take(); }
 
-    TAPCAST_FIELDS(RateGameResultPopup, StreamPopupBase, amountLabel, scoreLabel)
+    TAPCAST_FIELDS(RateGameResultPopup, StreamPopupBase, amountLabel, scoreLabel, videoLabel)
     TAPCAST_METHODS(RateGameResultPopup, StreamPopupBase, Take, Close)
 
   private:
@@ -109,7 +115,8 @@ class RateGameResultPopup : public StreamPopupBase {
 
 // The guest streamer's offer: a free start, or while the waiting period after an event lasts, its countdown
 // and a start for a rewarded video or for hard currency ("joint_stream_mode" says which are offered). One
-// start per opening, so a burst of presses charges once.
+// start per opening, so a burst of presses charges once. Too few crystals greys the crystal button; a tap on
+// it then tells the player so, with a way to the store.
 class GuestEventPopup : public StreamPopupBase {
   public:
     engine::Ref<engine::GameObject> startButton;
@@ -118,26 +125,35 @@ class GuestEventPopup : public StreamPopupBase {
     engine::Ref<engine::ui::Text> priceLabel;
     engine::Ref<engine::GameObject> videoButton;
     engine::Ref<engine::GameObject> crystalButton;
+    engine::Ref<engine::GameObject> noBitzPopup;
 
+    void Init() override;
     void OnShow() override;
     void OnDefaultHide() override;
     void OnDestroy() override;
+    void Update() override;
     // Rebuilds the view from the event's spans; the countdown's colon blinks at each call.
     void Refresh();
     void StartFree();
     void TryBuyForBitz();
+    // The too-few-crystals panel's button: the offer closes and the store opens.
+    void CloseNoBitzPopup();
     void OnRewardSuccess() override;
+    void OnShadeClickHandler() override;
     void Close() { Hide(); }
 
     TAPCAST_FIELDS(GuestEventPopup, StreamPopupBase, startButton, waitingView, countdownLabel, priceLabel,
-                   videoButton, crystalButton)
-    TAPCAST_METHODS(GuestEventPopup, StreamPopupBase, StartFree, TryBuyForBitz, Close)
+                   videoButton, crystalButton, noBitzPopup)
+    TAPCAST_METHODS(GuestEventPopup, StreamPopupBase, StartFree, TryBuyForBitz, CloseNoBitzPopup, Close)
 
   private:
     void HookTick(bool hook);
+    // The crystal button's look follows the balance; a grey one still answers a tap with the panel.
+    void RefreshCrystalButton();
     bool pressed = false;
     bool isDividerDots = true;
     bool tickHooked = false;
+    bool onScreenSet = false;
 };
 
 void RegisterStreamPopups();
