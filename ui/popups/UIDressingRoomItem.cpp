@@ -42,6 +42,7 @@ void UIDressingRoomItem::Init(Data::VisualType type_, int id_, const std::string
     // The item's picture is its placeholder colour on the figure.
     (void)iconSprite;
     if (icon) icon->color = VisualItemColor(id);
+    if (marker) marker->Init(type, false, id);
     if (priceLabel) priceLabel->SetText(std::to_string(price));
     if (label) {
         label->sprite = labelSprite;
@@ -67,6 +68,7 @@ void UIDressingRoomItem::Refresh() {
     }
     if (back) back->color = colour;
     if (wornMark) wornMark->SetActive(owned && isActive());
+    if (marker) marker->Refresh();
     // Pack items may be sold only by the clothes shop.
     if (RemoteConfig::RemoteConfig::GetValue("shop_mode") != 0 && isWardrobe &&
         specVisualGroupType != Data::SpecVisualGroupType::None && !owned)
