@@ -47,13 +47,16 @@ class UIVisualMarkerTest : public PlayerStateTest {
         objects.push_back(go);
         auto* cell = go->AddComponent<UIDressingRoomItem>();
         cell->marker = Marker(go);
-        cell->Init(slot, id, "visual_item", "", 10, "", Data::ColorType::None, Data::SpecVisualGroupType::None);
+        cell->Init(slot, id, "visual_item", "", 10, "", Data::ColorType::None,
+                   Data::SpecVisualGroupType::None);
         return cell;
     }
     static bool Dot(const UIVisualMarker* marker) { return marker->extra.front()->activeSelf(); }
     static bool Dot(const DressingRoomTab* tab) { return Dot(tab->marker.get()); }
     static bool Dot(const UIDressingRoomItem* cell) { return Dot(cell->marker.get()); }
-    static PlayerSaveData::VisualProgressWrapper& Visuals() { return PlayerData::ProgressWrapper()->Visuals(); }
+    static PlayerSaveData::VisualProgressWrapper& Visuals() {
+        return PlayerData::ProgressWrapper()->Visuals();
+    }
 
     std::vector<engine::GameObject*> objects;
 };

@@ -8,6 +8,8 @@
 #include "data/save/ResourcesDataWrapper.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
+#include "ui/UIController.h"
+#include "ui/popups/StorePopup.h"
 
 namespace {
 
@@ -131,7 +133,17 @@ void UIDressingRoomItem::OnBuyButtonClick() {
     auto* progress = PlayerData::ProgressWrapper();
     if (resources == nullptr || progress == nullptr || isAvailable()) return;
     // Only a real price is charged: a broken price of 0 or less never pays the player.
-    if (price <= 0 || !resources->IsEnoughCurrency(Data::CurrencyType::Hard, price)) return;
+    if (price <= 0) return;
+    if (!resources->IsEnoughCurrency(Data::CurrencyType::Hard, price)) {
+        // Short of bitz: the store's currency page. A shop cell turns the store it sits in to that page;
+        // inside the dressing room the store does not open, and the red price tells why.
+        if (auto* store = isWardrobe ? nullptr : GetComponentInParent<StorePopup>()) {
+            store->OpenCash();
+            return;
+        }
+        UIController::OpenStorePopup(0);
+        return;
+    }
     resources->RemoveCurrency(Data::CurrencyType::Hard, price);
     progress->Visuals().AddItemInAvailableList(type, id);
     Preview();

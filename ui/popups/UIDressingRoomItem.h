@@ -68,7 +68,7 @@ class UIDressingRoomItem : public engine::Component {
 
     TAPCAST_FIELDS(UIDressingRoomItem, engine::Component, icon, back, nameLabel, label, buyButton, priceLabel,
                    wornMark, marker, isWardrobe, notAvailableColor, focusOnColor, focusOffColor)
-    TAPCAST_METHODS(UIDressingRoomItem, engine::Component, OnClick, OnBuyButtonClick)
+    TAPCAST_METHODS(UIDressingRoomItem, engine::Component, OnClick, OnClickOnlyEvent, OnBuyButtonClick)
 
   private:
     void OtherItemClickHandler(Data::VisualType clickedType, int clickedId, bool force);
