@@ -32,7 +32,8 @@ class StorePreviewFlow : public scriptplay::ScriptPlayTest {
         ASSERT_TRUE(engine::Preferences::Open((data / "prefs.sqlite").string(), &error)) << error;
         ASSERT_TRUE(PlayerData::Load());
         auto* resources = PlayerData::ResourcesWrapper();
-        if (resources->HardCurrency() > 0) resources->RemoveCurrency(Data::CurrencyType::Hard, resources->HardCurrency());
+        if (resources->HardCurrency() > 0)
+            resources->RemoveCurrency(Data::CurrencyType::Hard, resources->HardCurrency());
         resources->AddCurrency(Data::CurrencyType::Hard, amount);
         ASSERT_TRUE(PlayerData::Save());
         ASSERT_TRUE(engine::Preferences::Save());
@@ -41,7 +42,8 @@ class StorePreviewFlow : public scriptplay::ScriptPlayTest {
 
     Played Play(const char* script) {
         std::string text = scriptplay::ReadFile(Script(script));
-        text = std::regex_replace(text, std::regex("PREVIEW_SHOT_([A-Z]+)"), (dir / "preview-$1.png").string());
+        text =
+            std::regex_replace(text, std::regex("PREVIEW_SHOT_([A-Z]+)"), (dir / "preview-$1.png").string());
         return Tapcast("--consent accept --script -", text);
     }
 
