@@ -50,7 +50,8 @@ TEST_F(PackPreview, AnItemIsSoldOnlyAtARealPriceTheBalanceCovers) {
     const Case cases[] = {
         {"a balance exactly the price buys it and leaves nothing", VisualType::Hair, 102, 15, true, true, 0},
         {"one short buys nothing and charges nothing", VisualType::Hair, 102, 14, true, false, 14},
-        {"an item priced 0 (the bonus top) is never handed out here", VisualType::Body, 200, 50, false, false, 50},
+        {"an item priced 0 (the bonus top) is never handed out here", VisualType::Body, 200, 50, false, false,
+         50},
         {"an item the catalogue lacks closes the preview", VisualType::Shoes, 999, 50, false, false, 50},
     };
     for (const Case& c : cases) {
@@ -87,8 +88,8 @@ TEST_F(PackPreview, AnOwnedItemOffersToWearItAndWearingChargesNothing) {
     auto& visuals = PlayerData::ProgressWrapper()->Visuals();
     visuals.AddItemInAvailableList(VisualType::Hair, 102);
     SetHard(3);
-    auto* popup = static_cast<PackOfferPopup*>(registry->ShowPopupByType(
-        PopupType::PackOfferPopup, {std::any(VisualType::Hair), std::any(102)}));
+    auto* popup = static_cast<PackOfferPopup*>(
+        registry->ShowPopupByType(PopupType::PackOfferPopup, {std::any(VisualType::Hair), std::any(102)}));
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->itemInfo.has_value());
     ASSERT_TRUE(popup->equipButton);

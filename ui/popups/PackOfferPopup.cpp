@@ -129,6 +129,12 @@ bool PackOfferPopup::ShowItem(Data::VisualType type, int id) {
     return true;
 }
 
+void PackOfferPopup::RefreshBuyButtonPrice() {
+    if (!buyButton || !buyButton->buttonText) return;
+    const int cost = itemInfo ? itemInfo->Price : packInfo ? packInfo->Price : 0;
+    ColourPrice(buyButton->buttonText.get(), cost);
+}
+
 void PackOfferPopup::GoToCurrency() {
     if (auto* store = GetComponentInParent<StorePopup>()) {
         Hide();

@@ -47,6 +47,8 @@ class PackOfferPopup : public BasePopup {
     void ShowPack(const StorePacksController::PackInfo& info);
     // False (nothing shown) for an item the catalogue lacks or prices at or below zero.
     bool ShowItem(Data::VisualType type, int id);
+    // The price on the buy button turns dark red while the balance does not cover it.
+    void RefreshBuyButtonPrice();
     void OnBuyClick();
     void OnEquipClick();
     void OnCloseClick();

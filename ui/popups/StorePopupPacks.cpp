@@ -160,6 +160,7 @@ void StorePacksPage::OpenPreview(const PopupArgs& args) {
     previewPopup->Show();
     // The player asked for it: its buttons take taps at once, also after an earlier close left them inert.
     previewPopup->ActivateButtons();
+    previewPopup->RefreshBuyButtonPrice();
 }
 
 void StorePacksPage::HidePreview() {
