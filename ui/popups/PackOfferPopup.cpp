@@ -9,6 +9,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/Object.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/VisualSetup.h"
 #include "services/Analitics.h"
@@ -87,7 +88,10 @@ void PackOfferPopup::ShowPack(const StorePacksController::PackInfo& info) {
     if (picture) {
         if (packSprite_) picture->sprite = *packSprite_;
         picture->color = engine::Color::white();
+        // The list of what the pack holds says more than a picture.
+        picture->gameObject()->SetActive(!itemsParent);
     }
+    BuildItems(info);
     if (sendAnalytics) FirebaseAnalytics::SendPacksOfferEvent(Data::OfferType::Shown, name);
 }
 
@@ -113,6 +117,7 @@ bool PackOfferPopup::ShowItem(Data::VisualType type, int id) {
         if (!packSprite_) packSprite_ = picture->sprite;
         picture->sprite.clear();
         picture->color = VisualItemColor(id);
+        picture->gameObject()->SetActive(true);
     }
     for (auto& o : showOnlyInPackMode)
         if (o) o->SetActive(false);
@@ -127,6 +132,31 @@ bool PackOfferPopup::ShowItem(Data::VisualType type, int id) {
     if (price) price->SetText(std::to_string(cost));
     ColourPrice(price.get(), cost);
     return true;
+}
+
+void PackOfferPopup::BuildItems(const StorePacksController::PackInfo& info) {
+    if (!itemsParent || itemPrefab.empty()) return;
+    engine::Transform* parent = itemsParent->transform();
+    // A removed chip leaves at the end of the frame; until then it must neither be laid out nor found.
+    while (parent->childCount() > 0) {
+        engine::GameObject* old = parent->GetChild(0)->gameObject();
+        old->SetActive(false);
+        old->SetName(old->name() + " (removed)");
+        engine::Destroy(old);
+    }
+    const VisualSetup* catalogue = VisualSetup::Current();
+    for (const auto& [type, id] : info.Items) {
+        engine::GameObject* chip = engine::Instantiate(itemPrefab, parent);
+        if (!chip) continue;
+        chip->SetName(VisualTypeName(type) + std::to_string(id));
+        if (engine::Transform* swatch = chip->transform()->Find("Swatch"))
+            if (auto* image = swatch->gameObject()->GetComponent<engine::ui::Image>())
+                image->color = VisualItemColor(id);
+        if (engine::Transform* label = chip->transform()->Find("Label"))
+            if (auto* text = label->gameObject()->GetComponent<engine::ui::Text>())
+                text->SetText(catalogue ? Localizator::localized(catalogue->GetTypeNameKey(type))
+                                        : VisualTypeName(type));
+    }
 }
 
 void PackOfferPopup::RefreshBuyButtonPrice() {

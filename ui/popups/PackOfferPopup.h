@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/store/StorePacksController.h"
 #include "ui/popups/BasePopup.h"
@@ -32,11 +33,14 @@ class PackOfferPopup : public BasePopup {
     engine::Ref<UIButtonSetup> equipButton;
     // The item's picture in the single-item form.
     engine::Ref<engine::ui::Image> picture;
+    // The pack form lists the pack's items here, one chip (from itemPrefab) each, in the picture's place.
+    engine::Ref<engine::ui::RectTransform> itemsParent;
+    std::string itemPrefab = "Popups/PackItemChip";
     std::vector<engine::Ref<engine::GameObject>> showOnlyInPackMode;
     std::optional<StorePacksController::PackInfo> packInfo;
     std::optional<ItemInfo> itemInfo;
     TAPCAST_FIELDS(PackOfferPopup, BasePopup, sendAnalytics, title, vygoda, price, buyButton, equipButton,
-                   picture, showOnlyInPackMode)
+                   picture, itemsParent, itemPrefab, showOnlyInPackMode)
     TAPCAST_METHODS(PackOfferPopup, BasePopup, OnBuyClick, OnEquipClick, OnCloseClick)
 
     static std::optional<StorePacksController::PackInfo> GetAvailablePack(const std::string& exact) {
@@ -57,6 +61,7 @@ class PackOfferPopup : public BasePopup {
     // Short of bitz: the currency page, of the store this preview sits in, or opened anew.
     void GoToCurrency();
     static void Redress();
+    void BuildItems(const StorePacksController::PackInfo& info);
     // The picture the template gives the pack form, kept while an item is shown.
     std::optional<std::string> packSprite_;
 };
