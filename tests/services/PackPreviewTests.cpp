@@ -2,6 +2,7 @@
 
 #include <any>
 #include <string>
+#include <vector>
 
 #include "core/CoreTestEnvironment.h"
 #include "data/config/RemoteConfig.h"
@@ -17,6 +18,11 @@
 namespace {
 
 using Data::VisualType;
+
+std::string ChipName(VisualType type, int id) {
+    static const char* names[] = {"Body", "Hair", "Face", "Glass", "Neck", "Hands", "Pants", "Shoes"};
+    return names[static_cast<int>(type)] + std::to_string(id);
+}
 
 class PackPreview : public CoreTestEnvironment {
   protected:
@@ -101,6 +107,30 @@ TEST_F(PackPreview, AnOwnedItemOffersToWearItAndWearingChargesNothing) {
     EXPECT_EQ(visuals.GetCurrentVisualId(VisualType::Hair), 102);
     EXPECT_EQ(PlayerData::ResourcesWrapper()->HardCurrency(), 3.0);
     EXPECT_TRUE(popup->IsClosing());
+}
+
+TEST_F(PackPreview, APackShownAfterAnotherListsOnlyItsOwnItems) {
+    auto* popup = static_cast<PackOfferPopup*>(
+        registry->ShowPopupByType(PopupType::PackOfferPopup, {std::any(std::string("Deep"))}));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->packInfo.has_value());
+    ASSERT_TRUE(popup->itemsParent);
+    // Again on the same popup, as the store's preview is for every tile tapped, and within one frame.
+    popup->SetArguments({std::any(std::string("Zombie"))});
+    ASSERT_TRUE(popup->packInfo.has_value());
+    popup->SetArguments({std::any(std::string("Zombie"))});
+    std::vector<std::string> shown;
+    engine::Transform* parent = popup->itemsParent->transform();
+    for (int i = 0; i < parent->childCount(); ++i) {
+        engine::GameObject* chip = parent->GetChild(i)->gameObject();
+        if (chip->activeSelf()) shown.push_back(chip->name());
+    }
+    std::vector<std::string> expected;
+    for (const auto& [type, id] : popup->packInfo->Items) {
+        EXPECT_EQ(id, 102);
+        expected.push_back(ChipName(type, id));
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

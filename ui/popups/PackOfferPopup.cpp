@@ -137,12 +137,15 @@ bool PackOfferPopup::ShowItem(Data::VisualType type, int id) {
 void PackOfferPopup::BuildItems(const StorePacksController::PackInfo& info) {
     if (!itemsParent || itemPrefab.empty()) return;
     engine::Transform* parent = itemsParent->transform();
-    // A removed chip leaves at the end of the frame; until then it must neither be laid out nor found.
-    while (parent->childCount() > 0) {
-        engine::GameObject* old = parent->GetChild(0)->gameObject();
-        old->SetActive(false);
-        old->SetName(old->name() + " (removed)");
-        engine::Destroy(old);
+    // A removed chip leaves at the end of the frame, still a child until then: it is switched off and
+    // renamed so it is neither laid out nor found, and the walk goes over the children as they were.
+    std::vector<engine::GameObject*> old;
+    for (int i = 0; i < parent->childCount(); ++i) old.push_back(parent->GetChild(i)->gameObject());
+    for (engine::GameObject* chip : old) {
+        if (!chip->activeSelf() && chip->name().ends_with(" (removed)")) continue;
+        chip->SetActive(false);
+        chip->SetName(chip->name() + " (removed)");
+        engine::Destroy(chip);
     }
     const VisualSetup* catalogue = VisualSetup::Current();
     for (const auto& [type, id] : info.Items) {

@@ -88,7 +88,11 @@ void UIStorePackItem::Init(const StorePacksController::PackInfo& pack) {
 void UIStorePackItem::BuildItems() {
     if (!itemsParent || itemPrefab.empty()) return;
     engine::Transform* parent = itemsParent->transform();
-    while (parent->childCount() > 0) Remove(parent->GetChild(0)->gameObject());
+    // Removed objects stay children until the frame ends: walk the children as they were.
+    std::vector<engine::GameObject*> old;
+    for (int i = 0; i < parent->childCount(); ++i) old.push_back(parent->GetChild(i)->gameObject());
+    for (engine::GameObject* chip : old)
+        if (chip->activeSelf()) Remove(chip);
     for (const auto& [type, id] : info.Items) {
         engine::GameObject* chip = engine::Instantiate(itemPrefab, parent);
         if (!chip) continue;
