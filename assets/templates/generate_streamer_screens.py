@@ -13,6 +13,7 @@ WELL = "#120D22"
 GREEN = "#4CD964"
 YELLOW = "#FFD24A"
 PASSIVE = "#2A1F47"
+BADGE = "#FF4B4B"
 
 
 def rect(x, y, w, h, anchor=(0, 0), pivot=(0, 0)):
@@ -49,6 +50,11 @@ def node(name, r, components=None, children=None, active=True):
 
 def label(name, r, value, **kw):
     return node(name, r, text(value, **kw))
+
+
+# The red "new" dot of a tab or an item cell, hidden until its marker shows it.
+def badge(r):
+    return node("Badge", r, [{"type": "RoundedRect", "color": BADGE, "radius": [6]}], active=False)
 
 
 def button(path, name, r, color, component, method, children=None):
@@ -149,8 +155,11 @@ def dressing_room():
                           {"type": "Button", "targetGraphic": "@" + path,
                            "onClick": [{"target": "@" + path, "component": "DressingRoomTab",
                                         "method": "OnTabClick"}]},
-                          {"type": "DressingRoomTab", "slot": i, "body": "@" + path}],
-                         [label("Label", fill(), SLOT_WORDS[i], size=13, bold=True, key=SLOT_KEYS[i])]))
+                          {"type": "DressingRoomTab", "slot": i, "body": "@" + path, "marker": "@" + path},
+                          {"type": "UIVisualMarker", "onlyType": True, "slot": i,
+                           "extra": ["@%s/Badge" % path]}],
+                         [label("Label", fill(), SLOT_WORDS[i], size=13, bold=True, key=SLOT_KEYS[i]),
+                          badge(rect(68, 24, 12, 12))]))
     lists = []
     for i in range(8):
         path = "%s/Lists/List%d" % (panel, i)
@@ -207,7 +216,8 @@ def item_cell():
                            {"type": "UIDressingRoomItem", "icon": "@Icon", "back": "@", "nameLabel": "@Name",
                             "label": "@Pack", "buyButton": "@Buy", "priceLabel": "@Buy/Price",
                             "wornMark": "@Worn", "focusOnColor": "#4CD964", "focusOffColor": "#2A1F47",
-                            "notAvailableColor": "#1E1838"}],
+                            "notAvailableColor": "#1E1838", "marker": "@"},
+                           {"type": "UIVisualMarker", "extra": ["@Badge"]}],
             "children": [
                 node("Icon", rect(12, 44, 48, 44), [image("#FFFFFF")]),
                 node("Pack", rect(50, 78, 16, 16), [image("#00000000")]),
@@ -218,6 +228,7 @@ def item_cell():
                       {"type": "Button", "targetGraphic": "@Buy",
                        "onClick": [{"target": "@", "component": "UIDressingRoomItem", "method": "OnBuyButtonClick"}]}],
                      [label("Price", fill(), "", size=13, bold=True)]),
+                badge(rect(62, 86, 12, 12)),
             ]}
 
 

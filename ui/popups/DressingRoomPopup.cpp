@@ -38,6 +38,16 @@ const VisualSetup* Catalogue() {
 
 // ---- tabs ----
 
+void DressingRoomTab::Init() {
+    if (isInit) return;
+    isInit = true;
+    if (marker) marker->Init(slot, true, 0);
+}
+
+void DressingRoomTab::RefreshMarker() {
+    if (marker) marker->Refresh();
+}
+
 void DressingRoomTab::OnTabClick() {
     CustomeSoundController::PlayButton();
     OnTabClickEvent.Invoke(slot);
@@ -177,6 +187,9 @@ void DressingRoomPopup::Show(Data::VisualType type) {
         DressingRoomTab::OnTabClickEvent.Add(this, &DressingRoomPopup::Show);
         UIDressingRoomItem::OnColorPanelActivityChangedEvent.Add(
             this, &DressingRoomPopup::OnColorPanelActivityChangedHandler);
+        for (auto& t : tab) {
+            if (t) t->Init();
+        }
         colorToken_ = HairColorItem::OnHairColorChangedEvent.Add([this](int) { RefreshColorItems(); });
         DressingRoomController::OnHairColorChangedEvent.Add(this, &DressingRoomPopup::RefreshColorItemsFor);
         items.clear();
@@ -190,7 +203,9 @@ void DressingRoomPopup::Show(Data::VisualType type) {
         if (p) p->SetActive(p->Type() == type);
     }
     for (auto& t : tab) {
-        if (t) t->SetActive(t->Type() == type, true);
+        if (!t) continue;
+        t->SetActive(t->Type() == type, true);
+        t->RefreshMarker();
     }
     auto* progress = PlayerData::ProgressWrapper();
     const bool available = progress != nullptr && progress->IsHairColorPanelAvailable(type);

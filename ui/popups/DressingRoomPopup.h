@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 
 #include "data/save/SaveDataEnums.h"
+#include "progression/badges/UIVisualMarker.h"
 
 class UIDressingRoomItem;
 
@@ -25,11 +26,17 @@ class DressingRoomTab : public engine::Component {
     engine::Ref<engine::ui::Image> body;
     engine::Color colorActive{1.0f, 0.82f, 0.29f, 1.0f};
     engine::Color colorPassive{0.23f, 0.18f, 0.37f, 1.0f};
+    // The slot's "new" badge: something owned there was never looked at.
+    engine::Ref<UIVisualMarker> marker;
     bool isActive = true;
+    bool isInit = false;
     Data::VisualType Type() const { return slot; }
+    // Once: the badge follows the slot.
+    void Init();
+    void RefreshMarker();
     void OnTabClick();
     void SetActive(bool value, bool force);
-    TAPCAST_FIELDS(DressingRoomTab, engine::Component, slot, body, colorActive, colorPassive)
+    TAPCAST_FIELDS(DressingRoomTab, engine::Component, slot, body, colorActive, colorPassive, marker)
     TAPCAST_METHODS(DressingRoomTab, engine::Component, OnTabClick)
 };
 

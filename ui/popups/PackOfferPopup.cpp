@@ -5,11 +5,17 @@
 #include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
+#include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/Object.h"
+#include "progression/wardrobe/CharacterVisualSetup.h"
+#include "progression/wardrobe/VisualSetup.h"
+#include "services/Analitics.h"
 #include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
+#include "ui/popups/StorePopup.h"
 #include "ui/popups/UIPopupController.h"
 
 using Kestrova::Localization::Localizator;
@@ -18,6 +24,13 @@ namespace {
 
 const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kDarkRed{0.643f, 0, 0, 1};
+
+std::string VisualTypeName(Data::VisualType type) {
+    static constexpr const char* names[] = {"Body", "Hair",  "Face",  "Glass",
+                                            "Neck", "Hands", "Pants", "Shoes"};
+    const auto i = static_cast<std::size_t>(type);
+    return i < std::size(names) ? names[i] : std::to_string(static_cast<int>(type));
+}
 
 void ColourPrice(engine::ui::Text* label, int amount) {
     const auto* resources = PlayerData::ResourcesWrapper();
@@ -30,6 +43,11 @@ void ColourPrice(engine::ui::Text* label, int amount) {
 
 void PackOfferPopup::SetArguments(const PopupArgs& args) {
     packInfo.reset();
+    itemInfo.reset();
+    if (args.size() >= 2 && std::any_cast<Data::VisualType>(&args[0]) && std::any_cast<int>(&args[1])) {
+        if (!ShowItem(std::any_cast<Data::VisualType>(args[0]), std::any_cast<int>(args[1]))) Hide();
+        return;
+    }
     if (args.empty()) {
         packInfo = GetAvailablePack("");
     } else if (const auto* name = std::any_cast<std::string>(&args[0])) {
@@ -63,19 +81,152 @@ void PackOfferPopup::ShowPack(const StorePacksController::PackInfo& info) {
     if (buyButton) buyButton->SetText(std::to_string(info.Price));
     if (price) price->SetText(std::to_string(info.Price));
     ColourPrice(price.get(), info.Price);
+    for (auto& o : showOnlyInPackMode)
+        if (o) o->SetActive(true);
+    if (buyButton) buyButton->gameObject()->SetActive(true);
+    if (equipButton) equipButton->gameObject()->SetActive(false);
+    if (picture) {
+        if (packSprite_) picture->sprite = *packSprite_;
+        picture->color = engine::Color::white();
+        // The list of what the pack holds says more than a picture.
+        picture->gameObject()->SetActive(!itemsParent);
+    }
+    BuildItems(info);
     if (sendAnalytics) FirebaseAnalytics::SendPacksOfferEvent(Data::OfferType::Shown, name);
 }
 
+bool PackOfferPopup::ShowItem(Data::VisualType type, int id) {
+    const VisualSetup* catalogue = VisualSetup::Current();
+    const VisualItemProperties* props = catalogue ? catalogue->FindItem(type, id) : nullptr;
+    const int cost = catalogue ? catalogue->GetItemPrice(type, id) : -1;
+    // An item with no real price would be handed out for nothing, or pay the player.
+    if (!props || cost <= 0) {
+        engine::Debug::LogWarning("PackOfferPopup: no priced item id=" + std::to_string(id) +
+                                  ", type=" + std::to_string(static_cast<int>(type)));
+        return false;
+    }
+    itemInfo = ItemInfo{type, id, cost};
+    auto* progress = PlayerData::ProgressWrapper();
+    const bool owned = progress && progress->Visuals().IsItemInAvailable(type, id);
+    if (title)
+        title->SetText(
+            Kestrova::Localization::LocalizeTextCulture::ToUpper(Localizator::localized(props->nameKey)));
+    if (vygoda) vygoda->SetText(std::string());
+    if (picture) {
+        // The item's own colour stands for it, on a plain picture.
+        if (!packSprite_) packSprite_ = picture->sprite;
+        picture->sprite.clear();
+        picture->color = VisualItemColor(id);
+        picture->gameObject()->SetActive(true);
+    }
+    for (auto& o : showOnlyInPackMode)
+        if (o) o->SetActive(false);
+    if (buyButton) {
+        buyButton->SetText(std::to_string(cost));
+        buyButton->gameObject()->SetActive(!owned);
+    }
+    if (equipButton) {
+        equipButton->SetText(Localizator::localized("pack_item_equip"));
+        equipButton->gameObject()->SetActive(owned);
+    }
+    if (price) price->SetText(std::to_string(cost));
+    ColourPrice(price.get(), cost);
+    return true;
+}
+
+void PackOfferPopup::BuildItems(const StorePacksController::PackInfo& info) {
+    if (!itemsParent || itemPrefab.empty()) return;
+    engine::Transform* parent = itemsParent->transform();
+    // A removed chip leaves at the end of the frame, still a child until then: it is switched off and
+    // renamed so it is neither laid out nor found, and the walk goes over the children as they were.
+    std::vector<engine::GameObject*> old;
+    for (int i = 0; i < parent->childCount(); ++i) old.push_back(parent->GetChild(i)->gameObject());
+    for (engine::GameObject* chip : old) {
+        if (!chip->activeSelf() && chip->name().ends_with(" (removed)")) continue;
+        chip->SetActive(false);
+        chip->SetName(chip->name() + " (removed)");
+        engine::Destroy(chip);
+    }
+    const VisualSetup* catalogue = VisualSetup::Current();
+    for (const auto& [type, id] : info.Items) {
+        engine::GameObject* chip = engine::Instantiate(itemPrefab, parent);
+        if (!chip) continue;
+        chip->SetName(VisualTypeName(type) + std::to_string(id));
+        if (engine::Transform* swatch = chip->transform()->Find("Swatch"))
+            if (auto* image = swatch->gameObject()->GetComponent<engine::ui::Image>())
+                image->color = VisualItemColor(id);
+        if (engine::Transform* label = chip->transform()->Find("Label"))
+            if (auto* text = label->gameObject()->GetComponent<engine::ui::Text>())
+                text->SetText(catalogue ? Localizator::localized(catalogue->GetTypeNameKey(type))
+                                        : VisualTypeName(type));
+    }
+}
+
+void PackOfferPopup::RefreshBuyButtonPrice() {
+    if (!buyButton || !buyButton->buttonText) return;
+    const int cost = itemInfo ? itemInfo->Price : packInfo ? packInfo->Price : 0;
+    ColourPrice(buyButton->buttonText.get(), cost);
+}
+
+void PackOfferPopup::GoToCurrency() {
+    if (auto* store = GetComponentInParent<StorePopup>()) {
+        Hide();
+        store->OpenCash();
+        return;
+    }
+    Hide([] { UIController::OpenStorePopup(0); });
+}
+
+void PackOfferPopup::Redress() {
+    for (auto* figure : engine::GameObject::FindObjectsOfType<VisualCharacterSceneSetup>()) figure->Refresh();
+}
+
+void PackOfferPopup::OnEquipClick() {
+    if (!itemInfo || IsClosing()) return;
+    auto* progress = PlayerData::ProgressWrapper();
+    if (!progress || !progress->Visuals().IsItemInAvailable(itemInfo->Type, itemInfo->Id)) return;
+    progress->Visuals().SetCurrentVisualId(itemInfo->Type, itemInfo->Id);
+    if (!PlayerData::Save()) engine::Debug::LogWarning("PackOfferPopup: the save after the equip failed");
+    Redress();
+    Hide();
+    OnBought.Invoke();
+}
+
 void PackOfferPopup::OnBuyClick() {
-    if (!packInfo || IsClosing()) return;
+    if (IsClosing()) return;
+    if (itemInfo) {
+        const ItemInfo item = *itemInfo;
+        auto* resources = PlayerData::ResourcesWrapper();
+        auto* progress = PlayerData::ProgressWrapper();
+        if (!resources || !progress) return;
+        if (progress->Visuals().IsItemInAvailable(item.Type, item.Id)) return;
+        if (resources->HardCurrency() < item.Price) {
+            GoToCurrency();
+            return;
+        }
+        if (!resources->RemoveCurrency(Data::CurrencyType::Hard, item.Price)) return;
+        progress->Visuals().AddItemInAvailableList(item.Type, item.Id);
+        progress->Visuals().SetCurrentVisualId(item.Type, item.Id);
+        // The charge and the item go to disk together.
+        if (!PlayerData::Save()) engine::Debug::LogWarning("PackOfferPopup: the save after the item failed");
+        FirebaseAnalytics::SendStoreClothesBuyEvent(VisualTypeName(item.Type) + "_" +
+                                                    std::to_string(item.Id));
+        Redress();
+        Analitics::HardPurchase(Data::HardPlace::StoreClothes, item.Price);
+        Hide();
+        OnBought.Invoke();
+        return;
+    }
+    if (!packInfo) return;
     const StorePacksController::PackInfo info = *packInfo;
     const std::string name = StorePacksController::PackName(info.Type);
     if (!StorePacksController::BuyPack(info)) {
         // Short of bitz: the store's currency page instead, and no "Accepted".
-        Hide([] { UIController::OpenStorePopup(0); });
+        GoToCurrency();
         return;
     }
     if (sendAnalytics) FirebaseAnalytics::SendPacksOfferEvent(Data::OfferType::Accepted, name);
+    Redress();
     Hide();
     OnBought.Invoke();
 }

@@ -6,6 +6,7 @@
 #include "core/character/SexController.h"
 #include "engine/Animator.h"
 #include "engine/ReflectComponent.h"
+#include "progression/badges/UIVisualMarker.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
 #include "ui/popups/DressingRoomPopup.h"
@@ -35,6 +36,7 @@ void RegisterStreamerComponents() {
     ComponentRegistry::Register<HairColorItem>();
     ComponentRegistry::Register<DressingRoomPopup>();
     ComponentRegistry::Register<UIDressingRoomItem>();
+    ComponentRegistry::Register<UIVisualMarker>();
     ComponentRegistry::Register<UIStartCustomizationItem>();
     ComponentRegistry::Register<StartCustomizationTab>();
     ComponentRegistry::Register<StartCustomizationPanel>();

@@ -88,7 +88,11 @@ void UIStorePackItem::Init(const StorePacksController::PackInfo& pack) {
 void UIStorePackItem::BuildItems() {
     if (!itemsParent || itemPrefab.empty()) return;
     engine::Transform* parent = itemsParent->transform();
-    while (parent->childCount() > 0) Remove(parent->GetChild(0)->gameObject());
+    // Removed objects stay children until the frame ends: walk the children as they were.
+    std::vector<engine::GameObject*> old;
+    for (int i = 0; i < parent->childCount(); ++i) old.push_back(parent->GetChild(i)->gameObject());
+    for (engine::GameObject* chip : old)
+        if (chip->activeSelf()) Remove(chip);
     for (const auto& [type, id] : info.Items) {
         engine::GameObject* chip = engine::Instantiate(itemPrefab, parent);
         if (!chip) continue;
@@ -120,22 +124,56 @@ void UIStorePackItem::OnBuyClick() {
 // ---- the page ----
 
 void StorePacksPage::OnEnable() {
+    HidePreview();
     Refresh();
     if (!subscribed_) {
         UIDressingRoomItem::OnItemClickEvent2.Add(this, &StorePacksPage::OnItemClick);
+        PackOfferPopup::OnBought.Add(this, &StorePacksPage::OnPackBoughtCallback);
         subscribed_ = true;
     }
     if (scroll) scroll->SetNormalizedPosition({0.0f, 1.0f});
 }
 
 void StorePacksPage::OnDisable() {
+    HidePreview();
     Unsubscribe();
 }
 
 void StorePacksPage::Unsubscribe() {
     if (!subscribed_) return;
     UIDressingRoomItem::OnItemClickEvent2.Remove(this, &StorePacksPage::OnItemClick);
+    PackOfferPopup::OnBought.Remove(this, &StorePacksPage::OnPackBoughtCallback);
     subscribed_ = false;
+}
+
+void StorePacksPage::OpenPreview(const PopupArgs& args) {
+    if (!previewPopup) return;
+    // The page's own preview is no timed offer: it reports no offer events, raises no popup activity (the
+    // offer scheduler would take its close for an offer's), adds no second backdrop, answers as the store
+    // it sits in, and its buttons take the tap the player opened it for at once.
+    previewPopup->sendAnalytics = false;
+    previewPopup->disablePopupActivityEvent = true;
+    previewPopup->showShade = false;
+    previewPopup->popupType = PopupType::StorePopup;
+    previewPopup->deactivateOnStart = false;
+    previewPopup->gameObject()->SetActive(true);
+    previewPopup->Init();
+    previewPopup->SetArguments(args);
+    // A pack or item that cannot be shown has already closed it.
+    if (!previewPopup->packInfo && !previewPopup->itemInfo) return;
+    previewPopup->Show();
+    // The player asked for it: its buttons take taps at once, also after an earlier close left them inert.
+    previewPopup->ActivateButtons();
+    previewPopup->RefreshBuyButtonPrice();
+}
+
+void StorePacksPage::HidePreview() {
+    if (!previewPopup) return;
+    // Gone with the page at once, so no closed preview is left counted as open.
+    previewPopup->ForceFlag = true;
+    previewPopup->Hide();
+    previewPopup->ForceFlag = false;
+    if (previewPopup->gameObject()->activeSelf()) previewPopup->gameObject()->SetActive(false);
 }
 
 void StorePacksPage::Refresh() {
@@ -155,6 +193,8 @@ void StorePacksPage::RefreshPacks() {
         if (!tile) continue;
         // Each tile answers to its pack's name, so a script can reach it.
         object->SetName(StorePacksController::PackName(pack.Type));
+        tile->OnPreviewClick.Add(
+            [this](StorePacksController::PackInfo info) { OpenPreview({std::any(std::move(info))}); });
         tile->Init(pack);
         packItems[pack.Type] = engine::Ref<UIStorePackItem>(tile);
     }
@@ -196,7 +236,10 @@ void StorePacksPage::SortItems() {
 }
 
 void StorePacksPage::OnItemClick(Data::VisualType type, int id, bool bought) {
-    if (!bought) return;
+    if (!bought) {
+        OpenPreview({std::any(type), std::any(id)});
+        return;
+    }
     // The cell charged and handed the item over; the shop puts it on, keeps it and reports it.
     if (auto* progress = PlayerData::ProgressWrapper()) progress->Visuals().SetCurrentVisualId(type, id);
     int paid = 0;

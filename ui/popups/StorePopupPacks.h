@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "services/store/StorePacksController.h"
+#include "ui/popups/PackOfferPopup.h"
 #include "ui/popups/UIDressingRoomItem.h"
 
 // A pack tile of the store's packs page: the pack's name in its colour, the saving, the price on the buy
@@ -25,14 +27,17 @@ class UIStorePackItem : public engine::Component {
     engine::Ref<engine::ui::RectTransform> itemsParent;
     std::string itemPrefab = "Popups/PackItemChip";
     StorePacksController::PackInfo info;
+    // A tap on the tile, not on its buy button: the page previews the pack.
+    engine::Event<StorePacksController::PackInfo> OnPreviewClick;
     TAPCAST_FIELDS(UIStorePackItem, engine::Component, title, price, discount, titleBg, itemsParent,
                    itemPrefab)
-    TAPCAST_METHODS(UIStorePackItem, engine::Component, OnBuyClick)
+    TAPCAST_METHODS(UIStorePackItem, engine::Component, OnBuyClick, OnClick)
 
     void Init(const StorePacksController::PackInfo& pack);
     void RefreshPrice();
     void OnEnable() override { RefreshPrice(); }
     void OnBuyClick();
+    void OnClick() { OnPreviewClick.Invoke(info); }
 
   private:
     void BuildItems();
@@ -48,10 +53,12 @@ class StorePacksPage : public engine::Component {
     engine::Ref<engine::GameObject> packsContainer;
     engine::Ref<engine::ui::RectTransform> elementsParent;
     engine::Ref<engine::ui::ScrollRect> scroll;
+    // The pack and item preview over the page, shown without the popup queue.
+    engine::Ref<PackOfferPopup> previewPopup;
     std::string packPrefab = "Popups/PackTile";
     std::string elementPrefab = "Popups/PackItemCell";
     TAPCAST_FIELDS(StorePacksPage, engine::Component, packsParent, packsContainer, elementsParent, scroll,
-                   packPrefab, elementPrefab)
+                   previewPopup, packPrefab, elementPrefab)
 
     struct Cell {
         StorePacksController::ShopItem item;
@@ -68,8 +75,12 @@ class StorePacksPage : public engine::Component {
     void RefreshPacks();
     void RefreshItems();
     void SortItems();
+    // Shows the preview with a pack (PackInfo) or an item (VisualType, int).
+    void OpenPreview(const PopupArgs& args);
+    void HidePreview();
 
   private:
+    void OnPackBoughtCallback() { StorePacksController::OnPackBought.Invoke(); }
     void OnItemClick(Data::VisualType type, int id, bool bought);
     void Unsubscribe();
     bool subscribed_ = false;

@@ -8,6 +8,8 @@
 #include "data/save/ResourcesDataWrapper.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
+#include "ui/UIController.h"
+#include "ui/popups/StorePopup.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ void UIDressingRoomItem::Init(Data::VisualType type_, int id_, const std::string
     // The item's picture is its placeholder colour on the figure.
     (void)iconSprite;
     if (icon) icon->color = VisualItemColor(id);
+    if (marker) marker->Init(type, false, id);
     if (priceLabel) priceLabel->SetText(std::to_string(price));
     if (label) {
         label->sprite = labelSprite;
@@ -67,6 +70,7 @@ void UIDressingRoomItem::Refresh() {
     }
     if (back) back->color = colour;
     if (wornMark) wornMark->SetActive(owned && isActive());
+    if (marker) marker->Refresh();
     // Pack items may be sold only by the clothes shop.
     if (RemoteConfig::RemoteConfig::GetValue("shop_mode") != 0 && isWardrobe &&
         specVisualGroupType != Data::SpecVisualGroupType::None && !owned)
@@ -129,7 +133,17 @@ void UIDressingRoomItem::OnBuyButtonClick() {
     auto* progress = PlayerData::ProgressWrapper();
     if (resources == nullptr || progress == nullptr || isAvailable()) return;
     // Only a real price is charged: a broken price of 0 or less never pays the player.
-    if (price <= 0 || !resources->IsEnoughCurrency(Data::CurrencyType::Hard, price)) return;
+    if (price <= 0) return;
+    if (!resources->IsEnoughCurrency(Data::CurrencyType::Hard, price)) {
+        // Short of bitz: the store's currency page. A shop cell turns the store it sits in to that page;
+        // inside the dressing room the store does not open, and the red price tells why.
+        if (auto* store = isWardrobe ? nullptr : GetComponentInParent<StorePopup>()) {
+            store->OpenCash();
+            return;
+        }
+        UIController::OpenStorePopup(0);
+        return;
+    }
     resources->RemoveCurrency(Data::CurrencyType::Hard, price);
     progress->Visuals().AddItemInAvailableList(type, id);
     Preview();

@@ -11,6 +11,7 @@
 
 #include "data/catalogues/CatalogueEnums.h"
 #include "data/save/SaveDataEnums.h"
+#include "progression/badges/UIVisualMarker.h"
 #include "progression/wardrobe/ColorSetup.h"
 
 enum class DressRoomItemType { None = 0, ForFree = 1, ForSale = 2 };
@@ -32,6 +33,8 @@ class UIDressingRoomItem : public engine::Component {
     engine::Ref<engine::GameObject> buyButton;
     engine::Ref<engine::ui::Text> priceLabel;
     engine::Ref<engine::GameObject> wornMark;
+    // The "new" badge: the item is owned and was never looked at.
+    engine::Ref<UIVisualMarker> marker;
     bool isWardrobe = true;
     engine::Color notAvailableColor{0.2f, 0.2f, 0.25f, 1.0f};
     engine::Color focusOnColor{0.30f, 0.85f, 0.39f, 1.0f};
@@ -64,8 +67,8 @@ class UIDressingRoomItem : public engine::Component {
     void OnDestroy() override { Unsubscribe(); }
 
     TAPCAST_FIELDS(UIDressingRoomItem, engine::Component, icon, back, nameLabel, label, buyButton, priceLabel,
-                   wornMark, isWardrobe, notAvailableColor, focusOnColor, focusOffColor)
-    TAPCAST_METHODS(UIDressingRoomItem, engine::Component, OnClick, OnBuyButtonClick)
+                   wornMark, marker, isWardrobe, notAvailableColor, focusOnColor, focusOffColor)
+    TAPCAST_METHODS(UIDressingRoomItem, engine::Component, OnClick, OnClickOnlyEvent, OnBuyButtonClick)
 
   private:
     void OtherItemClickHandler(Data::VisualType clickedType, int clickedId, bool force);
