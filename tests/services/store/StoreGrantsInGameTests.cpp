@@ -64,6 +64,7 @@ void StoreGrantsInGame::SpinDeliveredAtStart() {
     // The time server answers with a time the device agrees with: the machine may turn its spins.
     TimeSyncer::IsDeviceUsingRealTime = true;
     TimeSyncer::OnSynchronizeResultEvent.Invoke(true);
+    machine->CheckAccessable();  // the game may have heard from the (unreachable) server before
     machine->OpenSlotMachinePopup();
     bool spun = false;
     for (int i = 0; i < 60 * 5 && !spun; ++i) {
