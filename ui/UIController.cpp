@@ -88,6 +88,7 @@ void UIController::Subscribe() {
     SubscribeUpgrades();
     SubscribeGames();
     SubscribeStreamer();
+    SubscribeStartup();
 }
 
 void UIController::UnSubscribe() {
@@ -105,6 +106,7 @@ void UIController::UnSubscribe() {
     UnSubscribeUpgrades();
     UnSubscribeGames();
     UnSubscribeStreamer();
+    UnSubscribeStartup();
     progress_ = nullptr;
     resources_ = nullptr;
 }
