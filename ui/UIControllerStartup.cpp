@@ -72,7 +72,8 @@ void UIController::RefreshByInternetConnection() {
     const auto setActive = [](engine::GameObject* button, bool active) {
         if (button != nullptr && button->activeSelf() != active) button->SetActive(active);
     };
-    if (InternetConnection::IsConnectedNow() && TimeSyncer::IsTimeSyncAndReal()) {
+    // The clock's verdict first: it is a flag, while the connection asks the system for its interfaces.
+    if (TimeSyncer::IsTimeSyncAndReal() && InternetConnection::IsConnectedNow()) {
         setActive(slotMachineButton.get(), IsSlotMachineButtonEnabled());
         return;
     }

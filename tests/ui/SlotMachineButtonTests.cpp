@@ -104,7 +104,8 @@ TEST_F(SlotMachineButtonTest, TheButtonIsDueFromTheSecondDayOrOnTheFirstAfterThe
     }
 }
 
-TEST_F(SlotMachineButtonTest, OnlyOnlineWithTheClockConfirmedDoesTheButtonShowAndOtherwiseTheNoAdsButtonGoesToo) {
+TEST_F(SlotMachineButtonTest,
+       OnlyOnlineWithTheClockConfirmedDoesTheButtonShowAndOtherwiseTheNoAdsButtonGoesToo) {
     struct Case {
         const char* what;
         Reach reach;
