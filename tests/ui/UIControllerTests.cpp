@@ -228,6 +228,7 @@ TEST_F(UIControllerTest, TheDressingRoomScalesTheGameButtonsOutAndItsCloseButton
         engine::Reachability::NetworkReachability::ReachableViaLocalAreaNetwork);
     TimeSyncer::HasInternetConnection = true;
     TimeSyncer::IsDeviceUsingRealTime = true;
+    MyTimer::StopCustomeTimer(Key::Timer.PlayDay);
     MyTimer::StartCustomeTimerWithDateTime(Key::Timer.PlayDay, MyTimer::Now().AddSeconds(-2.0 * 86400));
     ui->buttonCloseDressRoom = button("CloseDress");
     ui->buttonCloseDressRoom->transform()->SetLocalScale(engine::Vector3::zero());
