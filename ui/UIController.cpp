@@ -89,6 +89,7 @@ void UIController::Subscribe() {
     SubscribeGames();
     SubscribeStreamer();
     SubscribeNoAds();
+    SubscribeStartup();
 }
 
 void UIController::UnSubscribe() {
@@ -107,6 +108,7 @@ void UIController::UnSubscribe() {
     UnSubscribeGames();
     UnSubscribeStreamer();
     UnSubscribeNoAds();
+    UnSubscribeStartup();
     progress_ = nullptr;
     resources_ = nullptr;
 }

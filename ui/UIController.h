@@ -340,6 +340,17 @@ class UIController : public BaseController {
     engine::Component* OpenIncorrectDatePopup();
     // Opens the community link in the browser when it passes the safe link check; for a scene button.
     void OpenDiscordPopup();
+    // Every custom tick: online with server-confirmed time the slot machine's button shows exactly when it
+    // is due; otherwise it and the current no-ads button are hidden (both sell or grant against the clock).
+    void RefreshByInternetConnection();
+    // The slot machine's button is due: the scene uses it and the player is past the first day, or on the
+    // first day a minute after the first new clothing item (a full day after the first session without one).
+    bool IsSlotMachineButtonEnabled() const;
+    bool isSlotMachineButtonEnabled() const { return IsSlotMachineButtonEnabled(); }
+    static constexpr int kSlotMachineAfterNewVisualSeconds = 60;
+    static constexpr int kSlotMachineAfterFirstSessionSeconds = 86400;
+    void SubscribeStartup();
+    void UnSubscribeStartup();
     // ---- services ----
     // The settings, the information card, the community invitation, the rate-us screens and the
     // no-connection notice; each returns the popup, or null when it was refused.

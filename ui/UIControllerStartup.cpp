@@ -1,6 +1,13 @@
-// The main screen's connection and clock notices at scene start.
+// The main screen's connection and clock notices at scene start, and the buttons that need both while
+// the scene runs.
+#include "core/InternetConnection.h"
+#include "core/Metronome.h"
 #include "core/TimeSyncer.h"
 #include "data/config/Keys.h"
+#include "data/config/MyTimer.h"
+#include "data/older/DataWrapper.h"
+#include "data/save/PlayerData.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "data/config/RemoteConfig.h"
 #include "engine/Debug.h"
 #include "engine/WebRequest.h"
@@ -26,6 +33,9 @@ void UIController::OpenDiscordPopup() {
 
 void UIController::CheckInternetConnectionAndTimeOnStart() {
     using engine::Reachability;
+    // The scene starts with the buttons the connection allows, rather than showing them until the first
+    // tick takes them away.
+    RefreshByInternetConnection();
     if (Reachability::internetReachability() != Reachability::NetworkReachability::NotReachable) {
         StartRoutine(IncorrectDateCheckRoutine());
         return;
@@ -48,4 +58,38 @@ engine::Routine UIController::IncorrectDateCheckRoutine() {
     if (!TimeSyncer::HasInternetConnection || TimeSyncer::IsTimeSyncAndReal()) co_return;
     if (OpenIncorrectDatePopup() == nullptr)
         engine::Debug::Log("UIController: the wrong-date notice was refused");
+}
+
+void UIController::SubscribeStartup() {
+    Metronome::CustomTactPassedEvent.Add(this, &UIController::RefreshByInternetConnection);
+}
+
+void UIController::UnSubscribeStartup() {
+    Metronome::CustomTactPassedEvent.Remove(this, &UIController::RefreshByInternetConnection);
+}
+
+void UIController::RefreshByInternetConnection() {
+    const auto setActive = [](engine::GameObject* button, bool active) {
+        if (button != nullptr && button->activeSelf() != active) button->SetActive(active);
+    };
+    // The clock's verdict first: it is a flag, while the connection asks the system for its interfaces.
+    if (TimeSyncer::IsTimeSyncAndReal() && InternetConnection::IsConnectedNow()) {
+        setActive(slotMachineButton.get(), IsSlotMachineButtonEnabled());
+        return;
+    }
+    setActive(currentNoAdsButton(), false);
+    setActive(slotMachineButton.get(), false);
+}
+
+bool UIController::IsSlotMachineButtonEnabled() const {
+    if (!useSlotMachine) return false;
+    if (Data::DataWrapper::Instance().GetRetentionDay() > 0) return true;
+    // The first day: the machine waits until the player has met the clothes, or a whole day has passed.
+    const auto* progress = PlayerData::ProgressWrapper();
+    const bool afterNewVisual = progress != nullptr && progress->IsAnyNewVisualOpened();
+    const char* timer = afterNewVisual ? Keys::TimerSinceNewVisualOpened : Keys::TimerSinceFirstSessionStart;
+    if (!MyTimer::HasCustomeTimer(timer)) return false;
+    const int limit =
+        afterNewVisual ? kSlotMachineAfterNewVisualSeconds : kSlotMachineAfterFirstSessionSeconds;
+    return MyTimer::GetCustomeTimeInSeconds(timer) > limit;
 }

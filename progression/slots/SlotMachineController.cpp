@@ -353,7 +353,14 @@ void SlotMachineController::CheckSpinAnalytics(bool premium) {
 }
 
 void SlotMachineController::OnPremiumSpinBoughtHandler() {
-    isPremiumSpinWaiting = true;
+    if (isSlotMachinePopupOpened) {
+        // Bought at the machine: it turns as soon as the reels are free.
+        isPremiumSpinWaiting = true;
+    } else {
+        // Delivered while the player is elsewhere: owed in the save, it turns when the machine is next on
+        // screen and free.
+        isSavedPremiumSpinWaiting = true;
+    }
     CustomeUpdate();
 }
 

@@ -78,6 +78,10 @@ class AdsGameTest : public ::testing::Test {
         platform::ConsentService::SetBehaviour(
             {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
         Configure();
+        if (pastFirstDay) {
+            MyTimer::StartCustomeTimerWithDateTime(Keys::TimerSinceFirstSessionStart,
+                                                   MyTimer::Now().AddSeconds(-2.0 * 86400));
+        }
         RegisterGameScenes();
         engine::SceneManager::LoadScene(0);
         for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
@@ -88,6 +92,9 @@ class AdsGameTest : public ::testing::Test {
     }
     // Remote values and the like, set before the game starts.
     virtual void Configure() {}
+    // The player's first session was two days ago, so the slot machine's button is due; a Configure that
+    // clears it plays a true first day.
+    bool pastFirstDay = true;
     void TearDown() override {
         for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
             engine::DestroyImmediate(root);

@@ -18,11 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "AdsGameTest.h"
 #include "app/GameBoot.h"
 #include "app/UiProbe.h"
 #include "data/helpers/Extensions.h"
 #include "core/MainController.h"
 #include "core/TimeSyncer.h"
+#include "data/config/Keys.h"
+#include "data/config/MyTimer.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
@@ -46,6 +49,7 @@
 #include "progression/slots/SlotMachineRewards.h"
 #include "progression/wardrobe/VisualSetup.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 #include "ui/UIController.h"
 #include "ui/popups/QuestPopups.h"
 #include "ui/popups/RoulettePopup.h"
@@ -90,6 +94,9 @@ class GamesFlow : public ::testing::Test {
         TimeSyncer::apiHost = server.Url("");
         platform::ConsentService::SetBehaviour(
             {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+        // The first session two days back: the main screen's slot machine button is due.
+        MyTimer::StartCustomeTimerWithDateTime(Keys::TimerSinceFirstSessionStart,
+                                               MyTimer::Now().AddSeconds(-2.0 * 86400));
         RegisterGameScenes();
         engine::SceneManager::LoadScene(0);
         for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
@@ -438,8 +445,9 @@ TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
     EXPECT_FALSE(Shown(kPopups + "RoulettePopup/Buttons/SpinButton")) << "the roulette closed";
 }
 
-// The program itself, played from a script file: the screens open and close from the main screen.
-TEST(GamesScript, TheQuestListAndTheSlotMachineOpenFromTheMainScreenAndTheMachineWaitsForServerTime) {
+// The program itself, played from a script file: the quest list opens and closes from the main screen, and
+// without server time (scripted play has none) the main screen offers no slot machine.
+TEST(GamesScript, TheQuestListOpensFromTheMainScreenAndWithoutServerTimeThereIsNoSlotMachine) {
     const fs::path dir = fs::temp_directory_path() / ("tapcast-games-script-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -457,10 +465,91 @@ TEST(GamesScript, TheQuestListAndTheSlotMachineOpenFromTheMainScreenAndTheMachin
     std::stringstream log;
     log << in.rdbuf();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << log.str().substr(0, 2000);
-    EXPECT_NE(log.str().find("SlotMachine is not ready"), std::string::npos)
-        << "the lever waited for server time";
     EXPECT_EQ(log.str().find(" start spin"), std::string::npos) << "no reel turned";
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kSlotButton = "MainGame/UI/CanvasMain/SlotMachineButton";
+
+// The real game with server time from a local server (see AdsGameTest), played from scripts.
+class GamesOnServerTime : public adsgame::AdsGameTest {
+  protected:
+    // The time server answers as it did, answers an hour off, or fails.
+    enum class Server { True, HourOff, Down };
+    void Answer(Server how) {
+        server.Route("GET", "/timestamp.php", [this, how](const testsupport::LocalHttpServer::Request&) {
+            if (how == Server::Down) return testsupport::LocalHttpServer::Response{.status = 503, .body = ""};
+            const int64_t skew = how == Server::HourOff ? 3600 : 0;
+            return testsupport::LocalHttpServer::Response{.status = 200,
+                                                          .body = std::to_string(serverTime.load() + skew)};
+        });
+    }
+    bool UntilTrusted(bool trusted) {
+        return RunUntil([trusted] { return TimeSyncer::IsTimeSyncAndReal() == trusted; }, 10.0);
+    }
+};
+
+// A player past the first day opens the machine with server time confirmed; the time server goes silent
+// while it is open: the lever waits, the way out stays, and the button is gone until time is back.
+TEST_F(GamesOnServerTime, TheSlotMachineOpensFromTheMainScreenAndItsLeverWaitsForServerTime) {
+    auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(RunUntil([machine] { return machine->IsAccessable(); }, 10.0));
+    ASSERT_TRUE(Play("games-slot-open.txt"));
+
+    testsupport::LogCapture log;
+    Answer(Server::Down);
+    ASSERT_TRUE(RunUntil([machine] { return !machine->IsAccessable(); }, 10.0)) << "the silence was noticed";
+    ASSERT_TRUE(Play("games-slot-lever-waits.txt"));
+    EXPECT_TRUE(log.Has(engine::LogType::Error, "SlotMachine is not ready"))
+        << "the lever waited for server time";
+    EXPECT_FALSE(log.Has(" start spin")) << "no reel turned";
+    EXPECT_FALSE(machine->slotMachine->IsSpinning());
+
+    Answer(Server::True);
+    ASSERT_TRUE(UntilTrusted(true));
+    ASSERT_TRUE(Play("games-slot-shown.txt")) << "server time back, the button with it";
+}
+
+// A true first day: the button waits for the first new clothes and then a minute; a clock the time server
+// contradicts takes it away until the two agree again.
+class GamesOnTheFirstDay : public GamesOnServerTime {
+  protected:
+    void Configure() override { pastFirstDay = false; }
+};
+
+TEST_F(GamesOnTheFirstDay, TheButtonComesAMinuteAfterTheFirstNewClothesAndOnlyWithTheClockConfirmed) {
+    ASSERT_TRUE(UntilTrusted(true));
+    ASSERT_TRUE(Play("games-slot-hidden.txt")) << "online, but a first day without new clothes";
+
+    // The first new clothing item, announced and collected.
+    const auto type = Data::VisualType::Body;
+    const auto* setup = VisualSetup::Current();
+    ASSERT_NE(setup, nullptr);
+    int missing = -1;
+    for (const auto& item : setup->GetVisualItemPropertiesList(type))
+        if (!PlayerData::ProgressWrapper()->Visuals().IsItemInAvailable(type, item.id)) missing = item.id;
+    ASSERT_GE(missing, 0);
+    ASSERT_NE(UIPopupController::instance()->ShowPopupByType(PopupType::NewVisual, {type, missing}), nullptr);
+    ASSERT_TRUE(Play("games-slot-newvisual.txt"));
+    ASSERT_TRUE(PlayerData::ProgressWrapper()->IsAnyNewVisualOpened());
+
+    Advance(61);
+    ASSERT_TRUE(Play("games-slot-shown.txt")) << "a minute after the new clothes";
+
+    Answer(Server::HourOff);
+    ASSERT_TRUE(UntilTrusted(false));
+    ASSERT_TRUE(Play("games-slot-hidden.txt")) << "the device clock an hour from the server's";
+    Shot("slot-button-hidden.png");
+
+    Answer(Server::True);
+    ASSERT_TRUE(UntilTrusted(true));
+    ASSERT_TRUE(Play("games-slot-shown.txt")) << "the clocks agree again";
+    Shot("slot-button-shown.png");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "app/ScriptPlay.h"
 #include "app/UiProbe.h"
 #include "core/TimeSyncer.h"
+#include "data/config/Keys.h"
+#include "data/config/MyTimer.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
@@ -146,6 +148,9 @@ class PremiumSpinFlow : public ::testing::Test {
         TimeSyncer::apiHost = server.Url("");
         platform::ConsentService::SetBehaviour(
             {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+        // The first session two days back: the main screen's slot machine button is due.
+        MyTimer::StartCustomeTimerWithDateTime(Keys::TimerSinceFirstSessionStart,
+                                               MyTimer::Now().AddSeconds(-2.0 * 86400));
         RegisterGameScenes();
         engine::SceneManager::LoadScene(0);
         for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();

@@ -104,9 +104,10 @@ TEST_F(SlotMachineControllerTest, TheLeverFollowsTheSpinMode) {
     EXPECT_EQ(Resources().SpinCurrency(), 0);
     EXPECT_TRUE(controller->IsFree());
 
-    // A bought premium spin starts at once, five-fold.
+    // A premium spin bought at the machine starts at once, five-fold.
     Mode(0);
     const double before = Resources().HardCurrency();
+    controller->OpenSlotMachinePopup();
     controller->OnPremiumSpinBoughtHandler();
     EXPECT_FALSE(controller->IsFree());
     RunUntilRewarded();

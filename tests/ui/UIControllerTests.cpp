@@ -5,12 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "core/TimeSyncer.h"
 #include "data/config/Constants.h"
+#include "data/config/Key.h"
+#include "data/config/MyTimer.h"
 #include "data/helpers/Extensions.h"
 #include "data/localization/Localizator.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "data/save/StatisticDataWrapper.h"
 #include "engine/Format.h"
+#include "engine/WebRequest.h"
 #include "ui/MainScreenFixture.h"
 
 namespace {
@@ -218,6 +222,14 @@ TEST_F(UIControllerTest, TheDressingRoomScalesTheGameButtonsOutAndItsCloseButton
     ui->buttonPrestige = button("Prestige");
     ui->buttonStore = button("Store");
     ui->slotMachineButton = button("Slots");
+    // Online with confirmed time on a later day, so the slot machine's button is due and stays shown.
+    ui->useSlotMachine = true;
+    engine::Reachability::SetForTests(
+        engine::Reachability::NetworkReachability::ReachableViaLocalAreaNetwork);
+    TimeSyncer::HasInternetConnection = true;
+    TimeSyncer::IsDeviceUsingRealTime = true;
+    MyTimer::StopCustomeTimer(Key::Timer.PlayDay);
+    MyTimer::StartCustomeTimerWithDateTime(Key::Timer.PlayDay, MyTimer::Now().AddSeconds(-2.0 * 86400));
     ui->buttonCloseDressRoom = button("CloseDress");
     ui->buttonCloseDressRoom->transform()->SetLocalScale(engine::Vector3::zero());
     const engine::GameObject* game[] = {ui->upgradeButtonsPanel.get(), ui->buttonLocations.get(),
@@ -244,6 +256,7 @@ TEST_F(UIControllerTest, TheDressingRoomScalesTheGameButtonsOutAndItsCloseButton
         EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f) << go->name();
     EXPECT_FALSE(UIController::isPopupBlocked);
     UIController::OnDressingRoomActiveEvent.Remove(token);
+    engine::Reachability::ClearOverride();
 }
 
 TEST_F(UIControllerTest, TheConferenceScreenSwapsTheRoomForItsOwnObjectsAndBack) {
