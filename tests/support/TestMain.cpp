@@ -28,6 +28,8 @@
 #include "platform/AdNetworkStandIn.h"
 #include "platform/AnalyticsClientStandIn.h"
 #include "platform/ConsentService.h"
+#include "data/helpers/Vibrator.h"
+#include "platform/JavaBridge.h"
 #include "platform/NativeSdk.h"
 #include "platform/SocialClient.h"
 #include "progression/StartCustomizationController.h"
@@ -75,6 +77,10 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         engine::ui::ImmediatePanel::ResetForTests();
         engine::Screen::SetResolution(360, 640);  // the portrait phone a fresh process starts with
         platform::NativeSdk::ResetForTests();
+        // No one but a test answers for the vibration plugin; a handler that counted into a finished case's
+        // locals would write into whatever lives on the stack there next.
+        platform::JavaBridge::Unregister(Kestrova::BuzzBridge::Vibrator::PluginClass, "vibrate");
+        platform::JavaBridge::Unregister(Kestrova::BuzzBridge::Vibrator::PluginClass, "cancel");
         platform::SocialClient::ResetForTests();
         platform::ConsentService::SetBehaviour({});
         // The ad networks keep the ads they loaded for the SDK's next ad manager; a new case starts
