@@ -35,11 +35,12 @@ class MainScreenFixture : public CoreTestEnvironment {
     void TearDown() override {
         UIController::OnClickEvent.Remove(clickToken);
         UIController::OnClickPositionEvent.Remove(positionToken);
+        // A registry a test body kept on its stack is gone now: the last frame must not reach it.
+        UIController::popupSeam = {};
         // The next test of the same process starts from an empty scene.
         if (root != nullptr) engine::Destroy(root);
         engine::Input::Reset();
         Frame();
-        UIController::popupSeam = {};
         CoreTestEnvironment::TearDown();
     }
 
@@ -69,6 +70,10 @@ class MainScreenFixture : public CoreTestEnvironment {
         main = root->AddComponent<MainController>();
         main->metronome = metronome;
         main->sceneName = {"Nowhere"};
+        // A second Build in one case replaces the counters' handlers rather than leaving the first ones to
+        // outlive the fixture.
+        UIController::OnClickEvent.Remove(clickToken);
+        UIController::OnClickPositionEvent.Remove(positionToken);
         clickToken = UIController::OnClickEvent.Add([this] { ++accepted; });
         positionToken = UIController::OnClickPositionEvent.Add([this](engine::Vector3) { ++reported; });
         Frame();
