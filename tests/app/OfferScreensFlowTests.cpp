@@ -13,6 +13,7 @@
 
 #include "app/GameBoot.h"
 #include "app/SavedGame.h"
+#include "app/NoAdsOfferScript.h"
 #include "app/ScriptPlay.h"
 #include "app/UiProbe.h"
 #include "core/TimeSyncer.h"
@@ -51,36 +52,7 @@ namespace {
 using scriptplay::Played;
 using scriptplay::Script;
 
-// The scheduler's list holds only the no-ads offer, with no global spacing (scripted play runs far faster
-// than the wall clock the scheduler's timers read).
-constexpr const char* kNoAdsOnly = R"({"Screens":[{"Name":"Main","Types":[{"Name":"Store","TypePriority":1,
-"TypeMinInterval":0,"Offers":[{"Name":"NoAdsOffer","OfferPriority":1,"OfferMinInterval":600,"OfferMinLevel":0,
-"Offer24HCapping":2,"Status":"true"}]}]}]})";
-
-class OfferScreensFlow : public scriptplay::ScriptPlayTest {
-  protected:
-    void SetUp() override {
-        ScriptPlayTest::SetUp();
-        // As a remote fetch would have stored them.
-        scriptplay::fs::create_directories(dir / "data");
-        std::string error;
-        ASSERT_TRUE(engine::Preferences::Open((dir / "data" / "prefs.sqlite").string(), &error)) << error;
-        engine::Preferences::SetString("offers_params", kNoAdsOnly);
-        engine::Preferences::SetInt("offer_min_interval", 0);
-        engine::Preferences::SetInt("offers_inactivity_interval", 0);
-        ASSERT_TRUE(engine::Preferences::Save(&error)) << error;
-        engine::Preferences::Close();
-    }
-    void TearDown() override {
-        unsetenv("TAPCAST_STORE_OUTCOME");
-        ScriptPlayTest::TearDown();
-    }
-    // The last saved record a script's "save" printed.
-    static nlohmann::json LastSave(const Played& played) {
-        const auto records = scriptplay::SavedRecords(played.out);
-        return records.empty() ? nlohmann::json() : records.back();
-    }
-};
+class OfferScreensFlow : public scriptplay::NoAdsOfferScriptTest {};
 
 TEST_F(OfferScreensFlow, TheNoAdsOfferTakenSwitchesAdsOffOnceAndIsNotOfferedAgain) {
     const Played took = Tapcast("--consent accept --script " + Script("offer-noads-take.txt"));
