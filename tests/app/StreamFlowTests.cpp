@@ -28,6 +28,7 @@
 #include "core/TimeController.h"
 #include "engine/Time.h"
 #include "progression/ProgressionGameTest.h"
+#include "support/LogCapture.h"
 #include "core/chat/CommentRateController.h"
 #include "ui/popups/EventPopup.h"
 #include "ui/popups/StreamPopups.h"
@@ -507,6 +508,7 @@ TEST_P(RateGameTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave
     const double soft = Resources().SoftCurrency();
     const int wins = PlayerData::StatisticWrapper()->RateGameWinCount();
     SoftGrants whole(sum), share(third);
+    testsupport::LogCapture log;
     switch (c.take) {
         case RateTake::VideoReportedTwice:
             // The ad layer reports the end of the video, and a late repeat of it.
@@ -532,6 +534,7 @@ TEST_P(RateGameTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave
     EXPECT_GE(Resources().SoftCurrency() - soft, c.whole ? sum : third) << c.name;
     EXPECT_EQ(Open<RateGameResultPopup>(), nullptr) << c.name << ": the popup has gone";
     EXPECT_FALSE(CommentRateController::instance->PendingResult().has_value()) << c.name;
+    EXPECT_EQ(log.Count("Send event: Reply_Chat"), 1) << c.name << ": the take is reported once";
     const nlohmann::json saved = Saved();
     EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency())
         << c.name << ": the payment is in the save";

@@ -1,5 +1,7 @@
 #include "ui/popups/StreamPopups.h"
 
+#include "services/FirebaseAnalytics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -109,10 +111,23 @@ void RateGameResultPopup::OnShow() {
     if (scoreLabel) scoreLabel->SetText(std::to_string(result.correct) + " / " + std::to_string(result.all));
 }
 
+// The win and reward popups report what was taken: the free third, or the whole sum after a video.
+void RateGameResultPopup::TakeAndReport(bool rewarded) {
+    CommentRateController* rate = CommentRateController::instance;
+    if (rate == nullptr || !rate->PendingResult()) return;
+    const double amount = rate->PendingResult()->amount;
+    if (!rate->TakeResult(rewarded) || GetPopupType() == PopupType::RateGameLose) return;
+    if (rewarded) {
+        FirebaseAnalytics::SendChatGameEvent(Data::PopupRewardType::Get, amount);
+    } else {
+        FirebaseAnalytics::SendChatGameEvent(Data::PopupRewardType::Closed, amount * 0.33);
+    }
+}
+
 void RateGameResultPopup::Take() {
     if (taken || IsClosing()) return;
     taken = true;
-    if (CommentRateController* rate = CommentRateController::instance) (void)rate->TakeResult(false);
+    TakeAndReport(false);
     HideWithTimer();
 }
 
@@ -121,7 +136,7 @@ void RateGameResultPopup::OnRewardSuccess() {
     if (taken) return;
     taken = true;
     BasePopup::OnRewardSuccess();
-    if (CommentRateController* rate = CommentRateController::instance) (void)rate->TakeResult(true);
+    TakeAndReport(true);
     HideWithTimer();
 }
 

@@ -110,6 +110,7 @@ class RateGameResultPopup : public StreamPopupBase {
     TAPCAST_METHODS(RateGameResultPopup, StreamPopupBase, Take, Close)
 
   private:
+    void TakeAndReport(bool rewarded);
     bool taken = false;
 };
 
