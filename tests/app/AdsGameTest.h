@@ -53,15 +53,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 inline constexpr double kFrame = 1.0 / 60.0;
-// The real game headless from its first scene, with the SDK and the ad networks' stand-ins behind it,
-// server time from a local server whose clock the test moves (the device clock moves with the frames), and
-// scripts of tests/app/scripts played on it through the player's input path. The first start's streamer
-// choice is taken and a rewarded video is loaded before a case begins.
-class AdsGameTest : public ::testing::Test {
+// The real game headless from its first scene, with server time from a local server whose clock the test
+// moves (the device clock moves with the frames, from noon of a fixed day, so a day's lock runs twelve
+// hours). SetUp ends once the location scene is up.
+class ServerTimeGame : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
-        dir = fs::temp_directory_path() / ("tapcast-adsgame-" + std::to_string(getpid()));
+        dir = fs::temp_directory_path() / ("tapcast-servergame-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::Application::SetPersistentDataPath(dir.string());
@@ -86,9 +85,6 @@ class AdsGameTest : public ::testing::Test {
         engine::SceneManager::LoadScene(0);
         for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
         ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
-        ASSERT_TRUE(Play("adspin-start.txt"));
-        ASSERT_TRUE(RunUntil([] { return AdsBehaviour::CanShowRewardVideo(); }, 20.0))
-            << "a rewarded video is loaded and the game is online";
     }
     // Remote values and the like, set before the game starts.
     virtual void Configure() {}
@@ -112,6 +108,24 @@ class AdsGameTest : public ::testing::Test {
                 .count();
         engine::WebRequest::WaitForNetwork(0.0);
         engine::Runtime::Step(kFrame);
+    }
+
+    fs::path dir;
+    testsupport::LocalHttpServer server;
+    std::atomic<int64_t> serverTime{0};
+};
+
+// ServerTimeGame with the SDK and the ad networks' stand-ins behind it and scripts of tests/app/scripts
+// played on it through the player's input path. The first start's streamer choice is taken and a rewarded
+// video is loaded before a case begins.
+class AdsGameTest : public ServerTimeGame {
+  protected:
+    void SetUp() override {
+        ServerTimeGame::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Play("adspin-start.txt"));
+        ASSERT_TRUE(RunUntil([] { return AdsBehaviour::CanShowRewardVideo(); }, 20.0))
+            << "a rewarded video is loaded and the game is online";
     }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) {
@@ -167,10 +181,6 @@ class AdsGameTest : public ::testing::Test {
     static void Advance(long long seconds) {
         engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
     }
-
-    fs::path dir;
-    testsupport::LocalHttpServer server;
-    std::atomic<int64_t> serverTime{0};
 };
 
 }  // namespace adsgame

@@ -73,58 +73,16 @@ const std::string kSlot = kPopups + "SlotMachinePopup/";
 
 // The game over a saved game of its own, with server time from a local server: the test moves the
 // device clock and the server answers the same instant, as a true clock would.
-class GamesFlow : public ::testing::Test {
+class GamesFlow : public adsgame::ServerTimeGame {
   protected:
     void SetUp() override {
-        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
-        dir = fs::temp_directory_path() / ("tapcast-games-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::SetPersistentDataPath(dir.string());
-        std::string error;
-        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
-        engine::Screen::SetResolution(360, 640);
-        engine::DeviceClock::SetTimeZoneForTests("UTC");
-        // Noon, so a day's lock runs until the next midnight, twelve hours on.
-        engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint{1767960000s}, true);
-        server.Route("GET", "/timestamp.php", [this](const testsupport::LocalHttpServer::Request&) {
-            return testsupport::LocalHttpServer::Response{.status = 200,
-                                                          .body = std::to_string(serverTime.load())};
-        });
-        TimeSyncer::apiHost = server.Url("");
-        platform::ConsentService::SetBehaviour(
-            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
-        // The first session two days back: the main screen's slot machine button is due.
-        MyTimer::StartCustomeTimerWithDateTime(Keys::TimerSinceFirstSessionStart,
-                                               MyTimer::Now().AddSeconds(-2.0 * 86400));
-        RegisterGameScenes();
-        engine::SceneManager::LoadScene(0);
-        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
-        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        ServerTimeGame::SetUp();
+        if (HasFatalFailure()) return;
         // A first session's streamer choice waits for its Play button: the player takes the default one.
         const std::string play = "MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton";
         ASSERT_TRUE(Until(play, 60.0)) << app::AimAt(play).why;
         ASSERT_TRUE(Press(play));
         Run(2.0);
-    }
-    void TearDown() override {
-        // The tests after this one in the same process start from an empty world.
-        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-            engine::DestroyImmediate(root);
-        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
-            if (t->parent() == nullptr) engine::DestroyImmediate(t->gameObject());
-        engine::Runtime::Step(kFrame);
-        engine::Preferences::Close();
-        engine::DeviceClock::UseSystemClock();
-        fs::remove_all(dir);
-    }
-
-    void Frame() {
-        serverTime =
-            std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
-                .count();
-        engine::WebRequest::WaitForNetwork(0.0);
-        engine::Runtime::Step(kFrame);
     }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
@@ -172,10 +130,6 @@ class GamesFlow : public ::testing::Test {
     double Soft() {
         return PlayerData::ResourcesWrapper()->SoftCurrency();
     }
-
-    fs::path dir;
-    testsupport::LocalHttpServer server;
-    std::atomic<int64_t> serverTime{0};
 };
 
 // Counts the soft-currency grants of one amount.

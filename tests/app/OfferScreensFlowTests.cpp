@@ -13,6 +13,7 @@
 
 #include "app/GameBoot.h"
 #include "app/SavedGame.h"
+#include "app/AdsGameTest.h"
 #include "app/NoAdsOfferScript.h"
 #include "app/ScriptPlay.h"
 #include "app/UiProbe.h"
@@ -100,33 +101,11 @@ const std::string kPremium = "MainGame/PopupLayer/Popups/PremiumSpinPopup/";
 
 // The real game over a saved game of its own, with server time from a local server that answers the
 // device clock's instant, as a true clock would: the product buttons and the slot machine need it.
-class PremiumSpinFlow : public ::testing::Test {
+class PremiumSpinFlow : public adsgame::ServerTimeGame {
   protected:
     void SetUp() override {
-        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
-        dir = fs::temp_directory_path() / ("tapcast-premium-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::SetPersistentDataPath(dir.string());
-        std::string error;
-        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
-        engine::Screen::SetResolution(360, 640);
-        engine::DeviceClock::SetTimeZoneForTests("UTC");
-        engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint{1767960000s}, true);
-        server.Route("GET", "/timestamp.php", [this](const testsupport::LocalHttpServer::Request&) {
-            return testsupport::LocalHttpServer::Response{.status = 200,
-                                                          .body = std::to_string(serverTime.load())};
-        });
-        TimeSyncer::apiHost = server.Url("");
-        platform::ConsentService::SetBehaviour(
-            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
-        // The first session two days back: the main screen's slot machine button is due.
-        MyTimer::StartCustomeTimerWithDateTime(Keys::TimerSinceFirstSessionStart,
-                                               MyTimer::Now().AddSeconds(-2.0 * 86400));
-        RegisterGameScenes();
-        engine::SceneManager::LoadScene(0);
-        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) Frame();
-        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        ServerTimeGame::SetUp();
+        if (HasFatalFailure()) return;
         const std::string play = "MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton";
         ASSERT_TRUE(Until(play, 60.0)) << app::AimAt(play).why;
         ASSERT_TRUE(Press(play));
@@ -134,22 +113,7 @@ class PremiumSpinFlow : public ::testing::Test {
     }
     void TearDown() override {
         platform::StoreStandIn::SetNextOutcome("");
-        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-            engine::DestroyImmediate(root);
-        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
-            if (t->parent() == nullptr) engine::DestroyImmediate(t->gameObject());
-        engine::Runtime::Step(kFrame);
-        engine::Preferences::Close();
-        engine::DeviceClock::UseSystemClock();
-        fs::remove_all(dir);
-    }
-
-    void Frame() {
-        serverTime =
-            std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
-                .count();
-        engine::WebRequest::WaitForNetwork(0.0);
-        engine::Runtime::Step(kFrame);
+        ServerTimeGame::TearDown();
     }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
@@ -208,10 +172,6 @@ class PremiumSpinFlow : public ::testing::Test {
             if (g.ProductKey == product) ++n;
         return n;
     }
-
-    fs::path dir;
-    testsupport::LocalHttpServer server;
-    std::atomic<int64_t> serverTime{0};
 };
 
 TEST_F(PremiumSpinFlow, ACancelledPurchaseTurnsNothingAndTheTakenSpinTurnsPremiumOnceItsOfferHasClosed) {
