@@ -3,6 +3,8 @@
 // row under 5 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PopupLayerBench.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,20 +24,7 @@
 namespace {
 
 UIPopupController* Layer() {
-    static UIPopupController* registry = nullptr;
-    if (registry) return registry;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tapcast-bench-store-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Application::SetPersistentDataPath(dir.string());
-    std::string error;
-    (void)engine::Preferences::Open((dir / "prefs.sqlite").string(), &error);
-    RegisterGameComponents();
-    (void)PlayerData::Load();
-    registry = engine::Instantiate("Popups/PopupLayer")->GetComponent<UIPopupController>();
-    registry->Init();
-    engine::Runtime::Run(0.1);
-    return registry;
+    return benchsupport::PopupLayer("store");
 }
 
 Offers::OffersController* Scheduler() {

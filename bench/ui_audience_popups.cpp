@@ -3,6 +3,8 @@
 // under 60 us.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PopupLayerBench.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,20 +22,7 @@
 namespace {
 
 UIPopupController* Layer() {
-    static UIPopupController* registry = nullptr;
-    if (registry) return registry;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tapcast-bench-audience-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Application::SetPersistentDataPath(dir.string());
-    std::string error;
-    (void)engine::Preferences::Open((dir / "prefs.sqlite").string(), &error);
-    RegisterGameComponents();
-    (void)PlayerData::Load();
-    registry = engine::Instantiate("Popups/PopupLayer")->GetComponent<UIPopupController>();
-    registry->Init();
-    engine::Runtime::Run(0.1);
-    return registry;
+    return benchsupport::PopupLayer("audience");
 }
 
 BasePopup* Open(UIPopupController* registry, PopupType type) {

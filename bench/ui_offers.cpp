@@ -2,6 +2,8 @@
 // under 1 ms of work each, whether the popup already sits in the popup layer or is built from its template.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PopupLayerBench.h"
+
 #include <unistd.h>
 
 #include <any>
@@ -20,20 +22,7 @@
 namespace {
 
 UIPopupController* Layer() {
-    static UIPopupController* registry = nullptr;
-    if (registry) return registry;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tapcast-bench-offers-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Application::SetPersistentDataPath(dir.string());
-    std::string error;
-    (void)engine::Preferences::Open((dir / "prefs.sqlite").string(), &error);
-    RegisterGameComponents();
-    (void)PlayerData::Load();
-    registry = engine::Instantiate("Popups/PopupLayer")->GetComponent<UIPopupController>();
-    registry->Init();
-    engine::Runtime::Run(0.1);
-    return registry;
+    return benchsupport::PopupLayer("offers");
 }
 
 struct Offer {
