@@ -21,8 +21,8 @@ namespace benchsupport {
 inline UIPopupController* PopupLayer(const std::string& name) {
     static UIPopupController* registry = nullptr;
     if (registry) return registry;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tapcast-bench-" + name + "-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tapcast-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir.string());
     std::string error;
