@@ -36,6 +36,7 @@
 #include "engine/WebRequest.h"
 #include "platform/AdNetworkStandIn.h"
 #include "platform/ConsentService.h"
+#include "progression/slots/SlotMachineController.h"
 #include "sdk/Scripts/KestrovaLocator.h"
 #include "sdk/Scripts/KestrovaPlugin.h"
 #include "services/AdsBehaviour.h"
@@ -108,6 +109,27 @@ class ServerTimeGame : public ::testing::Test {
                 .count();
         engine::WebRequest::WaitForNetwork(0.0);
         engine::Runtime::Step(kFrame);
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
+    }
+    bool Shown(const std::string& path) { return app::LookAt(path).visible; }
+    // Waits (in game time) until the path is shown and pressable, and lets the popup's tween settle.
+    bool Until(const std::string& path, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (app::AimAt(path).point) break;
+            Frame();
+        }
+        Run(0.4);
+        return app::AimAt(path).point.has_value();
+    }
+    // Server time confirmed: the machine's one-second check has seen the answer.
+    bool UntilAccessible(SlotMachineController& machine) {
+        for (int i = 0; i < 60 * 20 && !machine.IsAccessable(); ++i) {
+            engine::WebRequest::WaitForNetwork(kFrame);
+            Frame();
+        }
+        return machine.IsAccessable();
     }
 
     fs::path dir;

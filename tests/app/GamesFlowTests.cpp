@@ -84,9 +84,6 @@ class GamesFlow : public adsgame::ServerTimeGame {
         ASSERT_TRUE(Press(play));
         Run(2.0);
     }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
-    }
     void Tap(engine::Vector2 at) {
         engine::Input::QueuePointerDown(at);
         Frame();
@@ -100,24 +97,6 @@ class GamesFlow : public adsgame::ServerTimeGame {
         if (!aim.point) return false;
         Tap(*aim.point);
         return true;
-    }
-    bool Shown(const std::string& path) { return app::LookAt(path).visible; }
-    // Waits (in game time) until the path is shown and pressable, and lets the popup's tween settle.
-    bool Until(const std::string& path, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (app::AimAt(path).point) break;
-            Frame();
-        }
-        Run(0.4);
-        return app::AimAt(path).point.has_value();
-    }
-    // Server time confirmed: the machine's one-second check has seen the answer.
-    bool UntilAccessible(SlotMachineController& machine) {
-        for (int i = 0; i < 60 * 20 && !machine.IsAccessable(); ++i) {
-            engine::WebRequest::WaitForNetwork(kFrame);
-            Frame();
-        }
-        return machine.IsAccessable();
     }
     void Shot(const std::string& name) {
 #ifdef GAMES_CAN_SCREENSHOT

@@ -115,9 +115,6 @@ class PremiumSpinFlow : public adsgame::ServerTimeGame {
         platform::StoreStandIn::SetNextOutcome("");
         ServerTimeGame::TearDown();
     }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
-    }
     bool Press(const std::string& path) {
         const app::PressAim aim = app::AimAt(path);
         EXPECT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
@@ -127,22 +124,6 @@ class PremiumSpinFlow : public adsgame::ServerTimeGame {
         engine::Input::QueuePointerUp(*aim.point);
         Frame();
         return true;
-    }
-    bool Shown(const std::string& path) { return app::LookAt(path).visible; }
-    bool Until(const std::string& path, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (app::AimAt(path).point) break;
-            Frame();
-        }
-        Run(0.4);
-        return app::AimAt(path).point.has_value();
-    }
-    bool UntilAccessible(SlotMachineController& machine) {
-        for (int i = 0; i < 60 * 20 && !machine.IsAccessable(); ++i) {
-            engine::WebRequest::WaitForNetwork(kFrame);
-            Frame();
-        }
-        return machine.IsAccessable();
     }
     void Shot(const std::string& name) {
 #ifdef OFFERS_CAN_SCREENSHOT
