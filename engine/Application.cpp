@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "engine/Application.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "engine/WebRequest.h"
 
 #include <ifaddrs.h>

@@ -1,5 +1,6 @@
 #pragma once
 // A game with ads for flow tests: see AdsGameTest.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>

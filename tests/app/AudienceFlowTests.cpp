@@ -1,5 +1,6 @@
 // The audience popups as a player meets them: scripted runs of the real game, with what moved checked in
 // the save the run left behind.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

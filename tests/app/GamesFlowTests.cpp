@@ -1,6 +1,7 @@
 // Quests, the slot machine and the clothes roulette as a player meets them: the real game started
 // headless, every button pressed through the engine's input queue at the point the UI dump names, and
 // server time answered by a real local server whose clock the test moves.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "app/HeadlessRunner.h"
 
 #include <gtest/gtest.h>

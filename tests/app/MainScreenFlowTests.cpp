@@ -1,5 +1,6 @@
 // The main screen as a player meets it: the real game started headless, played through the engine's input
 // queue (the path a window's mouse and a phone's touches take), and the tapcast program's own UI dump.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

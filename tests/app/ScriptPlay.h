@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real tapcast program on a script, in a data folder of the test's own, and reads what it printed.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

@@ -1,5 +1,6 @@
 // The settings, the exit question and the no-connection notice as a player meets them: the tapcast program
 // played by scripts, and the real game started headless where a local server has to come and go.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

@@ -2,6 +2,7 @@
 // test asks the main screen for them, as the menu does), the store links on the money counters and the
 // guest streamer's button. A script plays the player's side through the same hit tests a player's taps
 // take; money moved is checked in the save.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <chrono>

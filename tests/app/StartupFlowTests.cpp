@@ -1,6 +1,7 @@
 // The start-up notices and the rating question as a player meets them: scripts played by the real game in
 // this process, with a local server standing for the internet and its clock, so a test can move the
 // server's time away from the device's or take the connection away.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

@@ -1,4 +1,5 @@
 // The store as a player meets it, played by the real program from scripts.
+#include "BuildPaths.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

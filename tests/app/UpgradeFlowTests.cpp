@@ -1,5 +1,6 @@
 // The upgrade screens as a player meets them: the real game started headless, its buttons tapped through
 // the engine's input queue at the places the hit test finds them.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>

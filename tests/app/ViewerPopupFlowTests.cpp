@@ -1,6 +1,7 @@
 // The viewers' popups (donation, subscriber, sponsor, question) on the real game, headless: the test opens
 // each through the main screen's opener, as the offer scheduler would, and a script plays the player's side
 // through the same input path and hit tests a player's taps take. Money moved is checked in the save.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "app/desktop/DesktopPlayer.h"
 
 #include <SDL.h>
