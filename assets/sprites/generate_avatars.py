@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the portrait sprites the avatar catalogue names (persons, sponsors, donors): a face on a coloured
+"""Writes the portrait sprites the avatar catalogue names (avatars, persons, sponsors, donors): a face on a coloured
 disc, a different palette colour and hair for each. Run from anywhere: python3 assets/sprites/generate_avatars.py
 """
 import os
@@ -14,6 +14,7 @@ def portrait(index, back, hair, badge):
         "sponsor": '<rect x="40" y="42" width="20" height="16" rx="3" fill="#FFD24A" stroke="#8A6A00" stroke-width="2"/>',
         "donater": '<circle cx="50" cy="50" r="9" fill="#FFD24A" stroke="#8A6A00" stroke-width="2"/>',
         "person": "",
+        "avatar": '<circle cx="50" cy="50" r="8" fill="#FFFFFF" stroke="#120D22" stroke-width="2"/><polygon points="47,46 47,54 54,50" fill="#FF5A5A"/>',
     }[badge]
     return f"""<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
   <circle cx="32" cy="32" r="30" fill="{back}" stroke="#120D22" stroke-width="2"/>
@@ -25,8 +26,10 @@ def portrait(index, back, hair, badge):
 """
 
 
-for kind, count in (("person", 6), ("sponsor", 4), ("donater", 4)):
+for kind, count in (("person", 6), ("sponsor", 4), ("donater", 4), ("avatar", 12)):
     for i in range(count):
-        k = i + {"person": 0, "sponsor": 2, "donater": 4}[kind]
+        k = i + {"person": 0, "sponsor": 2, "donater": 4, "avatar": 1}[kind]
         with open(os.path.join(HERE, f"{kind}_{i}.svg"), "w") as f:
-            f.write(portrait(i, BACKS[k % len(BACKS)], HAIR[(k + 1) % len(HAIR)], kind))
+            # The second six avatars shift the hair colour, so no two share a back and hair.
+            hair = HAIR[(k + 1 + (i // len(BACKS)) * 3) % len(HAIR)]
+            f.write(portrait(i, BACKS[k % len(BACKS)], hair, kind))

@@ -63,9 +63,14 @@ SHAPES = {
 SHAPES["slot_money"] = SHAPES["slot_coin"]
 SHAPES["slot_much_money"] = SHAPES["slot_bag"]
 SHAPES["slot_visual"] = SHAPES["slot_gift"]
+# The reward types' own icons (the slot machine's catalogue) are the symbols they pay out.
+for reward, symbol in (("money", "slot_coin"), ("much_money", "slot_bag"), ("bitz", "slot_bitz"),
+                       ("stream", "slot_stream"), ("visual", "slot_gift")):
+    SHAPES["Icons/" + reward] = SHAPES[symbol]
 
 
 def main():
+    os.makedirs(os.path.join(HERE, "Icons"), exist_ok=True)
     for name, body in SHAPES.items():
         with open(os.path.join(HERE, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
             f.write('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n  %s\n</svg>\n' % body)
