@@ -314,7 +314,9 @@ void SdlRenderer::DrawImage(const DrawCommand& c) {
             return;
         }
     }
-    if (texture == nullptr) {
+    if (texture == nullptr && !c.sprite.empty()) {
+        DrawPlaceholder(dst, c.color.a);
+    } else if (texture == nullptr) {
         DrawRounded(dst, kCornerRadius * c.scale, c.color);
     } else if (c.type == engine::ui::ImageType::Sliced) {
         DrawSliced(c, texture);
@@ -323,6 +325,21 @@ void SdlRenderer::DrawImage(const DrawCommand& c) {
     } else {
         Copy(texture, nullptr, dst, c.color);
     }
+}
+
+void SdlRenderer::DrawPlaceholder(const SDL_FRect& r, float alpha) {
+    // A named picture that could not be drawn: a magenta checker nobody takes for a finished picture.
+    SetColor({0.07f, 0.05f, 0.13f, alpha});
+    SDL_RenderFillRectF(renderer_, &r);
+    const float cell = std::max(3.0f, std::min(r.w, r.h) / 4.0f);
+    std::vector<SDL_FRect> cells;
+    for (int row = 0; row * cell < r.h; ++row)
+        for (int col = row % 2; col * cell < r.w; col += 2)
+            cells.push_back({r.x + col * cell, r.y + row * cell, std::min(cell, r.w - col * cell),
+                             std::min(cell, r.h - row * cell)});
+    SetColor({1.0f, 0.25f, 0.82f, alpha});
+    SDL_RenderFillRectsF(renderer_, cells.data(), static_cast<int>(cells.size()));
+    calls_ += 2;
 }
 
 void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Color& color) {
@@ -499,6 +516,14 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
             }
             break;
         }
+    }
+    // Looked up once per name, so a missing picture is reported once however often it is drawn.
+    if (!safe) {
+        engine::Debug::LogWarning("Sprite name '" + name +
+                                  "' leaves the sprites folder: drawing a placeholder");
+    } else if (texture == nullptr) {
+        engine::Debug::LogWarning("Sprite '" + name +
+                                  "' has no readable picture in sprites/: drawing a placeholder");
     }
     sprites_[name] = texture;
     return texture;

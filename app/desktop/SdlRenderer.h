@@ -21,7 +21,8 @@ struct DrawStats {
 };
 
 // Turns a draw list into SDL calls on one SDL renderer: meshes of graphics that build their own, sprites from
-// assets/sprites/ (SVG, PNG or JPG; a flat rounded shape in the image's colour where there is none), sliced
+// assets/sprites/ (SVG, PNG or JPG; a flat rounded shape in the image's colour for an image that names none,
+// a magenta checker, logged once, where a named one is missing or unreadable), sliced
 // and filled images, rich text in DejaVu Sans (words with letters it lacks, such as Hangul, in Nanum Gothic).
 // Pictures, fonts and laid-out texts are kept between frames, so a frame that repeats the last one costs only
 // its copies.
@@ -59,6 +60,8 @@ class SdlRenderer {
     void DrawText(const DrawCommand& c);
     void DrawMesh(const DrawCommand& c);
     void DrawRounded(const SDL_FRect& rect, float radius, const engine::Color& color);
+    // What stands where a named picture is missing or unreadable.
+    void DrawPlaceholder(const SDL_FRect& rect, float alpha);
     void DrawRadial(const DrawCommand& c, SDL_Texture* texture);
     void DrawSliced(const DrawCommand& c, SDL_Texture* texture);
     void DrawTiled(const DrawCommand& c, SDL_Texture* texture);

@@ -5,7 +5,9 @@ light, and climbs the rarity ramp (grey, green, blue, violet, gold). Run: python
 """
 import json
 import os
+import sys
 
+sys.dont_write_bytecode = True  # keep the sprites folder free of caches
 from svgkit import (HIGHLIGHT, OUTLINE, TIER_DARK, TIERS, circle, ellipse, glow, line, path, rect, star, write,
                     HERE)
 
@@ -14,13 +16,13 @@ SCREEN_OFF = "#1E1838"
 
 
 def mouse(c, d, p):
-    out = ellipse(64, 70, 26, 38, c) + path("M38 60 Q64 52 90 60", "none") + line(64, 33, 64, 58)
-    out += rect(60, 42, 8, 14, d if p["lights"] else BODY, 4)
+    out = ellipse(64, 66, 34, 48, c) + path("M31 56 Q64 46 97 56", "none") + line(64, 18, 64, 52)
+    out += rect(59, 28, 10, 18, d if p["lights"] else BODY, 5)
     if p["lights"]:
-        out += path("M44 92 Q64 104 84 92", "none", False, f'stroke="{HIGHLIGHT}" stroke-width="4" opacity="0.8"')
+        out += path("M40 96 Q64 110 88 96", "none", False, f'stroke="{HIGHLIGHT}" stroke-width="4" opacity="0.8"')
     if p["extra"]:
-        out += rect(32, 66, 8, 18, d, 3) + rect(88, 66, 8, 18, d, 3)
-    return out + ellipse(52, 50, 6, 10, HIGHLIGHT, False, 'opacity="0.6"')
+        out += rect(26, 62, 8, 22, d, 3) + rect(94, 62, 8, 22, d, 3)
+    return out + ellipse(48, 40, 7, 12, HIGHLIGHT, False, 'opacity="0.6"')
 
 
 def keyboard(c, d, p):
@@ -118,7 +120,7 @@ def stage(kind, s, last):
     t = s / max(1, last)
     tier = min(4, s * 5 // (last + 1))
     p = {"lights": t >= 0.3, "extra": t >= 0.55, "antennas": 1 + min(3, int(t * 4))}
-    k = 0.72 + 0.28 * t
+    k = 0.8 + 0.2 * t
     body = KINDS[kind](TIERS[tier], TIER_DARK[tier], p)
     out = glow(64, 64, 62, TIERS[tier]) if t >= 0.75 else ""
     out += f'<g transform="translate(64 60) scale({k:.3f}) translate(-64 -60)">{body}</g>'

@@ -5,7 +5,9 @@ card where the improvement stands. Run: python3 assets/sprites/generate_improvem
 """
 import json
 import os
+import sys
 
+sys.dont_write_bytecode = True  # keep the sprites folder free of caches
 from svgkit import HERE, HIGHLIGHT, circle, ellipse, line, path, rect, star, write
 
 GREY, GREEN, BLUE, VIOLET, GOLD, RED, ORANGE, BROWN = ("#9AA0A6", "#4CD964", "#3FA9F5", "#A66BFF", "#FFD24A",

@@ -5,7 +5,9 @@ light and a rarer colour; a later location is a bigger building. Run: python3 as
 """
 import json
 import os
+import sys
 
+sys.dont_write_bytecode = True  # keep the sprites folder free of caches
 from svgkit import (HERE, HIGHLIGHT, OUTLINE, TIER_DARK, TIERS, circle, glow, line, mix, path, rect, star,
                     star_points, write)
 

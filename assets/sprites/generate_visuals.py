@@ -6,7 +6,9 @@ of one slot never look alike. Run: python3 assets/sprites/generate_visuals.py
 """
 import json
 import os
+import sys
 
+sys.dont_write_bytecode = True  # keep the sprites folder free of caches
 from svgkit import HERE, HIGHLIGHT, OUTLINE, circle, ellipse, line, mix, path, rect, star, to_hex, write
 
 PALETTE = ["#F2F2F5", "#3FA9F5", "#FF5A6E", "#4CD964", "#FF9F1C", "#5B5B6E", "#A66BFF", "#FFD24A"]

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Debug.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(SdlRendererTest, HangulIsDrawnInTheFallbackFontNotAsBoxes) {
     EXPECT_NE(ga, hieut);
 }
 
-TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesAreFlatShapes) {
+TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesArePlaceholdersLoggedOnce) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tapcast-sprites-" + std::to_string(getpid()));
     fs::create_directories(dir / "sprites");
@@ -174,12 +175,23 @@ TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesAreFlatShapes) {
     kept.preserveAspect = true;  // 60 x 30, centred
     DrawCommand missing = Flat({0, 60, 100, 15}, {0, 0, 1, 1});
     missing.sprite = "nosuch";
+    DrawCommand unnamed = Flat({0, 76, 100, 3}, {0, 1, 0, 1});
     DrawCommand outside = Flat({0, 80, 100, 15}, {1, 0, 0, 1});
     outside.sprite = "../sprites/duo";
     DrawCommand tiled = Flat({0, 96, 12, 4}, engine::Color::white());
     tiled.sprite = "duo";
     tiled.type = engine::ui::ImageType::Tiled;  // 4 x 2 tiles: magenta, cyan, magenta across
-    Draw({sprite, kept, missing, outside, tiled});
+    std::vector<std::string> warnings;
+    const int token = engine::Debug::AddHandler([&](std::string_view message, engine::LogType type) {
+        if (type == engine::LogType::Warning) warnings.emplace_back(message);
+    });
+    Draw({sprite, kept, missing, unnamed, outside, tiled});
+    Draw({sprite, kept, missing, unnamed, outside, tiled});
+    engine::Debug::RemoveHandler(token);
+    ASSERT_EQ(warnings.size(), 2u)
+        << "one warning for each name that can't be drawn, however often it is drawn";
+    EXPECT_NE(warnings[0].find("nosuch"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("../sprites/duo"), std::string::npos) << warnings[1];
     const struct {
         int x, y;
         SDL_Color expected;
@@ -189,8 +201,13 @@ TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesAreFlatShapes) {
         {90, 10, {0, 255, 255, 255}, "its right half"},
         {10, 40, {0, 0, 0, 255}, "beside a picture that keeps its shape"},
         {30, 40, {255, 0, 255, 255}, "inside it"},
-        {50, 67, {0, 0, 255, 255}, "a missing sprite: a flat shape in the image's colour"},
-        {50, 87, {255, 0, 0, 255}, "a name that leaves the sprites folder is not loaded"},
+        {1,
+         61,
+         {255, 64, 209, 255},
+         "a missing sprite: a checker's magenta cell, whatever the image's colour"},
+        {5, 61, {18, 13, 33, 255}, "and its dark cell beside it"},
+        {50, 77, {0, 255, 0, 255}, "an image that names no sprite: a flat shape in its colour"},
+        {1, 81, {255, 64, 209, 255}, "a name that leaves the sprites folder is not loaded: a placeholder"},
         {0, 97, {255, 0, 255, 255}, "the first tile's left"},
         {3, 97, {0, 255, 255, 255}, "the first tile's right"},
         {4, 97, {255, 0, 255, 255}, "the second tile starts again"},
