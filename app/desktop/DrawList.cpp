@@ -315,6 +315,12 @@ void AddShapes(DrawList& list, const PixelRect& screen) {
         c.rect = {centre.x - pixels, height - centre.y - pixels, 2.0f * pixels, 2.0f * pixels};
         c.clip = screen;
         c.color = color;
+        // A textured marker is a card: its picture standing upright where the object stands.
+        if (!r->materials.empty() && !r->materials.front().mainTexture.empty()) {
+            c.kind = DrawKind::Image;
+            c.sprite = r->materials.front().mainTexture;
+            c.preserveAspect = true;
+        }
         Placed marker{r->sortingOrder, centre.z, {}};
         marker.commands.push_back(std::move(c));
         placed.push_back(std::move(marker));

@@ -21,7 +21,7 @@ struct PixelRect {
 PixelRect Intersect(const PixelRect& a, const PixelRect& b);
 
 enum class DrawKind {
-    Shape,    // a 3D object's marker: a filled disc in its colour
+    Shape,    // a 3D object's marker: a filled disc in its colour (a card with its picture when textured)
     Polygon,  // one face of a 3D placeholder mesh: a convex polygon in its shaded colour
     Image,    // a sprite, or a flat rounded shape in the image's colour
     Text,

@@ -58,16 +58,13 @@ def room(r):
         shape("DeskTop", "Cube", [0, 0.72, 0.55], [1.9, 0.08, 0.8], r["desk"], 2),
         shape("DeskLegLeft", "Cube", [-0.85, 0.34, 0.55], [0.08, 0.68, 0.7], r["desk"], 2),
         shape("DeskLegRight", "Cube", [0.85, 0.34, 0.55], [0.08, 0.68, 0.7], r["desk"], 2),
-        shape("Monitor", "Cube", [-0.55, 1.08, 0.62], [0.7, 0.42, 0.05], "#15151C", 3, [0, 25, 0]),
-        shape("MonitorStand", "Cube", [-0.55, 0.82, 0.62], [0.08, 0.14, 0.08], "#15151C", 3),
-        shape("Keyboard", "Cube", [0.05, 0.78, 0.45], [0.5, 0.03, 0.16], "#3A3A44", 3),
-        shape("Microphone", "Cylinder", [0.5, 0.95, 0.45], [0.07, 0.32, 0.07], "#C0C0C8", 3),
+        shape("WallShelf", "Cube", [-2.0, 1.15, -2.38], [1.6, 0.06, 0.3], r["desk"], -7),
     ]
     extras = r["extras"]
     if "lamp" in extras:
         objects.append(shape("Lamp", "Cylinder", [0.8, 0.95, 0.7], [0.16, 0.36, 0.16], "#FFE6A0", 3))
     if "poster" in extras:
-        objects.append(shape("Poster", "Cube", [-1.2, 2.3, -2.48], [0.9, 1.2, 0.03], r["accent"], -9))
+        objects.append(shape("Poster", "Cube", [0.4, 2.3, -2.48], [0.9, 1.2, 0.03], r["accent"], -9))
     if "window" in extras:
         objects.append(shape("Window", "Cube", [1.2, 2.3, -2.48], [1.4, 1.1, 0.03], "#9FD8FF", -9))
     if "rug" in extras:
@@ -220,11 +217,63 @@ with open(os.path.join(HERE, "room_installers.json")) as f:
     INSTALLERS = json.load(f)
 
 
+# Where each kind of equipment stands (the desk's installer builds its stages there, each a card with the
+# stage's picture): position, height and drawing order.
+EQUIPMENT_SPOTS = {
+    "Monitor": ([-0.65, 1.2, 0.8], 0.55, 3),
+    "KeyBoard": ([-0.12, 0.86, 0.45], 0.4, 4),
+    "Mouse": ([-0.42, 0.84, 0.5], 0.2, 4),
+    "Microphone": ([-1.0, 1.02, 0.55], 0.34, 4),
+    "Computer": ([-1.45, 0.42, 0.3], 0.75, 3),
+    "Chair": ([-0.4, 1.3, -0.8], 1.7, 0),
+    "Headphone": ([-1.2, 1.6, -2.45], 0.4, -8),
+    "Router": ([-2.75, 1.34, -2.3], 0.32, -6),
+}
+
+# Where improvements stand, in the part of the room the camera shows beside the streamer: spots on the back
+# and side walls, on the wall shelf and on the floor, taken in turn by the improvements of that sort a room has.
+IMPROVEMENT_SPOTS = {
+    "wall": [([-1.35, 2.75, -2.45], 0.6, -8), ([-2.05, 2.75, -2.45], 0.6, -8), ([-1.7, 1.95, -2.45], 0.5, -8),
+             ([-2.65, 2.7, -2.45], 0.55, -8), ([-2.4, 1.95, -2.45], 0.5, -8), ([-2.85, 2.3, -1.9], 0.5, -8)],
+    "floor": [([-2.4, 0.45, -1.9], 0.8, 0), ([-1.6, 0.4, -2.1], 0.7, 0), ([-2.65, 0.4, -1.0], 0.7, 0)],
+    "shelf": [([-1.45, 1.36, -2.3], 0.36, -6), ([-1.9, 1.36, -2.3], 0.36, -6), ([-2.35, 1.36, -2.3], 0.36, -6)],
+}
+FLOOR_THINGS = {"Dendy", "Sega", "PlayStation", "Guitar", "Guitar_2", "GreenScreen", "Skate", "Cactus",
+                "Toys_3_1", "Toys_3_2", "Toys", "RogataiaToy", "Blaster"}
+SHELF_THINGS = {"Grib", "Cartridges", "Cup_1", "Cup_2", "Cup_3", "Lighters", "Lamp", "Disc", "Shlem"}
+
+
+def card(picture, order):
+    return {"type": "Renderer", "sortingOrder": order, "materials": [{"name": picture, "mainTexture": picture}]}
+
+
+def installers(index):
+    out = json.loads(json.dumps(INSTALLERS["Location%d" % index]))
+    taken = {kind: 0 for kind in IMPROVEMENT_SPOTS}
+    for holder in out:
+        if holder["name"] == "Desk":
+            # The spot's own renderer draws nothing (no mesh, no picture); it lends its order to the cards.
+            holder["children"] = [
+                {"name": kind, "transform": {"localPosition": pos, "localScale": [size, size, size]},
+                 "components": [{"type": "Renderer", "sortingOrder": order,
+                                 "materials": [{"name": kind, "color": "#FFFFFF00"}]}]}
+                for kind, (pos, size, order) in EQUIPMENT_SPOTS.items()]
+        if holder["name"] == "Improvements":
+            for thing in holder["children"]:
+                name = thing["name"]
+                sort = "floor" if name in FLOOR_THINGS else "shelf" if name in SHELF_THINGS else "wall"
+                pos, size, order = IMPROVEMENT_SPOTS[sort][taken[sort] % len(IMPROVEMENT_SPOTS[sort])]
+                taken[sort] += 1
+                thing["transform"] = {"localPosition": pos, "localScale": [size, size, size]}
+                thing["components"].append(card("improvement_" + name.lower(), order))
+    return out
+
+
 def scene(index, r):
     return {"roots": [{
         "name": "Location",
         "components": [{"type": "SceneInitializer", "mainGamePrefab": "MainGame", "sceneEnvironment": "@Environment"}],
-        "children": [{"name": "Environment", "children": room(r) + INSTALLERS["Location%d" % index]}],
+        "children": [{"name": "Environment", "children": room(r) + installers(index)}],
     }]}
 
 

@@ -6,6 +6,7 @@
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "ui/popups/NewEquipmentPopup.h"
 
@@ -28,10 +29,21 @@ void EquipmentSceneSetup::BuildPlaceholders() {
     if (setup == nullptr) return;
     for (const Equipments& kind : setup->EquipmentData) {
         Equipments entry = kind;
-        engine::GameObject* holder = engine::GameObject::Create(kind.name, transform());
-        const auto make = [holder](LevelModelPair& stage, const std::string& name) {
+        // The room says where each kind stands with a child of the kind's name; a room without one gets
+        // an empty holder at the desk.
+        engine::Transform* spot = transform()->Find(kind.name);
+        engine::GameObject* holder =
+            spot != nullptr ? spot->gameObject() : engine::GameObject::Create(kind.name, transform());
+        const engine::Renderer* place = holder->GetComponent<engine::Renderer>();
+        const int order = place != nullptr ? place->sortingOrder : 0;
+        const auto make = [holder, order](LevelModelPair& stage, const std::string& name) {
             stage.uiModel = engine::GameObject::Create(name, holder->transform());
             stage.uiModel2 = nullptr;
+            // Each stage's model is its picture on a card standing at the spot.
+            auto* card = stage.uiModel->AddComponent<engine::Renderer>();
+            card->sortingOrder = order;
+            card->material().name = name;
+            card->material().mainTexture = stage.icon;
         };
         make(entry.startPair, "start");
         for (LevelModelPair& stage : entry.pair) make(stage, "stage " + std::to_string(stage.level));

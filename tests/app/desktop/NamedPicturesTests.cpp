@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 // The fields by which catalogues, templates and scenes name a picture of assets/sprites/. A template's value
 // that starts with '@' is a path to one of its own objects, not a picture.
 const std::set<std::string> kPictureFields = {
-    "icon",      "sprite",         "tabIcon",     "iconEmoji",   "iconExtra",  "iconExtraBlocked",
+    "icon",        "sprite",       "tabIcon",      "iconEmoji",   "iconExtra",   "iconExtraBlocked",
     "iconBlocked", "labelSprite",  "renderSprite", "skinTexture", "faceTexture", "Icon",
-    "CellSprite", "improvements",  "avatars",     "persons",     "sponsors",    "donaters"};
+    "CellSprite",  "improvements", "avatars",      "persons",     "sponsors",    "donaters"};
 
 void Collect(const nlohmann::json& node, const std::string& field, const std::string& file,
              std::map<std::string, std::string>& names) {
@@ -66,9 +66,10 @@ bool HasInk(SDL_Surface* surface) {
 TEST(NamedPictures, EveryPictureACatalogueOrTemplateNamesLoadsAndShowsSomething) {
     const std::map<std::string, std::string> names = NamedPictures();
     // The walk must reach each family, or an empty list would pass for a complete one.
-    for (const char* sample : {"equipment_mouse_0", "equipment_router_none", "improvement_poster", "male_body_0",
-                               "female_glass_-1", "prestige_10_extra_locked", "location_garage",
-                               "Packs/deep_render", "skin_tone_1", "Icons/money", "avatar_0", "slot_coin"})
+    for (const char* sample :
+         {"equipment_mouse_0", "equipment_router_none", "improvement_poster", "male_body_0",
+          "female_glass_-1", "prestige_10_extra_locked", "location_garage", "Packs/deep_render",
+          "skin_tone_1", "Icons/money", "avatar_0", "slot_coin"})
         EXPECT_EQ(names.count(sample), 1u) << sample << " is no longer found among the named pictures";
 
     const fs::path sprites = fs::path(TAPCAST_ASSETS_DIR) / "sprites";
@@ -90,7 +91,8 @@ TEST(NamedPictures, EveryPictureACatalogueOrTemplateNamesLoadsAndShowsSomething)
         // Read the way the window reads it, at the size a 48 px row shows it.
         SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
         ASSERT_NE(in, nullptr) << file;
-        SDL_Surface* picture = file.extension() == ".svg" ? IMG_LoadSizedSVG_RW(in, 48, 48) : IMG_Load_RW(in, 0);
+        SDL_Surface* picture =
+            file.extension() == ".svg" ? IMG_LoadSizedSVG_RW(in, 48, 48) : IMG_Load_RW(in, 0);
         SDL_RWclose(in);
         if (picture == nullptr) {
             ADD_FAILURE() << file << " (named in " << namedBy << ") can't be read: " << IMG_GetError();
