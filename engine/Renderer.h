@@ -14,7 +14,8 @@ namespace engine {
 class Renderer : public Component {
   public:
     std::vector<Material> materials;
-    // The placeholder mesh: "Cube" or "Cylinder" (unit size, scaled by the transform); empty for a marker.
+    // The placeholder mesh: "Cube", "Cylinder" or "Sphere" (unit size, scaled by the transform); empty for a
+    // marker (a card showing the first material's texture when it names one).
     std::string mesh;
     // Renderers with a lower order are drawn first (walls and floors behind what stands in the room).
     int sortingOrder = 0;

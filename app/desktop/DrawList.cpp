@@ -227,9 +227,33 @@ const std::vector<Face>& MeshFaces(const std::string& mesh) {
         faces.push_back(std::move(bottom));
         return faces;
     }();
+    // A low-poly ball (diameter 1): bands of quads, triangles at the poles, for the figure's rounded parts.
+    static const std::vector<Face> sphere = [] {
+        constexpr int kBands = 6, kSides = 12;
+        auto at = [](int band, int side) {
+            const float lat = 3.1415927f * (static_cast<float>(band) / kBands - 0.5f);
+            const float lon = 6.2831853f * static_cast<float>(side) / kSides;
+            return engine::Vector3{0.5f * std::cos(lat) * std::cos(lon), 0.5f * std::sin(lat),
+                                   0.5f * std::cos(lat) * std::sin(lon)};
+        };
+        std::vector<Face> faces;
+        for (int b = 0; b < kBands; ++b)
+            for (int i = 0; i < kSides; ++i) {
+                Face f;
+                f.corners = {at(b + 1, i), at(b + 1, i + 1), at(b, i + 1), at(b, i)};
+                if (b == 0) f.corners.pop_back();                         // the south pole
+                if (b == kBands - 1) f.corners.erase(f.corners.begin());  // the north pole
+                engine::Vector3 mid{};
+                for (const engine::Vector3& c : f.corners) mid = mid + c;
+                f.normal = mid.normalized();
+                faces.push_back(std::move(f));
+            }
+        return faces;
+    }();
     static const std::vector<Face> none;
     if (mesh == "Cube") return cube;
     if (mesh == "Cylinder") return cylinder;
+    if (mesh == "Sphere") return sphere;
     return none;
 }
 

@@ -118,21 +118,23 @@ def figure_parts(root, sex, seated):
     female = sex == "Female"
     hips = 0.5 if seated else 0.85
     head = [
-        with_components(shape("HeadShape", "Cylinder", [0, 0, 0], [0.32, 0.36, 0.32], "#F2C7A5", 1),
+        with_components(shape("HeadShape", "Sphere", [0, 0, 0], [0.34, 0.38, 0.34], "#F2C7A5", 1),
                         comp("SkinSurface")),
-        with_components(shape("Hair", "Cylinder", [0, 0.2, -0.02], [0.34, 0.08, 0.34], "#5A3A22", 2),
+        with_components(shape("Hair", "Sphere", [0, 0.1, -0.03], [0.36, 0.24, 0.36], "#5A3A22", 2),
                         comp("HairSurface")),
-        shape("Face", "Cube", [0, -0.1, 0.16], [0.2, 0.08, 0.03], "#8A6A4A", 3),
+        shape("Face", "Sphere", [0, -0.15, 0.12], [0.2, 0.08, 0.06], "#8A6A4A", 3),
         shape("Glass", "Cube", [0, 0.03, 0.17], [0.26, 0.06, 0.02], "#15151C", 4),
     ]
     if female:
-        head.append(with_components(shape("LongHair", "Cube", [0, -0.05, -0.12], [0.36, 0.36, 0.1], "#5A3A22", 1),
+        head.append(with_components(shape("LongHair", "Sphere", [0, -0.06, -0.1], [0.4, 0.42, 0.16], "#5A3A22", 1),
                                     comp("HairSurface")))
     if seated:
-        for part, y, controller in (("Eyebrows", 0.09, "FaceEyebrows"), ("Eyes", 0.04, "FaceEyes"),
-                                    ("Mouth", -0.08, "FaceMouth")):
+        for part, y, controller in (("Eyebrows", 0.1, "FaceEyebrows"), ("Eyes", 0.03, "FaceEyes"),
+                                    ("Mouth", -0.09, "FaceMouth")):
             group = {"Eyebrows": 0, "Eyes": 1, "Mouth": 2}[part]
-            o = shape(part, "Cube", [0, y, 0.165], [0.14, 0.03, 0.02], "#1A1412", 5)
+            # A card on the face showing the part's picture for the current emotion.
+            o = shape(part, "", [0, y, 0.17], [0.24, 0.24, 0.24], "#FFFFFF", 6)
+            o["components"][0]["materials"][0]["mainTexture"] = "Face/%s_calm" % part.lower()
             o["components"] += [comp("Animator", controllerName=controller),
                                 comp("FaceGroupController", faceGroup=group, animator="@%s/Body/Head/%s" % (root, part))]
             head.append(o)
@@ -140,9 +142,9 @@ def figure_parts(root, sex, seated):
         with_components(shape("Torso", "Cylinder", [0, 0.5, 0], [0.46, 0.7, 0.36], "#F2C7A5", 1), comp("SkinSurface")),
         shape("Body", "Cylinder", [0, 0.52, 0], [0.5, 0.62, 0.4], "#3FA9F5", 2),
         shape("Neck", "Cylinder", [0, 0.86, 0], [0.3, 0.08, 0.3], "#FFD24A", 3),
-        shape("Hands", "Cube", [0.3, 0.35, 0.22], [0.12, 0.12, 0.12], "#F2C7A5", 3),
+        shape("Hands", "Sphere", [0.3, 0.35, 0.22], [0.13, 0.13, 0.13], "#F2C7A5", 3),
         shape("Pants", "Cube", [0, 0.05, 0.2], [0.46, 0.14, 0.5], "#2E2A3A", 2),
-        shape("Shoes", "Cube", [0, -0.42, 0.38] if seated else [0, -0.8, 0.05], [0.44, 0.1, 0.2], "#15151C", 2),
+        shape("Shoes", "Sphere", [0, -0.42, 0.38] if seated else [0, -0.8, 0.05], [0.46, 0.12, 0.24], "#15151C", 2),
         marker("Head", [0, 1.08, 0], head),
     ]
     if seated:

@@ -135,9 +135,10 @@ def stage(kind, s, last):
 
 
 def none(kind):
+    """Nothing bought yet: the kind's shape as a faint shadow in a dashed ring, so the spot reads as empty."""
     body = KINDS[kind]("#3A2F5E", "#2A1F47", {"lights": False, "extra": False, "antennas": 1})
-    return (f'<g opacity="0.45">{body}</g>' + circle(64, 64, 44, "none", False,
-            f'stroke="{HIGHLIGHT}" stroke-width="6" stroke-dasharray="10 8" opacity="0.7"'))
+    return (f'<g opacity="0.35">{body}</g>' + circle(64, 64, 44, "none", False,
+            f'stroke="{HIGHLIGHT}" stroke-width="4" stroke-dasharray="10 8" opacity="0.4"'))
 
 
 def main():

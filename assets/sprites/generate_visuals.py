@@ -11,10 +11,13 @@ import sys
 sys.dont_write_bytecode = True  # keep the sprites folder free of caches
 from svgkit import HERE, HIGHLIGHT, OUTLINE, circle, ellipse, line, mix, path, rect, star, to_hex, write
 
-PALETTE = ["#F2F2F5", "#3FA9F5", "#FF5A6E", "#4CD964", "#FF9F1C", "#5B5B6E", "#A66BFF", "#FFD24A"]
+# The clothes' colours by id, the same the figure wears them in (VisualItemColor in the wardrobe code).
+PALETTE = [to_hex(c) for c in ((0.30, 0.66, 0.96), (0.30, 0.85, 0.39), (1.00, 0.62, 0.11), (0.65, 0.42, 1.00),
+                               (1.00, 0.35, 0.43), (1.00, 0.82, 0.29), (0.30, 0.85, 1.00), (0.90, 0.90, 0.95),
+                               (0.20, 0.20, 0.25), (0.72, 0.20, 0.55), (0.45, 0.30, 0.18), (0.10, 0.55, 0.45))]
 PATTERNS = ["plain", "stripes", "dots", "checks", "zigzag", "stars", "band"]
 SKIN = "#F5C9A0"
-SPECIAL = {200: "#FFD24A", 201: "#A66BFF"}
+SPECIAL = {200: "#FFD14A", 201: "#A66BFF"}
 
 
 def pattern(kind, x, y, w, h, color):
@@ -46,7 +49,7 @@ def look(item_id, spec, packs):
         c = to_hex(packs[spec])
         return c, mix(c, OUTLINE, 0.45), PATTERNS[(spec + 2) % len(PATTERNS)]
     c = PALETTE[item_id % len(PALETTE)]
-    return c, mix(c, OUTLINE, 0.35) if c != PALETTE[0] else "#3FA9F5", PATTERNS[item_id % len(PATTERNS)]
+    return c, mix(c, OUTLINE, 0.35) if item_id != 8 else "#E6E6F2", PATTERNS[item_id % len(PATTERNS)]
 
 
 def body(c, pc, pat, female, v):

@@ -1,5 +1,7 @@
 #include "core/character/SexController.h"
 
+#include <array>
+
 #include <cmath>
 
 #include "data/catalogues/FemaleFaceSettings.h"
@@ -255,44 +257,18 @@ void StreamerFigureView::LateUpdate() {
     const float shake = angry ? 6.0f * std::sin(a.GetCurrentStateInfo(0).normalizedTime * 40.0f) : 0.0f;
     // Bored, the streamer leans back and turns away from the desk.
     body->SetLocalEulerAngles({lean, boring ? 35.0f : 0.0f, shake});
-    auto faceScale = [](const engine::Ref<FaceGroupController>& part, engine::Vector3 calm) {
+    // Eyebrows, eyes and mouth are pictures on the face, one per emotion, so every emotion shows.
+    static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
+        "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
+    auto facePicture = [](const engine::Ref<FaceGroupController>& part, const char* what) {
         if (!part) return;
-        engine::Vector3 s = calm;
-        switch (part->currentEmotion) {
-            case TypeFaceEmotion::blink:
-            case TypeFaceEmotion::sleep:
-                s.y *= 0.15f;
-                break;
-            case TypeFaceEmotion::smile:
-            case TypeFaceEmotion::laugh:
-                s.x *= 1.6f;
-                s.y *= 1.4f;
-                break;
-            case TypeFaceEmotion::wtf:
-            case TypeFaceEmotion::surprise:
-                s.y *= 2.2f;
-                break;
-            case TypeFaceEmotion::angry:
-            case TypeFaceEmotion::rage:
-                s.x *= 1.4f;
-                s.y *= 0.5f;
-                break;
-            case TypeFaceEmotion::talk:
-                s.y *= 1.8f;
-                break;
-            default:
-                break;
-        }
-        part->transform()->SetLocalScale(s);
+        auto* r = part->gameObject()->GetComponent<engine::Renderer>();
+        const int emotion = static_cast<int>(part->currentEmotion);
+        if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
+        const std::string picture = std::string("Face/") + what + "_" + kEmotionNames[emotion];
+        if (r->material().mainTexture != picture) r->material().mainTexture = picture;
     };
-    faceScale(eyebrows, {0.7f, 0.08f, 0.1f});
-    faceScale(eyes, {0.6f, 0.14f, 0.1f});
-    faceScale(mouth, {0.4f, 0.1f, 0.1f});
-    if (eyebrows) {
-        const bool cross = eyebrows->currentEmotion == TypeFaceEmotion::angry ||
-                           eyebrows->currentEmotion == TypeFaceEmotion::rage;
-        if (auto* r = eyebrows->gameObject()->GetComponent<engine::Renderer>())
-            r->material().color =
-                cross ? engine::Color{0.85f, 0.1f, 0.1f, 1.0f} : engine::Color{0.1f, 0.08f, 0.07f, 1.0f};
-    }
+    facePicture(eyebrows, "eyebrows");
+    facePicture(eyes, "eyes");
+    facePicture(mouth, "mouth");
 }

@@ -6,6 +6,7 @@
 #include "core/MainController.h"
 #include "core/character/CharacterController.h"
 #include "core/character/SexController.h"
+#include "data/catalogues/SpecVisualGroupLabels.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Camera.h"
@@ -42,6 +43,13 @@ engine::Color VisualItemColor(int id) {
         {0.45f, 0.30f, 0.18f, 1},
         {0.10f, 0.55f, 0.45f, 1},
     }};
+    // The two specials are gold and violet, a pack's items wear the pack's colour: as their pictures do.
+    if (id == 200) return {1.00f, 0.82f, 0.29f, 1};
+    if (id == 201) return {0.65f, 0.42f, 1.00f, 1};
+    if (id >= 101 && id <= 109) {
+        if (const auto* labels = Data::SpecVisualGroupLabels::Instance())
+            return labels->GetPackColor(static_cast<Data::SpecVisualGroupType>(id));
+    }
     const int n = static_cast<int>(kPalette.size());
     return kPalette[static_cast<std::size_t>(((id % n) + n) % n)];
 }
@@ -75,6 +83,15 @@ void CharacterVisualSetup::BuildFromCatalogue() {
                     go->AddComponent<HairSurface>();
                     go->transform()->SetLocalScale(
                         {1.0f, 1.0f + 0.6f * static_cast<float>(props.id % 5), 1.0f});
+                } else if (entry.type != Data::VisualType::Face && !props.icon.empty()) {
+                    // The item's own picture drawn on the front of its slot, so its shape and pattern show.
+                    engine::GameObject* print = engine::GameObject::Create("Print", go->transform());
+                    print->transform()->SetLocalPosition({0.0f, 0.0f, 0.55f});
+                    auto* card = print->AddComponent<engine::Renderer>();
+                    card->sortingOrder =
+                        shape->sortingOrder + (entry.type == Data::VisualType::Glass ? 5 : 2);
+                    card->material().name = props.icon;
+                    card->material().mainTexture = props.icon;
                 }
             }
             // Glasses of id -1 are no glasses: an object with nothing to draw.

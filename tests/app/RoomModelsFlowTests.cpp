@@ -92,7 +92,8 @@ class RoomModelsFlow : public adsgame::ServerTimeGame {
         shot.w = rgba->w;
         shot.h = rgba->h;
         for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
             shot.pixels.insert(shot.pixels.end(), row, row + rgba->w);
         }
         SDL_FreeSurface(rgba);
@@ -103,12 +104,12 @@ class RoomModelsFlow : public adsgame::ServerTimeGame {
     static Box Around(const engine::Transform& spot) {
         const engine::Camera* camera = engine::Camera::main();
         const engine::Vector3 centre = camera->WorldToScreenPoint(spot.position());
-        const engine::Vector3 top =
-            camera->WorldToScreenPoint(spot.position() + camera->transform()->up() * (0.5f * spot.lossyScale().y));
+        const engine::Vector3 top = camera->WorldToScreenPoint(
+            spot.position() + camera->transform()->up() * (0.5f * spot.lossyScale().y));
         const float half = std::hypot(top.x - centre.x, top.y - centre.y);
         const float y = static_cast<float>(engine::Screen::height()) - centre.y;
-        return {static_cast<int>(centre.x - half), static_cast<int>(y - half), static_cast<int>(centre.x + half),
-                static_cast<int>(y + half)};
+        return {static_cast<int>(centre.x - half), static_cast<int>(y - half),
+                static_cast<int>(centre.x + half), static_cast<int>(y + half)};
     }
 
     // The share of the box's pixels that differ between two shots.
@@ -156,7 +157,8 @@ TEST_F(RoomModelsFlow, EachKindOfEquipmentBoughtAppearsWhereItStandsInTheRoom) {
         Run(0.5);
         ASSERT_TRUE(ScrollTo(button)) << button << ": " << app::AimAt(button).why;
         std::vector<bool> owned;
-        for (int k = 0; k < 8; ++k) owned.push_back(equipments.IsEquipmentBought(static_cast<Data::EquipmentType>(k)));
+        for (int k = 0; k < 8; ++k)
+            owned.push_back(equipments.IsEquipmentBought(static_cast<Data::EquipmentType>(k)));
         Press(button);
         const Equipments* entry = nullptr;
         for (const Equipments& e : desk->EquipmentData)
@@ -172,8 +174,10 @@ TEST_F(RoomModelsFlow, EachKindOfEquipmentBoughtAppearsWhereItStandsInTheRoom) {
         Run(1.5);
         ASSERT_FALSE(Shown(kPopups + "NewEquipmentPopup"));
         EXPECT_FALSE(before) << "the " << entry->name << " was not in the room before it was installed";
-        EXPECT_GT(Drawn(*first), kInView) << "the " << entry->name << "'s first stage stands in the room, in view";
-        EXPECT_FALSE(entry->startPair.uiModel->activeInHierarchy()) << "the " << entry->name << "'s empty spot is gone";
+        EXPECT_GT(Drawn(*first), kInView)
+            << "the " << entry->name << "'s first stage stands in the room, in view";
+        EXPECT_FALSE(entry->startPair.uiModel->activeInHierarchy())
+            << "the " << entry->name << "'s empty spot is gone";
     }
 }
 
@@ -191,7 +195,8 @@ TEST_F(RoomModelsFlow, AnImprovementBoughtAppearsOnItsSpotAndAnUpgradeShowsTheNe
     ASSERT_TRUE(Until(row, 5.0));
     Press(row);
     Run(2.0);
-    ASSERT_TRUE(PlayerData::ProgressWrapper()->Improvements().IsImprovementBought(Data::ImprovementsType::Poster));
+    ASSERT_TRUE(
+        PlayerData::ProgressWrapper()->Improvements().IsImprovementBought(Data::ImprovementsType::Poster));
     EXPECT_GT(Drawn(*poster), kInView) << "the poster hangs where the room puts it";
 
     // Equipment at a level with a stage of its own: the desk's mouse turns into the better one.

@@ -41,9 +41,11 @@ void UIDressingRoomItem::Init(Data::VisualType type_, int id_, const std::string
     price = price_;
     colorType = colorType_;
     specVisualGroupType = spec;
-    // The item's picture is its placeholder colour on the figure.
-    (void)iconSprite;
-    if (icon) icon->color = VisualItemColor(id);
+    // The item's own picture, in its own colours.
+    if (icon) {
+        icon->sprite = iconSprite;
+        icon->color = engine::Color::white();
+    }
     if (marker) marker->Init(type, false, id);
     if (priceLabel) priceLabel->SetText(std::to_string(price));
     if (label) {
