@@ -229,7 +229,7 @@ const std::vector<Face>& MeshFaces(const std::string& mesh) {
     }();
     // A low-poly ball (diameter 1): bands of quads, triangles at the poles, for the figure's rounded parts.
     static const std::vector<Face> sphere = [] {
-        constexpr int kBands = 6, kSides = 12;
+        constexpr int kBands = 4, kSides = 8;
         auto at = [](int band, int side) {
             const float lat = 3.1415927f * (static_cast<float>(band) / kBands - 0.5f);
             const float lon = 6.2831853f * static_cast<float>(side) / kSides;

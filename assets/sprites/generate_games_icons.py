@@ -3,19 +3,11 @@
 
 Shapes only (the SVG reader draws no text). Run from anywhere: python3 assets/sprites/generate_games_icons.py
 """
-import math
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def star(cx, cy, r_out, r_in, points=5, rot=-90):
-    pts = []
-    for i in range(points * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rot + i * 180 / points)
-        pts.append("%.1f,%.1f" % (cx + r * math.cos(a), cy + r * math.sin(a)))
-    return " ".join(pts)
+sys.dont_write_bytecode = True  # keep the sprites folder free of caches
+from svgkit import HERE, star_points as star
 
 
 def disc(fill, stroke):
