@@ -20,6 +20,8 @@
 #include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/upgrades/ImprovementSceneSetup.h"
 #include "progression/upgrades/SceneImprovement.h"
+#include "progression/wardrobe/CharacterVisualSetup.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -227,6 +229,35 @@ TEST_F(RoomModelsFlow, AnImprovementBoughtAppearsOnItsSpotAndAnUpgradeShowsTheNe
     ASSERT_EQ(PlayerData::ProgressWrapper()->Equipments().GetEquipmentLevel(Data::EquipmentType::Mouse), 5);
     EXPECT_GT(Drawn(*mouse->pair[1].uiModel), kInView) << "level 5 brings the mouse's next stage";
     EXPECT_FALSE(mouse->pair[0].uiModel->activeInHierarchy()) << "in place of the first";
+}
+
+TEST_F(RoomModelsFlow, TheWardrobeShowsEachItemsPictureAndTheTriedOneOnTheFigure) {
+    const std::string list =
+        "MainGame/StreamerScreens/DressingRoom/Screen/Panel/Lists/List0/Viewport/Content/";
+    Press("MainGame/UI/CanvasMain/BottomPanel/DressRoomButton");
+    ASSERT_TRUE(Until(list + "Item3", 5.0));
+    Run(2.0);
+    // The cell shows the top's own picture, untinted.
+    const app::WidgetLook icon = app::LookAt(list + "Item3/Icon");
+    ASSERT_NE(icon.object, nullptr) << icon.why;
+    auto* image = icon.object->GetComponent<engine::ui::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite, "male_body_3");
+    EXPECT_EQ(image->color, engine::Color::white());
+
+    // Tried on, the top's picture is drawn on the dressed figure.
+    Press(list + "Item3");
+    Run(1.5);
+    const engine::GameObject* print = nullptr;
+    for (auto* figure : engine::GameObject::FindObjectsOfType<CharacterVisualSetup>())
+        for (const VisualOnCharacter& slot : figure->VisualData)
+            for (const ItemOnCharacter& item : slot.item)
+                if (slot.type == Data::VisualType::Body && item.id == 3 && item.objectOnScene &&
+                    item.objectOnScene->activeInHierarchy() && figure->gameObject()->name() == "DressFigure")
+                    if (const engine::Transform* t = item.objectOnScene->transform()->Find("Print"))
+                        print = t->gameObject();
+    ASSERT_NE(print, nullptr) << "the dressed figure wears the tried top with its picture";
+    EXPECT_EQ(print->GetComponent<engine::Renderer>()->material().mainTexture, "male_body_3");
 }
 
 }  // namespace
