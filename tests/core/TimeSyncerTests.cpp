@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/TimeService.h"
 #include "support/LocalHttpServer.h"
 #include "data/config/Keys.h"
 #include "data/config/MyTimer.h"
@@ -166,4 +167,20 @@ TEST_F(TimeSyncerTest, AnOutageOfTheTimeServerIsLoggedOnceUntilItAnswersAgain) {
     EXPECT_EQ(warnings(), 2) << "a new outage is told again";
     EXPECT_TRUE(log.Has("HTTP status 503"));
     EXPECT_FALSE(TimeSyncer::IsTimeSyncAndReal());
+}
+
+TEST_F(TimeSyncerTest, TheDesktopsOwnTimeServiceIsTrustedAndItsDeathIsNoAnswer) {
+    platform::TimeService service;
+    ASSERT_TRUE(service.Start());
+    testsupport::UseTimeServer(service.url());
+    testsupport::LogCapture log;
+    StartSyncer();
+    RunChecks(1);
+    EXPECT_TRUE(TimeSyncer::IsTimeSyncAndReal()) << "the service tells the device's own time";
+    EXPECT_TRUE(TimeSyncer::HasInternetConnectionNow());
+    service.Stop();
+    RunChecks(results.size() + 3);
+    EXPECT_FALSE(TimeSyncer::IsTimeSyncAndReal());
+    EXPECT_FALSE(TimeSyncer::HasInternetConnection);
+    EXPECT_EQ(log.Count("The time server gave no usable answer"), 1);
 }
