@@ -59,9 +59,11 @@ std::string StartAgainAfterAway(const AwayResume& resume) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    const std::string state = std::to_string(resume.nextCommand) + " " + std::to_string(resume.passed.count()) +
-                              " " + std::to_string(resume.deviceError.count());
-    if (setenv(kResumeVariable, state.c_str(), 1) != 0 || setenv(kScriptVariable, resume.scriptText.c_str(), 1) != 0)
+    const std::string state = std::to_string(resume.nextCommand) + " " +
+                              std::to_string(resume.passed.count()) + " " +
+                              std::to_string(resume.deviceError.count());
+    if (setenv(kResumeVariable, state.c_str(), 1) != 0 ||
+        setenv(kScriptVariable, resume.scriptText.c_str(), 1) != 0)
         return std::string("the restart cannot be prepared: ") + std::strerror(errno);
     std::fflush(nullptr);
     execv("/proc/self/exe", argv.data());

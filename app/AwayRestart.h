@@ -11,9 +11,9 @@ namespace app {
 // folder, as a returning player, with S more seconds passed on both clocks; the new run goes on at the
 // script's next command. What the new run needs travels in its environment.
 struct AwayResume {
-    std::string scriptText;            // the whole script, as first read (standard input is read only once)
-    std::size_t nextCommand = 0;       // the index of the command to go on with
-    std::chrono::seconds passed{0};    // time passed on both clocks, every absence so far
+    std::string scriptText;          // the whole script, as first read (standard input is read only once)
+    std::size_t nextCommand = 0;     // the index of the command to go on with
+    std::chrono::seconds passed{0};  // time passed on both clocks, every absence so far
     std::chrono::seconds deviceError{0};  // what "clock" commands set the device's clock wrong by
 };
 

@@ -34,8 +34,10 @@ bool TimeService::Start(int port, std::string* error) {
         const auto now = std::chrono::floor<std::chrono::seconds>(engine::DeviceClock::TrueUtcNow());
         out.set_content(std::to_string(now.time_since_epoch().count()), "text/plain");
     });
-    // One request per connection and short waits: an idle connection never holds up stopping with the game.
+    // One request per connection and short waits: a connection the game opened but never used (a request
+    // cut off by quitting) holds up stopping for a second at most, not the library's five.
     server->set_keep_alive_max_count(1);
+    server->set_keep_alive_timeout(1);
     server->set_read_timeout(2, 0);
     server->set_write_timeout(2, 0);
     // The port is ours alone: no second server may share it and answer in our place.
