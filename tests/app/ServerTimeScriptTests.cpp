@@ -78,3 +78,15 @@ TEST_F(ScriptPlayTest, AClockSetADayBackIsRefusedUntilItIsPutRight) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace scriptplay;
+
+// The guest streamer's event is measured on the clock: a minute away leaves it on, a day outlasts it.
+TEST_F(ScriptPlayTest, AGuestEventOutlastedByTheTimeAwayIsOverOnReturn) {
+    const Played r = Tapcast("--consent accept --script " + Script("guest-event-away.txt"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 4000);
+}
+
+}  // namespace
