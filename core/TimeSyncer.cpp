@@ -21,8 +21,7 @@ bool TimeSyncer::HasInternetConnectionNow() {
 }
 
 int64_t TimeSyncer::deviceTimeSec() {
-    return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow() - unixTime).count();
 }
 
 void TimeSyncer::InitFirstSessionTimer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class TimeSyncer : public engine::Component {
     static constexpr int64_t kLatestAnswer = 4102444800;
 
     int smoothSec = 10;
+    // The epoch the device's time is counted from, 1970-01-01 00:00:00 UTC.
+    static constexpr std::chrono::sys_seconds unixTime{};
 
     static bool IsTimeSyncAndReal() { return IsDeviceUsingRealTime; }
     // Some reachability and a usable answer at the last check.
