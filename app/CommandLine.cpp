@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Debug.h"
+#include "sdk/Scripts/KestrovaSettings.h"
 
 namespace app {
 
@@ -36,7 +37,7 @@ std::string Usage() {
     return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] "
            "[--dump-ui]\n"
            "               [--taps-per-second K] [--script FILE|-] [--consent accept|refuse] [--verbose]\n"
-           "               [--log-level L]\n"
+           "               [--log-level L] [--time-server URL|none]\n"
            "       tapcast --screenshot FILE [--seconds N] [--taps-per-second K]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
            "                  (the default where no display is set)\n"
@@ -53,6 +54,8 @@ std::string Usage() {
            "  --verbose       print every step a script or its monkey takes\n"
            "  --log-level L   show log lines of level L and above on the terminal: error, warning (the\n"
            "                  default) or info; the full log goes to tapcast.log in the data folder\n"
+           "  --time-server URL|none  ask this server the time instead of the game's own time service on\n"
+           "                  this machine (https, or http on this machine); none: ask nobody\n"
            "  --test-scene N  (tests) start the built-in fixture scene N (still, busy) instead of the game\n";
 }
 
@@ -144,6 +147,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.logLevel = v;
+        } else if (name == "--time-server") {
+            if (!value(v)) v.clear();
+            if (v == "none") {
+                o.timeServer = v;
+            } else if (const auto url = Kestrova::KestrovaSettings::CheckedServerUrl(v, false)) {
+                o.timeServer = *url;
+            } else {
+                result.error =
+                    "--time-server needs none or a server's address: https://HOST[:PORT], or http:// on "
+                    "this machine (127.0.0.1, localhost)";
+                return result;
+            }
         } else if (name == "--test-scene") {
             if (!value(v) || v.empty()) {
                 result.error = "--test-scene needs a scene name";

@@ -24,6 +24,7 @@ struct Options {
     std::optional<bool> consent;            // answer the consent dialog: true accept, false refuse
     bool verbose = false;                   // scripts and the monkey print each step they take
     std::optional<std::string> logLevel;    // lowest level shown on the terminal: "error", "warning", "info"
+    std::optional<std::string> timeServer;  // where the clocks ask the time ("none": nobody); checked
 };
 
 struct ParseResult {

@@ -12,6 +12,7 @@
 #include "app/RunGuard.h"
 #include "app/ScriptedTouch.h"
 #include "app/StreamerChoice.h"
+#include "core/SynchronizedTime.h"
 #include "engine/Application.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -157,6 +158,11 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
 }
 
 void FrameTimes::Add(int64_t frame, double milliseconds) {
+    if (serverTimeFrame_ == 0 && SynchronizedTime::IsTimeSynced) {
+        serverTimeFrame_ = frame;
+        serverTimeWallSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
     if (milliseconds > slowest_ || slowestFrame_ == 0) {
         slowest_ = milliseconds;
         slowestFrame_ = frame;
@@ -167,6 +173,8 @@ void FrameTimes::Add(int64_t frame, double milliseconds) {
 void FrameTimes::Fill(RunSummary& summary) {
     summary.slowestFrameMs = slowest_;
     summary.slowestFrame = slowestFrame_;
+    summary.serverTimeFrame = serverTimeFrame_;
+    summary.serverTimeWallSeconds = serverTimeWallSeconds_;
     if (milliseconds_.empty()) return;
     std::vector<float> sorted = milliseconds_;
     const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
@@ -175,9 +183,13 @@ void FrameTimes::Fill(RunSummary& summary) {
 }
 
 std::string FormatFrameStats(const RunSummary& s) {
-    char line[160];
-    std::snprintf(line, sizeof line, "tapcast: slowest frame %.2f ms (frame %lld), median %.3f ms",
-                  s.slowestFrameMs, static_cast<long long>(s.slowestFrame), s.medianFrameMs);
+    char line[240];
+    char serverTime[80] = ", no server time";
+    if (s.serverTimeFrame > 0)
+        std::snprintf(serverTime, sizeof serverTime, ", server time at frame %lld (%.2f s)",
+                      static_cast<long long>(s.serverTimeFrame), s.serverTimeWallSeconds);
+    std::snprintf(line, sizeof line, "tapcast: slowest frame %.2f ms (frame %lld), median %.3f ms%s",
+                  s.slowestFrameMs, static_cast<long long>(s.slowestFrame), s.medianFrameMs, serverTime);
     return line;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,10 @@ struct RunSummary {
     double slowestFrameMs = 0.0;
     int64_t slowestFrame = 0;  // its frame number
     double medianFrameMs = 0.0;
+    // When the game clock first took a server answer: its frame (0: never) and the wall seconds from the
+    // first frame's start.
+    int64_t serverTimeFrame = 0;
+    double serverTimeWallSeconds = 0.0;
     // Non-zero when the run failed: 1 the game could not start (its assets are missing), 3 the start-up
     // ended in the report scene (the saved game could not be loaded). error says why.
     int exitCode = 0;
@@ -56,7 +61,7 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks = {});
 std::string FormatStatus(int64_t frame);
 // "tapcast: 120 frames, 2.000 game seconds, 0.004 wall seconds"
 std::string FormatSummary(const RunSummary& summary);
-// "tapcast: slowest frame 2.41 ms (frame 428), median 0.012 ms"
+// "tapcast: slowest frame 2.41 ms (frame 428), median 0.012 ms, server time at frame 431 (0.48 s)"
 std::string FormatFrameStats(const RunSummary& summary);
 // Collects frame wall times for --stats.
 class FrameTimes {
@@ -65,6 +70,9 @@ class FrameTimes {
     void Fill(RunSummary& summary);
 
   private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    int64_t serverTimeFrame_ = 0;
+    double serverTimeWallSeconds_ = 0.0;
     std::vector<float> milliseconds_;
     double slowest_ = 0.0;
     int64_t slowestFrame_ = 0;

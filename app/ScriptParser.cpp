@@ -108,6 +108,8 @@ const std::map<std::string, Shape, std::less<>>& Commands() {
         {"screenshot", {Op::Screenshot, 1, 1, "screenshot FILE"}},
         {"monkey", {Op::Monkey, 1, 2, "monkey SECONDS [SEED]"}},
         {"type", {Op::Type, 1, 1, "type TEXT"}},
+        {"away", {Op::Away, 1, 1, "away SECONDS"}},
+        {"clock", {Op::Clock, 1, 1, "clock +SECONDS|-SECONDS"}},
     };
     return commands;
 }
@@ -185,6 +187,26 @@ std::string ReadArguments(ScriptCommand& c, const std::vector<std::string>& args
                 }
             }
             return {};
+        case Op::Away: {
+            uint64_t n = 0;
+            if (!ParseWhole(args[0], n) || n == 0)
+                return "the time away must be a whole number of seconds above 0: \"" + args[0] + "\"";
+            if (static_cast<double>(n) > kMaxScriptSeconds)
+                return "the time away is too long (at most 10000000 seconds)";
+            c.numbers.push_back(static_cast<double>(n));
+            return {};
+        }
+        case Op::Clock: {
+            const std::string& word = args[0];
+            uint64_t n = 0;
+            if (word.size() < 2 || (word[0] != '+' && word[0] != '-') || !ParseWhole(word.substr(1), n) ||
+                n == 0)
+                return "the clock moves by +SECONDS or -SECONDS, a whole number above 0: \"" + word + "\"";
+            if (static_cast<double>(n) > kMaxScriptSeconds)
+                return "the clock move is too large (at most 10000000 seconds)";
+            c.numbers.push_back(word[0] == '-' ? -static_cast<double>(n) : static_cast<double>(n));
+            return {};
+        }
         case Op::Monkey: {
             if (std::string e = seconds(args[0], "the time", true); !e.empty()) return e;
             if (args.size() > 1) {

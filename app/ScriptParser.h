@@ -33,6 +33,8 @@ struct ScriptCommand {
         Screenshot,  // screenshot FILE
         Monkey,      // monkey S [SEED]
         Type,        // type TEXT (into the text field that has the focus)
+        Away,        // away S: quit, let S seconds pass on both clocks, start again as a returning player
+        Clock,       // clock +S | clock -S: set the device's clock S seconds ahead or behind
     };
     Op op = Op::Wait;
     int line = 0;

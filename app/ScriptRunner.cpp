@@ -7,9 +7,12 @@
 #include <random>
 #include <sstream>
 
+#include "app/AwayRestart.h"
 #include "app/SavedGame.h"
 #include "app/ScriptedTouch.h"
+#include "app/TimeServer.h"
 #include "app/UiProbe.h"
+#include "engine/DeviceClock.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -38,8 +41,8 @@ std::string Quoted(const std::string& s) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Script script, const Options& options, ScriptHost host)
-    : script_(std::move(script)), options_(options), host_(std::move(host)) {}
+ScriptRunner::ScriptRunner(Script script, const Options& options, ScriptHost host, std::size_t startAt)
+    : script_(std::move(script)), options_(options), host_(std::move(host)), index_(startAt) {}
 
 bool ScriptRunner::BeforeFrame() {
     while (!finished_) {
@@ -213,6 +216,13 @@ ScriptRunner::Tick ScriptRunner::Step(const ScriptCommand& c) {
                 return Fail(c, "monkey: the saved game does not load: " + saved.error, false);
             return Tick::Next;
 
+        case Op::Away:
+            // Quits as "quit" does; the program then starts again, returning after the time away.
+            engine::Runtime::Quit();
+            awaySeconds_ = static_cast<int64_t>(c.numbers[0]);
+            Finish(kScriptPlayed);
+            return Tick::Stop;
+
         case Op::Quit:
             if (!EndScreenshot(c)) return Tick::Stop;
             // The game quits as it does when the player leaves it: OnApplicationQuit, then its save.
@@ -256,6 +266,10 @@ ScriptRunner::Tick ScriptRunner::Check(const ScriptCommand& c) {
             if (look.visible) return Fail(c, "expect-missing " + Quoted(c.path) + ": it is on the screen");
             return Tick::Next;
         }
+        case Op::Clock:
+            // Only the device's clock moves: the time server still tells the true time.
+            engine::DeviceClock::MoveDeviceClock(std::chrono::seconds(static_cast<int64_t>(c.numbers[0])));
+            return Tick::Next;
         case Op::Pause:
             engine::Runtime::Pause(true);
             return Tick::Next;
@@ -303,7 +317,17 @@ int PlayScript(const Options& options, const ScriptHost& host,
                const std::function<RunSummary(const Options&, const FrameHooks&)>& play) {
     const std::string& name = *options.script;
     std::string text;
-    if (name == "-") {
+    std::string resumeError;
+    const std::optional<AwayResume> resume = TakeAwayResume(&resumeError);
+    if (!resumeError.empty()) {
+        std::fprintf(stderr, "tapcast: %s\n", resumeError.c_str());
+        return kScriptFailed;
+    }
+    if (resume) {
+        text = resume->scriptText;
+        engine::DeviceClock::PassTime(resume->passed);
+        engine::DeviceClock::MoveDeviceClock(resume->deviceError);
+    } else if (name == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
         std::ifstream in(name, std::ios::binary);
@@ -324,7 +348,12 @@ int PlayScript(const Options& options, const ScriptHost& host,
         return kScriptWrong;
     }
 
-    ScriptRunner runner(std::move(parsed.script), options, host);
+    if (resume && resume->nextCommand > parsed.script.commands.size()) {
+        std::fprintf(stderr, "tapcast: %s: the restart after \"away\" names no command of the script\n",
+                     name.c_str());
+        return kScriptFailed;
+    }
+    ScriptRunner runner(std::move(parsed.script), options, host, resume ? resume->nextCommand : 0);
     FrameHooks hooks;
     hooks.before = [&runner] { return runner.BeforeFrame(); };
     hooks.after = [&runner] { runner.AfterFrame(); };
@@ -336,6 +365,21 @@ int PlayScript(const Options& options, const ScriptHost& host,
     std::printf("%s\n", FormatSummary(summary).c_str());
     if (options.stats) std::printf("%s\n", FormatFrameStats(summary).c_str());
     std::fflush(stdout);
+    if (const std::optional<int64_t> away = runner.awaySeconds(); away && code == kScriptPlayed) {
+        AwayResume next;
+        next.scriptText = text;
+        next.nextCommand = runner.nextCommand();
+        next.passed = engine::DeviceClock::passedTime() + std::chrono::seconds(*away);
+        next.deviceError = engine::DeviceClock::deviceError();
+        if (options.verbose)
+            std::printf("script: away for %lld seconds; the game starts again\n",
+                        static_cast<long long>(*away));
+        // The time service and the data folder are let go before the next start takes them.
+        StopTimeServer();
+        const std::string why = StartAgainAfterAway(next);
+        std::fprintf(stderr, "tapcast: away: %s\n", why.c_str());
+        return kScriptFailed;
+    }
     return code;
 }
 

@@ -29,7 +29,8 @@ inline constexpr int kScriptWrong = 2;  // the script has errors; nothing ran
 // this frame's input or just let frames pass. Every frame is 1/60 of a game second.
 class ScriptRunner {
   public:
-    ScriptRunner(Script script, const Options& options, ScriptHost host);
+    // startAt: the command to begin with (a run started again after "away" goes on where it left).
+    ScriptRunner(Script script, const Options& options, ScriptHost host, std::size_t startAt = 0);
 
     // Before each frame; false when no further frame is wanted (the script is over, or has failed).
     bool BeforeFrame();
@@ -39,6 +40,9 @@ class ScriptRunner {
 
     bool finished() const { return finished_; }
     int exitCode() const { return exitCode_; }
+    // After an "away" ended the run: the seconds to let pass and the command to go on with.
+    std::optional<int64_t> awaySeconds() const { return awaySeconds_; }
+    std::size_t nextCommand() const { return index_ + 1; }
 
   private:
     enum class Tick { RunFrame, Next, Stop };
@@ -62,6 +66,7 @@ class ScriptRunner {
     std::optional<Monkey> monkey_;
     bool finished_ = false;
     int exitCode_ = kScriptPlayed;
+    std::optional<int64_t> awaySeconds_;
 };
 
 // Reads and checks the script of options.script, then plays it through `play` (the headless runner or the

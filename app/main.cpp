@@ -7,6 +7,7 @@
 #include "app/Logging.h"
 #include "app/RunGuard.h"
 #include "app/ScriptRunner.h"
+#include "app/TimeServer.h"
 #include "engine/Application.h"
 #ifdef TAPCAST_HAS_DESKTOP
 #include "app/desktop/DesktopPlayer.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     engine::Application::ConfigureFromArguments(argc, argv);
     if (const int status = app::PrepareRun(); status != 0) return status;
     app::StartLogging(parsed.options);
+    const app::TimeServerForRun timeServer(parsed.options);
     if (parsed.options.script) {
 #ifdef TAPCAST_HAS_DESKTOP
         return app::desktop::PlayScriptOnDesktop(parsed.options);

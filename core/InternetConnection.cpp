@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/Object.h"
 #include "engine/WebRequest.h"
+#include "sdk/Scripts/KestrovaSettings.h"
 #include "services/FirebaseAnalytics.h"
 
 bool InternetConnection::IsConnectedNow() {
@@ -64,7 +65,8 @@ engine::Routine InternetConnection::ProbeRoutine() {
     while (true) {
         if (engine::Reachability::internetReachability() !=
             engine::Reachability::NetworkReachability::NotReachable) {
-            request = engine::WebRequest::Get(probeUrl);
+            // The page probed is a setting (https, with the peer's certificate checked, or this machine).
+            request = engine::WebRequest::Get(Kestrova::KestrovaSettings::Get().connectivityProbeUrl);
             request->timeout = kProbeTimeoutSeconds;
             request->SendWebRequest();
             // The predicate holds a plain pointer: a lambda that owns a shared_ptr inside a co_await

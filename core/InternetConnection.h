@@ -17,8 +17,6 @@ class InternetConnection : public engine::Component {
     engine::Event<bool> OnRefreshInternetConnectionState;
     engine::Event<bool> OnChangeInternetConnectionState;
     static inline engine::Ref<InternetConnection> instance;
-    // The page probed (a setting): https, with the peer's certificate checked.
-    static inline std::string probeUrl = "https://www.google.com/";
     static constexpr int kProbeTimeoutSeconds = 2;
     static constexpr double kProbePeriodSeconds = 30.0;
 

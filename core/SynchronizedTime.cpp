@@ -50,12 +50,6 @@ void SynchronizedTime::SetTime(double unixSeconds) {
     gameTimeAtSync = engine::Time::fixedTime();
 }
 
-std::optional<std::string> SynchronizedTime::TimestampUrl() {
-    // With no host set the clock asks nobody and keeps to its stamps.
-    if (apiHost.find_first_not_of('/') == std::string::npos) return std::nullopt;
-    return TimeSyncer::TimestampUrlFor(apiHost);
-}
-
 void SynchronizedTime::Start() {
     if (!registered) {
         PlayerData::OnPlayerDataInitedEvent.Add(this, &SynchronizedTime::OnPlayerDataInited);
@@ -95,7 +89,8 @@ engine::Routine SynchronizedTime::SyncRoutine() {
     std::optional<int64_t> answer;
     IsTimeSynced = false;
     while (true) {
-        url = TimestampUrl();
+        // With no time server set the clock asks nobody and keeps to its stamps.
+        url = TimeSyncer::TimestampUrl();
         answer.reset();
         if (url) {
             pending = engine::WebRequest::Get(*url);
@@ -104,8 +99,7 @@ engine::Routine SynchronizedTime::SyncRoutine() {
             engine::WebRequest* request = pending.get();
             co_await engine::WaitUntil([request] { return request->isDone(); });
             co_await engine::NextFrame();
-            if (pending && !pending->isNetworkError() && !pending->isHttpError())
-                answer = TimeSyncer::ParseAnswer(pending->text());
+            if (pending) answer = TimeSyncer::ReadAnswer(pending.get());
             pending.reset();
         }
         if (answer) {

@@ -23,9 +23,6 @@ class SynchronizedTime : public engine::Component {
     static engine::Event<> OnSynchronized;
     static bool IsTimeSynced;
 
-    // The publisher's API host (a setting); the clock asks "<host>/timestamp.php", over https when the host
-    // carries no scheme.
-    static inline std::string apiHost = "api.kestrova.com";
     static inline int requestTimeoutSeconds = 5;
     static constexpr double kRetrySeconds = 1.0;
     // Monotonic seconds; tests replace it to let hours pass in an instant.
@@ -37,9 +34,6 @@ class SynchronizedTime : public engine::Component {
     double InterpolatedCurrentTime() const;
     // Takes over a value in Unix seconds (a server answer or a save stamp); values out of bounds are ignored.
     void SetTime(double unixSeconds);
-
-    // The address asked, or nullopt for an empty host or one with a scheme other than http(s).
-    static std::optional<std::string> TimestampUrl();
 
     void Start() override;
     void OnDestroy() override;

@@ -7,10 +7,12 @@
 
 #include "data/config/Keys.h"
 #include "data/config/MyTimer.h"
+#include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/Object.h"
 #include "engine/Text.h"
 #include "engine/WebRequest.h"
+#include "sdk/Scripts/KestrovaSettings.h"
 
 bool TimeSyncer::HasInternetConnectionNow() {
     return engine::Reachability::internetReachability() !=
@@ -19,8 +21,7 @@ bool TimeSyncer::HasInternetConnectionNow() {
 }
 
 int64_t TimeSyncer::deviceTimeSec() {
-    return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow() - unixTime).count();
 }
 
 void TimeSyncer::InitFirstSessionTimer() {
@@ -44,16 +45,7 @@ double TimeSyncer::CalculateFreeSpinResetTime() {
 }
 
 std::optional<std::string> TimeSyncer::TimestampUrl() {
-    return TimestampUrlFor(apiHost);
-}
-
-std::optional<std::string> TimeSyncer::TimestampUrlFor(std::string_view host) {
-    while (!host.empty() && host.back() == '/') host.remove_suffix(1);
-    const std::size_t scheme = host.find("://");
-    if (scheme == std::string_view::npos) return "https://" + std::string(host) + "/timestamp.php";
-    const std::string lower = engine::ToLower(host.substr(0, scheme));
-    if (lower != "https" && lower != "http") return std::nullopt;
-    return std::string(host) + "/timestamp.php";
+    return Kestrova::KestrovaSettings::Get().TimestampUrl();
 }
 
 std::optional<int64_t> TimeSyncer::ParseAnswer(std::string_view body) {
@@ -64,6 +56,30 @@ std::optional<int64_t> TimeSyncer::ParseAnswer(std::string_view body) {
     if (ec != std::errc{} || ptr != body.data() + body.size()) return std::nullopt;
     if (value < kEarliestAnswer || value > kLatestAnswer) return std::nullopt;
     return value;
+}
+
+std::optional<int64_t> TimeSyncer::ReadAnswer(const engine::WebRequest* request) {
+    std::string why;
+    std::optional<int64_t> answer;
+    if (request == nullptr) {
+        why = "no time server is set";
+    } else if (request->isNetworkError()) {
+        why = "no answer on the network";
+    } else if (request->isHttpError()) {
+        why = "HTTP status " + std::to_string(request->responseCode());
+    } else if (answer = ParseAnswer(request->text()); !answer) {
+        why = "an answer that is not a current Unix time in seconds";
+    }
+    if (answer) {
+        if (answerFailing_) engine::Debug::Log("The time server answers again");
+        answerFailing_ = false;
+        return answer;
+    }
+    if (!answerFailing_)
+        engine::Debug::LogWarning("The time server gave no usable answer (" + why +
+                                  "); server time stays unconfirmed until it does");
+    answerFailing_ = true;
+    return std::nullopt;
 }
 
 bool TimeSyncer::IsClockTrue(int64_t serverTime, int64_t deviceTime) const {
@@ -79,14 +95,7 @@ void TimeSyncer::Start() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-void TimeSyncer::Evaluate(bool requestOk, const std::string& body) {
-    if (!requestOk) {
-        IsDeviceUsingRealTime = false;
-        IsTimeSynced = false;
-        HasInternetConnection = false;
-        return;
-    }
-    const std::optional<int64_t> answer = ParseAnswer(body);
+void TimeSyncer::Evaluate(std::optional<int64_t> answer) {
     if (!answer) {
         IsDeviceUsingRealTime = false;
         IsTimeSynced = false;
@@ -114,7 +123,7 @@ engine::Routine TimeSyncer::CheckRoutine() {
             IsDeviceUsingRealTime = false;
             HasInternetConnection = false;
         } else if (!url) {
-            Evaluate(false, "");
+            Evaluate(ReadAnswer(nullptr));
         } else {
             request = engine::WebRequest::Get(*url);
             request->timeout = kRequestTimeoutSeconds;
@@ -124,7 +133,7 @@ engine::Routine TimeSyncer::CheckRoutine() {
             engine::WebRequest* pending = request.get();
             co_await engine::WaitUntil([pending] { return pending->isDone(); });
             co_await engine::NextFrame();
-            Evaluate(!request->isNetworkError() && !request->isHttpError(), request->text());
+            Evaluate(ReadAnswer(request.get()));
         }
         if (IsTimeSynced) OnSynchronized.Invoke();
         OnSynchronizeResultEvent.Invoke(IsDeviceUsingRealTime);
@@ -139,4 +148,5 @@ void TimeSyncer::ResetForTests() {
     IsTimeSynced = false;
     IsDeviceUsingRealTime = false;
     HasInternetConnection = false;
+    answerFailing_ = false;
 }

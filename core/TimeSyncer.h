@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,10 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+
+namespace engine {
+class WebRequest;
+}
 
 // Once a second asks the publisher's time server for the current time and tells whether the device's
 // clock agrees with it, so that features a wrong clock could abuse (free spin, daily rewards) stay
@@ -21,9 +26,6 @@ class TimeSyncer : public engine::Component {
     static inline bool IsDeviceUsingRealTime = false;
     static inline bool HasInternetConnection = false;
 
-    // The publisher's API host (a setting); the check asks "<host>/timestamp.php". A host written
-    // without a scheme is reached over https.
-    static inline std::string apiHost = "api.kestrova.com";
     static constexpr int kRequestTimeoutSeconds = 5;
     // Answers (and the game clock's save stamps) outside these bounds (2020-01-01 .. 2100-01-01) are not a
     // current time.
@@ -31,6 +33,8 @@ class TimeSyncer : public engine::Component {
     static constexpr int64_t kLatestAnswer = 4102444800;
 
     int smoothSec = 10;
+    // The epoch the device's time is counted from, 1970-01-01 00:00:00 UTC.
+    static constexpr std::chrono::sys_seconds unixTime{};
 
     static bool IsTimeSyncAndReal() { return IsDeviceUsingRealTime; }
     // Some reachability and a usable answer at the last check.
@@ -40,13 +44,15 @@ class TimeSyncer : public engine::Component {
     static void InitFirstSessionTimer();
     // Seconds from now to the next local midnight, in (0, 86400].
     static double CalculateFreeSpinResetTime();
-    // The address asked, or nullopt for a host with a scheme other than http(s).
+    // The address asked (the time server of the SDK settings, shared with the game clock), or nullopt when
+    // no time server is to be asked.
     static std::optional<std::string> TimestampUrl();
-    // "<host>/timestamp.php" for any host (trailing slashes dropped, https when it carries no scheme);
-    // nullopt for a scheme other than http(s). Shared with the game clock.
-    static std::optional<std::string> TimestampUrlFor(std::string_view host);
     // A decimal Unix time within the bounds, blanks around it allowed; nullopt for anything else.
     static std::optional<int64_t> ParseAnswer(std::string_view body);
+    // The usable answer of a finished time request, or nullopt. The first unusable one after start-up or
+    // after a usable one is logged once, with why; the game clock and this check share the record, as they
+    // share the server.
+    static std::optional<int64_t> ReadAnswer(const engine::WebRequest* request);
     // Whether a device time d agrees with the server's a: within smoothSec either side.
     bool IsClockTrue(int64_t serverTime, int64_t deviceTime) const;
 
@@ -54,6 +60,8 @@ class TimeSyncer : public engine::Component {
     static void ResetForTests();
 
   private:
+    static inline bool answerFailing_ = false;
+
     engine::Routine CheckRoutine();
-    void Evaluate(bool requestOk, const std::string& body);
+    void Evaluate(std::optional<int64_t> answer);
 };

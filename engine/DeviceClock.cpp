@@ -14,6 +14,13 @@ struct ClockState {
     bool pinned = false;
     bool advanceWithFrames = false;
     DeviceClock::TimePoint now{};
+    std::chrono::seconds passed{0};
+    std::chrono::seconds error{0};
+
+    DeviceClock::TimePoint Base() const {
+        if (pinned) return now;
+        return std::chrono::time_point_cast<std::chrono::microseconds>(DeviceClock::Clock::now());
+    }
 };
 
 ClockState& C() {
@@ -26,8 +33,37 @@ ClockState& C() {
 DeviceClock::TimePoint DeviceClock::UtcNow() {
     ClockState& c = C();
     std::lock_guard<std::mutex> lock(c.mutex);
-    if (c.pinned) return c.now;
-    return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::now());
+    return c.Base() + c.passed + c.error;
+}
+
+DeviceClock::TimePoint DeviceClock::TrueUtcNow() {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    return c.Base() + c.passed;
+}
+
+void DeviceClock::PassTime(std::chrono::seconds delta) {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.passed += delta;
+}
+
+void DeviceClock::MoveDeviceClock(std::chrono::seconds delta) {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.error += delta;
+}
+
+std::chrono::seconds DeviceClock::passedTime() {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    return c.passed;
+}
+
+std::chrono::seconds DeviceClock::deviceError() {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    return c.error;
 }
 
 DeviceClock::TimePoint DeviceClock::LocalNow() {
@@ -61,7 +97,7 @@ void DeviceClock::SetForTests(TimePoint utcNow, bool advanceWithFrames) {
     std::lock_guard<std::mutex> lock(c.mutex);
     c.pinned = true;
     c.advanceWithFrames = advanceWithFrames;
-    c.now = utcNow;
+    c.now = utcNow - c.passed - c.error;
 }
 
 void DeviceClock::AdvanceForTests(std::chrono::microseconds delta) {
@@ -75,6 +111,8 @@ void DeviceClock::UseSystemClock() {
     std::lock_guard<std::mutex> lock(c.mutex);
     c.pinned = false;
     c.advanceWithFrames = false;
+    c.passed = std::chrono::seconds(0);
+    c.error = std::chrono::seconds(0);
 }
 
 void DeviceClock::SetTimeZoneForTests(const std::string& zone) {

@@ -12,8 +12,10 @@ class DeviceClock {
     using Clock = std::chrono::system_clock;
     using TimePoint = std::chrono::time_point<Clock, std::chrono::microseconds>;
 
-    // The current instant.
+    // The current instant, as the device's clock shows it.
     static TimePoint UtcNow();
+    // The true instant, as a time server knows it: the device's reading without the error set on it.
+    static TimePoint TrueUtcNow();
     // The local wall-clock reading now, expressed as the instant whose UTC fields show it
     // (UtcNow() + LocalOffsetAt(UtcNow())).
     static TimePoint LocalNow();
@@ -22,11 +24,18 @@ class DeviceClock {
     // The instant when the local clock reads localWall (the earlier one when it reads it twice).
     static TimePoint LocalToUtc(TimePoint localWall);
 
-    // Pins the clock at this instant. With advanceWithFrames, each frame moves it on by the
+    // Pins the device's clock at this instant. With advanceWithFrames, each frame moves it on by the
     // frame's unscaled delta, so a headless run sees time pass.
     static void SetForTests(TimePoint utcNow, bool advanceWithFrames = false);
     static void AdvanceForTests(std::chrono::microseconds delta);
-    // Back to the system clock.
+    // Time passes for everyone (a script's absence): the device's clock and the true time move on together.
+    static void PassTime(std::chrono::seconds delta);
+    // The device's clock is set wrong by a further delta (a wrong date); the true time stays.
+    static void MoveDeviceClock(std::chrono::seconds delta);
+    // What PassTime and MoveDeviceClock have added up to.
+    static std::chrono::seconds passedTime();
+    static std::chrono::seconds deviceError();
+    // Back to the system clock, with no time passed and no error.
     static void UseSystemClock();
     // Uses this zone ("Europe/Berlin", "UTC", a POSIX TZ string) for local time.
     static void SetTimeZoneForTests(const std::string& zone);

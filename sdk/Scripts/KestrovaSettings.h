@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kestrova {
@@ -15,6 +17,12 @@ struct KestrovaSettings {
     };
 
     std::string apiServerUrl = "https://api.kestrova.com";  // scheme and host, no trailing slash
+    // Where the game clock and the device-time check ask "/timestamp.php": empty asks the API host,
+    // "none" asks nobody (as a phone whose server never answers). The desktop game fills in its own
+    // loopback service when this is empty.
+    std::string timeServerUrl;
+    // The public page whose answer tells the connectivity checker the device is online.
+    std::string connectivityProbeUrl = "https://www.google.com/";
     std::string webSiteUrl = "https://kestrova.com";
     float countryRequestTimeout = 5.0f;  // seconds
     float consentServiceTimeout =
@@ -33,8 +41,18 @@ struct KestrovaSettings {
     std::string currencyAccessKey = "e6f0c2a9174b3d85c8e1f4a0b92d6c37";
     float currencyRequestTimeout = 20.0f;
 
+    // The address of the time request, or nullopt when no time server is to be asked.
+    std::optional<std::string> TimestampUrl() const;
+
+    // A server address as these settings accept it: http or https, a host (a port allowed), no user name or
+    // password, plain http only to this machine's loopback. Returned with a lower-case scheme; a host setting
+    // (withPath false) loses its trailing slashes and takes no path. nullopt for anything else.
+    static std::optional<std::string> CheckedServerUrl(std::string_view url, bool withPath);
+    static bool IsLoopbackHost(std::string_view host);
+
     static const KestrovaSettings& Get();
-    // Tests point the SDK at a local server; the values stay until the next Set or Reload.
+    // Tests (and the desktop game's own time service) point the SDK elsewhere; the values are checked as
+    // the file's are and stay until the next Set or Reload.
     static void Set(const KestrovaSettings& settings);
     static void Reload();
 };

@@ -42,6 +42,7 @@
 #include "sdk/Scripts/KestrovaPlugin.h"
 #include "services/AdsBehaviour.h"
 #include "support/LocalHttpServer.h"
+#include "support/ServerSettings.h"
 #include "ui/UIController.h"
 
 #if __has_include("app/desktop/DesktopPlayer.h")
@@ -75,7 +76,7 @@ class ServerTimeGame : public ::testing::Test {
             return testsupport::LocalHttpServer::Response{.status = 200,
                                                           .body = std::to_string(serverTime.load())};
         });
-        TimeSyncer::apiHost = server.Url("");
+        testsupport::UseTimeServer(server.Url(""));
         platform::ConsentService::SetBehaviour(
             {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
         Configure();

@@ -66,3 +66,22 @@ TEST(CommandLineTest, LogLevelTakesOneOfTheThreeLevels) {
         EXPECT_NE(r.error.find("--log-level"), std::string::npos) << r.error;
     }
 }
+
+TEST(CommandLineTest, TimeServerTakesNoneOrACheckedAddress) {
+    EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.timeServer.has_value());
+    EXPECT_EQ(*app::ParseCommandLine({"--time-server", "none"}).options.timeServer, "none");
+    EXPECT_EQ(*app::ParseCommandLine({"--time-server=http://127.0.0.1:8080/"}).options.timeServer,
+              "http://127.0.0.1:8080");
+    EXPECT_EQ(*app::ParseCommandLine({"--time-server", "https://time.example.org"}).options.timeServer,
+              "https://time.example.org");
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--time-server"},
+                                               {"--time-server", "http://time.example.org"},
+                                               {"--time-server", "https://user:pw@time.example.org"},
+                                               {"--time-server", "time.example.org"},
+                                               {"--time-server="}}) {
+        const app::ParseResult r = app::ParseCommandLine(bad);
+        EXPECT_FALSE(r.ok()) << bad.back();
+        EXPECT_NE(r.error.find("--time-server"), std::string::npos) << r.error;
+    }
+}

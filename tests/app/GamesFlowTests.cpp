@@ -380,8 +380,8 @@ TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
 }
 
 // The program itself, played from a script file: the quest list opens and closes from the main screen, and
-// without server time (scripted play has none) the main screen offers no slot machine.
-TEST(GamesScript, TheQuestListOpensFromTheMainScreenAndWithoutServerTimeThereIsNoSlotMachine) {
+// on the first day the main screen offers no slot machine.
+TEST(GamesScript, TheQuestListOpensFromTheMainScreenAndTheFirstDayHasNoSlotMachine) {
     const fs::path dir = fs::temp_directory_path() / ("tapcast-games-script-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

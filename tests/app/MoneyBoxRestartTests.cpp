@@ -16,6 +16,7 @@
 #include "engine/WebRequest.h"
 #include "progression/ProgressionGameTest.h"
 #include "support/LocalHttpServer.h"
+#include "support/ServerSettings.h"
 #include "ui/UIController.h"
 #include "ui/popups/MoneyBoxPopup.h"
 
@@ -41,8 +42,7 @@ class MoneyBoxRestart : public ProgressionGameTest {
             return testsupport::LocalHttpServer::Response{.status = 200,
                                                           .body = std::to_string(now - serverLag)};
         });
-        TimeSyncer::apiHost = server.Url("");
-        SynchronizedTime::apiHost = server.Url("");
+        testsupport::UseTimeServer(server.Url(""));
         failed = UIController::OnMoneyBoxFailedEvent.Add([this] { ++failures; });
     }
     void TearDown() override {

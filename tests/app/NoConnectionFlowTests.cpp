@@ -31,6 +31,7 @@
 #include "progression/StartCustomizationController.h"
 #include "services/FirebaseAnalytics.h"
 #include "support/LocalHttpServer.h"
+#include "support/ServerSettings.h"
 #include "ui/UIController.h"
 #include "ui/popups/SystemPopups.h"
 #include "ui/popups/UIPopupController.h"
@@ -49,8 +50,8 @@ std::unique_ptr<testsupport::LocalHttpServer> Internet() {
                                                       .body = std::to_string(std::time(nullptr))};
     });
     server->Route("GET", "/", testsupport::LocalHttpServer::Response{.status = 200, .body = "ok"});
-    TimeSyncer::apiHost = "http://127.0.0.1:" + std::to_string(server->port());
-    InternetConnection::probeUrl = server->Url("/");
+    testsupport::UseTimeServer("http://127.0.0.1:" + std::to_string(server->port()));
+    testsupport::UseProbePage(server->Url("/"));
     return server;
 }
 

@@ -53,6 +53,18 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[21].line, 24);
 }
 
+TEST(ScriptParser, AwayAndClockTakeWholeSecondsAndTheClockASign) {
+    const app::ScriptParse p = ParseScript("away 28800\nclock -86400\nclock +30\n");
+    ASSERT_TRUE(p.ok()) << p.errors.front();
+    const auto& c = p.script.commands;
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].op, Op::Away);
+    EXPECT_EQ(c[0].numbers, (std::vector<double>{28800}));
+    EXPECT_EQ(c[1].op, Op::Clock);
+    EXPECT_EQ(c[1].numbers, (std::vector<double>{-86400}));
+    EXPECT_EQ(c[2].numbers, (std::vector<double>{30}));
+}
+
 TEST(ScriptParser, EveryBadLineIsReportedWithItsNumber) {
     const struct {
         const char* line;
@@ -75,6 +87,15 @@ TEST(ScriptParser, EveryBadLineIsReportedWithItsNumber) {
         {"expect A \"open", "a quote is not closed"},
         {"monkey 10 -3", "seed must be a whole number"},
         {"back now", "wrong number of arguments"},
+        {"away 0", "above 0"},
+        {"away 1.5", "whole number"},
+        {"away -60", "whole number"},
+        {"away 20000000", "too long"},
+        {"clock 60", "+SECONDS or -SECONDS"},
+        {"clock +0", "above 0"},
+        {"clock -1.5", "+SECONDS or -SECONDS"},
+        {"clock +", "+SECONDS or -SECONDS"},
+        {"clock -20000000", "too large"},
     };
     std::string text = "wait 1\n";
     for (const auto& c : cases) text += std::string(c.line) + "\n";

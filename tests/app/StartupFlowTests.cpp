@@ -32,6 +32,7 @@
 #include "engine/Preferences.h"
 #include "engine/WebRequest.h"
 #include "support/LocalHttpServer.h"
+#include "support/ServerSettings.h"
 
 namespace {
 
@@ -60,16 +61,14 @@ class StartupFlowTest : public ::testing::Test {
                                                           .body = std::to_string(std::time(nullptr) - lag)};
         });
         internet->Route("GET", "/", testsupport::LocalHttpServer::Response{.status = 200, .body = "ok"});
-        TimeSyncer::apiHost = internet->Url("");
-        SynchronizedTime::apiHost = internet->Url("");
-        InternetConnection::probeUrl = internet->Url("/");
+        testsupport::UseTimeServer(internet->Url(""));
+        testsupport::UseProbePage(internet->Url("/"));
         engine::Reachability::SetForTests(Reach::ReachableViaLocalAreaNetwork);
     }
     // No network at all: nothing answers, and the device says so.
     void Offline() {
-        TimeSyncer::apiHost = testsupport::LocalHttpServer::RefusedUrl("");
-        SynchronizedTime::apiHost = TimeSyncer::apiHost;
-        InternetConnection::probeUrl = testsupport::LocalHttpServer::RefusedUrl("/");
+        testsupport::UseTimeServer(testsupport::LocalHttpServer::RefusedUrl(""));
+        testsupport::UseProbePage(testsupport::LocalHttpServer::RefusedUrl("/"));
         engine::Reachability::SetForTests(Reach::NotReachable);
     }
     // A remote value as the last configuration fetch left it in the preferences.
@@ -153,7 +152,7 @@ TEST_F(StartupFlowTest, TheRatingQuestionComesAQuarterOfAnHourInAndTheBackKeyPut
     // Online, with a time server that stays silent: the device clock runs with the game's frames and no
     // clock notice comes in the way.
     Online(0);
-    TimeSyncer::apiHost = testsupport::LocalHttpServer::RefusedUrl("");
+    testsupport::UseTimeServer(testsupport::LocalHttpServer::RefusedUrl(""));
     ASSERT_EQ(Play("startup-rate-us.txt", true), app::kScriptPlayed);
     WithSave([] {
         EXPECT_TRUE(PlayerData::ProgressWrapper()->IsRateUsDeactivated()) << "asked once";

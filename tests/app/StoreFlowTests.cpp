@@ -33,6 +33,7 @@
 #include "platform/StoreStandIn.h"
 #include "services/store/StorePurchases.h"
 #include "support/LocalHttpServer.h"
+#include "support/ServerSettings.h"
 
 namespace {
 
@@ -167,8 +168,8 @@ std::unique_ptr<testsupport::LocalHttpServer> Internet() {
                                                       .body = std::to_string(std::time(nullptr))};
     });
     server->Route("GET", "/", testsupport::LocalHttpServer::Response{.status = 200, .body = "ok"});
-    TimeSyncer::apiHost = "http://127.0.0.1:" + std::to_string(server->port());
-    InternetConnection::probeUrl = server->Url("/");
+    testsupport::UseTimeServer("http://127.0.0.1:" + std::to_string(server->port()));
+    testsupport::UseProbePage(server->Url("/"));
     return server;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
 #include "support/Listening.h"
+#include "sdk/Scripts/KestrovaSettings.h"
 
 namespace {
 
@@ -159,8 +160,9 @@ TEST_F(InitializerTest, TheClockAndTheConnectivityCheckersLiveOnPastTheLoadingSc
     EXPECT_FALSE(TimeSyncer::IsTimeSyncAndReal());
     for (const auto& [type, message] : log.Lines()) {
         EXPECT_NE(type, engine::LogType::Error) << message;
-        EXPECT_EQ(message.find(TimeSyncer::apiHost), std::string::npos) << message;
-        EXPECT_EQ(message.find(InternetConnection::probeUrl), std::string::npos) << message;
+        EXPECT_EQ(message.find(Kestrova::KestrovaSettings::Get().apiServerUrl), std::string::npos) << message;
+        EXPECT_EQ(message.find(Kestrova::KestrovaSettings::Get().connectivityProbeUrl), std::string::npos)
+            << message;
     }
 }
 

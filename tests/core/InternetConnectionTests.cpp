@@ -11,6 +11,7 @@
 #include "engine/WebRequest.h"
 #include "services/FirebaseAnalytics.h"
 #include "support/LocalHttpServer.h"
+#include "support/ServerSettings.h"
 
 using engine::Reachability;
 
@@ -21,7 +22,7 @@ class InternetConnectionTest : public ::testing::Test {
     void SetUp() override {
         TimeSyncer::ResetForTests();
         server.Route("GET", "/", {.status = 200, .body = "ok"});
-        InternetConnection::probeUrl = server.Url("/");
+        testsupport::UseProbePage(server.Url("/"));
         FirebaseAnalytics::EventLogged.Add(
             [this](const std::string& name, const FirebaseAnalytics::Parameters& p) {
                 if (name == "Internet_Changed") statuses.push_back(std::get<std::string>(p.at(0).second));

@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "support/LocalHttpServer.h"
 #include "support/Listening.h"
+#include "support/ServerSettings.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class SynchronizedTimeTest : public SaveTestEnvironment {
         PlayerStateTest::InstallStandardTables();
         SetDevice(kDeviceNow);
         SynchronizedTime::monotonicNow = [this] { return monotonic; };
-        SynchronizedTime::apiHost = server.Url("");
+        testsupport::UseTimeServer(server.Url(""));
         SynchronizedTime::requestTimeoutSeconds = 1;
         ASSERT_TRUE(PlayerData::Load());  // stamps the save with the device time
     }
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SynchronizedTimeBadServer,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SynchronizedTimeTest, ServerDownWithoutAStampUsesTheDeviceClock) {
-    SynchronizedTime::apiHost = testsupport::LocalHttpServer::RefusedUrl("");
+    testsupport::UseTimeServer(testsupport::LocalHttpServer::RefusedUrl(""));
     SynchronizedTime clock;
     EXPECT_EQ(clock.CurrentTime(), static_cast<double>(kDeviceNow));
     clock.SetTime(12);  // not a current time: ignored
@@ -158,16 +159,4 @@ TEST_F(SynchronizedTimeTest, DestroyingTheClockDropsItsHandlersAndTheSyncedFlag)
     EXPECT_FALSE(SynchronizedTime::IsTimeSynced);
     SynchronizedTime::OnSynchronized.Invoke();
     EXPECT_EQ(synced, 0);
-}
-
-TEST(SynchronizedTimeUrl, AnEmptyHostAsksNobodyWhileOthersAskLikeTheTimeCheck) {
-    for (const char* host : {"", "/", "//"}) {
-        SynchronizedTime::apiHost = host;
-        EXPECT_FALSE(SynchronizedTime::TimestampUrl()) << host;
-    }
-    for (const char* host : {"api.example.org/", "http://127.0.0.1:8080", "file:///etc/passwd"}) {
-        SynchronizedTime::apiHost = host;
-        EXPECT_EQ(SynchronizedTime::TimestampUrl(), TimeSyncer::TimestampUrlFor(host)) << host;
-    }
-    EXPECT_EQ(SynchronizedTime::TimestampUrl(), std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/TimeService.h"
 #include "support/LocalHttpServer.h"
 #include "data/config/Keys.h"
 #include "data/config/MyTimer.h"
@@ -14,6 +15,8 @@
 #include "engine/Runtime.h"
 #include "engine/WebRequest.h"
 #include "support/Listening.h"
+#include "support/LogCapture.h"
+#include "support/ServerSettings.h"
 
 using engine::Reachability;
 
@@ -28,7 +31,7 @@ class TimeSyncerTest : public ::testing::Test {
         engine::Preferences::DeleteAll();
         engine::DeviceClock::SetForTests(engine::DeviceClock::TimePoint(std::chrono::seconds(kDeviceNow)));
         Reachability::SetForTests(Reachability::NetworkReachability::ReachableViaLocalAreaNetwork);
-        TimeSyncer::apiHost = server.Url("");
+        testsupport::UseTimeServer(server.Url(""));
         TimeSyncer::OnSynchronizeResultEvent.Add([this](bool real) { results.push_back(real); });
     }
     void TearDown() override {
@@ -125,22 +128,6 @@ TEST_F(TimeSyncerTest, TheFirstGoodAnswerStartsTheFirstSessionTimerOnce) {
     EXPECT_EQ(server.Requests().front().path, "/timestamp.php");
 }
 
-TEST(TimeSyncerUrl, HostsWithoutASchemeAreAskedOverHttps) {
-    const struct {
-        const char* host;
-        const char* url;
-    } cases[] = {{"api.example.org", "https://api.example.org/timestamp.php"},
-                 {"api.example.org/", "https://api.example.org/timestamp.php"},
-                 {"http://127.0.0.1:8080", "http://127.0.0.1:8080/timestamp.php"},
-                 {"HTTPS://a.b", "HTTPS://a.b/timestamp.php"}};
-    for (const auto& c : cases) {
-        TimeSyncer::apiHost = c.host;
-        EXPECT_EQ(TimeSyncer::TimestampUrl(), c.url) << c.host;
-    }
-    TimeSyncer::apiHost = "file:///etc/passwd";
-    EXPECT_FALSE(TimeSyncer::TimestampUrl());
-}
-
 TEST(TimeSyncerFreeSpin, ResetIsTheTimeToLocalMidnightWithinADay) {
     const struct {
         const char* zone;
@@ -161,4 +148,39 @@ TEST(TimeSyncerFreeSpin, ResetIsTheTimeToLocalMidnightWithinADay) {
         EXPECT_LE(reset, 86400.0);
     }
     engine::DeviceClock::UseSystemClock();
+}
+
+TEST_F(TimeSyncerTest, AnOutageOfTheTimeServerIsLoggedOnceUntilItAnswersAgain) {
+    testsupport::LogCapture log;
+    const auto warnings = [&log] { return log.Count("The time server gave no usable answer"); };
+    Answer("not a number");
+    StartSyncer();
+    RunChecks(3);
+    EXPECT_EQ(warnings(), 1) << "three bad answers, one line";
+    EXPECT_TRUE(log.Has("not a current Unix time"));
+    Answer(std::to_string(kDeviceNow));
+    RunChecks(results.size() + 2);
+    EXPECT_TRUE(log.Has(engine::LogType::Log, "The time server answers again"));
+    EXPECT_TRUE(TimeSyncer::IsTimeSyncAndReal());
+    Answer(std::to_string(kDeviceNow), 503);
+    RunChecks(results.size() + 3);
+    EXPECT_EQ(warnings(), 2) << "a new outage is told again";
+    EXPECT_TRUE(log.Has("HTTP status 503"));
+    EXPECT_FALSE(TimeSyncer::IsTimeSyncAndReal());
+}
+
+TEST_F(TimeSyncerTest, TheDesktopsOwnTimeServiceIsTrustedAndItsDeathIsNoAnswer) {
+    platform::TimeService service;
+    ASSERT_TRUE(service.Start());
+    testsupport::UseTimeServer(service.url());
+    testsupport::LogCapture log;
+    StartSyncer();
+    RunChecks(1);
+    EXPECT_TRUE(TimeSyncer::IsTimeSyncAndReal()) << "the service tells the device's own time";
+    EXPECT_TRUE(TimeSyncer::HasInternetConnectionNow());
+    service.Stop();
+    RunChecks(results.size() + 3);
+    EXPECT_FALSE(TimeSyncer::IsTimeSyncAndReal());
+    EXPECT_FALSE(TimeSyncer::HasInternetConnection);
+    EXPECT_EQ(log.Count("The time server gave no usable answer"), 1);
 }

@@ -115,3 +115,25 @@ TEST(TimeTest, DeviceClockCanBePinnedAndFollowsTheZoneRules) {
     const auto now = time_point_cast<microseconds>(system_clock::now());
     EXPECT_LT(abs(DeviceClock::UtcNow() - now), seconds(5));
 }
+
+TEST(TimeTest, PassedTimeMovesBothClocksAndAWrongDateOnlyTheDevices) {
+    using namespace std::chrono;
+    const DeviceClock::TimePoint start{seconds(1767225600)};
+    DeviceClock::SetForTests(start);
+    DeviceClock::PassTime(hours(8));
+    EXPECT_EQ(DeviceClock::UtcNow(), start + hours(8));
+    EXPECT_EQ(DeviceClock::TrueUtcNow(), start + hours(8));
+    DeviceClock::MoveDeviceClock(-hours(24));
+    EXPECT_EQ(DeviceClock::UtcNow(), start - hours(16)) << "the device a day behind";
+    EXPECT_EQ(DeviceClock::TrueUtcNow(), start + hours(8));
+    EXPECT_EQ(DeviceClock::passedTime(), hours(8));
+    EXPECT_EQ(DeviceClock::deviceError(), -hours(24));
+    // Pinning names what the device shows; the error stays between it and the true time.
+    DeviceClock::SetForTests(start);
+    EXPECT_EQ(DeviceClock::UtcNow(), start);
+    EXPECT_EQ(DeviceClock::TrueUtcNow(), start + hours(24));
+    DeviceClock::UseSystemClock();
+    EXPECT_EQ(DeviceClock::passedTime(), seconds(0));
+    EXPECT_EQ(DeviceClock::deviceError(), seconds(0));
+    EXPECT_LT(abs(DeviceClock::UtcNow() - DeviceClock::TrueUtcNow()), seconds(1));
+}

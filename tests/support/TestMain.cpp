@@ -19,6 +19,7 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
+#include "engine/DeviceClock.h"
 #include "engine/Preferences.h"
 #include "engine/Memory.h"
 #include "engine/Runtime.h"
@@ -44,6 +45,7 @@
 #include "sdk/Scripts/KestrovaAds.h"
 #include "sdk/Scripts/KestrovaIDSettings.h"
 #include "sdk/Scripts/KestrovaLocator.h"
+#include "sdk/Scripts/KestrovaSettings.h"
 #include "sdk/Scripts/Networks/AdmobNetwork.h"
 #include "sdk/Scripts/Networks/NetworksFactory.h"
 #include "sdk/Scripts/TokenInformation.h"
@@ -70,7 +72,8 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         // Queued analytics lines go into the case's own data folder, while it is still set.
         platform::AnalyticsClientStandIn::Flush();
         engine::Runtime::ResetForTests();
-        engine::Preferences::Close();  // a case without a store of its own starts with no values
+        engine::DeviceClock::UseSystemClock();  // no pinned instant, passed time or wrong date carries over
+        engine::Preferences::Close();           // a case without a store of its own starts with no values
         engine::AudioClips::Clear();
         engine::AudioSource::ClearLog();
         engine::AudioListener::volume = 1.0f;  // an ad's mute ends with the case that held it
@@ -132,6 +135,7 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         Kestrova::KestrovaAds::ResetForTests();
         Kestrova::KestrovaLocator::ResetForTests();
         Kestrova::KestrovaIDSettings::ResetInstance();  // a case may have installed its own ad unit ids
+        Kestrova::KestrovaSettings::Reload();           // and its own servers
         Kestrova::TokenInformation::SetCurrentInstance(std::nullopt);
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetched = false;
         Kestrova::Analytics::FirebaseAnalytics::RemoteConfigFetchStatus = false;

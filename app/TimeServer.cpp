@@ -1,0 +1,55 @@
+#include "app/TimeServer.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/Debug.h"
+#include "platform/TimeService.h"
+#include "sdk/Scripts/KestrovaSettings.h"
+
+namespace app {
+
+namespace {
+
+std::unique_ptr<platform::TimeService>& Service() {
+    static std::unique_ptr<platform::TimeService> service;
+    return service;
+}
+
+void UseTimeServer(const std::string& url) {
+    Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
+    settings.timeServerUrl = url;
+    Kestrova::KestrovaSettings::Set(settings);
+}
+
+}  // namespace
+
+TimeServerForRun::TimeServerForRun(const Options& options) {
+    if (options.timeServer) {
+        UseTimeServer(*options.timeServer);
+        return;
+    }
+    if (!Kestrova::KestrovaSettings::Get().timeServerUrl.empty()) return;  // the settings name one
+    auto service = std::make_unique<platform::TimeService>();
+    std::string why;
+    if (!service->Start(0, &why)) {
+        engine::Debug::LogError("The game's own time service could not start (" + why +
+                                "); server time stays unconfirmed");
+        UseTimeServer("none");
+        return;
+    }
+    UseTimeServer(service->url());
+    engine::Debug::Log("The game's own time service answers on " + service->url());
+    Service() = std::move(service);
+}
+
+TimeServerForRun::~TimeServerForRun() {
+    StopTimeServer();
+}
+
+void StopTimeServer() {
+    if (Service()) Service()->Stop();
+    Service().reset();
+}
+
+}  // namespace app
