@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/localization/LocalizationTable.h"
+#include "data/localization/Localizator.h"
 #include "engine/Application.h"
 #include "engine/Resources.h"
 
@@ -26,13 +27,18 @@ const std::vector<std::string> kLanguages{"English", "Russian", "Italian", "Span
 const std::map<std::string, std::set<std::string>>& Markers() {
     static const std::map<std::string, std::set<std::string>> markers{
         {"English", {"the", "and", "you", "your", "with", "for", "of", "to", "is", "are", "this", "it"}},
-        {"Italian", {"il", "di", "che", "tuo", "tua", "tuoi", "con", "per", "una", "del", "della", "più", "non"}},
+        {"Italian",
+         {"il", "di", "che", "tuo", "tua", "tuoi", "con", "per", "una", "del", "della", "più", "non"}},
         {"Spanish", {"el", "los", "las", "que", "y", "tu", "tus", "con", "para", "una", "del", "por", "más"}},
-        {"French", {"le", "les", "que", "et", "ton", "ta", "tes", "avec", "pour", "une", "du", "des", "vous"}},
+        {"French",
+         {"le", "les", "que", "et", "ton", "ta", "tes", "avec", "pour", "une", "du", "des", "vous"}},
         {"Danish", {"og", "det", "du", "til", "af", "din", "dine", "ikke", "på", "med", "som", "er", "at"}},
-        {"Portuguese", {"os", "que", "seu", "sua", "seus", "com", "para", "uma", "do", "da", "não", "você", "ao"}},
-        {"Dutch", {"het", "een", "jij", "van", "naar", "jouw", "wordt", "zijn", "niet", "voor", "krijg", "bereik"}},
-        {"German", {"der", "die", "und", "dein", "deine", "ist", "nicht", "mit", "für", "ein", "eine", "auf"}},
+        {"Portuguese",
+         {"os", "que", "seu", "sua", "seus", "com", "para", "uma", "do", "da", "não", "você", "ao"}},
+        {"Dutch",
+         {"het", "een", "jij", "van", "naar", "jouw", "wordt", "zijn", "niet", "voor", "krijg", "bereik"}},
+        {"German",
+         {"der", "die", "und", "dein", "deine", "ist", "nicht", "mit", "für", "ein", "eine", "auf"}},
     };
     return markers;
 }
@@ -67,7 +73,8 @@ std::string LooksLike(const std::string& text, const std::string& own) {
             if (markers.count(w)) ++score[language];
     std::string best;
     for (const auto& [language, n] : score)
-        if (language != own && n >= 2 && n > score[own] + 1 && (best.empty() || n > score[best])) best = language;
+        if (language != own && n >= 2 && n > score[own] + 1 && (best.empty() || n > score[best]))
+            best = language;
     return best;
 }
 
@@ -81,7 +88,8 @@ bool HasCodePointsIn(const std::string& text, unsigned char lead1, unsigned char
 int LatinWords(const std::string& text) {
     int n = 0;
     for (const auto& w : Words(text))
-        if (w.size() >= 2 && std::all_of(w.begin(), w.end(), [](char c) { return std::isalpha((unsigned char)c); }))
+        if (w.size() >= 2 &&
+            std::all_of(w.begin(), w.end(), [](char c) { return std::isalpha((unsigned char)c); }))
             ++n;
     return n;
 }
@@ -165,4 +173,25 @@ TEST(LocalizationLanguages, TheCheckTellsNeighbouringLanguagesApart) {
     EXPECT_EQ(LooksLike("Next Level Con", "Spanish"), "");
     EXPECT_EQ(LatinWords("Keep streaming and fill the bar"), 6);
     EXPECT_TRUE(HasCodePointsIn("Музыка", 0xD0, 0xD1));
+}
+
+// A first start speaks the device's language when the game has it, Portuguese from Portugal and from Brazil
+// alike, and English for any other.
+TEST(LocalizationLanguages, AFirstStartSpeaksTheDeviceLanguage) {
+    struct Case {
+        const char* locale;
+        const char* upgrade;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "Upgrade"},  {"ru_RU.UTF-8", "Улучшить"},  {"it_IT.UTF-8", "Migliora"},
+        {"es_ES.UTF-8", "Mejorar"},  {"fr_FR.UTF-8", "Améliorer"}, {"ko_KR.UTF-8", "업그레이드"},
+        {"da_DK.UTF-8", "Opgrader"}, {"pt_PT.UTF-8", "Melhorar"},  {"pt_BR.UTF-8", "Melhorar"},
+        {"pt.UTF-8", "Melhorar"},    {"de_DE.UTF-8", "Upgrade"},   {"C", "Upgrade"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ::setenv("LC_ALL", c.locale, 1);
+        Kestrova::Localization::Localizator::LocalizatorSetDefault();
+        EXPECT_EQ(Kestrova::Localization::Localizator::localized("upgrade"), c.upgrade);
+    }
 }
