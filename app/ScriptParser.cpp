@@ -108,6 +108,7 @@ const std::map<std::string, Shape, std::less<>>& Commands() {
         {"screenshot", {Op::Screenshot, 1, 1, "screenshot FILE"}},
         {"monkey", {Op::Monkey, 1, 2, "monkey SECONDS [SEED]"}},
         {"type", {Op::Type, 1, 1, "type TEXT"}},
+        {"check-text", {Op::CheckText, 0, 0, "check-text"}},
     };
     return commands;
 }

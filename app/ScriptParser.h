@@ -33,6 +33,7 @@ struct ScriptCommand {
         Screenshot,  // screenshot FILE
         Monkey,      // monkey S [SEED]
         Type,        // type TEXT (into the text field that has the focus)
+        CheckText,   // check-text: every text on screen fits its box and stays clear of the others
     };
     Op op = Op::Wait;
     int line = 0;

@@ -11,9 +11,10 @@ class DeviceLanguageScript : public scriptplay::ScriptPlayTest {
     // The upgrade button's text after a first start on a device set to the locale.
     std::string UpgradeLabel(const std::string& locale) {
         const auto data = dir / locale;
-        const std::string cmd = "env LC_ALL=" + locale + " LANG=" + locale + " " + std::string(TAPCAST_BINARY) +
-                                " --consent accept --data-dir " + data.string() + " --script " +
-                                scriptplay::Script("device-language.txt") + " 2>/dev/null";
+        const std::string cmd = "env LC_ALL=" + locale + " LANG=" + locale + " " +
+                                std::string(TAPCAST_BINARY) + " --consent accept --data-dir " +
+                                data.string() + " --script " + scriptplay::Script("device-language.txt") +
+                                " 2>/dev/null";
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) return {};
         std::string out;
