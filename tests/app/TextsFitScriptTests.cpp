@@ -27,7 +27,15 @@ TEST_F(TextsFitScript, EveryTextFitsItsBoxInEveryLanguage) {
         std::istringstream lines(scriptplay::ReadFile(err));
         std::string misfits;
         for (std::string line; std::getline(lines, line);)
-            if (line.rfind("tapcast: script line", 0) == 0 || line.rfind("  ", 0) == 0) misfits += line + "\n";
+            if (line.rfind("tapcast: script line", 0) == 0 || line.rfind("  ", 0) == 0)
+                misfits += line + "\n";
         EXPECT_EQ(status, 0) << locale << ":\n" << misfits;
     }
+}
+
+TEST_F(TextsFitScript, TheBannerFillsTheBottomAndLeavesTheButtonsFree) {
+    const scriptplay::Played played =
+        Tapcast("--consent accept --script " + scriptplay::Script("banner.txt"));
+    EXPECT_EQ(played.exitCode, 0) << played.err.substr(played.err.size() > 4000 ? played.err.size() - 4000
+                                                                                : 0);
 }
