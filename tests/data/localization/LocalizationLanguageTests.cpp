@@ -13,6 +13,7 @@
 #include "data/localization/LocalizationTable.h"
 #include "data/localization/Localizator.h"
 #include "engine/Application.h"
+#include "engine/Format.h"
 #include "engine/Resources.h"
 
 using Kestrova::Localization::LocalizationTable;
@@ -194,4 +195,31 @@ TEST(LocalizationLanguages, AFirstStartSpeaksTheDeviceLanguage) {
         Kestrova::Localization::Localizator::LocalizatorSetDefault();
         EXPECT_EQ(Kestrova::Localization::Localizator::localized("upgrade"), c.upgrade);
     }
+}
+
+// Counted words follow the language: "1 question" and "5 questions", "1 вопрос", "3 вопроса", "5 вопросов".
+TEST(LocalizationLanguages, CountedWordsAgreeWithTheirNumber) {
+    using Kestrova::Localization::Localizator;
+    struct Case {
+        void (*language)();
+        int count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&Localizator::LocalizatorSetEnglish, 1, "Answer 1 question"},
+        {&Localizator::LocalizatorSetEnglish, 5, "Answer 5 questions"},
+        {&Localizator::LocalizatorSetRussian, 1, "Ответь на 1 вопрос"},
+        {&Localizator::LocalizatorSetRussian, 3, "Ответь на 3 вопроса"},
+        {&Localizator::LocalizatorSetRussian, 5, "Ответь на 5 вопросов"},
+        {&Localizator::LocalizatorSetFrench, 1, "Réponds à 1 question"},
+        {&Localizator::LocalizatorSetKorean, 1, "질문 1개 답하기"},
+    };
+    for (const Case& c : cases) {
+        c.language();
+        EXPECT_EQ(engine::FormatOrKeep(Localizator::localized("quest_question"), {int64_t{c.count}}),
+                  c.expected);
+    }
+    Localizator::LocalizatorSetEnglish();
+    EXPECT_EQ(engine::FormatOrKeep(Localizator::localized("income_by_time"), {int64_t{1}}),
+              "1 hour of income");
 }
