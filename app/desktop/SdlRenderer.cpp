@@ -346,27 +346,34 @@ void SdlRenderer::DrawImage(const DrawCommand& c) {
 }
 
 void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Color& color) {
-    radius = std::min({radius, r.w / 2.0f, r.h / 2.0f});
-    if (radius < 1.0f || disc_ == nullptr) {
-        SetColor(color);
-        SDL_RenderFillRectF(renderer_, &r);
+    // On whole pixels, so the bands and the corners meet edge to edge: on fractional ones each SDL call
+    // rounds its own way and leaves a seam, or a notch, at every corner.
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    const int rad = static_cast<int>(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
+    SetColor(color);
+    if (rad < 1 || disc_ == nullptr) {
+        const SDL_Rect whole{x0, y0, w, h};
+        SDL_RenderFillRect(renderer_, &whole);
         ++calls_;
         return;
     }
     // Three bands and four quarter discs; the bands do not overlap, so translucent shapes stay even.
-    SetColor(color);
-    const SDL_FRect bands[3] = {{r.x + radius, r.y, r.w - 2 * radius, r.h},
-                                {r.x, r.y + radius, radius, r.h - 2 * radius},
-                                {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}};
-    SDL_RenderFillRectsF(renderer_, bands, 3);
+    const SDL_Rect bands[3] = {{x0 + rad, y0, w - 2 * rad, h},
+                               {x0, y0 + rad, rad, h - 2 * rad},
+                               {x1 - rad, y0 + rad, rad, h - 2 * rad}};
+    SDL_RenderFillRects(renderer_, bands, 3);
     ++calls_;
     const int half = discSize_ / 2;
     const SDL_Rect quarters[4] = {
         {0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
-    const SDL_FRect corners[4] = {{r.x, r.y, radius, radius},
-                                  {r.x + r.w - radius, r.y, radius, radius},
-                                  {r.x, r.y + r.h - radius, radius, radius},
-                                  {r.x + r.w - radius, r.y + r.h - radius, radius, radius}};
+    const float fr = static_cast<float>(rad);
+    const SDL_FRect corners[4] = {{static_cast<float>(x0), static_cast<float>(y0), fr, fr},
+                                  {static_cast<float>(x1 - rad), static_cast<float>(y0), fr, fr},
+                                  {static_cast<float>(x0), static_cast<float>(y1 - rad), fr, fr},
+                                  {static_cast<float>(x1 - rad), static_cast<float>(y1 - rad), fr, fr}};
     for (int i = 0; i < 4; ++i) Copy(disc_, &quarters[i], corners[i], color);
 }
 
