@@ -350,25 +350,40 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
 
 // ---- scripts ----
 
-std::string WriteScreenshot(const std::string& file) {
-    const int w = engine::Screen::width();
-    const int h = engine::Screen::height();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (sdl == nullptr) {
-        const std::string error = std::string("no off-screen renderer: ") + SDL_GetError();
-        if (surface) SDL_FreeSurface(surface);
-        return error;
-    }
-    {
-        SdlRenderer renderer(sdl);
-        renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, w, h});
-    }
-    SDL_DestroyRenderer(sdl);
+namespace {
+
+// A software renderer drawing into a picture of the engine's screen size, as screenshots are drawn.
+struct Offscreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
     std::string error;
-    if (IMG_SavePNG(surface, file.c_str()) != 0) error = "couldn't write " + file + ": " + IMG_GetError();
-    SDL_FreeSurface(surface);
-    return error;
+
+    Offscreen() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, engine::Screen::width(), engine::Screen::height(), 32,
+                                                 SDL_PIXELFORMAT_RGBA32);
+        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (sdl == nullptr) error = std::string("no off-screen renderer: ") + SDL_GetError();
+    }
+    ~Offscreen() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+};
+
+}  // namespace
+
+std::string WriteScreenshot(const std::string& file) {
+    Offscreen target;
+    if (target.sdl == nullptr) return target.error;
+    {
+        SdlRenderer renderer(target.sdl);
+        renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, target.surface->w, target.surface->h});
+    }
+    if (IMG_SavePNG(target.surface, file.c_str()) != 0)
+        return "couldn't write " + file + ": " + IMG_GetError();
+    return {};
 }
 
 namespace {
@@ -393,14 +408,8 @@ bool Contains(const PixelRect& outer, const PixelRect& inner) {
 }  // namespace
 
 std::string CheckTexts() {
-    const int w = engine::Screen::width();
-    const int h = engine::Screen::height();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (sdl == nullptr) {
-        if (surface) SDL_FreeSurface(surface);
-        return std::string("no off-screen renderer: ") + SDL_GetError();
-    }
+    Offscreen target;
+    if (target.sdl == nullptr) return target.error;
     struct Placed {
         PixelRect rect;
         std::string path, group, text;
@@ -408,7 +417,7 @@ std::string CheckTexts() {
     std::vector<Placed> placed;
     std::string report;
     {
-        SdlRenderer renderer(sdl);
+        SdlRenderer renderer(target.sdl);
         const DrawList list = BuildDrawList();
         const engine::ui::Graphic* last = nullptr;
         for (const DrawCommand& c : list.commands) {
@@ -429,8 +438,6 @@ std::string CheckTexts() {
             placed.push_back(std::move(p));
         }
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
     // Letters of two texts of one screen on top of each other (a pixel of touching is not a clash).
     for (std::size_t i = 0; i < placed.size(); ++i)
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
