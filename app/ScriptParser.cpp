@@ -110,6 +110,7 @@ const std::map<std::string, Shape, std::less<>>& Commands() {
         {"type", {Op::Type, 1, 1, "type TEXT"}},
         {"away", {Op::Away, 1, 1, "away SECONDS"}},
         {"clock", {Op::Clock, 1, 1, "clock +SECONDS|-SECONDS"}},
+        {"check-text", {Op::CheckText, 0, 0, "check-text"}},
     };
     return commands;
 }

@@ -35,6 +35,7 @@ struct ScriptCommand {
         Type,        // type TEXT (into the text field that has the focus)
         Away,        // away S: quit, let S seconds pass on both clocks, start again as a returning player
         Clock,       // clock +S | clock -S: set the device's clock S seconds ahead or behind
+        CheckText,   // check-text: every text on screen fits its box and stays clear of the others
     };
     Op op = Op::Wait;
     int line = 0;

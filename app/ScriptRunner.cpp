@@ -102,6 +102,7 @@ bool ScriptRunner::EndScreenshot(const ScriptCommand& last) {
 }
 
 void ScriptRunner::Finish(int exitCode) {
+    if (exitCode == kScriptPlayed && textsMisfit_) exitCode = kScriptFailed;
     finished_ = true;
     exitCode_ = exitCode;
     monkey_.reset();
@@ -306,6 +307,19 @@ ScriptRunner::Tick ScriptRunner::Check(const ScriptCommand& c) {
                 return Fail(c, "screenshot: this build cannot draw (it was built without SDL2)", false);
             if (const std::string error = host_.screenshot(c.path); !error.empty())
                 return Fail(c, "screenshot: " + error, false);
+            return Tick::Next;
+        }
+        case Op::CheckText: {
+            if (!host_.checkText)
+                return Fail(c, "check-text: this build cannot draw (it was built without SDL2)", false);
+            // Every screen a script checks is reported, so one run names every misfit; the run fails at its
+            // end.
+            if (const std::string report = host_.checkText(); !report.empty()) {
+                std::fprintf(stderr, "tapcast: script line %d (%s), frame %lld: texts that do not fit:\n%s",
+                             c.line, c.source.c_str(), Frame(), report.c_str());
+                std::fflush(stderr);
+                textsMisfit_ = true;
+            }
             return Tick::Next;
         }
         default:

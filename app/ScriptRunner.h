@@ -17,6 +17,9 @@ struct ScriptHost {
     // Writes the current frame to a PNG file: empty on success, otherwise why not. Empty when the build
     // cannot draw (no SDL2).
     std::function<std::string(const std::string& file)> screenshot;
+    // The texts on screen that leave their boxes or run into one another, one line each (empty when all
+    // fit). Empty when the build cannot draw.
+    std::function<std::string()> checkText;
 };
 
 // Exit statuses of a scripted run.
@@ -67,6 +70,7 @@ class ScriptRunner {
     bool finished_ = false;
     int exitCode_ = kScriptPlayed;
     std::optional<int64_t> awaySeconds_;
+    bool textsMisfit_ = false;  // a check-text found a text that does not fit
 };
 
 // Reads and checks the script of options.script, then plays it through `play` (the headless runner or the

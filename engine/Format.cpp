@@ -1,5 +1,6 @@
 #include "engine/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <locale>
@@ -342,6 +343,72 @@ std::optional<std::string> FormatArgument(const FormatArg& arg, std::string_view
 
 }  // namespace
 
+namespace {
+
+PluralRule& Rule() {
+    static PluralRule rule = PluralRule::OneOther;
+    return rule;
+}
+
+// The form an item's '|'-separated words pick for the argument.
+std::optional<std::string> PluralWord(const FormatArg& arg, std::string_view forms) {
+    double number = 0.0;
+    if (const auto* i = std::get_if<int64_t>(&arg)) {
+        number = static_cast<double>(*i);
+    } else if (const auto* d = std::get_if<double>(&arg)) {
+        number = *d;
+    } else {
+        // A number already written as text ("1", "2.5K"): its leading figures decide; other text takes the
+        // last form.
+        const std::string& text = std::get<std::string>(arg);
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (read.ec != std::errc{}) number = 5.0;
+    }
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = forms.find('|', start);
+        words.push_back(
+            forms.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    const auto form = static_cast<std::size_t>(PluralForm(Rule(), number));
+    return std::string(words[std::min(form, words.size() - 1)]);
+}
+
+}  // namespace
+
+void SetPluralRule(PluralRule rule) {
+    Rule() = rule;
+}
+
+PluralRule CurrentPluralRule() {
+    return Rule();
+}
+
+int PluralForm(PluralRule rule, double number) {
+    if (!std::isfinite(number))
+        return rule == PluralRule::Single ? 0 : (rule == PluralRule::OneFewMany ? 2 : 1);
+    const double whole = std::floor(std::fabs(number));
+    const bool integral = whole == std::fabs(number);
+    switch (rule) {
+        case PluralRule::Single:
+            return 0;
+        case PluralRule::OneOther:
+            return integral && whole == 1.0 ? 0 : 1;
+        case PluralRule::ZeroOneOther:
+            return whole < 2.0 ? 0 : 1;
+        case PluralRule::OneFewMany: {
+            if (!integral) return 1;
+            const auto n = static_cast<long long>(std::fmod(whole, 100.0));
+            if (n % 10 == 1 && n != 11) return 0;
+            if (n % 10 >= 2 && n % 10 <= 4 && (n < 12 || n > 14)) return 1;
+            return 2;
+        }
+    }
+    return 1;
+}
+
 std::optional<std::string> FormatNumber(double value, std::string_view format, char decimalSeparator) {
     if (std::isnan(value)) return std::string("NaN");
     if (std::isinf(value)) return std::string(value < 0 ? "-Infinity" : "Infinity");
@@ -416,7 +483,10 @@ std::optional<std::string> FormatComposite(std::string_view format, const std::v
                                std::to_string(args.size()) + " argument(s)");
             break;
         }
-        const auto text = FormatArgument(args[static_cast<std::size_t>(index)], itemFormat, decimalSeparator);
+        const FormatArg& arg = args[static_cast<std::size_t>(index)];
+        const auto text = itemFormat.find('|') != std::string_view::npos
+                              ? PluralWord(arg, itemFormat)
+                              : FormatArgument(arg, itemFormat, decimalSeparator);
         if (!text) {
             Fail(&problem,
                  "unknown format \"" + std::string(itemFormat) + "\" for argument " + std::to_string(index));

@@ -12,7 +12,18 @@ namespace engine {
 // One argument of a composite format.
 using FormatArg = std::variant<int64_t, double, std::string>;
 
-// Composite formatting of "{0}", "{1:00}", "{0:F1}", "{2:G3}", "{0,5}" and "{{" / "}}".
+// How a language picks the plural form of a word for a number: one form for every number (Korean); one for
+// 1 and another for the rest (English and most); one for 0 and 1 (French); one, few and many (Russian).
+enum class PluralRule { Single, OneOther, ZeroOneOther, OneFewMany };
+// The rule the "{0:hour|hours}" items follow; the localization sets it with the language.
+void SetPluralRule(PluralRule rule);
+PluralRule CurrentPluralRule();
+// The index of the form the rule picks for the number (0 for the first form).
+int PluralForm(PluralRule rule, double number);
+
+// Composite formatting of "{0}", "{1:00}", "{0:F1}", "{2:G3}", "{0,5}" and "{{" / "}}". An item whose format
+// holds '|' picks a word by its number under the current plural rule: "{0} {0:hour|hours}" gives "1 hour" and
+// "3 hours"; a rule with more forms than the item has takes the last.
 // A malformed format or an index past the arguments gives nullopt (with *error), never a crash:
 // translations and remote texts are fed to it.
 std::optional<std::string> FormatComposite(std::string_view format, const std::vector<FormatArg>& args,

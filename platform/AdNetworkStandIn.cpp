@@ -5,6 +5,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Object.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,6 +86,7 @@ engine::GameObject* StandInAd::card() const {
 void StandInAd::Show() {
     if (format == AdFormat::Banner) {
         visible_ = true;
+        if (!card_) PutUpBanner();
         return;
     }
     if (state != State::Loaded) {
@@ -108,6 +110,7 @@ void StandInAd::Show() {
 
 void StandInAd::Hide() {
     visible_ = false;
+    if (format == AdFormat::Banner) TakeDownCard();
 }
 
 void StandInAd::Close() {
@@ -190,6 +193,27 @@ void StandInAd::PutUpCard() {
     button->onClick.AddListener([net] {
         if (auto ad = AdNetworkStandIn::Get(net).showing()) ad->Close();
     });
+    card_ = root;
+}
+
+void StandInAd::PutUpBanner() {
+    engine::GameObject* root = engine::GameObject::Create<engine::ui::RectTransform>("AdBanner");
+    engine::DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<engine::ui::Canvas>();
+    canvas->sortingOrder = 4000;
+    const float screen = static_cast<float>(std::max(1, engine::Screen::height()));
+    const float top = std::clamp(behaviour_.bannerHeight / screen, 0.0f, 1.0f);
+    engine::GameObject* strip = Rect("Strip", root->transform(), {0.0f, 0.0f}, {1.0f, top});
+    auto* back = strip->AddComponent<engine::ui::Image>();
+    back->color = {0.93f, 0.93f, 0.95f, 1.0f};
+    back->raycastTarget = false;
+    engine::GameObject* label = Rect("Label", strip->transform(), {0.05f, 0.1f}, {0.95f, 0.9f});
+    auto* text = label->AddComponent<engine::ui::Text>();
+    text->SetText("Advertisement \u00b7 " + network + " banner");
+    text->fontSize = 14;
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    text->color = {0.35f, 0.35f, 0.4f, 1.0f};
+    text->raycastTarget = false;
     card_ = root;
 }
 

@@ -74,6 +74,8 @@ class StandInAd {
     void Advance(double now);
     void Finish(bool rewarded);
     void PutUpCard();
+    // A banner's strip along the bottom of the screen, as tall as the banner; it takes no touches.
+    void PutUpBanner();
     void TakeDownCard();
 
     AdBehaviour behaviour_;

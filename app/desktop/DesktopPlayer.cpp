@@ -17,11 +17,13 @@
 #include "app/ScriptRunner.h"
 #include "app/ScriptedTouch.h"
 #include "app/StreamerChoice.h"
+#include "app/UiProbe.h"
 #include "app/desktop/DesktopFixture.h"
 #include "app/desktop/DrawList.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlRenderer.h"
 #include "app/desktop/WindowInput.h"
+#include "engine/ui/Text.h"
 #include "data/save/PlayerData.h"
 #include "engine/Application.h"
 #include "engine/AudioBackend.h"
@@ -348,30 +350,111 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
 
 // ---- scripts ----
 
-std::string WriteScreenshot(const std::string& file) {
-    const int w = engine::Screen::width();
-    const int h = engine::Screen::height();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (sdl == nullptr) {
-        const std::string error = std::string("no off-screen renderer: ") + SDL_GetError();
-        if (surface) SDL_FreeSurface(surface);
-        return error;
-    }
-    {
-        SdlRenderer renderer(sdl);
-        renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, w, h});
-    }
-    SDL_DestroyRenderer(sdl);
+namespace {
+
+// A software renderer drawing into a picture of the engine's screen size, as screenshots are drawn.
+struct Offscreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
     std::string error;
-    if (IMG_SavePNG(surface, file.c_str()) != 0) error = "couldn't write " + file + ": " + IMG_GetError();
-    SDL_FreeSurface(surface);
-    return error;
+
+    Offscreen() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, engine::Screen::width(), engine::Screen::height(), 32,
+                                                 SDL_PIXELFORMAT_RGBA32);
+        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (sdl == nullptr) error = std::string("no off-screen renderer: ") + SDL_GetError();
+    }
+    ~Offscreen() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+};
+
+}  // namespace
+
+std::string WriteScreenshot(const std::string& file) {
+    Offscreen target;
+    if (target.sdl == nullptr) return target.error;
+    {
+        SdlRenderer renderer(target.sdl);
+        renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, target.surface->w, target.surface->h});
+    }
+    if (IMG_SavePNG(target.surface, file.c_str()) != 0)
+        return "couldn't write " + file + ": " + IMG_GetError();
+    return {};
+}
+
+namespace {
+
+// The screen or popup a text belongs to: texts of one are laid out together; a popup's texts may stand over
+// the screen's below it.
+std::string GroupOf(const std::string& path) {
+    std::size_t end = 0;
+    if (const auto popups = path.find("/Popups/"); popups != std::string::npos) {
+        end = path.find('/', popups + 8);
+    } else {
+        for (int part = 0; part < 3 && end != std::string::npos; ++part) end = path.find('/', end + 1);
+    }
+    return path.substr(0, end);
+}
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.w <= outer.x + outer.w + 0.5f && inner.y + inner.h <= outer.y + outer.h + 0.5f;
+}
+
+}  // namespace
+
+std::string CheckTexts() {
+    Offscreen target;
+    if (target.sdl == nullptr) return target.error;
+    struct Placed {
+        PixelRect rect;
+        std::string path, group, text;
+    };
+    std::vector<Placed> placed;
+    std::string report;
+    {
+        SdlRenderer renderer(target.sdl);
+        const DrawList list = BuildDrawList();
+        const engine::ui::Graphic* last = nullptr;
+        for (const DrawCommand& c : list.commands) {
+            if (c.kind != DrawKind::Text || c.source == nullptr || c.source == last) continue;
+            last = c.source;  // a text's shadow comes first; its letters are the same
+            // A text a scroll view or mask cuts is meant to be cut.
+            if (!Contains(c.clip, c.rect)) continue;
+            const SdlRenderer::TextExtent e = renderer.MeasureText(c);
+            Placed p{e.rect, PathOf(*c.source->gameObject()), "",
+                     static_cast<const engine::ui::Text*>(c.source)->plainText()};
+            p.group = GroupOf(p.path);
+            if (!e.fits) {
+                char size[96];
+                std::snprintf(size, sizeof size, " needs %.0f x %.0f px at %d px, its box is %.0f x %.0f",
+                              e.rect.w, e.rect.h, e.pixels, c.rect.w, c.rect.h);
+                report += "  " + p.path + " \"" + p.text + "\"" + size + "\n";
+            }
+            placed.push_back(std::move(p));
+        }
+    }
+    // Letters of two texts of one screen on top of each other (a pixel of touching is not a clash).
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& a = placed[i];
+            const Placed& b = placed[j];
+            if (a.group != b.group) continue;
+            const PixelRect both = Intersect(a.rect, b.rect);
+            if (both.w <= 1.0f || both.h <= 1.0f) continue;
+            report += "  " + a.path + " \"" + a.text + "\" runs into " + b.path + " \"" + b.text + "\"\n";
+        }
+    return report;
 }
 
 int PlayScriptOnDesktop(const Options& options) {
     ScriptHost host;
     host.screenshot = WriteScreenshot;
+    host.checkText = CheckTexts;
     return PlayScript(options, host, [](const Options& o, const FrameHooks& hooks) {
         if (!o.window) return RunHeadless(o, hooks);
         const DesktopSummary summary = RunWindow(o, hooks);

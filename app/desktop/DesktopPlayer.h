@@ -43,6 +43,9 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks = {});
 DesktopSummary RunScreenshot(const Options& options);
 // Draws the current frame off screen, at the engine's screen size, to a PNG file; empty or why not.
 std::string WriteScreenshot(const std::string& file);
+// The texts on screen that leave their boxes or run into another text of their screen, one line each; empty
+// when every text fits.
+std::string CheckTexts();
 // Plays the script of options.script: headless unless --window, with screenshots drawn off screen.
 int PlayScriptOnDesktop(const Options& options);
 // "tapcast: drew 12 frames, 31 draw calls, median 0.41 ms, slowest 1.20 ms per frame"

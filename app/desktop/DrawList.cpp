@@ -54,7 +54,8 @@ void AddCommand(Fingerprint& f, const DrawCommand& c) {
     f.Add(c.sprite);
     f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount),
         f.Add(c.preserveAspect);
-    f.Add(c.fontPixels), f.Add(c.bold), f.Add(c.alignment), f.Add(c.scale);
+    f.Add(c.fontPixels), f.Add(c.minFontPixels), f.Add(c.ellipsis), f.Add(c.bold), f.Add(c.alignment),
+        f.Add(c.scale);
     for (const engine::Vector2& p : c.points) f.Add(p.x), f.Add(p.y);
     for (const MeshVertex& v : c.vertices) f.Add(v.x), f.Add(v.y), f.Add(v.color);
     for (int i : c.indices) f.Add(i);
@@ -165,6 +166,9 @@ struct Walk {
         c.kind = DrawKind::Text;
         c.runs = text.Parsed().runs;
         c.fontPixels = static_cast<float>(text.fontSize) * scale;
+        c.minFontPixels = static_cast<float>(std::min(text.minFontSize, text.fontSize)) * scale;
+        c.ellipsis = text.overflow == engine::ui::TextOverflow::Ellipsis;
+        c.source = &text;
         c.bold = text.fontStyle == engine::ui::FontStyle::Bold ||
                  text.fontStyle == engine::ui::FontStyle::BoldAndItalic;
         c.alignment = text.alignment;

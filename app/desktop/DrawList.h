@@ -51,8 +51,11 @@ struct DrawCommand {
     // Texts.
     std::vector<engine::ui::TextRun> runs;
     float fontPixels = 14.0f;
+    float minFontPixels = 0.0f;  // the smallest the text may shrink to so that it fits its rect
+    bool ellipsis = false;       // below that, the last line that fits ends in "…"
     bool bold = false;
     engine::ui::TextAnchor alignment = engine::ui::TextAnchor::UpperLeft;
+    const engine::ui::Graphic* source = nullptr;  // the graphic drawn, valid while the frame lasts
     // Polygons: the corners in window pixels, in order around the face.
     std::vector<engine::Vector2> points;
     // Meshes: triangles by vertex index.

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string_view>
@@ -11,6 +12,32 @@
 #include "engine/Debug.h"
 
 namespace app::desktop {
+
+struct SdlRenderer::Token {
+    std::string text;
+    bool bold = false;
+    bool hasColor = false;
+    engine::Color color;
+    bool sprite = false;
+    bool space = false;
+    bool newline = false;
+    bool fallback = false;  // drawn in the fallback font
+    int width = 0;
+};
+
+struct SdlRenderer::Broken {
+    std::vector<std::vector<Token>> lines;
+    std::vector<int> widths;
+    int lineSkip = 0;
+    int pixels = 0;
+    // Regular, bold, and the fallback font's regular and bold at this size.
+    std::array<TTF_Font*, 4> fonts{};
+
+    TTF_Font* FontOf(const Token& t) const { return fonts[(t.fallback ? 2 : 0) + (t.bold ? 1 : 0)]; }
+    bool Fits(const PixelRect& rect) const;
+    // From the first line's top to the last line's baseline area: the lines between at the font's skip.
+    float Height() const;
+};
 
 namespace {
 
@@ -81,17 +108,7 @@ uint64_t HashText(const std::string& s) {
     return std::hash<std::string>{}(s);
 }
 
-struct Token {
-    std::string text;
-    bool bold = false;
-    bool hasColor = false;
-    engine::Color color;
-    bool sprite = false;
-    bool space = false;
-    bool newline = false;
-    bool fallback = false;  // drawn in the fallback font
-    int width = 0;
-};
+using Token = SdlRenderer::Token;
 
 // Splits runs into words, spaces, line breaks and inline sprites, keeping each piece's style.
 std::vector<Token> Tokenize(const DrawCommand& c) {
@@ -119,8 +136,11 @@ std::vector<Token> Tokenize(const DrawCommand& c) {
                 t.text.push_back(' ');
                 ++i;
             } else {
+                // A line may also break after a hyphen inside a word ("RETRO-" / "CONSOLE").
                 const std::size_t end = run.text.find_first_of(" \t\n", i);
-                const std::size_t stop = end == std::string::npos ? run.text.size() : end;
+                std::size_t stop = end == std::string::npos ? run.text.size() : end;
+                const std::size_t hyphen = run.text.find('-', i + 1);
+                if (hyphen != std::string::npos && hyphen + 1 < stop) stop = hyphen + 1;
                 t.text = run.text.substr(i, stop - i);
                 i = stop;
             }
@@ -343,27 +363,34 @@ void SdlRenderer::DrawPlaceholder(const SDL_FRect& r, float alpha) {
 }
 
 void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Color& color) {
-    radius = std::min({radius, r.w / 2.0f, r.h / 2.0f});
-    if (radius < 1.0f || disc_ == nullptr) {
-        SetColor(color);
-        SDL_RenderFillRectF(renderer_, &r);
+    // On whole pixels, so the bands and the corners meet edge to edge: on fractional ones each SDL call
+    // rounds its own way and leaves a seam, or a notch, at every corner.
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    const int rad = static_cast<int>(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
+    SetColor(color);
+    if (rad < 1 || disc_ == nullptr) {
+        const SDL_Rect whole{x0, y0, w, h};
+        SDL_RenderFillRect(renderer_, &whole);
         ++calls_;
         return;
     }
     // Three bands and four quarter discs; the bands do not overlap, so translucent shapes stay even.
-    SetColor(color);
-    const SDL_FRect bands[3] = {{r.x + radius, r.y, r.w - 2 * radius, r.h},
-                                {r.x, r.y + radius, radius, r.h - 2 * radius},
-                                {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}};
-    SDL_RenderFillRectsF(renderer_, bands, 3);
+    const SDL_Rect bands[3] = {{x0 + rad, y0, w - 2 * rad, h},
+                               {x0, y0 + rad, rad, h - 2 * rad},
+                               {x1 - rad, y0 + rad, rad, h - 2 * rad}};
+    SDL_RenderFillRects(renderer_, bands, 3);
     ++calls_;
     const int half = discSize_ / 2;
     const SDL_Rect quarters[4] = {
         {0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
-    const SDL_FRect corners[4] = {{r.x, r.y, radius, radius},
-                                  {r.x + r.w - radius, r.y, radius, radius},
-                                  {r.x, r.y + r.h - radius, radius, radius},
-                                  {r.x + r.w - radius, r.y + r.h - radius, radius, radius}};
+    const float fr = static_cast<float>(rad);
+    const SDL_FRect corners[4] = {{static_cast<float>(x0), static_cast<float>(y0), fr, fr},
+                                  {static_cast<float>(x1 - rad), static_cast<float>(y0), fr, fr},
+                                  {static_cast<float>(x0), static_cast<float>(y1 - rad), fr, fr},
+                                  {static_cast<float>(x1 - rad), static_cast<float>(y1 - rad), fr, fr}};
     for (int i = 0; i < 4; ++i) Copy(disc_, &quarters[i], corners[i], color);
 }
 
@@ -573,9 +600,135 @@ TTF_Font* SdlRenderer::Font(int pixels, bool bold, int which) {
     return font;
 }
 
+SdlRenderer::Broken SdlRenderer::BreakLines(const DrawCommand& c, int pixels) {
+    Broken b;
+    b.pixels = pixels;
+    TTF_Font* regular = Font(pixels, false);
+    TTF_Font* bold = Font(pixels, true);
+    if (regular == nullptr) return b;
+    if (bold == nullptr) bold = regular;
+    TTF_Font* fallbackRegular = Font(pixels, false, 1);
+    TTF_Font* fallbackBold = Font(pixels, true, 1);
+    if (fallbackBold == nullptr) fallbackBold = fallbackRegular;
+    b.fonts = {regular, bold, fallbackRegular, fallbackBold};
+    b.lineSkip = TTF_FontLineSkip(regular);
+    std::vector<Token> tokens = Tokenize(c);
+    for (Token& t : tokens) {
+        if (t.sprite) {
+            t.width = pixels;
+        } else if (!t.newline) {
+            // A word the main font can't draw whole goes to the fallback font when that one can.
+            if (!t.space && fallbackRegular != nullptr && !Provides(b.FontOf(t), t.text)) {
+                t.fallback = true;
+                if (!Provides(b.FontOf(t), t.text)) t.fallback = false;
+            }
+            TTF_SizeUTF8(b.FontOf(t), t.text.c_str(), &t.width, nullptr);
+        }
+    }
+    // Words wrap at the rect's width; a word longer than the line gets a line of its own.
+    b.lines.assign(1, {});
+    b.widths.assign(1, 0);
+    const int maxWidth = std::max(1, static_cast<int>(std::floor(c.rect.w)));
+    for (Token& t : tokens) {
+        if (t.newline) {
+            b.lines.emplace_back();
+            b.widths.push_back(0);
+            continue;
+        }
+        if (t.space && b.lines.back().empty()) continue;
+        if (!t.space && b.widths.back() + t.width > maxWidth && !b.lines.back().empty()) {
+            while (!b.lines.back().empty() && b.lines.back().back().space) {
+                b.widths.back() -= b.lines.back().back().width;
+                b.lines.back().pop_back();
+            }
+            b.lines.emplace_back();
+            b.widths.push_back(0);
+        }
+        b.widths.back() += t.width;
+        b.lines.back().push_back(std::move(t));
+    }
+    return b;
+}
+
+bool SdlRenderer::Broken::Fits(const PixelRect& rect) const {
+    if (lines.empty() || lineSkip <= 0) return true;
+    // Half a pixel of slack: rects on the canvas grid are not whole window pixels.
+    for (int w : widths)
+        if (static_cast<float>(w) > rect.w + 0.5f) return false;
+    return Height() <= rect.h + 0.5f;
+}
+
+float SdlRenderer::Broken::Height() const {
+    if (lines.empty()) return 0.0f;
+    return static_cast<float>(lineSkip) * static_cast<float>(lines.size() - 1) + static_cast<float>(pixels);
+}
+
+void SdlRenderer::EndInEllipsis(Broken& b, const DrawCommand& c) {
+    if (b.lines.empty() || b.lineSkip <= 0) return;
+    const int room = static_cast<int>(std::floor((c.rect.h - static_cast<float>(b.pixels)) / b.lineSkip)) + 1;
+    const std::size_t keep = static_cast<std::size_t>(std::max(1, room));
+    const bool cut = keep < b.lines.size();
+    if (cut) {
+        b.lines.resize(keep);
+        b.widths.resize(keep);
+    }
+    std::vector<Token>& last = b.lines.back();
+    int& width = b.widths.back();
+    const int maxWidth = std::max(1, static_cast<int>(std::floor(c.rect.w)));
+    if (!cut && width <= maxWidth) return;
+    Token dots = last.empty() ? Token{} : last.back();
+    dots.text = "\u2026";
+    dots.space = dots.sprite = dots.newline = false;
+    TTF_SizeUTF8(b.FontOf(dots), dots.text.c_str(), &dots.width, nullptr);
+    // Letters come off the end (whole UTF-8 sequences) until the line and its dots fit.
+    while (!last.empty() && width + dots.width > maxWidth) {
+        Token& t = last.back();
+        if (t.space || t.sprite || t.text.empty()) {
+            width -= t.width;
+            last.pop_back();
+            continue;
+        }
+        std::size_t n = t.text.size() - 1;
+        while (n > 0 && (static_cast<unsigned char>(t.text[n]) & 0xC0u) == 0x80u) --n;
+        t.text.erase(n);
+        width -= t.width;
+        if (t.text.empty()) {
+            last.pop_back();
+            continue;
+        }
+        TTF_SizeUTF8(b.FontOf(t), t.text.c_str(), &t.width, nullptr);
+        width += t.width;
+    }
+    width += dots.width;
+    last.push_back(std::move(dots));
+}
+
+SdlRenderer::Broken SdlRenderer::Fitted(const DrawCommand& c) {
+    const int pixels = std::clamp(static_cast<int>(std::lround(c.fontPixels)), 4, 256);
+    const int smallest = std::clamp(static_cast<int>(std::lround(c.minFontPixels)), 4, pixels);
+    Broken b = BreakLines(c, pixels);
+    for (int size = pixels - 1; size >= smallest && !b.Fits(c.rect); --size) b = BreakLines(c, size);
+    if (c.ellipsis && !b.Fits(c.rect)) EndInEllipsis(b, c);
+    return b;
+}
+
+SdlRenderer::TextExtent SdlRenderer::MeasureText(const DrawCommand& c) {
+    const Broken b = Fitted(c);
+    TextExtent e;
+    e.fits = b.Fits(c.rect);
+    e.pixels = b.pixels;
+    float width = 0.0f;
+    for (int w : b.widths) width = std::max(width, static_cast<float>(w));
+    const float height = b.Height();
+    e.rect = {c.rect.x + (c.rect.w - width) * engine::ui::AlignX(c.alignment),
+              c.rect.y + (c.rect.h - height) * engine::ui::AlignY(c.alignment), width, height};
+    return e;
+}
+
 SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
     const int pixels = std::clamp(static_cast<int>(std::lround(c.fontPixels)), 4, 256);
     uint64_t key = Mix(static_cast<uint64_t>(pixels), c.bold ? 1 : 0);
+    key = Mix(key, static_cast<uint64_t>(std::lround(c.minFontPixels * 4)) << 1 | (c.ellipsis ? 1u : 0u));
     key = Mix(key, static_cast<uint64_t>(std::lround(c.rect.w * 4)));
     key = Mix(key, static_cast<uint64_t>(std::lround(c.rect.h * 4)));
     key = Mix(key, static_cast<uint64_t>(c.alignment));
@@ -590,64 +743,19 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
     if (layout.built) return layout;
     layout.built = true;
 
-    TTF_Font* regular = Font(pixels, false);
-    TTF_Font* bold = Font(pixels, true);
-    if (regular == nullptr) return layout;
-    if (bold == nullptr) bold = regular;
-    TTF_Font* fallbackRegular = Font(pixels, false, 1);
-    TTF_Font* fallbackBold = Font(pixels, true, 1);
-    if (fallbackBold == nullptr) fallbackBold = fallbackRegular;
-    const auto fontOf = [&](const Token& t) {
-        if (t.fallback) return t.bold ? fallbackBold : fallbackRegular;
-        return t.bold ? bold : regular;
-    };
-    std::vector<Token> tokens = Tokenize(c);
-    for (Token& t : tokens) {
-        if (t.sprite) {
-            t.width = pixels;
-        } else if (!t.newline) {
-            // A word the main font can't draw whole goes to the fallback font when that one can.
-            if (!t.space && fallbackRegular != nullptr && !Provides(fontOf(t), t.text)) {
-                t.fallback = true;
-                if (!Provides(fontOf(t), t.text)) t.fallback = false;
-            }
-            TTF_SizeUTF8(fontOf(t), t.text.c_str(), &t.width, nullptr);
-        }
-    }
-    // Words wrap at the rect's width; a word longer than the line gets a line of its own.
-    std::vector<std::vector<Token>> lines(1);
-    std::vector<int> widths(1, 0);
-    const int maxWidth = std::max(1, static_cast<int>(std::floor(c.rect.w)));
-    for (Token& t : tokens) {
-        if (t.newline) {
-            lines.emplace_back();
-            widths.push_back(0);
-            continue;
-        }
-        if (t.space && lines.back().empty()) continue;
-        if (!t.space && widths.back() + t.width > maxWidth && !lines.back().empty()) {
-            while (!lines.back().empty() && lines.back().back().space) {
-                widths.back() -= lines.back().back().width;
-                lines.back().pop_back();
-            }
-            lines.emplace_back();
-            widths.push_back(0);
-        }
-        widths.back() += t.width;
-        lines.back().push_back(std::move(t));
-    }
-    const int lineSkip = TTF_FontLineSkip(regular);
-    const float total = static_cast<float>(lineSkip) * static_cast<float>(lines.size());
+    const Broken b = Fitted(c);
+    if (b.fonts[0] == nullptr) return layout;
+    const int size = b.pixels;
+    const float total = b.Height();
     const float top = (c.rect.h - total) * engine::ui::AlignY(c.alignment);
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        float x = (c.rect.w - static_cast<float>(widths[li])) * engine::ui::AlignX(c.alignment);
-        const float y = top + static_cast<float>(li * lineSkip);
-        const std::vector<Token>& line = lines[li];
+    for (std::size_t li = 0; li < b.lines.size(); ++li) {
+        float x = (c.rect.w - static_cast<float>(b.widths[li])) * engine::ui::AlignX(c.alignment);
+        const float y = top + static_cast<float>(li * b.lineSkip);
+        const std::vector<Token>& line = b.lines[li];
         for (std::size_t i = 0; i < line.size();) {
             if (line[i].sprite) {
                 Segment s;
-                s.place = {x + pixels * 0.1f, y + (lineSkip - pixels * 0.8f) / 2, pixels * 0.8f,
-                           pixels * 0.8f};
+                s.place = {x + size * 0.1f, y + (b.lineSkip - size * 0.8f) / 2, size * 0.8f, size * 0.8f};
                 layout.segments.push_back(s);
                 x += static_cast<float>(line[i].width);
                 ++i;
@@ -663,7 +771,7 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
                 ++j;
             }
             SDL_Surface* surface =
-                TTF_RenderUTF8_Blended(fontOf(line[i]), text.c_str(), SDL_Color{255, 255, 255, 255});
+                TTF_RenderUTF8_Blended(b.FontOf(line[i]), text.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface) {
                 SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
                 if (texture) {

@@ -36,6 +36,19 @@ class SdlRenderer {
     // Clears the target (black bars around the viewport), then draws the list inside the viewport.
     DrawStats Draw(const DrawList& list, const SDL_Rect& viewport);
 
+    // Where a text lands once fitted to its rect (window pixels), the size it came out at, and whether it
+    // fits (a text at its smallest size that still leaves its rect does not).
+    struct TextExtent {
+        bool fits = true;
+        int pixels = 0;
+        PixelRect rect;
+    };
+    TextExtent MeasureText(const DrawCommand& c);
+
+    // A text's words and its lines at one size (defined beside the renderer).
+    struct Token;
+    struct Broken;
+
     // Whether a font was found; without one texts are left out (and that is logged once).
     bool hasFont() const { return !fontPath_[0].empty(); }
     bool hasFallbackFont() const { return !fallbackPath_[0].empty(); }
@@ -58,6 +71,11 @@ class SdlRenderer {
     // Faces [begin, end) of the list, all under one clip, in one call.
     void DrawPolygons(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end);
     void DrawText(const DrawCommand& c);
+    // The text broken into lines at a size; then shrunk until it fits (down to its smallest size), and cut
+    // with "…" where it asks for that.
+    Broken BreakLines(const DrawCommand& c, int pixels);
+    Broken Fitted(const DrawCommand& c);
+    void EndInEllipsis(Broken& b, const DrawCommand& c);
     void DrawMesh(const DrawCommand& c);
     void DrawRounded(const SDL_FRect& rect, float radius, const engine::Color& color);
     // What stands where a named picture is missing or unreadable.

@@ -8,6 +8,7 @@
 #include "data/localization/LocalizeTextCulture.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/Format.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
@@ -159,6 +160,34 @@ void Localizator::EnsureParsed() {
     if (!S().parsed) ParseTranslations();
 }
 
+namespace {
+
+// Numbers pick their words ("1 hour", "2 hours") by the rules of the language shown.
+void ApplyPluralRule() {
+    switch (Localizator::Language()) {
+        case SystemLanguage::Russian:
+        case SystemLanguage::Ukrainian:
+        case SystemLanguage::Belarusian:
+            engine::SetPluralRule(engine::PluralRule::OneFewMany);
+            break;
+        case SystemLanguage::French:
+            engine::SetPluralRule(engine::PluralRule::ZeroOneOther);
+            break;
+        case SystemLanguage::Korean:
+        case SystemLanguage::Japanese:
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+        case SystemLanguage::ChineseTraditional:
+            engine::SetPluralRule(engine::PluralRule::Single);
+            break;
+        default:
+            engine::SetPluralRule(engine::PluralRule::OneOther);
+            break;
+    }
+}
+
+}  // namespace
+
 void Localizator::ParseTranslations() {
     State& s = S();
     s.parsed = true;
@@ -175,6 +204,7 @@ void Localizator::ParseTranslations() {
         if (engine::EqualsIgnoreCase(asset->name, "general")) s.general = asset.get();
         asset->Init();
     }
+    ApplyPluralRule();
 }
 
 void Localizator::ResetForTests() {
@@ -256,12 +286,14 @@ std::string Localizator::LanguageName(SystemLanguage language) {
 void Localizator::SetLanguage(SystemLanguage language) {
     EnsureParsed();
     engine::Preferences::SetInt(ForceLangKey, static_cast<int>(language));
+    ApplyPluralRule();
     OnLanguageChanged.Invoke();
 }
 
 void Localizator::LocalizatorSetDefault() {
     EnsureParsed();
     engine::Preferences::DeleteKey(ForceLangKey);
+    ApplyPluralRule();
     OnLanguageChanged.Invoke();
 }
 

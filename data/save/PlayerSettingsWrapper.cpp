@@ -89,6 +89,10 @@ void PlayerSettingsWrapper::InitLanguage() {
         case SystemLanguage::Spanish:
             playerSettingsData->Language = TypeLanguage::spanish;
             break;
+        // The game is written in Portuguese too: a Portuguese device (Portugal or Brazil) starts in it.
+        case SystemLanguage::Portuguese:
+            playerSettingsData->Language = TypeLanguage::portugese;
+            break;
         default:
             playerSettingsData->Language = TypeLanguage::english;
             break;
@@ -122,6 +126,11 @@ void PlayerSettingsWrapper::SetLocalizatorLanguage() {
         case Data::TypeLanguage::danish:
             Localizator::LocalizatorSetDanish();
             engine::Debug::Log("LocalizatorSetDanish");
+            return;
+        // A player who chose Portuguese keeps it across restarts.
+        case Data::TypeLanguage::portugese:
+            Localizator::LocalizatorSetPortugese();
+            engine::Debug::Log("LocalizatorSetPortugese");
             return;
         default:
             Localizator::LocalizatorSetEnglish();

@@ -10,6 +10,10 @@ namespace engine::ui {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
+// What a text does when even its smallest size does not fit its rect: wrap on past the rect, or end the
+// last line that fits in "…".
+enum class TextOverflow { Wrap, Ellipsis };
+
 }  // namespace engine::ui
 
 template <>
@@ -17,9 +21,16 @@ struct engine::reflect::EnumNames<engine::ui::FontStyle> {
     static constexpr std::string_view names[] = {"Normal", "Bold", "Italic", "BoldAndItalic"};
 };
 
+template <>
+struct engine::reflect::EnumNames<engine::ui::TextOverflow> {
+    static constexpr std::string_view names[] = {"Wrap", "Ellipsis"};
+};
+
 namespace engine::ui {
 
-// A label. With richText on, <b>, <color=#RRGGBB[AA]> and <sprite=N> tags style the text.
+// A label. With richText on, <b>, <color=#RRGGBB[AA]> and <sprite=N> tags style the text. Words wrap at the
+// rect's width; a text whose lines leave its rect shrinks, a pixel at a time, down to minFontSize, and past
+// that follows overflow.
 class Text : public Graphic {
   public:
     std::string text;
@@ -27,7 +38,9 @@ class Text : public Graphic {
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
-    TAPCAST_FIELDS(Text, Graphic, text, fontSize, fontStyle, alignment, richText)
+    int minFontSize = 12;
+    TextOverflow overflow = TextOverflow::Wrap;
+    TAPCAST_FIELDS(Text, Graphic, text, fontSize, fontStyle, alignment, richText, minFontSize, overflow)
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }

@@ -190,3 +190,40 @@ TEST(Format, RandomFormatsNeverCrash) {
                            format.substr(0, 6));
     }
 }
+
+// A "{0:hour|hours}" item picks its word by the number and the language's plural rule; a rule with more forms
+// than the item has takes the last one, and a text argument is read for its leading number.
+TEST(Format, PluralItemsPickTheirWordByTheLanguagesRule) {
+    struct Case {
+        engine::PluralRule rule;
+        const char* format;
+        engine::FormatArg arg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {engine::PluralRule::OneOther, "{0} {0:hour|hours}", int64_t{1}, "1 hour"},
+        {engine::PluralRule::OneOther, "{0} {0:hour|hours}", int64_t{0}, "0 hours"},
+        {engine::PluralRule::OneOther, "{0} {0:hour|hours}", int64_t{2}, "2 hours"},
+        {engine::PluralRule::OneOther, "{0} {0:hour|hours}", 1.5, "1.5 hours"},
+        {engine::PluralRule::OneOther, "{0} {0:time|times}", std::string("1"), "1 time"},
+        {engine::PluralRule::OneOther, "{0} {0:coin|coins}", std::string("1.5K"), "1.5K coins"},
+        {engine::PluralRule::OneOther, "{0} {0:coin|coins}", std::string("many"), "many coins"},
+        {engine::PluralRule::ZeroOneOther, "{0} {0:heure|heures}", int64_t{0}, "0 heure"},
+        {engine::PluralRule::ZeroOneOther, "{0} {0:heure|heures}", 1.5, "1.5 heure"},
+        {engine::PluralRule::ZeroOneOther, "{0} {0:heure|heures}", int64_t{2}, "2 heures"},
+        {engine::PluralRule::OneFewMany, "{0} {0:час|часа|часов}", int64_t{1}, "1 час"},
+        {engine::PluralRule::OneFewMany, "{0} {0:час|часа|часов}", int64_t{3}, "3 часа"},
+        {engine::PluralRule::OneFewMany, "{0} {0:час|часа|часов}", int64_t{5}, "5 часов"},
+        {engine::PluralRule::OneFewMany, "{0} {0:час|часа|часов}", int64_t{11}, "11 часов"},
+        {engine::PluralRule::OneFewMany, "{0} {0:час|часа|часов}", int64_t{21}, "21 час"},
+        {engine::PluralRule::OneFewMany, "{0} {0:час|часа|часов}", int64_t{112}, "112 часов"},
+        {engine::PluralRule::OneFewMany, "{0} {0:час|часа|часов}", int64_t{24}, "24 часа"},
+        {engine::PluralRule::OneFewMany, "{0} {0:hour|hours}", int64_t{5}, "5 hours"},
+        {engine::PluralRule::Single, "{0} {0:hour|hours}", int64_t{3}, "3 hour"},
+    };
+    for (const Case& c : cases) {
+        engine::SetPluralRule(c.rule);
+        EXPECT_EQ(engine::FormatComposite(c.format, {c.arg}), c.expected) << c.format;
+    }
+    engine::SetPluralRule(engine::PluralRule::OneOther);
+}

@@ -7,6 +7,7 @@
 #include "data/helpers/Extensions.h"
 #include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
+#include "engine/Format.h"
 #include "engine/Instantiate.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
@@ -30,6 +31,8 @@ std::string Number(double value) {
 std::string QuestTitle(const BaseQuestData& data) {
     std::string text = Kestrova::Localization::Localizator::localized(data.name);
     if (Data::Constants::IsQuestNameWithParameter(data.taskType)) {
+        // "{0}" is the target; "{0:question|questions}" the word that goes with it.
+        if (auto formatted = engine::FormatComposite(text, {Number(data.targetValue)})) return *formatted;
         const auto at = text.find("{0}");
         if (at != std::string::npos) text.replace(at, 3, Number(data.targetValue));
     }

@@ -255,6 +255,8 @@ void UIImprovementElement::Refresh() {
     SetText(buttonLabel.get(), view.priceText);
     SetShown(donePanel.get(), view.owned);
     SetShown(buttonPricePanel.get(), !view.owned);
+    // A room improvement is bought once: its row has no progress towards a next level.
+    SetShown(progressGroup.get(), false);
     if (perkPanel) perkPanel->color = view.owned ? colorActive : colorPassive;
     SetStoreRedirect(!view.owned && view.storeRedirect);
     if (!button) return;

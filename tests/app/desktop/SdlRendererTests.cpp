@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -222,3 +223,61 @@ TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesArePlaceholdersLog
 }
 
 }  // namespace
+
+// A rounded panel at fractional window pixels has no seam where its bands meet its corners: every pixel of
+// the cross the two bands make is the panel's colour.
+TEST_F(SdlRendererTest, RoundedPanelsOnFractionalPixelsHaveNoSeams) {
+    for (const PixelRect rect :
+         {PixelRect{10.4f, 10.6f, 60.3f, 40.7f}, PixelRect{5.5f, 55.5f, 80.5f, 30.5f}}) {
+        Draw({Flat(rect, {1, 0, 0, 1})});
+        const int x0 = static_cast<int>(std::ceil(rect.x)), y0 = static_cast<int>(std::ceil(rect.y));
+        const int x1 = static_cast<int>(std::floor(rect.x + rect.w)),
+                  y1 = static_cast<int>(std::floor(rect.y + rect.h));
+        const int radius = 14;  // past the corner radius at this scale
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const bool inBands =
+                    (x >= x0 + radius && x < x1 - radius) || (y >= y0 + radius && y < y1 - radius);
+                if (!inBands) continue;
+                ASSERT_EQ(At(x, y).r, 255) << x << "," << y << " in " << rect.x << "," << rect.y;
+                ASSERT_EQ(At(x, y).g, 0) << x << "," << y;
+            }
+    }
+}
+
+// A text too wide for its box shrinks until it fits, down to its smallest size; past that it ends in "…" when
+// asked, and a hyphenated word may break after its hyphen.
+TEST_F(SdlRendererTest, TextsShrinkToTheirBoxAndEndInAnEllipsisPastTheirSmallestSize) {
+    if (!renderer->hasFont()) GTEST_SKIP() << "no font installed";
+    auto text = [](const char* words, PixelRect rect, float pixels, float smallest, bool ellipsis) {
+        DrawCommand c = Flat(rect, {1, 1, 1, 1});
+        c.kind = DrawKind::Text;
+        c.fontPixels = pixels;
+        c.minFontPixels = smallest;
+        c.ellipsis = ellipsis;
+        engine::ui::TextRun run;
+        run.text = words;
+        c.runs.push_back(run);
+        return c;
+    };
+    const auto roomy = renderer->MeasureText(text("HEADPHONES", {0, 0, 200, 30}, 20, 12, false));
+    EXPECT_TRUE(roomy.fits);
+    EXPECT_EQ(roomy.pixels, 20) << "a text that fits keeps its size";
+
+    const auto shrunk = renderer->MeasureText(text("HEADPHONES", {0, 0, 90, 30}, 20, 8, false));
+    EXPECT_TRUE(shrunk.fits);
+    EXPECT_LT(shrunk.pixels, 20);
+    EXPECT_LE(shrunk.rect.w, 90.5f);
+
+    const auto tooLong = renderer->MeasureText(text("HEADPHONES", {0, 0, 40, 30}, 20, 12, false));
+    EXPECT_FALSE(tooLong.fits) << "at its smallest size the word still leaves the box";
+    EXPECT_EQ(tooLong.pixels, 12);
+
+    const auto cut = renderer->MeasureText(text("HEADPHONES AND MORE", {0, 0, 60, 14}, 20, 12, true));
+    EXPECT_TRUE(cut.fits) << "the ellipsis keeps the text inside";
+    EXPECT_LE(cut.rect.w, 60.5f);
+
+    const auto hyphen = renderer->MeasureText(text("RETRO-CONSOLE", {0, 0, 90, 40}, 16, 16, false));
+    EXPECT_TRUE(hyphen.fits) << "two lines, broken after the hyphen";
+    EXPECT_GT(hyphen.rect.h, 16.0f);
+}

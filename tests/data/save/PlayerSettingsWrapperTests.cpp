@@ -140,7 +140,7 @@ TEST_F(PlayerSettingsLanguageTest, DeviceLanguageChosenOnceAndAppliedToTheTexts)
         {23, Data::TypeLanguage::korean, 23, "LocalizatorSetKorean"},
         {30, Data::TypeLanguage::russian, 30, "LocalizatorSetRussian"},
         {34, Data::TypeLanguage::spanish, 34, "LocalizatorSetSpanish"},
-        {28, Data::TypeLanguage::english, 10, "LocalizatorSetEnglish"},  // Portuguese devices read English
+        {28, Data::TypeLanguage::portugese, 28, "LocalizatorSetPortugese"},
         {22, Data::TypeLanguage::english, 10, "LocalizatorSetEnglish"},
     };
     auto& settings = *PlayerData::PlayerSettingsWrapper();
@@ -158,8 +158,8 @@ TEST_F(PlayerSettingsLanguageTest, DeviceLanguageChosenOnceAndAppliedToTheTexts)
     }
     settings.Language(Data::TypeLanguage::portugese);
     settings.SetLocalizatorLanguage();
-    EXPECT_EQ(engine::Preferences::GetInt("localizatorForceLanguage", -1), 10)
-        << "a saved Portuguese shows English";
+    EXPECT_EQ(engine::Preferences::GetInt("localizatorForceLanguage", -1), 28)
+        << "a saved Portuguese stays Portuguese at the next start";
 }
 
 namespace {
@@ -201,10 +201,17 @@ TEST_F(PlayerSettingsLanguageTest, AFreshGameStartsInTheDesktopLanguageAndKeepsI
         int applied;
     };
     const Case cases[] = {
-        {"da_DK.UTF-8", Data::TypeLanguage::danish, 8},   {"fr_FR.UTF-8", Data::TypeLanguage::french, 14},
-        {"it_IT.UTF-8", Data::TypeLanguage::italian, 21}, {"ko_KR.UTF-8", Data::TypeLanguage::korean, 23},
-        {"ru_RU.UTF-8", Data::TypeLanguage::russian, 30}, {"es_ES.UTF-8", Data::TypeLanguage::spanish, 34},
-        {"en_US.UTF-8", Data::TypeLanguage::english, 10}, {"pt_BR.UTF-8", Data::TypeLanguage::english, 10},
+        {"da_DK.UTF-8", Data::TypeLanguage::danish, 8},
+        {"fr_FR.UTF-8", Data::TypeLanguage::french, 14},
+        {"it_IT.UTF-8", Data::TypeLanguage::italian, 21},
+        {"ko_KR.UTF-8", Data::TypeLanguage::korean, 23},
+        {"ru_RU.UTF-8", Data::TypeLanguage::russian, 30},
+        {"es_ES.UTF-8", Data::TypeLanguage::spanish, 34},
+        {"en_US.UTF-8", Data::TypeLanguage::english, 10},
+        {"pt_BR.UTF-8", Data::TypeLanguage::portugese, 28},
+        {"pt_PT.UTF-8", Data::TypeLanguage::portugese, 28},
+        {"nl_NL.UTF-8", Data::TypeLanguage::english, 10},
+        {"xx_YY.UTF-8", Data::TypeLanguage::english, 10},
     };
     auto& settings = *PlayerData::PlayerSettingsWrapper();
     for (const auto& c : cases) {
