@@ -59,7 +59,8 @@ engine::Component* ClickHandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
         if (!go->activeInHierarchy()) continue;
         for (engine::Component* c : go->GetAllComponents()) {
-            if (dynamic_cast<engine::ui::IPointerClickHandler*>(c) != nullptr && c->isActiveAndEnabled())
+            if (engine::detail::ComponentCast<engine::ui::IPointerClickHandler>(c) != nullptr &&
+                c->isActiveAndEnabled())
                 return c;
         }
     }
@@ -123,7 +124,7 @@ WidgetLook LookAt(const std::string& path) {
             }
         }
     }
-    if (dynamic_cast<const engine::ui::RectTransform*>(current->transform()) != nullptr) {
+    if (engine::detail::ComponentCast<engine::ui::RectTransform>(current->transform()) != nullptr) {
         const engine::ui::Canvas* canvas = current->GetComponentInParent<engine::ui::Canvas>();
         const engine::ui::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
         if (root == nullptr || !root->isActiveAndEnabled()) {
@@ -145,7 +146,7 @@ PressAim AimAt(const std::string& path) {
         return aim;
     }
     GameObject* target = look.object;
-    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(target->transform());
+    const auto* rect = engine::detail::ComponentCast<engine::ui::RectTransform>(target->transform());
     if (rect == nullptr) {
         aim.why = "not a UI widget (it has no rectangle on a canvas)";
         return aim;
@@ -155,7 +156,8 @@ PressAim AimAt(const std::string& path) {
         aim.why = "not interactable: nothing on it or above it takes a tap";
         return aim;
     }
-    if (const auto* s = dynamic_cast<const engine::ui::Selectable*>(handler); s && !s->IsInteractable()) {
+    if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
+        s && !s->IsInteractable()) {
         aim.why = "not interactable: " + Quote(PathOf(*handler->gameObject())) + " is switched off";
         return aim;
     }

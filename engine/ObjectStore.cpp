@@ -24,6 +24,7 @@ struct Store {
     ObjectStore::Lane lanes[3];
     int walking = 0;
     bool dirty = true;
+    uint64_t version = 1;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     // Immediate destructions asked for while another one runs its callbacks.
@@ -99,6 +100,7 @@ int ObjectStore::BeginScene(const std::string& name, int buildIndex) {
     s.activeHandle = rec->handle;
     s.scenes.push_back(std::move(rec));
     s.dirty = true;
+    ++s.version;
     return s.activeHandle;
 }
 
@@ -117,6 +119,7 @@ void ObjectStore::DropScene(int handle) {
     if (handle == s.persistent.handle || handle == s.activeHandle) return;
     std::erase_if(s.scenes, [handle](const auto& r) { return r->handle == handle; });
     s.dirty = true;
+    ++s.version;
 }
 
 namespace {
@@ -193,6 +196,15 @@ ObjectStore::WalkGuard::~WalkGuard() {
 
 void ObjectStore::MarkDirty() {
     S().dirty = true;
+    ++S().version;
+}
+
+uint64_t ObjectStore::HierarchyVersion() {
+    return S().version;
+}
+
+void ObjectStore::TouchHierarchy() {
+    ++S().version;
 }
 
 void ObjectStore::ClearSlot(Component* component) {
@@ -328,6 +340,7 @@ void ObjectStore::DestroyNow(GameObject* go) {
     }
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
     s.dirty = true;
+    ++s.version;
     holder.reset();
     --s.destroyDepth;
     RunLaterDestructions();
@@ -365,6 +378,7 @@ void ObjectStore::DestroyNow(Component* c) {
             }
         }
         s.dirty = true;
+        ++s.version;
         holder.reset();
     }
     --s.destroyDepth;
@@ -407,6 +421,7 @@ void ObjectStore::ResetForTests() {
     s.activeHandle = first->handle;
     s.scenes.push_back(std::move(first));
     s.dirty = true;
+    ++s.version;
     s.startPending = false;
 }
 
@@ -510,6 +525,7 @@ void ObjectStore::MakePersistent(GameObject* gameObject) {
         s.persistent.roots.push_back(std::move(holder));
     }
     s.dirty = true;
+    ++s.version;
 }
 
 }  // namespace engine

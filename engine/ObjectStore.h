@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ class ObjectStore {
     // one). Rebuilt at safe points after the hierarchy changed; destroyed components read as null.
     static const std::vector<Component*>& Ordered();
     static void MarkDirty();
+    // A number that grows with every change of the tree (objects and components added, moved, destroyed)
+    // and with every canvas switched on or off, so what is derived from the tree is known to be current.
+    static uint64_t HierarchyVersion();
+    static void TouchHierarchy();
 
     // The components with a FixedUpdate (0), Update (1) or LateUpdate (2) hook, in hierarchy order,
     // beside one byte each telling whether the frame calls them now (started, enabled, active).

@@ -35,7 +35,7 @@ void Collect(const GameObject& go, int depth, std::vector<UiDumpEntry>& out) {
     UiDumpEntry e;
     e.depth = depth;
     e.path = PathOf(go);
-    if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform()))
+    if (const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform()))
         e.screenRect = EventSystem::ScreenRect(*rt);
     if (const Text* t = go.GetComponent<Text>(); t && t->enabled()) {
         e.hasText = true;
