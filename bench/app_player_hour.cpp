@@ -51,17 +51,18 @@ void MeasureProgram(benchmark::State& state, const std::string& args) {
     const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : state) {
         const fs::path data = Folder("data");
-        // The game may only reach this machine: the start-up requests fail at once instead of waiting on the net.
-        const std::string cmd = "TAPCAST_LOOPBACK_ONLY=1 " + Program() + " --data-dir " + data.string() + " " +
-                                args + " >/dev/null 2>&1";
+        // The game may only reach this machine: the start-up requests fail at once instead of waiting on the
+        // net.
+        const std::string cmd = "TAPCAST_LOOPBACK_ONLY=1 " + Program() + " --data-dir " + data.string() +
+                                " " + args + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError(("tapcast " + args + " failed").c_str());
             return;
         }
     }
-    state.counters["cpu_s"] =
-        benchmark::Counter((CpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / static_cast<double>(state.iterations()));
+    state.counters["cpu_s"] = benchmark::Counter((CpuSeconds(RUSAGE_CHILDREN) - cpuBefore) /
+                                                 static_cast<double>(state.iterations()));
 }
 
 void BM_PlayerHour(benchmark::State& state) {

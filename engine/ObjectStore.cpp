@@ -1,7 +1,9 @@
 #include "engine/ObjectStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
+#include <queue>
 #include <utility>
 
 #include "engine/Component.h"
@@ -32,6 +34,7 @@ struct Store {
     std::vector<Ref<Component>> laterComponents;
     int destroyDepth = 0;
     bool startPending = false;
+    std::vector<ObjectStore::StartCandidate> startCandidates;
 
     Store() {
         persistent.handle = -1;
@@ -276,6 +279,7 @@ void ObjectStore::Reconcile(Component* c) {
         c->live_ = true;
         Sync(c);
         S().startPending = true;
+        S().startCandidates.push_back({c, life});
         const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
         if (!life->alive) return;
         if (!ok) {
@@ -290,6 +294,49 @@ void ObjectStore::Reconcile(Component* c) {
         if (!life->alive) return;
     }
     if (!go->activeInHierarchy_) detail::StopRoutinesOf(c);
+}
+
+void ObjectStore::RunStarts() {
+    const auto& list = Ordered();
+    WalkGuard walk;
+    // Only components enabled since the last time can need their Start. They start in hierarchy order, as a
+    // walk down the list would start them: one that a Start enables further down still starts in this frame,
+    // one above the walk's position in the next (it is pending again), one not yet listed when it is.
+    auto& candidates = S().startCandidates;
+    std::vector<StartCandidate> later;
+    using Due = std::pair<int32_t, Component*>;
+    std::priority_queue<Due, std::vector<Due>, std::greater<>> due;
+    int32_t position = -1;
+    // The first look is at a list just brought up to date: what it lacks (a Transform) never starts.
+    const auto take = [&](bool listCurrent) {
+        std::vector<StartCandidate> fresh;
+        fresh.swap(candidates);
+        for (StartCandidate& candidate : fresh) {
+            if (!candidate.life->alive || candidate.component->started_) continue;
+            const int32_t index = candidate.component->orderIndex_;
+            const bool listed = index >= 0 && static_cast<std::size_t>(index) < list.size() &&
+                                list[static_cast<std::size_t>(index)] == candidate.component;
+            if (listed && index > position) {
+                due.emplace(index, candidate.component);
+            } else if (listed || !listCurrent) {
+                later.push_back(std::move(candidate));
+            }
+        }
+    };
+    take(true);
+    while (!due.empty()) {
+        const auto [index, c] = due.top();
+        due.pop();
+        if (index <= position) continue;
+        position = index;
+        if (list[static_cast<std::size_t>(index)] != c || !c->live_ || c->started_) continue;
+        c->started_ = true;
+        Sync(c);
+        const auto life = c->lifeToken();
+        if (!detail::CallHook(c, "Start", [c] { c->Start(); }) && life->alive) c->SetEnabled(false);
+        take(false);
+    }
+    for (StartCandidate& candidate : later) candidates.push_back(std::move(candidate));
 }
 
 void ObjectStore::QueueDestroy(GameObject* go) {
@@ -423,6 +470,7 @@ void ObjectStore::ResetForTests() {
     s.dirty = true;
     ++s.version;
     s.startPending = false;
+    s.startCandidates.clear();
 }
 
 bool& ObjectStore::startPending() {

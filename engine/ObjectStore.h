@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
+
 namespace engine {
 
 class GameObject;
@@ -82,6 +84,13 @@ class ObjectStore {
 
     // Set when a component became enabled and may need Start.
     static bool& startPending();
+    // A component enabled since the last Start phase.
+    struct StartCandidate {
+        Component* component = nullptr;
+        std::shared_ptr<detail::Life> life;
+    };
+    // The Start phase: the enabled components that have not started get Start, in hierarchy order.
+    static void RunStarts();
 };
 
 }  // namespace engine
