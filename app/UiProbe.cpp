@@ -91,9 +91,7 @@ WidgetLook LookAt(const std::string& path) {
     GameObject* current = engine::ui::EventSystem::FindByPath(parts[0]);
     if (current == nullptr) {
         std::vector<std::string> roots;
-        for (engine::Transform* t : GameObject::FindObjectsOfType<engine::Transform>()) {
-            if (t->parent() == nullptr) roots.push_back(t->gameObject()->name());
-        }
+        for (const GameObject* root : engine::ui::RootObjects()) roots.push_back(root->name());
         look.why = "no object " + Quote(parts[0]) + " at the top; the top objects are " + NamesOf(roots);
         return look;
     }

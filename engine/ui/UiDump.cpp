@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -96,6 +97,16 @@ std::string DumpUi() {
         if (e.selectable) out += e.interactable ? " interactable" : " not-interactable";
         if (e.hasValue) out += " value=" + Number(e.value);
         out += "\n";
+    }
+    return out;
+}
+
+std::vector<GameObject*> RootObjects() {
+    std::vector<GameObject*> out;
+    for (const auto* roots : {&ObjectStore::ActiveScene().roots, &ObjectStore::PersistentScene().roots}) {
+        for (const auto& root : *roots) {
+            if (root->activeInHierarchy()) out.push_back(root.get());
+        }
     }
     return out;
 }
