@@ -136,7 +136,10 @@ WidgetLook LookAt(const std::string& path) {
     return look;
 }
 
-PressAim AimAt(const std::string& path) {
+namespace {
+
+// AimAt on layouts that are already current.
+PressAim AimAtLaidOut(const std::string& path) {
     PressAim aim;
     const WidgetLook look = LookAt(path);
     if (look.object == nullptr || !look.visible) {
@@ -163,7 +166,6 @@ PressAim AimAt(const std::string& path) {
         aim.why = "no event system takes taps in this scene";
         return aim;
     }
-    engine::ui::Canvas::ForceUpdateCanvases();
     const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*rect).center();
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(engine::Screen::width()) ||
         centre.y > static_cast<float>(engine::Screen::height())) {
@@ -183,10 +185,18 @@ PressAim AimAt(const std::string& path) {
     return aim;
 }
 
+}  // namespace
+
+PressAim AimAt(const std::string& path) {
+    engine::ui::Canvas::ForceUpdateCanvases();
+    return AimAtLaidOut(path);
+}
+
 std::vector<std::string> PressablePaths() {
     std::vector<std::string> paths;
+    // Collecting the visible UI brings every layout up to date; the aims only read them.
     for (const engine::ui::UiDumpEntry& e : engine::ui::CollectVisibleUi()) {
-        if (e.interactable && AimAt(e.path).point) paths.push_back(e.path);
+        if (e.interactable && AimAtLaidOut(e.path).point) paths.push_back(e.path);
     }
     return paths;
 }

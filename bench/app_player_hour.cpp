@@ -4,7 +4,6 @@
 // program's figure and the in-process one are read side by side and cannot drift apart unseen.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#include "bench/support/QuietHeadlessRun.h"
 
 namespace {
 
@@ -85,15 +85,7 @@ void BM_InProcessHour(benchmark::State& state) {
     options.dataDir = Folder("in-process").string();
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
-        std::fflush(stdout);
-        const int saved = ::dup(STDOUT_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        const app::RunSummary summary = app::RunHeadless(options);
-        std::fflush(stdout);
-        ::dup2(saved, STDOUT_FILENO);
-        ::close(null);
-        ::close(saved);
+        const app::RunSummary summary = benchsupport::RunHeadlessQuietly(options);
         if (summary.exitCode != 0) state.SkipWithError(summary.error.c_str());
     }
     state.counters["cpu_s"] = benchmark::Counter(CpuSeconds(RUSAGE_SELF) - cpuBefore);
