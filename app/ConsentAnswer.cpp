@@ -1,6 +1,7 @@
 #include "app/ConsentAnswer.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "app/ScriptedTouch.h"
 #include "app/UiProbe.h"
@@ -53,7 +54,9 @@ void ConsentAnswerer::BeforeFrame(int64_t frame) {
 }
 
 void WaitingDialogNotice::AfterFrame(int64_t frame) {
-    if (frame % 60 != 0) return;
+    // Once a game second is soon enough for a notice, and once every dialog has been told there is nothing
+    // left to look for.
+    if (frame % 60 != 0 || told_.size() == std::size(kDialogs)) return;
     for (const WaitingDialog& d : kDialogs) {
         if (told_.contains(d.page) || !LookAt(d.page).visible) continue;
         told_.insert(d.page);

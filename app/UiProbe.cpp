@@ -59,7 +59,8 @@ engine::Component* ClickHandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
         if (!go->activeInHierarchy()) continue;
         for (engine::Component* c : go->GetAllComponents()) {
-            if (dynamic_cast<engine::ui::IPointerClickHandler*>(c) != nullptr && c->isActiveAndEnabled())
+            if (engine::detail::ComponentCast<engine::ui::IPointerClickHandler>(c) != nullptr &&
+                c->isActiveAndEnabled())
                 return c;
         }
     }
@@ -90,9 +91,7 @@ WidgetLook LookAt(const std::string& path) {
     GameObject* current = engine::ui::EventSystem::FindByPath(parts[0]);
     if (current == nullptr) {
         std::vector<std::string> roots;
-        for (engine::Transform* t : GameObject::FindObjectsOfType<engine::Transform>()) {
-            if (t->parent() == nullptr) roots.push_back(t->gameObject()->name());
-        }
+        for (const GameObject* root : engine::ui::RootObjects()) roots.push_back(root->name());
         look.why = "no object " + Quote(parts[0]) + " at the top; the top objects are " + NamesOf(roots);
         return look;
     }
@@ -123,7 +122,7 @@ WidgetLook LookAt(const std::string& path) {
             }
         }
     }
-    if (dynamic_cast<const engine::ui::RectTransform*>(current->transform()) != nullptr) {
+    if (engine::detail::ComponentCast<engine::ui::RectTransform>(current->transform()) != nullptr) {
         const engine::ui::Canvas* canvas = current->GetComponentInParent<engine::ui::Canvas>();
         const engine::ui::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
         if (root == nullptr || !root->isActiveAndEnabled()) {
@@ -137,7 +136,10 @@ WidgetLook LookAt(const std::string& path) {
     return look;
 }
 
-PressAim AimAt(const std::string& path) {
+namespace {
+
+// AimAt on layouts that are already current.
+PressAim AimAtLaidOut(const std::string& path) {
     PressAim aim;
     const WidgetLook look = LookAt(path);
     if (look.object == nullptr || !look.visible) {
@@ -145,7 +147,7 @@ PressAim AimAt(const std::string& path) {
         return aim;
     }
     GameObject* target = look.object;
-    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(target->transform());
+    const auto* rect = engine::detail::ComponentCast<engine::ui::RectTransform>(target->transform());
     if (rect == nullptr) {
         aim.why = "not a UI widget (it has no rectangle on a canvas)";
         return aim;
@@ -155,7 +157,8 @@ PressAim AimAt(const std::string& path) {
         aim.why = "not interactable: nothing on it or above it takes a tap";
         return aim;
     }
-    if (const auto* s = dynamic_cast<const engine::ui::Selectable*>(handler); s && !s->IsInteractable()) {
+    if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
+        s && !s->IsInteractable()) {
         aim.why = "not interactable: " + Quote(PathOf(*handler->gameObject())) + " is switched off";
         return aim;
     }
@@ -163,7 +166,6 @@ PressAim AimAt(const std::string& path) {
         aim.why = "no event system takes taps in this scene";
         return aim;
     }
-    engine::ui::Canvas::ForceUpdateCanvases();
     const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*rect).center();
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(engine::Screen::width()) ||
         centre.y > static_cast<float>(engine::Screen::height())) {
@@ -183,10 +185,18 @@ PressAim AimAt(const std::string& path) {
     return aim;
 }
 
+}  // namespace
+
+PressAim AimAt(const std::string& path) {
+    engine::ui::Canvas::ForceUpdateCanvases();
+    return AimAtLaidOut(path);
+}
+
 std::vector<std::string> PressablePaths() {
     std::vector<std::string> paths;
+    // Collecting the visible UI brings every layout up to date; the aims only read them.
     for (const engine::ui::UiDumpEntry& e : engine::ui::CollectVisibleUi()) {
-        if (e.interactable && AimAt(e.path).point) paths.push_back(e.path);
+        if (e.interactable && AimAtLaidOut(e.path).point) paths.push_back(e.path);
     }
     return paths;
 }

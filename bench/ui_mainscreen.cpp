@@ -12,6 +12,7 @@
 
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "bench/support/QuietHeadlessRun.h"
 #include "core/Metronome.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -72,16 +73,7 @@ void BM_HourAtFiveTapsASecond(benchmark::State& state) {
     options.dataDir = TempDir("hour");
     options.tapsPerSecond = 5.0;
     for (auto _ : state) {
-        // The status lines are not what is measured.
-        std::fflush(stdout);
-        const int saved = ::dup(STDOUT_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        const app::RunSummary summary = app::RunHeadless(options);
-        std::fflush(stdout);
-        ::dup2(saved, STDOUT_FILENO);
-        ::close(null);
-        ::close(saved);
+        const app::RunSummary summary = benchsupport::RunHeadlessQuietly(options);
         state.counters["wall_s"] = summary.wallSeconds;
     }
 }

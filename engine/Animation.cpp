@@ -150,7 +150,7 @@ void Animation::Fire(const AnimationEvent& event) {
     bool handled = false;
     if (GameObject* go = gameObject()) {
         for (Component* c : go->GetAllComponents()) {
-            if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c))
+            if (auto* receiver = engine::detail::ComponentCast<AnimationEventReceiver>(c))
                 handled |= receiver->ReceiveAnimationEvent(event);
         }
     }

@@ -106,8 +106,10 @@ void AudioSource::Play() {
     record.spatial = spatialBlend > 0.0f;
     record.startedAt = Time::unscaledTime();
     if (log.records.size() >= kLogCapacity) {
-        log.records.erase(log.records.begin());
-        ++log.dropped;
+        // The oldest quarter goes at once, so a full log does not move every record on each play.
+        const auto drop = static_cast<std::ptrdiff_t>(kLogCapacity / 4);
+        log.records.erase(log.records.begin(), log.records.begin() + drop);
+        log.dropped += drop;
     }
     log.records.push_back(std::move(record));
     record_ = log.dropped + static_cast<int64_t>(log.records.size()) - 1;
@@ -209,7 +211,11 @@ void AudioSource::AdvanceAll(float unscaledDeltaTime) {
             b->SetListener(l->transform()->position(), l->transform()->rotation());
     }
     if (AudioListener::pause || Sources().empty()) return;
-    std::vector<Ref<AudioSource>> snapshot(Sources().begin(), Sources().end());
+    // Only what plays moves on; one that a callback destroys during the walk reads as null.
+    std::vector<Ref<AudioSource>> snapshot;
+    for (AudioSource* s : Sources()) {
+        if (s->playing_ && !s->paused_) snapshot.emplace_back(s);
+    }
     for (const Ref<AudioSource>& ref : snapshot) {
         if (AudioSource* s = ref.get()) s->Advance(unscaledDeltaTime);
     }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/Debug.h"
 #include "engine/Event.h"
@@ -30,6 +32,16 @@ std::string Reason(const std::exception_ptr& error) {
 }  // namespace
 
 namespace detail {
+
+int32_t ComponentClassIndex(const Component& component) {
+    if (component.classIndex_ >= 0) return component.classIndex_;
+    static std::unordered_map<std::type_index, int32_t> indices;
+    const auto [it, added] =
+        indices.try_emplace(std::type_index(typeid(component)), static_cast<int32_t>(indices.size()));
+    (void)added;
+    component.classIndex_ = it->second;
+    return it->second;
+}
 
 std::string TypeName(const std::type_info& type) {
     int status = 0;
@@ -74,6 +86,8 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    // What is looked up through enabled components (the root canvas) must be looked up again.
+    ObjectStore::TouchHierarchy();
     if (gameObject_) ObjectStore::Reconcile(this);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ComponentCast.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -81,11 +82,13 @@ class Component : public Object {
     friend class ObjectStore;
     friend class Runtime;
     friend class RoutineScheduler;
+    friend int32_t detail::ComponentClassIndex(const Component& component);
 
     GameObject* gameObject_ = nullptr;
     int32_t orderIndex_ = -1;              // slot in the runtime's hierarchy-ordered list, or -1
     int32_t laneIndex_[3] = {-1, -1, -1};  // slots in the FixedUpdate, Update and LateUpdate lists
     int32_t routineCount_ = 0;
+    mutable int32_t classIndex_ = -1;  // the number of its most derived class, once asked for
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable called and OnDisable not yet

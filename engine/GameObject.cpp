@@ -13,6 +13,7 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) :
     if (!transform) transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->gameObject_ = this;
+    detail::ComponentClassIndex(*transform);
     components_.push_back(std::move(transform));
 }
 
@@ -66,6 +67,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         return nullptr;
     }
     Component* c = component.get();
+    // Numbered now, while its class is complete, not later from a destructor.
+    detail::ComponentClassIndex(*c);
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     ObjectStore::MarkDirty();

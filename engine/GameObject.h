@@ -60,7 +60,8 @@ class GameObject final : public Object {
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (c->destroying_) continue;
+            if (T* t = detail::ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -74,7 +75,8 @@ class GameObject final : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (c->destroying_) continue;
+            if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -92,7 +94,10 @@ class GameObject final : public Object {
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         Walk(includeInactive, [&out](const GameObject& go) {
-            for (T* t : go.GetComponents<T>()) out.push_back(t);
+            for (const auto& c : go.components_) {
+                if (c->destroying_) continue;
+                if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
+            }
             return true;
         });
         return out;

@@ -1,7 +1,9 @@
 #include "engine/ObjectStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
+#include <queue>
 #include <utility>
 
 #include "engine/Component.h"
@@ -24,6 +26,7 @@ struct Store {
     ObjectStore::Lane lanes[3];
     int walking = 0;
     bool dirty = true;
+    uint64_t version = 1;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     // Immediate destructions asked for while another one runs its callbacks.
@@ -31,6 +34,7 @@ struct Store {
     std::vector<Ref<Component>> laterComponents;
     int destroyDepth = 0;
     bool startPending = false;
+    std::vector<ObjectStore::StartCandidate> startCandidates;
 
     Store() {
         persistent.handle = -1;
@@ -99,6 +103,7 @@ int ObjectStore::BeginScene(const std::string& name, int buildIndex) {
     s.activeHandle = rec->handle;
     s.scenes.push_back(std::move(rec));
     s.dirty = true;
+    ++s.version;
     return s.activeHandle;
 }
 
@@ -117,6 +122,7 @@ void ObjectStore::DropScene(int handle) {
     if (handle == s.persistent.handle || handle == s.activeHandle) return;
     std::erase_if(s.scenes, [handle](const auto& r) { return r->handle == handle; });
     s.dirty = true;
+    ++s.version;
 }
 
 namespace {
@@ -193,6 +199,15 @@ ObjectStore::WalkGuard::~WalkGuard() {
 
 void ObjectStore::MarkDirty() {
     S().dirty = true;
+    ++S().version;
+}
+
+uint64_t ObjectStore::HierarchyVersion() {
+    return S().version;
+}
+
+void ObjectStore::TouchHierarchy() {
+    ++S().version;
 }
 
 void ObjectStore::ClearSlot(Component* component) {
@@ -264,6 +279,7 @@ void ObjectStore::Reconcile(Component* c) {
         c->live_ = true;
         Sync(c);
         S().startPending = true;
+        S().startCandidates.push_back({c, life});
         const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
         if (!life->alive) return;
         if (!ok) {
@@ -278,6 +294,49 @@ void ObjectStore::Reconcile(Component* c) {
         if (!life->alive) return;
     }
     if (!go->activeInHierarchy_) detail::StopRoutinesOf(c);
+}
+
+void ObjectStore::RunStarts() {
+    const auto& list = Ordered();
+    WalkGuard walk;
+    // Only components enabled since the last time can need their Start. They start in hierarchy order, as a
+    // walk down the list would start them: one that a Start enables further down still starts in this frame,
+    // one above the walk's position in the next (it is pending again), one not yet listed when it is.
+    auto& candidates = S().startCandidates;
+    std::vector<StartCandidate> later;
+    using Due = std::pair<int32_t, Component*>;
+    std::priority_queue<Due, std::vector<Due>, std::greater<>> due;
+    int32_t position = -1;
+    // The first look is at a list just brought up to date: what it lacks (a Transform) never starts.
+    const auto take = [&](bool listCurrent) {
+        std::vector<StartCandidate> fresh;
+        fresh.swap(candidates);
+        for (StartCandidate& candidate : fresh) {
+            if (!candidate.life->alive || candidate.component->started_) continue;
+            const int32_t index = candidate.component->orderIndex_;
+            const bool listed = index >= 0 && static_cast<std::size_t>(index) < list.size() &&
+                                list[static_cast<std::size_t>(index)] == candidate.component;
+            if (listed && index > position) {
+                due.emplace(index, candidate.component);
+            } else if (listed || !listCurrent) {
+                later.push_back(std::move(candidate));
+            }
+        }
+    };
+    take(true);
+    while (!due.empty()) {
+        const auto [index, c] = due.top();
+        due.pop();
+        if (index <= position) continue;
+        position = index;
+        if (list[static_cast<std::size_t>(index)] != c || !c->live_ || c->started_) continue;
+        c->started_ = true;
+        Sync(c);
+        const auto life = c->lifeToken();
+        if (!detail::CallHook(c, "Start", [c] { c->Start(); }) && life->alive) c->SetEnabled(false);
+        take(false);
+    }
+    for (StartCandidate& candidate : later) candidates.push_back(std::move(candidate));
 }
 
 void ObjectStore::QueueDestroy(GameObject* go) {
@@ -328,6 +387,7 @@ void ObjectStore::DestroyNow(GameObject* go) {
     }
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
     s.dirty = true;
+    ++s.version;
     holder.reset();
     --s.destroyDepth;
     RunLaterDestructions();
@@ -365,6 +425,7 @@ void ObjectStore::DestroyNow(Component* c) {
             }
         }
         s.dirty = true;
+        ++s.version;
         holder.reset();
     }
     --s.destroyDepth;
@@ -407,7 +468,9 @@ void ObjectStore::ResetForTests() {
     s.activeHandle = first->handle;
     s.scenes.push_back(std::move(first));
     s.dirty = true;
+    ++s.version;
     s.startPending = false;
+    s.startCandidates.clear();
 }
 
 bool& ObjectStore::startPending() {
@@ -510,6 +573,7 @@ void ObjectStore::MakePersistent(GameObject* gameObject) {
         s.persistent.roots.push_back(std::move(holder));
     }
     s.dirty = true;
+    ++s.version;
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -32,6 +35,10 @@ class ObjectStore {
     // one). Rebuilt at safe points after the hierarchy changed; destroyed components read as null.
     static const std::vector<Component*>& Ordered();
     static void MarkDirty();
+    // A number that grows with every change of the tree (objects and components added, moved, destroyed)
+    // and with every canvas switched on or off, so what is derived from the tree is known to be current.
+    static uint64_t HierarchyVersion();
+    static void TouchHierarchy();
 
     // The components with a FixedUpdate (0), Update (1) or LateUpdate (2) hook, in hierarchy order,
     // beside one byte each telling whether the frame calls them now (started, enabled, active).
@@ -77,6 +84,13 @@ class ObjectStore {
 
     // Set when a component became enabled and may need Start.
     static bool& startPending();
+    // A component enabled since the last Start phase.
+    struct StartCandidate {
+        Component* component = nullptr;
+        std::shared_ptr<detail::Life> life;
+    };
+    // The Start phase: the enabled components that have not started get Start, in hierarchy order.
+    static void RunStarts();
 };
 
 }  // namespace engine

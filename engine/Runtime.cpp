@@ -1,6 +1,9 @@
 #include "engine/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,11 +89,6 @@ constexpr int kFixedLane = 0;
 constexpr int kUpdateLane = 1;
 constexpr int kLateLane = 2;
 
-bool Runnable(const Component* c) {
-    // The list holds null for components destroyed since it was built.
-    return c && c->isActiveAndEnabled();
-}
-
 void SavePreferences(const char* when) {
     std::string error;
     if (!Preferences::Save(&error))
@@ -113,11 +111,8 @@ std::vector<Ref<Component>> Runtime::AwakeComponents() {
 void Runtime::RunLane(int hook) {
     ObjectStore::Lane& lane = ObjectStore::LaneFor(hook);
     ObjectStore::WalkGuard walk;
-    // The lists keep their size during the walk; a component destroyed meanwhile reads 0 / null.
-    for (std::size_t i = 0, n = lane.runnable.size(); i < n; ++i) {
-        if (!lane.runnable[i]) continue;
+    const auto run = [&lane, hook](std::size_t i) {
         Component* c = lane.components[i];
-        const auto life = c->lifeToken();
         bool ok = true;
         switch (hook) {
             case kFixedLane:
@@ -130,8 +125,26 @@ void Runtime::RunLane(int hook) {
                 ok = detail::CallHook(c, "LateUpdate", [c] { c->LateUpdate(); });
                 break;
         }
-        // A component that threw is switched off rather than failing again every frame.
-        if (!ok && life->alive) c->SetEnabled(false);
+        // A component that threw is switched off rather than failing again every frame. One destroyed by its
+        // own hook has left its slot empty.
+        if (!ok && lane.components[i] == c) c->SetEnabled(false);
+    };
+    // The lists keep their size during the walk; a component destroyed meanwhile reads 0 / null. Most slots
+    // belong to components that sleep (hidden popups), so eight bytes of nothing are passed over at once.
+    const std::size_t n = lane.runnable.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word = 0;
+            std::memcpy(&word, lane.runnable.data() + i, sizeof word);
+            if (word == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        for (const std::size_t end = std::min(i + 8, n); i < end; ++i) {
+            if (lane.runnable[i]) run(i);
+        }
     }
 }
 
@@ -169,17 +182,7 @@ void Runtime::RunFrame(double dt) {
 
     if (ObjectStore::startPending()) {
         ObjectStore::startPending() = false;
-        const auto& list = ObjectStore::Ordered();
-        ObjectStore::WalkGuard walk;
-        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-            Component* c = list[i];
-            if (Runnable(c) && !c->started_) {
-                c->started_ = true;
-                ObjectStore::Sync(c);
-                const auto life = c->lifeToken();
-                if (!detail::CallHook(c, "Start", [c] { c->Start(); }) && life->alive) c->SetEnabled(false);
-            }
-        }
+        ObjectStore::RunStarts();
     }
     Guarded("Finishing scene loads", [] { SceneManager::RaiseCompletions(); });
 

@@ -39,7 +39,7 @@ bool CheckTransformPose(const Json& pose, reflect::ReadContext& ctx, std::string
 bool ApplyPose(Transform& transform, bool rect, const Json& pose, std::string& error) {
     reflect::ReadContext ctx;
     if (rect) {
-        auto* rt = dynamic_cast<ui::RectTransform*>(&transform);
+        auto* rt = engine::detail::ComponentCast<ui::RectTransform>(&transform);
         if (rt == nullptr) {
             error = "rect: the object has no RectTransform";
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -76,6 +77,14 @@ class Transform : public Component {
     // Number of ancestors.
     int depth() const;
 
+    // A component found by looking up the parents (the UI's nearest canvas), kept here while the tree stays
+    // as it was when it was found (ObjectStore::HierarchyVersion), so the look-up does not climb each time.
+    struct ParentLookup {
+        Component* found = nullptr;
+        uint64_t version = 0;
+    };
+    ParentLookup& canvasLookup() const { return canvasLookup_; }
+
   protected:
     // Called after the object moved to another parent.
     virtual void OnTransformParentChanged() {}
@@ -86,6 +95,7 @@ class Transform : public Component {
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    mutable ParentLookup canvasLookup_;
 };
 
 }  // namespace engine

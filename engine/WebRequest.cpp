@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <curl/curl.h>
@@ -403,11 +404,11 @@ namespace {
 std::atomic<int> reachabilityOverride{-1};
 }
 
-Reachability::NetworkReachability Reachability::internetReachability() {
-    const int forced = reachabilityOverride.load();
-    if (forced >= 0) return static_cast<NetworkReachability>(forced);
+namespace {
+
+Reachability::NetworkReachability ReadInterfaces() {
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    if (getifaddrs(&list) != 0) return Reachability::NetworkReachability::NotReachable;
     bool up = false;
     for (const ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
         if (a->ifa_addr == nullptr) continue;
@@ -417,7 +418,27 @@ Reachability::NetworkReachability Reachability::internetReachability() {
     }
     freeifaddrs(list);
     // A desktop has no carrier network: any working interface counts as the local network.
-    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return up ? Reachability::NetworkReachability::ReachableViaLocalAreaNetwork
+              : Reachability::NetworkReachability::NotReachable;
+}
+
+}  // namespace
+
+Reachability::NetworkReachability Reachability::internetReachability() {
+    const int forced = reachabilityOverride.load();
+    if (forced >= 0) return static_cast<NetworkReachability>(forced);
+    // Listing the interfaces is a system call; the answer is read again at most once a second of real time,
+    // so asking on every frame or tap costs nothing.
+    static std::mutex mutex;
+    static std::optional<std::chrono::steady_clock::time_point> readAt;
+    static NetworkReachability last = NetworkReachability::NotReachable;
+    const std::lock_guard lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (!readAt || now - *readAt >= std::chrono::seconds(1)) {
+        last = ReadInterfaces();
+        readAt = now;
+    }
+    return last;
 }
 
 void Reachability::SetForTests(NetworkReachability value) {

@@ -68,7 +68,7 @@ class WebRequest {
     std::unique_ptr<Impl> impl_;
 };
 
-// Whether the device can reach a network; tests set it.
+// Whether the device can reach a network (read from the system at most once a second); tests set it.
 class Reachability {
   public:
     enum class NetworkReachability {

@@ -78,7 +78,7 @@ struct Walk {
 
     void Visit(const engine::GameObject& go, PixelRect clip) {
         if (!go.activeInHierarchy()) return;
-        const auto* rt = dynamic_cast<const engine::ui::RectTransform*>(go.transform());
+        const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(go.transform());
         if (rt == nullptr) return;
         const PixelRect rect = ToPixels(engine::ui::EventSystem::ScreenRect(*rt));
         const engine::ui::Mask* mask = go.GetComponent<engine::ui::Mask>();

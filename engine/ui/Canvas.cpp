@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -11,23 +12,97 @@
 
 namespace engine::ui {
 
-bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform()->parent(); t != nullptr; t = t->parent()) {
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+namespace {
+
+struct Registry {
+    std::vector<Canvas*> live;   // enabled canvases on active objects, in no order
+    std::vector<Canvas*> roots;  // the root ones among them, back first (hierarchy order)
+    uint64_t rootsVersion = 0;
+};
+
+Registry& Canvases() {
+    static Registry registry;
+    return registry;
+}
+
+// The object's place in the loaded scenes as sibling indices from its scene down (the active scene before the
+// one kept across loads), so that ordering the keys gives the hierarchy's order, parents before children.
+// Empty for an object of no scene the frame walks.
+std::vector<int> HierarchyKey(GameObject& object) {
+    std::vector<int> key;
+    GameObject* go = &object;
+    for (; go != nullptr; go = go->parent()) {
+        const auto& siblings = ObjectStore::SiblingsOf(go);
+        int index = 0;
+        while (static_cast<std::size_t>(index) < siblings.size() && siblings[index].get() != go) ++index;
+        key.push_back(index);
+        if (go->parent() != nullptr) continue;
+        if (&siblings == &ObjectStore::ActiveScene().roots) {
+            key.push_back(0);
+        } else if (&siblings == &ObjectStore::PersistentScene().roots) {
+            key.push_back(1);
+        } else {
+            return {};
+        }
     }
-    return true;
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+Canvas::Canvas() = default;
+
+Canvas::~Canvas() {
+    std::erase(Canvases().live, this);
+    ObjectStore::TouchHierarchy();
+}
+
+void Canvas::OnEnable() {
+    auto& live = Canvases().live;
+    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+    ObjectStore::TouchHierarchy();
+}
+
+void Canvas::OnDisable() {
+    std::erase(Canvases().live, this);
+    ObjectStore::TouchHierarchy();
+}
+
+Canvas* Canvas::NearestOf(const Transform& transform) {
+    Transform::ParentLookup& lookup = transform.canvasLookup();
+    const uint64_t version = ObjectStore::HierarchyVersion();
+    if (lookup.version == version) return static_cast<Canvas*>(lookup.found);
+    Canvas* found = transform.gameObject() ? transform.gameObject()->GetComponent<Canvas>() : nullptr;
+    if (found == nullptr) {
+        if (const Transform* parent = transform.parent()) found = NearestOf(*parent);
+    }
+    lookup.found = found;
+    lookup.version = version;
+    return found;
+}
+
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
 }
 
 Canvas* Canvas::rootCanvas() const {
+    const uint64_t version = ObjectStore::HierarchyVersion();
+    if (rootVersion_ == version) return rootCache_;
     const Canvas* root = this;
-    for (Transform* t = transform()->parent(); t != nullptr; t = t->parent()) {
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    for (const Transform* t = transform()->parent(); t != nullptr;) {
+        const Canvas* above = NearestOf(*t);
+        if (above == nullptr) break;
+        if (above->enabled()) root = above;
+        t = above->transform()->parent();
     }
-    return const_cast<Canvas*>(root);
+    rootCache_ = const_cast<Canvas*>(root);
+    rootVersion_ = version;
+    return rootCache_;
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return engine::detail::ComponentCast<RectTransform>(transform());
 }
 
 float Canvas::scaleFactor() const {
@@ -85,12 +160,22 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    Registry& registry = Canvases();
+    const uint64_t version = ObjectStore::HierarchyVersion();
+    if (registry.rootsVersion != version) {
+        std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+        for (Canvas* c : registry.live) {
+            if (!c->isRootCanvas()) continue;
+            std::vector<int> key = HierarchyKey(*c->gameObject());
+            if (!key.empty()) keyed.emplace_back(std::move(key), c);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        registry.roots.clear();
+        for (const auto& entry : keyed) registry.roots.push_back(entry.second);
+        registry.rootsVersion = version;
     }
     // Later in the hierarchy draws later, so it is in front among equals.
-    std::reverse(roots.begin(), roots.end());
+    std::vector<Canvas*> roots(registry.roots.rbegin(), registry.roots.rend());
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     return roots;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Reflect.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace engine::ui {
 
@@ -37,15 +42,29 @@ class Canvas : public Component {
     Vector2 WorldToScreen(Vector3 world) const;
     Vector3 ScreenToWorld(Vector2 screen) const;
 
-    // Every enabled root canvas on an active object, front first.
+    // Every enabled root canvas on an active object, front first. Kept from call to call while the tree and
+    // the set of enabled canvases stay as they are; only the sorting orders are read each time.
     static std::vector<Canvas*> RootCanvasesFrontToBack();
+    // The nearest canvas on this object or above it, enabled or not, on an active object or not; kept on the
+    // object's transform until the tree changes.
+    static Canvas* NearestOf(const Transform& transform);
     // Sizes every canvas and rebuilds every layout now, so positions read afterwards are final.
     static void ForceUpdateCanvases();
 
+    Canvas();
+    ~Canvas() override;
+
     // A root canvas makes sure taps reach it: it adds an EventSystem to the scene when there is none.
     void Awake() override;
+    // Enabled canvases on active objects are known to the engine, so nobody has to search for them.
+    void OnEnable() override;
+    void OnDisable() override;
     // Follows the screen size each frame, before the layouts below it (children come later in the frame).
     void LateUpdate() override { Refresh(); }
+
+  private:
+    mutable Canvas* rootCache_ = nullptr;
+    mutable uint64_t rootVersion_ = 0;
 };
 
 }  // namespace engine::ui

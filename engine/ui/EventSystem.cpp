@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ObjectStore.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,23 +21,45 @@ EventSystem*& Current() {
     return current;
 }
 
-bool Inside(const RectTransform& rt, const Canvas& canvas, Vector2 screen) {
-    // A rect scaled to nothing (a button shrunk away) covers no point; its inverse would be degenerate.
+// Whether the rect holds the world point (the tap carried onto its canvas). A rect scaled to nothing (a
+// button shrunk away) covers no point; its inverse would be degenerate.
+bool Inside(const RectTransform& rt, Vector3 world) {
+    const Vector3 local = rt.InverseTransformPoint(world);
+    if (!rt.rect().Contains({local.x, local.y})) return false;
     const Rect onScreen = EventSystem::ScreenRect(rt);
-    if (!(onScreen.width > 0.0f) || !(onScreen.height > 0.0f)) return false;
-    const Vector3 local = rt.InverseTransformPoint(canvas.ScreenToWorld(screen));
-    return rt.rect().Contains({local.x, local.y});
+    return onScreen.width > 0.0f && onScreen.height > 0.0f;
 }
 
-// Whether every mask above lets the point through.
-bool InsideMasks(const GameObject& object, const Canvas& canvas, Vector2 screen) {
-    for (const GameObject* go = &object; go != nullptr; go = go->parent()) {
-        const Mask* mask = go->GetComponent<Mask>();
-        if (mask == nullptr || !mask->enabled()) continue;
-        const auto* rt = dynamic_cast<const RectTransform*>(go->transform());
-        if (rt && !Inside(*rt, canvas, screen)) return false;
+// Walks the object's branch front to back (later children before earlier ones, children before their
+// parent), past inactive branches and branches whose mask the point misses, and offers each graphic under
+// the point that takes taps to visit; stops, returning false, when visit does.
+template <typename Visit>
+bool WalkFrontToBack(const GameObject& go, Vector3 world, Visit& visit) {
+    if (!go.activeInHierarchy()) return true;
+    if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
+        const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform());
+        if (rt != nullptr && !Inside(*rt, world)) return true;
+    }
+    for (int i = go.childCount() - 1; i >= 0; --i) {
+        if (!WalkFrontToBack(*go.GetChild(i), world, visit)) return false;
+    }
+    const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->enabled() || !g->raycastTarget) continue;
+        const RectTransform* rt = g->rectTransform();
+        if (rt == nullptr || !Inside(*rt, world)) continue;
+        if (!CanvasGroup::GroupBlocksRaycasts(go)) continue;
+        if (!visit(g)) return false;
     }
     return true;
+}
+
+template <typename Visit>
+void RaycastFrontToBack(Vector2 screen, Visit&& visit) {
+    for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
+        if (!WalkFrontToBack(*canvas->gameObject(), canvas->ScreenToWorld(screen), visit)) return;
+    }
 }
 
 // The first component on the object or above it that handles I, enabled and on an active object.
@@ -45,7 +68,7 @@ Component* HandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
         if (!go->activeInHierarchy()) continue;
         for (Component* c : go->GetAllComponents()) {
-            if (dynamic_cast<I*>(c) != nullptr && c->isActiveAndEnabled()) return c;
+            if (engine::detail::ComponentCast<I>(c) != nullptr && c->isActiveAndEnabled()) return c;
         }
     }
     return nullptr;
@@ -54,7 +77,8 @@ Component* HandlerFor(GameObject* object) {
 template <typename I, typename Call>
 void Send(const Ref<Component>& target, Call&& call) {
     if (Component* c = target.get()) {
-        if (auto* handler = dynamic_cast<I*>(c); handler && c->isActiveAndEnabled()) call(*handler);
+        if (auto* handler = engine::detail::ComponentCast<I>(c); handler && c->isActiveAndEnabled())
+            call(*handler);
     }
 }
 
@@ -87,29 +111,24 @@ EventSystem::~EventSystem() {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<Graphic*> hits;
-    for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
-        std::vector<Graphic*> graphics = canvas->GetComponentsInChildren<Graphic>(false);
-        // Children draw over their parents and later siblings over earlier ones: walk back to front reversed.
-        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-            Graphic* g = *it;
-            if (!g->enabled() || !g->raycastTarget) continue;
-            const RectTransform* rt = g->rectTransform();
-            if (rt == nullptr || !Inside(*rt, *canvas, screen)) continue;
-            if (!InsideMasks(*g->gameObject(), *canvas, screen)) continue;
-            if (!CanvasGroup::GroupBlocksRaycasts(*g->gameObject())) continue;
-            hits.push_back(g);
-        }
-    }
+    RaycastFrontToBack(screen, [&hits](Graphic* g) {
+        hits.push_back(g);
+        return true;
+    });
     return hits;
 }
 
 Graphic* EventSystem::Raycast(Vector2 screen) {
-    const std::vector<Graphic*> hits = RaycastAll(screen);
-    return hits.empty() ? nullptr : hits.front();
+    Graphic* hit = nullptr;
+    RaycastFrontToBack(screen, [&hit](Graphic* g) {
+        hit = g;
+        return false;
+    });
+    return hit;
 }
 
 Rect EventSystem::ScreenRect(const RectTransform& rect) {
-    const Canvas* canvas = rect.gameObject()->GetComponentInParent<Canvas>(true);
+    const Canvas* canvas = Canvas::NearestOf(rect);
     Vector3 corners[4];
     rect.GetWorldCorners(corners);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -184,11 +203,14 @@ void EventSystem::Tap(Vector2 screen) {
 GameObject* EventSystem::FindByPath(std::string_view path) {
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    for (Transform* t : GameObject::FindObjectsOfType<Transform>()) {
-        if (t->parent() != nullptr || t->gameObject()->name() != rootName) continue;
-        if (slash == std::string_view::npos) return t->gameObject();
-        Transform* found = t->Find(path.substr(slash + 1));
-        if (found && found->gameObject()->activeInHierarchy()) return found->gameObject();
+    // Only the roots are compared, the active scene's before those kept across loads.
+    for (const auto* roots : {&ObjectStore::ActiveScene().roots, &ObjectStore::PersistentScene().roots}) {
+        for (const auto& root : *roots) {
+            if (!root->activeInHierarchy() || root->name() != rootName) continue;
+            if (slash == std::string_view::npos) return root.get();
+            Transform* found = root->transform()->Find(path.substr(slash + 1));
+            if (found && found->gameObject()->activeInHierarchy()) return found->gameObject();
+        }
     }
     return nullptr;
 }
@@ -196,11 +218,12 @@ GameObject* EventSystem::FindByPath(std::string_view path) {
 bool EventSystem::PressButton(std::string_view path) {
     GameObject* target = FindByPath(path);
     if (target == nullptr) return false;
-    auto* rt = dynamic_cast<RectTransform*>(target->transform());
+    auto* rt = engine::detail::ComponentCast<RectTransform>(target->transform());
     if (rt == nullptr) return false;
     Canvas::ForceUpdateCanvases();
     // A disabled widget takes the tap but does nothing with it: that is not a press.
-    const auto* selectable = dynamic_cast<const Selectable*>(HandlerFor<IPointerClickHandler>(target));
+    const auto* selectable =
+        engine::detail::ComponentCast<Selectable>(HandlerFor<IPointerClickHandler>(target));
     const bool usable = selectable == nullptr || selectable->IsInteractable();
     lastClicked_.reset();
     Tap(ScreenRect(*rt).center());

@@ -12,11 +12,11 @@
 namespace engine::ui {
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return engine::detail::ComponentCast<RectTransform>(transform());
 }
 
 Canvas* Graphic::canvas() const {
-    return GetComponentInParent<Canvas>(true);
+    return Canvas::NearestOf(*transform());
 }
 
 float Graphic::EffectiveAlpha() const {

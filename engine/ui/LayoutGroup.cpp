@@ -25,7 +25,7 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
     std::vector<RectTransform*> out;
     Transform* t = transform();
     for (int i = 0; i < t->childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(t->GetChild(i));
+        auto* child = engine::detail::ComponentCast<RectTransform>(t->GetChild(i));
         if (child == nullptr || !child->gameObject()->activeSelf()) continue;
         if (const LayoutElement* e = ElementOf(*child); e && e->ignoreLayout) continue;
         out.push_back(child);
@@ -79,7 +79,7 @@ void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths,
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = engine::detail::ComponentCast<RectTransform>(transform());
     if (self == nullptr) return;
     std::vector<AxisRequest> widths, heights;
     std::vector<RectTransform*> children;
@@ -118,7 +118,7 @@ GridLayout GridLayoutGroup::Settings() const {
 }
 
 void GridLayoutGroup::SetLayout() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = engine::detail::ComponentCast<RectTransform>(transform());
     if (self == nullptr) return;
     const std::vector<RectTransform*> children = LaidOutChildren();
     const Rect r = self->rect();
@@ -128,7 +128,7 @@ void GridLayoutGroup::SetLayout() {
 }
 
 Vector2 GridLayoutGroup::PreferredSize() const {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = engine::detail::ComponentCast<RectTransform>(transform());
     const Rect r = self ? self->rect() : Rect{};
     float w = 0, h = 0;
     PreferredGrid(Settings(), r.width, r.height, static_cast<int>(LaidOutChildren().size()), w, h);
@@ -136,7 +136,7 @@ Vector2 GridLayoutGroup::PreferredSize() const {
 }
 
 void ContentSizeFitter::SetLayout() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = engine::detail::ComponentCast<RectTransform>(transform());
     const LayoutGroup* group = GetComponent<LayoutGroup>();
     if (self == nullptr || group == nullptr || !group->enabled()) return;
     const Vector2 size = group->PreferredSize();
@@ -148,7 +148,7 @@ namespace {
 
 void SizePass(RectTransform& rect) {
     for (int i = 0; i < rect.childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i));
+        auto* child = engine::detail::ComponentCast<RectTransform>(rect.GetChild(i));
         if (child && child->gameObject()->activeSelf()) SizePass(*child);
     }
     if (LayoutGroup* g = rect.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
@@ -159,7 +159,7 @@ void SizePass(RectTransform& rect) {
 void PlacePass(RectTransform& rect) {
     if (LayoutGroup* g = rect.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
     for (int i = 0; i < rect.childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i));
+        auto* child = engine::detail::ComponentCast<RectTransform>(rect.GetChild(i));
         if (child && child->gameObject()->activeSelf()) PlacePass(*child);
     }
 }

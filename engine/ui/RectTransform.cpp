@@ -3,7 +3,7 @@
 namespace engine::ui {
 
 Rect RectTransform::parentRect() const {
-    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const auto* p = engine::detail::ComponentCast<RectTransform>(parent())) return p->rect();
     return Rect{};
 }
 

@@ -28,7 +28,7 @@ Rect ContentInView(const RectTransform& content, const RectTransform& view) {
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return engine::detail::ComponentCast<RectTransform>(transform());
 }
 
 Vector2 ScrollRect::Slack() const {

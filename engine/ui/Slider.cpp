@@ -71,7 +71,7 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::SetFromScreen(Vector2 screen) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = engine::detail::ComponentCast<RectTransform>(transform());
     Canvas* canvas = GetComponentInParent<Canvas>(true);
     if (rt == nullptr || canvas == nullptr) return;
     const Vector3 local = rt->InverseTransformPoint(canvas->ScreenToWorld(screen));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -35,7 +36,7 @@ void Collect(const GameObject& go, int depth, std::vector<UiDumpEntry>& out) {
     UiDumpEntry e;
     e.depth = depth;
     e.path = PathOf(go);
-    if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform()))
+    if (const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform()))
         e.screenRect = EventSystem::ScreenRect(*rt);
     if (const Text* t = go.GetComponent<Text>(); t && t->enabled()) {
         e.hasText = true;
@@ -96,6 +97,16 @@ std::string DumpUi() {
         if (e.selectable) out += e.interactable ? " interactable" : " not-interactable";
         if (e.hasValue) out += " value=" + Number(e.value);
         out += "\n";
+    }
+    return out;
+}
+
+std::vector<GameObject*> RootObjects() {
+    std::vector<GameObject*> out;
+    for (const auto* roots : {&ObjectStore::ActiveScene().roots, &ObjectStore::PersistentScene().roots}) {
+        for (const auto& root : *roots) {
+            if (root->activeInHierarchy()) out.push_back(root.get());
+        }
     }
     return out;
 }

@@ -5,6 +5,10 @@
 
 #include "engine/Math.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace engine::ui {
 
 // One visible object of the UI as a test or a person at a terminal sees it.
@@ -27,5 +31,8 @@ std::vector<UiDumpEntry> CollectVisibleUi();
 // The same, one object per line, indented by depth:
 //   Canvas/Panel/OkButton [130,560 100x40] text="OK" sprite="btn_green" interactable
 std::string DumpUi();
+// The active root objects of the loaded scenes, the active scene's before those kept across loads: where a
+// UI path starts.
+std::vector<GameObject*> RootObjects();
 
 }  // namespace engine::ui

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "support/LogCapture.h"
 
 using engine::Event;
@@ -128,4 +129,73 @@ TEST(Event, AThrowingHandlerIsLoggedItsComponentDisabledAndTheRaiseGoesOn) {
     EXPECT_TRUE(log.Has(engine::LogType::Error, "Reactor)")) << "the component's type is named";
     EXPECT_TRUE(log.Has(engine::LogType::Error, "broken reaction"));
     engine::DestroyImmediate(go);
+}
+
+TEST(Event, TheEntriesOfDestroyedListenersAreDropped) {
+    g_reactions.clear();
+    Event<int> e;
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("listener");
+        e.Add(go->AddComponent<Reactor>(), &Reactor::Note);
+        engine::DestroyImmediate(go);
+    }
+    const auto kept = e.Add([](int) {});
+    EXPECT_EQ(e.Count(), 1u) << "an add forgets the dead";
+
+    auto* alive = engine::GameObject::Create("alive")->AddComponent<Reactor>();
+    engine::GameObject* doomed = engine::GameObject::Create("doomed");
+    e.Add(doomed->AddComponent<Reactor>(), &Reactor::Note);
+    e.Add(alive, &Reactor::Note);
+    engine::DestroyImmediate(doomed);
+    e.Invoke(3);
+    EXPECT_EQ(g_reactions, (std::vector<std::string>{"note 3"}));
+    EXPECT_EQ(e.Count(), 2u) << "a raise forgets the dead";
+    EXPECT_TRUE(e.Remove(kept));
+    EXPECT_TRUE(e.Remove(alive, &Reactor::Note));
+    EXPECT_TRUE(e.Empty());
+}
+
+namespace {
+// Holds its handlers the way a component keeps them for its lifetime.
+class HeldListener : public engine::Component {
+  public:
+    engine::Subscription held;
+    void Note(int v) { g_reactions.push_back("held " + std::to_string(v)); }
+};
+}  // namespace
+
+TEST(Event, ASubscriptionRemovesItsHandlerWhenItsOwnerDies) {
+    g_reactions.clear();
+    Event<int> e;
+    engine::GameObject* go = engine::GameObject::Create("owner");
+    auto* owner = go->AddComponent<HeldListener>();
+    owner->held = e.Connect(owner, &HeldListener::Note);
+    engine::Subscription lambda =
+        e.Connect([](int v) { g_reactions.push_back("lambda " + std::to_string(v)); });
+    e.Invoke(1);
+    EXPECT_EQ(g_reactions, (std::vector<std::string>{"held 1", "lambda 1"}));
+    EXPECT_EQ(e.Count(), 2u);
+
+    engine::Destroy(go);
+    engine::Runtime::Step(1.0 / 60);
+    EXPECT_EQ(e.Count(), 1u) << "the owner's destruction took its handler";
+
+    // Moved, it still holds the one handler; reset, it holds none and a second reset is harmless.
+    engine::Subscription moved = std::move(lambda);
+    EXPECT_FALSE(lambda.active());
+    EXPECT_TRUE(moved.active());
+    moved.Reset();
+    moved.Reset();
+    EXPECT_TRUE(e.Empty());
+}
+
+TEST(Event, ASubscriptionMayOutliveItsEvent) {
+    engine::Subscription held;
+    {
+        Event<int> e;
+        held = e.Connect([](int) {});
+        EXPECT_TRUE(held.active());
+    }
+    EXPECT_FALSE(held.active());
+    held.Reset();
 }

@@ -224,6 +224,47 @@ TEST_F(GameObjectTest, ComponentQueriesWalkDepthFirstWithOrWithoutInactive) {
     EXPECT_EQ(GameObject::FindObjectOfType<Other>(), nullptr);
 }
 
+// Classes for the look-up by type: a base and a derived component, and an interface reached only by a
+// cross cast (it is not a Component), placed after the Component base so its address differs.
+namespace {
+struct Pokeable {
+    virtual ~Pokeable() = default;
+    virtual int Poke() = 0;
+};
+class BaseThing : public Component {};
+class DerivedThing : public BaseThing, public Pokeable {
+  public:
+    int Poke() override { return 7; }
+};
+class PlainThing : public Component {};
+}  // namespace
+
+TEST_F(GameObjectTest, LookUpsByTypeFindBasesInterfacesAndOnlyLiveComponents) {
+    // Each object's look-ups are asked twice, so the kept answer of the first gives the second.
+    for (int round = 0; round < 2; ++round) {
+        GameObject* go = GameObject::Create("things");
+        auto* plain = go->AddComponent<PlainThing>();
+        auto* derived = go->AddComponent<DerivedThing>();
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(go->GetComponent<PlainThing>(), plain);
+            EXPECT_EQ(go->GetComponent<BaseThing>(), derived);
+            EXPECT_EQ(go->GetComponent<DerivedThing>(), derived);
+            Pokeable* pokeable = go->GetComponent<Pokeable>();
+            ASSERT_EQ(pokeable, dynamic_cast<Pokeable*>(derived));
+            EXPECT_EQ(pokeable->Poke(), 7);
+            EXPECT_EQ(go->GetComponent<Other>(), nullptr);
+            EXPECT_EQ(go->GetComponents<Component>().size(), 3u);
+            EXPECT_EQ(plain->GetComponent<const BaseThing>(), derived);
+        }
+        Destroy(derived);
+        EXPECT_EQ(go->GetComponent<Pokeable>(), derived) << "until the end of the frame";
+        Runtime::Step(0.01);
+        EXPECT_EQ(go->GetComponent<Pokeable>(), nullptr);
+        EXPECT_EQ(go->GetComponent<BaseThing>(), nullptr);
+        DestroyImmediate(go);
+    }
+}
+
 // Destroys another object from its OnDestroy, at once.
 class ChainDestroyer : public Component {
   public:

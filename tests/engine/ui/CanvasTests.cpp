@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/SafeArea.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -59,3 +62,66 @@ TEST(Canvas, AddsAnEventSystemOnceAndKnowsTheSafeArea) {
 }
 
 }  // namespace
+
+TEST(Canvas, RootCanvasesFollowTheTreeAsCanvasesComeGoAndMove) {
+    const auto names = [] {
+        std::vector<std::string> out;
+        for (Canvas* c : Canvas::RootCanvasesFrontToBack()) out.push_back(c->name());
+        return out;
+    };
+    Canvas* a = MakeCanvas("A");
+    Canvas* b = MakeCanvas("B");
+    Canvas* c = MakeCanvas("C");
+    EXPECT_EQ(names(), (std::vector<std::string>{"C", "B", "A"})) << "later in the hierarchy is in front";
+
+    b->sortingOrder = 3;
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "A"})) << "a sorting order set later still counts";
+    b->sortingOrder = 0;
+
+    // Under A, C is no root; moved back out, it is one again, last among the roots.
+    c->transform()->SetParent(a->transform());
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(c->rootCanvas(), a);
+    a->SetEnabled(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"})) << "a disabled canvas above hands over the root";
+    EXPECT_EQ(c->rootCanvas(), c);
+    a->SetEnabled(true);
+    c->transform()->SetParent(nullptr);
+    a->transform()->SetAsLastSibling();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C", "B"}));
+
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
+    b->gameObject()->SetActive(true);
+    DestroyImmediate(a->gameObject());
+    Destroy(c);
+    EXPECT_EQ(names(), (std::vector<std::string>{"C", "B"})) << "a destroy waits for the end of the frame";
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
+}
+
+TEST(Canvas, AGraphicKnowsItsCanvasAgainAfterItMovesOrItsCanvasGoes) {
+    Canvas* first = MakeCanvas("First");
+    Canvas* second = MakeCanvas("Second");
+    RectTransform* panel = MakeRect("Panel", first->transform(), {0, 0}, {100, 100});
+    RectTransform* image = MakeImage("Image", panel, {0, 0}, {10, 10});
+    auto* graphic = image->gameObject()->GetComponent<Image>();
+    EXPECT_EQ(graphic->canvas(), first);
+
+    // Moving a parent moves the graphic's canvas with it.
+    panel->SetParent(second->transform());
+    EXPECT_EQ(graphic->canvas(), second);
+
+    // A canvas added on the way up is the nearer one; once destroyed, the next one above is.
+    auto* inner = panel->gameObject()->AddComponent<Canvas>();
+    EXPECT_EQ(graphic->canvas(), inner);
+    EXPECT_EQ(inner->rootCanvas(), second);
+    DestroyImmediate(inner);
+    EXPECT_EQ(graphic->canvas(), second);
+
+    // Inactive objects keep their canvas; a graphic off every canvas has none.
+    panel->gameObject()->SetActive(false);
+    EXPECT_EQ(graphic->canvas(), second);
+    panel->SetParent(nullptr);
+    EXPECT_EQ(graphic->canvas(), nullptr);
+}

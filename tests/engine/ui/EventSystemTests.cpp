@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -111,6 +114,37 @@ TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
     EXPECT_EQ(d.clicks, 1);
     EventSystem::current()->Tap({360 + 100, 640});
     EXPECT_EQ(d.clicks, 1);
+}
+
+TEST(EventSystem, TheHitTestListsFrontFirstAndFollowsAGraphicThatMoves) {
+    Canvas* back = MakeCanvas("Back", 0);
+    Canvas* front = MakeCanvas("Front", 1);
+    RectTransform* panel = MakeImage("Panel", back->transform(), {0, 0}, {200, 200});
+    RectTransform* child = MakeImage("Child", panel, {0, 0}, {100, 100});
+    RectTransform* sibling = MakeImage("Sibling", back->transform(), {0, 0}, {50, 50});
+    const auto names = [](Vector2 at) {
+        std::vector<std::string> out;
+        for (Graphic* g : EventSystem::RaycastAll(at)) out.push_back(g->name());
+        return out;
+    };
+    const Vector2 centre{360, 640};
+    // A later sibling before an earlier one's branch, a child before its parent.
+    EXPECT_EQ(names(centre), (std::vector<std::string>{"Sibling", "Child", "Panel"}));
+    EXPECT_EQ(EventSystem::Raycast(centre)->name(), "Sibling");
+
+    // Moved onto the front canvas, the child comes first; moved away from the centre, it drops out.
+    child->SetParent(front->transform(), false);
+    EXPECT_EQ(names(centre), (std::vector<std::string>{"Child", "Sibling", "Panel"}));
+    child->SetAnchoredPosition({150, 0});
+    EXPECT_EQ(names(centre), (std::vector<std::string>{"Sibling", "Panel"}));
+
+    // Under a mask the point misses, nothing of the branch is hit, however large.
+    sibling->SetAnchoredPosition({150, 0});
+    sibling->gameObject()->AddComponent<Mask>();
+    child->SetParent(sibling, false);
+    child->SetAnchoredPosition({0, 0});
+    child->SetSizeDelta({1000, 1000});
+    EXPECT_EQ(names(centre), (std::vector<std::string>{"Panel"}));
 }
 
 TEST(EventSystem, ADisabledOrCoveredButtonIsNotPressedByPath) {
