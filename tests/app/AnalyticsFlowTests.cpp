@@ -105,7 +105,8 @@ TEST_P(AnalyticsFlow, ThePlayedMomentsReachTheirBackEndsWithTheirParameters) {
     EXPECT_EQ(wardrobe->at("parameters"), json::parse(R"({"ID":"Wardrobe_Body_2","Price":10.0})"));
     const auto equipment = Logged(firebase, "name", "Equipment_Up");
     ASSERT_TRUE(equipment) << "the mouse was bought";
-    EXPECT_EQ(equipment->at("parameters"), json::parse(R"({"ID":"Equipment_Mouse","Type":"Equipment","Level":1})"));
+    EXPECT_EQ(equipment->at("parameters"),
+              json::parse(R"({"ID":"Equipment_Mouse","Type":"Equipment","Level":1})"));
     const auto taken = Logged(firebase, "name", "Level_Up");
     ASSERT_TRUE(taken);
     const json& p = taken->at("parameters");
