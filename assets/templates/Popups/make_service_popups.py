@@ -128,8 +128,8 @@ def main():
 
     rows = [("MusicRow", "Music"), ("SoundRow", "Sound"), ("VibrationRow", "Vibration"), ("AdsRow", "Ads"),
             ("RateUsRow", "RateUsMain")]
-    children = [settings_row(n, t, -80 - 60 * i) for i, (n, t) in enumerate(rows)]
-    children.append({"name": "Language", "rect": rect(0, -380, -24, 52, (0, 1), (1, 1), (0.5, 1)),
+    children = [settings_row(n, t, -72 - 56 * i) for i, (n, t) in enumerate(rows)]
+    children.append({"name": "Language", "rect": rect(0, -352, -24, 52, (0, 1), (1, 1), (0.5, 1)),
                      "components": [{"type": "RoundedRect", "color": "#120D22", "radius": [12]},
                                     {"type": "UILanguageSettings", "langName": "@Language/Name"}],
                      "children": [
@@ -144,10 +144,20 @@ def main():
                           "children": [text("Glyph", None, rect(0, 0, 0, 0, (0, 0), (1, 1)), 26, "Bold")]}]})
     children[-1]["children"][1]["children"][0]["components"][0]["text"] = "\u25C0"
     children[-1]["children"][2]["children"][0]["components"][0]["text"] = "\u25B6"
+    fill = rect(0, 0, -24, 0, (0, 0), (1, 1))
+    children.append({"name": "Nickname", "rect": rect(0, -412, -24, 52, (0, 1), (1, 1), (0.5, 1)),
+                     "components": [{"type": "RoundedRect", "color": "#120D22", "radius": [12]},
+                                    {"type": "InputField", "textComponent": "@Nickname/Text",
+                                     "placeholder": "@Nickname/Placeholder", "characterLimit": 16,
+                                     "targetGraphic": "@Nickname"},
+                                    {"type": "Nickname", "inputField": "@Nickname"}],
+                     "children": [text("Placeholder", "start_nickname_hint", fill, 16, "Normal", "MiddleLeft",
+                                       "#FFFFFF99"),
+                                  text("Text", None, fill, 16, "Bold", "MiddleLeft")]})
     children.append(one_button("SettingsPopup", "NoAdsButton", "noads_button", "BuyNoAds", 20, 240))
-    settings = popup("SettingsPopup", "SettingsPopup", "Settings", (328, 528), "settings_title", children,
-                     extra={"settingsGroup": ["@" + n for n, _ in rows], "noAdsButton": "@Buttons",
-                            "header": "@Title"})
+    settings = popup("SettingsPopup", "SettingsPopup", "Settings", (328, 584), "settings_title", children,
+                     extra={"settingsGroup": ["@" + n for n, _ in rows], "nickname": "@Nickname",
+                            "noAdsButton": "@Buttons", "header": "@Title"})
     settings["children"][2]["components"] = [click("SettingsPopup", "CloseManually")]
     write("SettingsPopup", settings)
 
