@@ -290,6 +290,8 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
 
         auto last = Clock::now();
         auto nextFrame = last;
+        // The renderer starts waiting for the refresh; the developers' menu may switch that.
+        int vsync = 1;
         double played = 0.0;
         FrameTimes times;
         std::optional<ConsentAnswerer> answerer;
@@ -322,6 +324,10 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             if (hooks.after) hooks.after();
             played += dt;
             if (options.seconds && played >= *options.seconds) break;
+            if (sdl && engine::Application::vSyncCount != vsync) {
+                vsync = engine::Application::vSyncCount;
+                SDL_RenderSetVSync(sdl, vsync > 0 ? 1 : 0);
+            }
             // Frames keep a steady 60 a second; without vsync (or with nothing to draw) the loop sleeps
             // out the rest of the frame, and after a stall the schedule starts afresh.
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));

@@ -195,22 +195,27 @@ def main():
 
     # Developer builds only: loaded when the developers' menu is first opened, never listed in the layer.
     developer = os.path.join(os.path.dirname(HERE), "Developer")
-    cheats = [("GetMoney", "+10M money"), ("GetMoneyByCPS60", "+1 min income"), ("GetFullMoneyBox", "Full money box"),
+    cheats = [("ShowSubscriberButton", "Subscriber"), ("ShowSponsorButton", "Sponsor"),
+              ("ShowAdOfferButton", "Ad offer"), ("ShowQuestionPopup", "Question"), ("ShowDonatePopup", "Donate"),
+              ("ShowConferencePopup", "Conference"), ("ShowMoneyBox", "Money box"), ("ShowRoulette", "Roulette"),
+              ("GetMoney", "+10M money"), ("GetMoneyByCPS60", "+1 min cps"), ("GetFullMoneyBox", "Full box"),
               ("GetAllMoney", "All money"), ("GetHardCurrency", "+50 hard"), ("Get10Levels", "+10 levels"),
-              ("ChangeSex", "Change sex"), ("ChangeSkin", "Next skin"), ("StopPrestigeTimer", "Prestige now"),
-              ("ClearFreeSpinBlockedTimer", "Free spin now"), ("MinimizeFreeSpinBlockedTimer", "Shorten spin lock"),
-              ("DecrementSavedPlayDay", "VIP day -1"), ("SwitchInterstitialBlocked", "Interstitial"),
-              ("SwitchFreeReward", "Free reward"), ("NoAds", "No ads"), ("SwitchFPS", "FPS counter"),
-              ("ActivateRateGame", "Rate game"), ("VoteChallenge", "Challenge"), ("LoadBalanceAndReset", "Reset and quit")]
+              ("ChangeSex", "Change sex"), ("ChangeSkin", "Next skin"), ("StartCustomization", "Customize"),
+              ("StopPrestigeTimer", "Prestige now"), ("ClearFreeSpinBlockedTimer", "Free spin"),
+              ("MinimizeFreeSpinBlockedTimer", "Spin lock -"), ("DecrementSavedPlayDay", "VIP day -1"),
+              ("SwitchInterstitialBlocked", "Interstitial"), ("SwitchFreeReward", "Free reward"),
+              ("NoAds", "No ads"), ("SwitchFPS", "FPS counter"), ("SwitchBoosterEnabling", "Boosters"),
+              ("Set60FPS", "60 FPS"), ("Set60FPSVSync", "60 FPS vsync"), ("ActivateRateGame", "Rate game"),
+              ("VoteChallenge", "Challenge"), ("LoadBalanceAndReset", "Reset, quit")]
     grid = []
     for i, (method, label) in enumerate(cheats):
-        col, row = i % 2, i // 2
-        b = take_button(method + "Button", None, rect(12 + col * 160, -76 - row * 50, 152, 44, (0, 1), (0, 1), (0, 1)),
+        col, row = i % 3, i // 3
+        b = take_button(method + "Button", None, rect(12 + col * 108, -72 - row * 48, 104, 44, (0, 1), (0, 1), (0, 1)),
                         "CheatPopup", method, method == "LoadBalanceAndReset", parent="Grid")
         b["children"][1]["children"][0]["components"][0]["text"] = label
-        b["children"][1]["children"][0]["components"][0]["fontSize"] = 16
+        b["children"][1]["children"][0]["components"][0]["fontSize"] = 13
         grid.append(b)
-    cheat = popup("CheatPopup", "CheatPopup", "Cheats", (336, 592), None,
+    cheat = popup("CheatPopup", "CheatPopup", "Cheats", (344, 624), None,
                   [{"name": "Grid", "rect": rect(0, 0, 0, 0, (0, 0), (1, 1)), "children": grid}],
                   extra={"interstitialButton": "@Grid/SwitchInterstitialBlockedButton",
                          "rewardButton": "@Grid/SwitchFreeRewardButton"})
