@@ -47,7 +47,8 @@ double CheatPopup::cps() {
 
 Data::SexType CheatPopup::OtherSexType() {
     const auto* info = PlayerData::InfoWrapper();
-    return info != nullptr && info->Sex() == Data::SexType::Male ? Data::SexType::Female : Data::SexType::Male;
+    return info != nullptr && info->Sex() == Data::SexType::Male ? Data::SexType::Female
+                                                                 : Data::SexType::Male;
 }
 
 void CheatPopup::Setup() {

@@ -18,7 +18,8 @@ using Kestrova::AdNetwork;
 TEST(NativeAds, EveryNetworkOfTheQueueAnswersNativeRequestsAsNotSupportedAndShowsNothing) {
     auto* icon = engine::GameObject::Create("Icon")->AddComponent<engine::ui::Image>();
     auto* label = engine::GameObject::Create("Label")->AddComponent<engine::ui::Text>();
-    for (AdNetwork network : {AdNetwork::Admob, AdNetwork::Yandex, AdNetwork::KestrovaAds, AdNetwork::Vungle}) {
+    for (AdNetwork network :
+         {AdNetwork::Admob, AdNetwork::Yandex, AdNetwork::KestrovaAds, AdNetwork::Vungle}) {
         Kestrova::INetworkNative* native = Kestrova::NetworksFactory::GetWrapperFor(network)->GetNative();
         ASSERT_NE(native, nullptr);
         EXPECT_EQ(native, Kestrova::NetworksFactory::GetDummy()->GetNative()) << static_cast<int>(network);
