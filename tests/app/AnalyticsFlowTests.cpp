@@ -44,7 +44,7 @@ std::vector<json> OwnServiceQueue(const std::filesystem::path& data) {
     std::string error;
     EXPECT_TRUE(engine::Preferences::Open((data / "prefs.sqlite").string(), &error)) << error;
     const std::string saved = engine::Preferences::GetString(
-        std::string(Kestrova::Analytics::VellituneAnalitycs::kPrefix) + "events");
+        Kestrova::Analytics::VellituneAnalitycs::Key(Kestrova::Analytics::VellituneAnalitycs::_amEvents));
     engine::Preferences::Close();
     const json queue = json::parse(saved, nullptr, false);
     if (!queue.is_object() || !queue.contains("toSendQueue")) return {};
