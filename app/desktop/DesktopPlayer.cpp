@@ -24,6 +24,7 @@
 #include "app/desktop/WindowInput.h"
 #include "data/save/PlayerData.h"
 #include "engine/Application.h"
+#include "engine/Clipboard.h"
 #include "engine/AudioBackend.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
@@ -249,6 +250,14 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     engine::Debug::Log(std::string("Drawing with SDL's ") + info.name + " renderer");
+    // With a window the desktop's own clipboard takes copies (the developers' log console).
+    engine::Clipboard::SetBackend([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                                  [] {
+                                      char* text = SDL_GetClipboardText();
+                                      std::string copied = text ? text : "";
+                                      SDL_free(text);
+                                      return copied;
+                                  });
 
     Viewport viewport;
     WindowInput input;
@@ -345,6 +354,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     engine::Runtime::Quit();
     if (hasAudio) engine::Audio::SetBackend(nullptr);
     SDL_DestroyRenderer(sdl);
+    engine::Clipboard::SetBackend({}, {});
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     record.Fill(summary);

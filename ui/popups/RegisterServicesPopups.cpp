@@ -33,5 +33,17 @@ void RegisterServicesPopups() {
     ComponentRegistry::Register<CheatPopup>();
     ComponentRegistry::Register<Kestrova::TestingGameplay::KestrovaGameplayTestSuite>(
         "KestrovaGameplayTestSuite");
+    {
+        using namespace Kestrova::TestingGameplay::UI;
+        ComponentRegistry::Register<GameplayTestSuitePopup>("GameplayTestSuitePopup");
+        ComponentRegistry::Register<GameplayTestSuiteTabButton>("GameplayTestSuiteTabButton");
+        ComponentRegistry::Register<GameplayTestSuiteButton>("GameplayTestSuiteButton");
+        ComponentRegistry::Register<GameplayTestSuiteButtonsContainer>("GameplayTestSuiteButtonsContainer");
+        ComponentRegistry::Register<GameplayTestSuiteCheatButtonPanel>("GameplayTestSuiteCheatButtonPanel");
+        ComponentRegistry::Register<GameplayTestSuiteConsolePanel>("GameplayTestSuiteConsolePanel");
+        ComponentRegistry::Register<GameplayTestSuiteLogItemView>("GameplayTestSuiteLogItemView");
+        ComponentRegistry::Register<GameplayTestSuiteLogItemsManager>("GameplayTestSuiteLogItemsManager");
+        ComponentRegistry::Register<GameplayTestSuiteLogInfoViewPopup>("GameplayTestSuiteLogInfoViewPopup");
+    }
 #endif
 }
