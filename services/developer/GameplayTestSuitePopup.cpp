@@ -56,8 +56,8 @@ void GameplayTestSuiteButton::OnClick() {
 void GameplayTestSuiteCheatButtonPanel::Init(const std::vector<TabButtonInfo>& tabButtonInfos) {
     for (std::size_t t = 0; t < tabButtonInfos.size(); ++t) {
         const TabButtonInfo& info = tabButtonInfos[t];
-        auto* tab = Make<GameplayTestSuiteTabButton>(tabButtonPrefab, tabButtonParent ? tabButtonParent.get()
-                                                                                       : transform());
+        auto* tab = Make<GameplayTestSuiteTabButton>(tabButtonPrefab,
+                                                     tabButtonParent ? tabButtonParent.get() : transform());
         auto* container = Make<GameplayTestSuiteButtonsContainer>(
             buttonsContainerPrefab, containerParent ? containerParent.get() : transform());
         if (tab == nullptr || container == nullptr) return;
@@ -128,8 +128,8 @@ void GameplayTestSuiteLogItemsManager::Init() {
 }
 
 GameplayTestSuiteLogItemView* GameplayTestSuiteLogItemsManager::CreateLogViewItem() {
-    auto* view = Make<GameplayTestSuiteLogItemView>(logViewPrefab, logViewParent ? logViewParent.get()
-                                                                                 : transform());
+    auto* view =
+        Make<GameplayTestSuiteLogItemView>(logViewPrefab, logViewParent ? logViewParent.get() : transform());
     if (view) view->gameObject()->SetActive(false);
     return view;
 }
@@ -146,7 +146,8 @@ GameplayTestSuiteLogItemView* GameplayTestSuiteLogItemsManager::PopLogView() {
 
 void GameplayTestSuiteLogItemsManager::PushLogView(GameplayTestSuiteLogItemView* view) {
     if (view == nullptr || !inactivePoolLog) return;
-    activePoolLog_.erase(std::remove(activePoolLog_.begin(), activePoolLog_.end(), view), activePoolLog_.end());
+    activePoolLog_.erase(std::remove(activePoolLog_.begin(), activePoolLog_.end(), view),
+                         activePoolLog_.end());
     inactivePoolLog->Push(view);
 }
 
@@ -157,7 +158,8 @@ void GameplayTestSuiteLogItemsManager::ClearLogs() {
 void GameplayTestSuiteLogInfoViewPopup::Init(const Tools::LogMessage& logMessage_, engine::Color color) {
     logMessage = logMessage_;
     if (message) message->SetText(logMessage.Message);
-    if (stackTrace) stackTrace->SetText(logMessage.StackTrace.empty() ? "(no stack trace)" : logMessage.StackTrace);
+    if (stackTrace)
+        stackTrace->SetText(logMessage.StackTrace.empty() ? "(no stack trace)" : logMessage.StackTrace);
     if (logTypeImage) logTypeImage->color = color;
     gameObject()->SetActive(true);
 }
@@ -176,7 +178,8 @@ void GameplayTestSuiteConsolePanel::Init(Tools::GameplayTestSuiteConsole* consol
 }
 
 void GameplayTestSuiteConsolePanel::OnDestroy() {
-    if (gameplayTestSuiteConsole && logToken_ != 0) gameplayTestSuiteConsole->OnNewLogReceived.Remove(logToken_);
+    if (gameplayTestSuiteConsole && logToken_ != 0)
+        gameplayTestSuiteConsole->OnNewLogReceived.Remove(logToken_);
     gameplayTestSuiteConsole = nullptr;
 }
 
@@ -200,7 +203,8 @@ void GameplayTestSuiteConsolePanel::AddRow(const Tools::LogMessage& logMessage) 
     }
 }
 
-void GameplayTestSuiteConsolePanel::ShowLogItemPopup(const Tools::LogMessage& logMessage, engine::Color color) {
+void GameplayTestSuiteConsolePanel::ShowLogItemPopup(const Tools::LogMessage& logMessage,
+                                                     engine::Color color) {
     if (logInfoView) logInfoView->Init(logMessage, color);
 }
 
@@ -215,8 +219,9 @@ void GameplayTestSuiteConsolePanel::CopyToClipboard() {
 
 // ---- the popup ----
 
-void GameplayTestSuitePopup::Init(const std::vector<TabButtonInfo>& tabButtonInfos, std::function<void()> onClosed,
-                                  std::function<void()> onSwitchFPS, Tools::GameplayTestSuiteConsole* console) {
+void GameplayTestSuitePopup::Init(const std::vector<TabButtonInfo>& tabButtonInfos,
+                                  std::function<void()> onClosed, std::function<void()> onSwitchFPS,
+                                  Tools::GameplayTestSuiteConsole* console) {
     if (cheatButtonPanel) cheatButtonPanel->Init(tabButtonInfos);
     if (consolePanel) consolePanel->Init(console);
     onClosedTestPopupEvent = std::move(onClosed);

@@ -178,10 +178,10 @@ class GameplayTestSuitePopup : public engine::Component {
     engine::Ref<engine::GameObject> cheatButtonsWindow;
     engine::Ref<engine::GameObject> consoleWindow;
     engine::Ref<engine::GameObject> notificationImage;
-    TAPCAST_FIELDS(GameplayTestSuitePopup, engine::Component, cheatButtonPanel, consolePanel, cheatButtonsWindow,
-                   consoleWindow, notificationImage)
-    TAPCAST_METHODS(GameplayTestSuitePopup, engine::Component, ShowConsole, ShowCheatButtons, SwitchFPSCounter,
-                    Close)
+    TAPCAST_FIELDS(GameplayTestSuitePopup, engine::Component, cheatButtonPanel, consolePanel,
+                   cheatButtonsWindow, consoleWindow, notificationImage)
+    TAPCAST_METHODS(GameplayTestSuitePopup, engine::Component, ShowConsole, ShowCheatButtons,
+                    SwitchFPSCounter, Close)
 
     void Init(const std::vector<TabButtonInfo>& tabButtonInfos, std::function<void()> onClosed,
               std::function<void()> onSwitchFPS, Tools::GameplayTestSuiteConsole* console);
