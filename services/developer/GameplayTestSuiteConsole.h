@@ -30,35 +30,35 @@ class PoolManager {
   public:
     PoolManager(int countObjects, std::function<T*()> objectGenerator)
         : objectGenerator_(std::move(objectGenerator)), countObjects_(countObjects < 1 ? 1 : countObjects) {
-        for (int i = 0; i < countObjects_; ++i) poolObjects_.push_back(objectGenerator_());
-        for (std::size_t i = 0; i + 1 < poolObjects_.size(); ++i)
-            poolObjects_[i]->NextInactiveObject = poolObjects_[i + 1];
-        firstInactiveObject_ = poolObjects_.front();
+        for (int i = 0; i < countObjects_; ++i) poolObjects.push_back(objectGenerator_());
+        for (std::size_t i = 0; i + 1 < poolObjects.size(); ++i)
+            poolObjects[i]->NextInactiveObject = poolObjects[i + 1];
+        firstInactiveObject = poolObjects.front();
     }
     T* Pop() {
-        if (firstInactiveObject_ == nullptr) {
+        if (firstInactiveObject == nullptr) {
             T* made = objectGenerator_();
-            poolObjects_.push_back(made);
+            poolObjects.push_back(made);
             ++countObjects_;
             return made;
         }
-        T* head = firstInactiveObject_;
-        firstInactiveObject_ = static_cast<T*>(head->NextInactiveObject);
+        T* head = firstInactiveObject;
+        firstInactiveObject = static_cast<T*>(head->NextInactiveObject);
         head->NextInactiveObject = nullptr;
         return head;
     }
     void Push(T* obj) {
         obj->ResetStateObject();
-        obj->NextInactiveObject = firstInactiveObject_;
-        firstInactiveObject_ = obj;
+        obj->NextInactiveObject = firstInactiveObject;
+        firstInactiveObject = obj;
     }
     int countObjects() const { return countObjects_; }
 
   private:
     std::function<T*()> objectGenerator_;
-    std::vector<T*> poolObjects_;
+    std::vector<T*> poolObjects;
     int countObjects_ = 0;
-    T* firstInactiveObject_ = nullptr;
+    T* firstInactiveObject = nullptr;
 };
 
 }  // namespace FastPool
