@@ -97,6 +97,7 @@ const std::map<std::string, Shape, std::less<>>& Commands() {
         {"expect", {Op::Expect, 1, 3, "expect PATH [text=TEXT] [interactable=yes|no]"}},
         {"expect-missing", {Op::ExpectMissing, 1, 1, "expect-missing PATH"}},
         {"back", {Op::Back, 0, 0, "back"}},
+        {"space", {Op::Space, 0, 0, "space"}},
         {"pause", {Op::Pause, 0, 0, "pause"}},
         {"resume", {Op::Resume, 0, 0, "resume"}},
         {"focus-lost", {Op::FocusLost, 0, 0, "focus-lost"}},

@@ -22,6 +22,7 @@ struct ScriptCommand {
         Expect,         // expect PATH [text=TEXT] [interactable=yes|no]
         ExpectMissing,  // expect-missing PATH
         Back,
+        Space,
         Pause,
         Resume,
         FocusLost,

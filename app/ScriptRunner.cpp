@@ -167,13 +167,16 @@ ScriptRunner::Tick ScriptRunner::Step(const ScriptCommand& c) {
             return Tick::Next;
 
         case Op::Back:
+        case Op::Space:
             if (phase_ == 0) {
-                engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+                engine::Input::QueueKeyDown(c.op == Op::Space ? engine::KeyCode::Space
+                                                              : engine::KeyCode::Escape);
                 phase_ = 1;
                 return Tick::RunFrame;
             }
             if (phase_ == 1) {
-                engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+                engine::Input::QueueKeyUp(c.op == Op::Space ? engine::KeyCode::Space
+                                                            : engine::KeyCode::Escape);
                 phase_ = 2;
                 return Tick::RunFrame;
             }

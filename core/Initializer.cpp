@@ -1,5 +1,10 @@
 #include "core/Initializer.h"
 
+#if defined(TAPCAST_DEVELOPER_BUILD)
+#include "engine/Instantiate.h"
+#include "services/developer/KestrovaGameplayTestSuite.h"
+#endif
+
 #include <exception>
 
 #include "core/LowMemoryManager.h"
@@ -56,6 +61,9 @@ void Initializer::Start() {
         }
     }
     ReportController::SubscribeToCorvelLog();
+#if defined(TAPCAST_DEVELOPER_BUILD)
+    StartGameplayTestSuite();
+#endif
     SetStep(1);
     if (progress) {
         // Scene data cannot name an image's type (the key names the component), so the bar is made a
@@ -67,6 +75,22 @@ void Initializer::Start() {
     InitFirebaseRemoteConfig();
     LowMemoryManager::Init();
 }
+
+#if defined(TAPCAST_DEVELOPER_BUILD)
+void Initializer::StartGameplayTestSuite() {
+    using Kestrova::TestingGameplay::KestrovaGameplayTestSuite;
+    // One suite for the whole run, over every scene; the space key opens it.
+    if (engine::GameObject::FindObjectOfType<KestrovaGameplayTestSuite>() != nullptr) return;
+    engine::GameObject* suite = engine::Instantiate("Developer/GameplayTestSuite");
+    if (suite == nullptr) return;
+    engine::DontDestroyOnLoad(suite);
+    auto* tests = suite->GetComponent<KestrovaGameplayTestSuite>();
+    if (tests == nullptr) return;
+    tests->AddButton("Log", "Log a line", [] { engine::Debug::Log("Test suite: a plain line"); });
+    tests->AddButton("Log", "Log a warning", [] { engine::Debug::LogWarning("Test suite: a warning"); });
+    tests->AddButton("Log", "Log an error", [] { engine::Debug::LogError("Test suite: an error"); });
+}
+#endif
 
 void Initializer::OnDestroy() {
     if (dataHooked_)

@@ -43,6 +43,10 @@ class Initializer : public engine::Component {
                    waitingRemoteMaxSec)
 
   private:
+#if defined(TAPCAST_DEVELOPER_BUILD)
+    // The developers' test suite, made once and kept over every scene.
+    void StartGameplayTestSuite();
+#endif
     void OnPlayerDataInitedHandler();
     void InitBalanceTables();
     void OnDataReadyHandler(const std::string& table, bool ready);

@@ -16,11 +16,13 @@
 #include "services/AdsBehaviour.h"
 #include "services/Analitics.h"
 #include "services/AnaliticsSettings.h"
+#include "services/developer/CheatPopup.h"
 #include "ui/UIController.h"
 
 namespace {
 constexpr const char* kMoneyBoxTimer = "moneybox";
 constexpr double kSaveInterval = 5.0;
+bool launchReported = false;
 }  // namespace
 
 void MainController::Start() {
@@ -33,6 +35,9 @@ void MainController::Init() {
     if (!subscribed_) {
         UILocationElement::OnChangeLocationEvent.Add(this, &MainController::OnChangeLocationHandler);
         Metronome::TactPassedEvent.Add(this, &MainController::StartMoneyBoxTimer);
+#if defined(TAPCAST_DEVELOPER_BUILD)
+        CheatPopup::ReloadEvent.Add(this, &MainController::ReloadGame);
+#endif
         if (auto* progressData = PlayerData::ProgressWrapper()) {
             resetToken_ = progressData->OnResetedEvent.Add([this] { ReloadGameForNewPrestige(); });
             resetSource_ = progressData;
@@ -49,6 +54,11 @@ void MainController::Init() {
     CheckAnalytics();
     InitFirstSession();
     (void)StartRoutine(SaveRoutine());
+    // The launch events go once per run of the game, not at every location change.
+    if (!launchReported) {
+        launchReported = true;
+        (void)StartRoutine(LaunchRoutine());
+    }
     if (!isAnalyticSettingsSubscribed) {
         AnaliticsSettings::EnsureInstance()->Subscribe();
         isAnalyticSettingsSubscribed = true;
@@ -116,6 +126,11 @@ engine::Routine MainController::SaveRoutine() {
     }
 }
 
+engine::Routine MainController::LaunchRoutine() {
+    co_await engine::WaitForSeconds(2.0);
+    Analitics::AppsFlyer();
+}
+
 bool MainController::IsBannerWanted() const {
     const int showBanner = RemoteConfig::RemoteConfig::GetValue("show_banner");
     if (showBanner <= 0) return false;
@@ -149,6 +164,9 @@ void MainController::RemoveHandlers() {
     if (!subscribed_) return;
     UILocationElement::OnChangeLocationEvent.Remove(this, &MainController::OnChangeLocationHandler);
     Metronome::TactPassedEvent.Remove(this, &MainController::StartMoneyBoxTimer);
+#if defined(TAPCAST_DEVELOPER_BUILD)
+    CheatPopup::ReloadEvent.Remove(this, &MainController::ReloadGame);
+#endif
     // The wrapper is rebuilt when the save reloads; only the one still in use is touched.
     if (resetSource_ != nullptr && resetSource_ == PlayerData::ProgressWrapper()) {
         resetSource_->OnResetedEvent.Remove(resetToken_);

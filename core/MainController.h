@@ -82,6 +82,8 @@ class MainController : public engine::Component {
     void SaveGame();
     bool IsBannerWanted() const;
     engine::Routine SaveRoutine();
+    // The launch events, 2 s after the location starts.
+    engine::Routine LaunchRoutine();
     engine::Routine BannerRoutine();
     engine::Routine LoadSceneRoutine(std::string name);
     static void AfterLoadingScene();

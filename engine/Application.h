@@ -34,6 +34,11 @@ class Application {
     static bool quitRequested();
     static void ResetForTests();
 
+    // Frames a second the player aims for (-1: its own steady 60) and whether it waits for the screen's
+    // refresh (0 off, 1 every refresh); the desktop player applies both from its next frame.
+    static inline int targetFrameRate = -1;
+    static inline int vSyncCount = 1;
+
     // Reads "--data-dir D" and "--assets-dir D" (also "--data-dir=D"); other arguments are left alone.
     static void ConfigureFromArguments(int argc, const char* const* argv);
     // True for http, https and mailto links that are safe to hand to the desktop opener.

@@ -5,10 +5,8 @@
 #include "data/save/StatisticDataWrapper.h"
 #include "engine/Preferences.h"
 #include "sdk/Analytics/AmplitudeAnalytics.h"
-#include "sdk/Analytics/AnalyticsManager.h"
 #include "sdk/Analytics/VellituneAnalitycs.h"
 #include "sdk/Scripts/KestrovaLocator.h"
-#include "sdk/Scripts/KestrovaPlugin.h"
 #include "services/AnaliticsSettings.h"
 #include "services/FirebaseAnalytics.h"
 
@@ -110,14 +108,6 @@ void Analitics::HardPurchase(Data::HardPlace place, double price) {
 }
 
 void Analitics::AppsFlyer() {
-    Kestrova::KestrovaPlugin* plugin = Kestrova::KestrovaPlugin::Instance();
-    bool served = false;
-    if (plugin && plugin->analyticsManager()) {
-        for (auto* backend : plugin->analyticsManager()->analyticsNetworksWrappers()) {
-            served = served || backend->GetType() == AnalyticsNetwork::AppsFlyer;
-        }
-    }
-    if (!served) return;
     FirstSession();
     EverySession();
     RetentionOne();

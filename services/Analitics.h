@@ -41,8 +41,8 @@ class Analitics {
     static void NewLevelPopupOpened(int currentLevel);
     static void NewLocationOpened(int location);
     static void HardPurchase(Data::HardPlace place, double price);
-    // Launch events for a network that has no back end: nothing is sent, so the once-per-install flags stay
-    // unset until one exists.
+    // The launch events ("first_open", "app_launch", "retention_1"). No back end serves the network, so
+    // they reach no service; the once-per-install flags are set all the same.
     static void AppsFlyer();
 
     static void InterstitialAdStarted(const AdsPlacement& placement);

@@ -17,7 +17,10 @@
 #include "engine/Time.h"
 #include "sdk/GDPR/UserPrivacy.h"
 #include "sdk/Scripts/KestrovaLocator.h"
+#include "progression/upgrades/UpgradeRows.h"
 #include "services/Analitics.h"
+#include "services/FirebaseAnalytics.h"
+#include "ui/UIController.h"
 
 using Kestrova::AnalyticsDictionary;
 
@@ -96,8 +99,8 @@ std::string AnaliticsSettings::FirstSessionStamp() {
 AnalyticsDictionary AnaliticsSettings::GetPropertyDictionary() {
     using W = PlayerSaveData::StatisticDataWrapper;
     const Snapshot n = Read();
-    const int eq = Stat(n, &W::EqBuyCount) + Stat(n, &W::EqUpgradeCount);
-    const int total = eq + Stat(n, &W::SkillUpgradeCount) + Stat(n, &W::ImprovementCount);
+    const int eq = UpgradesEquipmentCount();
+    const int total = GetTotalUpgradesCount();
     AnalyticsDictionary d = AnalyticsDictionary::object();
     d["dev_build"] = IsDevBuild();
     d["player_money_soft"] = n.soft;
@@ -116,7 +119,7 @@ AnalyticsDictionary AnaliticsSettings::GetPropertyDictionary() {
     d["m_upgrades_equipment"] = eq;
     d["m_upgrades_skills"] = Stat(n, &W::SkillUpgradeCount);
     d["m_upgrades_decor"] = Stat(n, &W::ImprovementCount);
-    d["m_upgrades_image"] = Stat(n, &W::VisualBuyCount) + Stat(n, &W::VisualUpgradeCount);
+    d["m_upgrades_image"] = UpgradesImageCount();
     d["m_chatgame_start"] = Stat(n, &W::RateGameStartCount);
     d["m_chatgame_win"] = Stat(n, &W::RateGameWinCount);
     d["m_main_quests_win"] = Stat(n, &W::QuestCompleteCount);
@@ -139,8 +142,8 @@ AnalyticsDictionary AnaliticsSettings::GetPropertyDictionary() {
 AnalyticsDictionary AnaliticsSettings::GetVellitunePropertyDictionary() {
     using W = PlayerSaveData::StatisticDataWrapper;
     const Snapshot n = Read();
-    const int eq = Stat(n, &W::EqBuyCount) + Stat(n, &W::EqUpgradeCount);
-    const int total = eq + Stat(n, &W::SkillUpgradeCount) + Stat(n, &W::ImprovementCount);
+    const int eq = UpgradesEquipmentCount();
+    const int total = GetTotalUpgradesCount();
     AnalyticsDictionary d = AnalyticsDictionary::object();
     d["player_money_soft"] = n.soft;
     d["player_money_hard"] = n.hard;
@@ -163,7 +166,7 @@ AnalyticsDictionary AnaliticsSettings::GetVellitunePropertyDictionary() {
     d["m_upgrades_total"] = total;
     d["m_upgrades_equipment"] = eq;
     d["m_upgrades_decor"] = Stat(n, &W::ImprovementCount);
-    d["m_upgrades_image"] = Stat(n, &W::VisualBuyCount) + Stat(n, &W::VisualUpgradeCount);
+    d["m_upgrades_image"] = UpgradesImageCount();
     d["m_chatgame_start"] = Stat(n, &W::RateGameStartCount);
     d["m_chatgame_win"] = Stat(n, &W::RateGameWinCount);
     d["m_new_image"] = Stat(n, &W::NewVisualCount);
@@ -174,6 +177,21 @@ AnalyticsDictionary AnaliticsSettings::GetVellitunePropertyDictionary() {
     d["m_location_changed"] = Stat(n, &W::LocationChangedCount);
     d["dev_build"] = IsDevBuild();
     return d;
+}
+
+int AnaliticsSettings::UpgradesEquipmentCount() {
+    const auto* s = PlayerData::StatisticWrapper();
+    return s ? s->EqBuyCount() + s->EqUpgradeCount() : 0;
+}
+
+int AnaliticsSettings::GetTotalUpgradesCount() {
+    const auto* s = PlayerData::StatisticWrapper();
+    return s ? UpgradesEquipmentCount() + s->SkillUpgradeCount() + s->ImprovementCount() : 0;
+}
+
+int AnaliticsSettings::UpgradesImageCount() {
+    const auto* s = PlayerData::StatisticWrapper();
+    return s ? s->VisualBuyCount() + s->VisualUpgradeCount() : 0;
 }
 
 std::map<std::string, std::string> AnaliticsSettings::SplitString(const std::string& str) {
@@ -208,34 +226,59 @@ void AnaliticsSettings::OnDestroy() {
 }
 
 void AnaliticsSettings::RestartEventTimer() {
-    deadline_ = engine::Time::time() + fullPeriod;
-    if (!running_ && gameObject() && gameObject()->activeInHierarchy()) {
-        running_ = true;
-        (void)StartRoutine(IdleRoutine());
-    }
+    if (timerRoutine) StopRoutine(timerRoutine);
+    timerRoutine = {};
+    if (gameObject() && gameObject()->activeInHierarchy()) timerRoutine = StartRoutine(IdleRoutine());
 }
 
 engine::Routine AnaliticsSettings::IdleRoutine() {
     for (;;) {
-        co_await engine::WaitUntil([this] { return engine::Time::time() >= deadline_; });
-        // Sending restarts the period through LogVellituneEvent.
+        co_await engine::WaitForSeconds(fullPeriod);
+        // Sending restarts the period: this routine ends at its next wait and a fresh one takes over.
         Analitics::LogVellituneEvent("2min_noevents");
         engine::Debug::Log("LogVellituneEvent: 2min_noevents");
-        deadline_ = engine::Time::time() + fullPeriod;
     }
 }
 
 void AnaliticsSettings::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
-    locationToken_ = MainController::FirstTimeOnLocationEvent.Add(
-        [this](int location) { OnFirstTimeOnLocationHandler(location); });
+    EquipmentUpgrade::OnEquipmentBoughtEvent.Add(this, &AnaliticsSettings::OnEquipmentUpgradedHandler);
+    EquipmentUpgrade::OnEquipmentUpgradedEvent.Add(this, &AnaliticsSettings::OnEquipmentUpgradedHandler);
+    VisualUpgrade::OnVisualUpgradedEvent.Add(this, &AnaliticsSettings::OnVisualUpgradedHandler);
+    ImprovementUpgrade::OnImprovementBoughtEvent.Add(this, &AnaliticsSettings::OnImprovementBoughtHandler);
+    UIController::OnNewLevelPopupOpenedEvent.Add(this, &AnaliticsSettings::OnNewLevelPopupOpenedHandler);
+    MainController::FirstTimeOnLocationEvent.Add(this, &AnaliticsSettings::OnFirstTimeOnLocationHandler);
 }
 
 void AnaliticsSettings::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    MainController::FirstTimeOnLocationEvent.Remove(locationToken_);
+    EquipmentUpgrade::OnEquipmentBoughtEvent.Remove(this, &AnaliticsSettings::OnEquipmentUpgradedHandler);
+    EquipmentUpgrade::OnEquipmentUpgradedEvent.Remove(this, &AnaliticsSettings::OnEquipmentUpgradedHandler);
+    VisualUpgrade::OnVisualUpgradedEvent.Remove(this, &AnaliticsSettings::OnVisualUpgradedHandler);
+    ImprovementUpgrade::OnImprovementBoughtEvent.Remove(this, &AnaliticsSettings::OnImprovementBoughtHandler);
+    UIController::OnNewLevelPopupOpenedEvent.Remove(this, &AnaliticsSettings::OnNewLevelPopupOpenedHandler);
+    MainController::FirstTimeOnLocationEvent.Remove(this, &AnaliticsSettings::OnFirstTimeOnLocationHandler);
+}
+
+void AnaliticsSettings::OnEquipmentUpgradedHandler(Data::EquipmentType type) {
+    auto* progress = PlayerData::ProgressWrapper();
+    FirebaseAnalytics::SendNewEquipmentEvent("Equipment_" + std::string(Data::ToString(type)),
+                                             Data::ImprovementType::Equipment,
+                                             progress ? progress->Equipments().GetEquipmentLevel(type) : 0);
+}
+
+void AnaliticsSettings::OnVisualUpgradedHandler(Data::VisualType type) {
+    auto* progress = PlayerData::ProgressWrapper();
+    FirebaseAnalytics::SendNewEquipmentEvent("Visual_" + std::string(Data::ToString(type)),
+                                             Data::ImprovementType::Lifestyle,
+                                             progress ? progress->Visuals().GetVisualLevel(type) : 0);
+}
+
+void AnaliticsSettings::OnImprovementBoughtHandler(Data::ImprovementsType type) {
+    FirebaseAnalytics::SendNewEquipmentEvent("Improvement_" + std::string(Data::ToString(type)),
+                                             Data::ImprovementType::Improvements, 1);
 }
 
 void AnaliticsSettings::OnNewLevelPopupOpenedHandler(int level) {

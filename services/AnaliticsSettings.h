@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "data/save/SaveDataEnums.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/ReflectComponent.h"
@@ -31,6 +32,12 @@ class AnaliticsSettings : public engine::Component {
     }
     static std::map<std::string, std::string> SplitString(const std::string& str);
 
+    // Upgrades bought so far: equipment bought and levelled, skills and room improvements; the equipment
+    // alone; the clothes bought and levelled.
+    static int GetTotalUpgradesCount();
+    static int UpgradesEquipmentCount();
+    static int UpgradesImageCount();
+
     void Start() override;
     void OnDestroy() override;
 
@@ -40,16 +47,19 @@ class AnaliticsSettings : public engine::Component {
     void Subscribe();
     void Unsubscribe();
 
+    void OnEquipmentUpgradedHandler(Data::EquipmentType type);
+    void OnVisualUpgradedHandler(Data::VisualType type);
+    void OnImprovementBoughtHandler(Data::ImprovementsType type);
     void OnNewLevelPopupOpenedHandler(int level);
     void OnFirstTimeOnLocationHandler(int location);
+
+    // The idle period now running.
+    engine::RoutineHandle timerRoutine;
 
     TAPCAST_FIELDS(AnaliticsSettings, engine::Component, fullPeriod)
 
   private:
     engine::Routine IdleRoutine();
 
-    double deadline_ = 0.0;
-    bool running_ = false;
     bool subscribed_ = false;
-    engine::Event<int>::Token locationToken_ = 0;
 };

@@ -63,6 +63,24 @@ std::string_view ToString(BeginnerPackStatus v) {
 std::string_view ToString(NoInternetPopupState v) {
     return Name<2>({"Shown", "Closed"}, static_cast<int>(v));
 }
+std::string_view ToString(EquipmentType v) {
+    return Name<EquipmentTypeCount>(
+        {"Mouse", "Headphone", "KeyBoard", "Chair", "Microphone", "Router", "Monitor", "Computer"},
+        static_cast<int>(v));
+}
+std::string_view ToString(VisualType v) {
+    return Name<VisualTypeCount>({"Body", "Hair", "Face", "Glass", "Neck", "Hands", "Pants", "Shoes"},
+                                 static_cast<int>(v));
+}
+std::string_view ToString(ImprovementsType v) {
+    return Name<ImprovementsTypeCount>(
+        {"Poster", "Grib",  "Dendy",    "Cartridges",  "Posters_3_1", "Toys_3_1",    "Sega",
+         "Guitar", "Cup_1", "Lighters", "Posters_3_2", "Toys_3_2",    "PlayStation", "Guitar_2",
+         "Cup_2",  "Lamp",  "Cactus",   "Blaster",     "Swords",      "GreenScreen", "Shlem",
+         "Clock",  "Kover", "Cells",    "Toys",        "OnAir",       "RogataiaToy", "Disc",
+         "Skate",  "Cup_3", "Katana",   "Poster17",    "Poster18",    "Poster19",    "Poster20"},
+        static_cast<int>(v));
+}
 }  // namespace Data
 
 std::string_view ToString(InternetStatus v) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/InternetConnection.h"
+#include "data/save/SaveDataEnums.h"
 #include "engine/Event.h"
 #include "sdk/Scripts/IKestrova.h"
 #include "services/AdsPlacement.h"
@@ -45,6 +46,10 @@ std::string_view ToString(QuestionPopupState v);
 std::string_view ToString(SpinRefillType v);
 std::string_view ToString(BeginnerPackStatus v);
 std::string_view ToString(NoInternetPopupState v);
+// The game's own kinds, named as the analytics report them ("Equipment_Mouse", "Wardrobe_Body_7").
+std::string_view ToString(EquipmentType v);
+std::string_view ToString(VisualType v);
+std::string_view ToString(ImprovementsType v);
 }  // namespace Data
 
 std::string_view ToString(InternetStatus v);

@@ -3,8 +3,14 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/Debug.h"
+
+namespace Kestrova::IssueReporter {
 
 // The issue reporter: keeps the last error lines of the log and hands the player's mail program a report
 // carrying them, a few facts about the machine and, when the player agreed, the saved game. The player
@@ -22,14 +28,25 @@ class ReportController {
     // Starts collecting error lines (once per process). Failed checks and caught exceptions are logged as
     // errors, so they are kept too; warnings and plain messages are not.
     static void SubscribeToCorvelLog();
+    // The log's callback, from any thread: an error line is queued (cut to kMaxLineLength), the oldest
+    // dropped beyond kMaxLogLines.
+    // Forgets the queue as if the log was never subscribed (tests).
+    static void ResetForTests();
+    static void LogHandler(std::string_view logString, std::string_view stackTrace, engine::LogType type);
     // The kept lines, oldest first, without taking them.
     static std::vector<std::string> CollectedLines();
-    // The log block: every kept line, oldest first, each ending in a line break, then a blank line; the
-    // lines are taken, so the next report starts empty. Empty when the log was never subscribed.
+    // The log block: Base64 of every kept line, oldest first, each ending in a line break, then two line
+    // breaks; the lines are taken, so the next report starts empty. Empty when the log was never subscribed.
     static std::string CollectLogInfo();
-    // Facts about the machine that help to reproduce a fault; no identifier of the device or the player.
+    // Facts about the machine that help to reproduce a fault, as two line breaks and their Base64; no
+    // identifier of the device or the player.
     static std::string CollectDeviceInfo();
-    // The report text: preamble, log block, the saved data (Base64) and the device block.
+    // The facts themselves, one per line.
+    static std::string DeviceFacts();
+    // Graphics memory and processor frequency in megabytes and megahertz where the machine tells; else 0.
+    static int GraphicsMemorySize();
+    static int ProcessorFrequency();
+    // The report text: preamble, log block, the saved data and the device block, the last three Base64.
     static std::string CreateReportMessage(const std::vector<uint8_t>& additionalData);
     // What a report would hold, in words the player reads before sending.
     static std::string Preview(const std::vector<uint8_t>& saveBytes);
@@ -44,6 +61,11 @@ class ReportController {
     static std::string OpenMail(const std::string& subject, const std::string& body);
 
     static inline std::mutex mutex_;
-    static inline std::deque<std::string> lines_;
-    static inline bool subscribed_ = false;
+    // The recent error lines; absent until the log is subscribed.
+    static inline std::optional<std::deque<std::string>> logQueue;
+    static inline bool handlerAdded_ = false;
 };
+
+}  // namespace Kestrova::IssueReporter
+
+using Kestrova::IssueReporter::ReportController;

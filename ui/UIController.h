@@ -372,6 +372,8 @@ class UIController : public BaseController {
     // menu shows them.
     engine::Ref<engine::Transform> boosterButtonsParent;
     std::vector<engine::Ref<UIBoosterButton>> boosterButtons;
+    // Keeps every booster button from appearing (the developers' menu switches it).
+    static inline bool isBoostersDisabled = false;
     void InitBoosterButtons();
     void ShowSubscriberButton();
     void ShowSponsorButton();

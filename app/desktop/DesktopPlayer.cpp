@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "data/save/PlayerData.h"
 #include "engine/Application.h"
+#include "engine/Clipboard.h"
 #include "engine/AudioBackend.h"
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
@@ -251,6 +252,14 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     engine::Debug::Log(std::string("Drawing with SDL's ") + info.name + " renderer");
+    // With a window the desktop's own clipboard takes copies (the developers' log console).
+    engine::Clipboard::SetBackend([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                                  [] {
+                                      char* text = SDL_GetClipboardText();
+                                      std::string copied = text ? text : "";
+                                      SDL_free(text);
+                                      return copied;
+                                  });
 
     Viewport viewport;
     WindowInput input;
@@ -292,6 +301,8 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
 
         auto last = Clock::now();
         auto nextFrame = last;
+        // The renderer starts waiting for the refresh; the developers' menu may switch that.
+        int vsync = 1;
         double played = 0.0;
         FrameTimes times;
         std::optional<ConsentAnswerer> answerer;
@@ -324,6 +335,10 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             if (hooks.after) hooks.after();
             played += dt;
             if (options.seconds && played >= *options.seconds) break;
+            if (sdl && engine::Application::vSyncCount != vsync) {
+                vsync = engine::Application::vSyncCount;
+                SDL_RenderSetVSync(sdl, vsync > 0 ? 1 : 0);
+            }
             // Frames keep a steady 60 a second; without vsync (or with nothing to draw) the loop sleeps
             // out the rest of the frame, and after a stall the schedule starts afresh.
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
@@ -341,6 +356,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     engine::Runtime::Quit();
     if (hasAudio) engine::Audio::SetBackend(nullptr);
     SDL_DestroyRenderer(sdl);
+    engine::Clipboard::SetBackend({}, {});
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     record.Fill(summary);

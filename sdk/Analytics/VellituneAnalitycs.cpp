@@ -29,11 +29,6 @@ namespace Kestrova::Analytics {
 
 namespace {
 
-const std::string& SessionGuid() {
-    static const std::string guid = engine::Encoding::NewGuid();
-    return guid;
-}
-
 int64_t UnixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
         .count();
@@ -215,11 +210,14 @@ std::string VellituneAnalitycs::Hash(int64_t eventUploadTime, const std::string&
 void VellituneAnalitycs::Init(bool allowPersonalized, bool /*isNewUser*/) {
     if (isInited) return;
     collectPersonalData = allowPersonalized;
-    if (!engine::Preferences::HasKey(Key("start_version"))) {
-        engine::Preferences::SetString(Key("start_version"), engine::Application::version());
+    if (!engine::Preferences::HasKey(Key(VellituneAnalitycs::_amStartVersion))) {
+        engine::Preferences::SetString(Key(VellituneAnalitycs::_amStartVersion),
+                                       engine::Application::version());
     }
-    if (!engine::Preferences::HasKey(Key("install_time"))) RequestWorldTime();
-    const auto props = nlohmann::json::parse(engine::Preferences::GetString(Key("uprops")), nullptr, false);
+    if (!engine::Preferences::HasKey(Key(VellituneAnalitycs::_amInstallTimeFromServerApi)))
+        RequestWorldTime();
+    const auto props = nlohmann::json::parse(
+        engine::Preferences::GetString(Key(VellituneAnalitycs::_amUserProperties)), nullptr, false);
     if (props.is_object() && props.contains("UserProperties") && props["UserProperties"].is_array()) {
         for (const auto& t : props["UserProperties"]) {
             if (!t.is_object() || !t.contains("key") || !t["key"].is_string()) continue;
@@ -234,7 +232,8 @@ void VellituneAnalitycs::Init(bool allowPersonalized, bool /*isNewUser*/) {
         }
         userPropertiesDirty_ = true;
     }
-    const auto queue = nlohmann::json::parse(engine::Preferences::GetString(Key("events")), nullptr, false);
+    const auto queue = nlohmann::json::parse(
+        engine::Preferences::GetString(Key(VellituneAnalitycs::_amEvents)), nullptr, false);
     if (queue.is_object() && queue.contains("toSendQueue") && queue["toSendQueue"].is_array()) {
         for (const auto& item : queue["toSendQueue"]) {
             if (auto e = VellituneEvent::FromJson(item)) {
@@ -264,7 +263,7 @@ void VellituneAnalitycs::Init(bool allowPersonalized, bool /*isNewUser*/) {
 
 void VellituneAnalitycs::CacheIds() {
     cachedAdvId = std::string();
-    const std::string stored = StoredText("useruuid");
+    const std::string stored = StoredText(VellituneAnalitycs::_amUserUuid);
     cachedUuid = stored.empty() ? engine::Encoding::NewGuid() : stored;
     // The native SDK's ids name the device: they are taken only with consent.
     if (collectPersonalData) {
@@ -281,7 +280,7 @@ void VellituneAnalitycs::CacheIds() {
             ++index;
         }
     }
-    StoreText("useruuid", cachedUuid);
+    StoreText(VellituneAnalitycs::_amUserUuid, cachedUuid);
     attStatus = true;
     idsCached_ = true;
 }
@@ -315,17 +314,19 @@ const std::string& VellituneAnalitycs::UserPropertiesText() {
 }
 
 void VellituneAnalitycs::SetCustomerUserID(const std::string& id) {
-    StoreText("userid", id);
+    StoreText(VellituneAnalitycs::_amUserId, id);
 }
 
 void VellituneAnalitycs::IncreaseSessionId() {
-    engine::Preferences::SetInt(Key("session_id"), engine::Preferences::GetInt(Key("session_id"), 0) + 1);
+    engine::Preferences::SetInt(
+        Key(VellituneAnalitycs::_amSessionCounter),
+        engine::Preferences::GetInt(Key(VellituneAnalitycs::_amSessionCounter), 0) + 1);
 }
 
 void VellituneAnalitycs::SaveGameplayTime() {
     const double now = engine::Time::unscaledTime();
-    const float stored = engine::Preferences::GetFloat(Key("gplay_time"), 0.0f);
-    engine::Preferences::SetFloat(Key("gplay_time"),
+    const float stored = engine::Preferences::GetFloat(Key(VellituneAnalitycs::_amGameplayTime), 0.0f);
+    engine::Preferences::SetFloat(Key(VellituneAnalitycs::_amGameplayTime),
                                   stored + static_cast<float>(now - lastInGameSavedGameTime));
     lastInGameSavedGameTime = now;
 }
@@ -337,8 +338,9 @@ VellituneEvent VellituneAnalitycs::NewEvent(const std::string& name, const Analy
     e.euid = engine::Encoding::NewGuid();
     e.bundle_id = engine::Application::identifier();
     e.os = engine::Application::platform();
-    const int sdk = AnalyticsManager::GetAndroidSdkVersionOr(0);
-    e.os_version = std::to_string(sdk);
+    if (VellituneEvent::androidSdkVersionCached < 0)
+        VellituneEvent::androidSdkVersionCached = AnalyticsManager::GetAndroidSdkVersionOr(0);
+    e.os_version = std::to_string(VellituneEvent::androidSdkVersionCached);
     std::string country = privacy.country();
     std::transform(country.begin(), country.end(), country.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -348,12 +350,13 @@ VellituneEvent VellituneAnalitycs::NewEvent(const std::string& name, const Analy
     e.version = engine::Application::version();
     e.device_model = engine::Application::platform();
     e.event_name = name;
-    e.session_id = SessionGuid();
-    e.session_counter = engine::Preferences::GetInt(Key("session_id"), 0);
-    e.playing_time_in_game = RoundHalfEven2(engine::Preferences::GetFloat(Key("gplay_time"), 0.0f));
+    e.session_id = sessionGuid();
+    e.session_counter = engine::Preferences::GetInt(Key(VellituneAnalitycs::_amSessionCounter), 0);
+    e.playing_time_in_game =
+        RoundHalfEven2(engine::Preferences::GetFloat(Key(VellituneAnalitycs::_amGameplayTime), 0.0f));
     e.event_time = UnixNow();
     e.lib_version = LibVersion;
-    e.start_version = engine::Preferences::GetString(Key("start_version"), e.version);
+    e.start_version = engine::Preferences::GetString(Key(VellituneAnalitycs::_amStartVersion), e.version);
     e.att_status = attStatus;
     e.user_properties = UserPropertiesText();
     if (properties && properties->is_object()) {
@@ -409,9 +412,19 @@ void VellituneAnalitycs::TrackRevenue(const std::string& item, double revenue, c
     AddEvent(std::move(e));
 }
 
+const std::string& VellituneAnalitycs::sessionGuid() {
+    static const std::string guid = engine::Encoding::NewGuid();
+    return guid;
+}
+
+std::string VellituneAnalitycs::ServerUrl() {
+    return KestrovaSettings::Get().vellituneServerUrl;
+}
+
 bool VellituneAnalitycs::ReadyToSend() const {
     if (!idsCached_ || cachedUuid.empty()) return false;
-    if (engine::Preferences::GetString(Key("install_time")).empty()) return false;
+    if (engine::Preferences::GetString(Key(VellituneAnalitycs::_amInstallTimeFromServerApi)).empty())
+        return false;
     return !collectPersonalData || cachedAdvId.has_value();
 }
 
@@ -425,10 +438,11 @@ void VellituneAnalitycs::Tick() {
 }
 
 void VellituneAnalitycs::Flush() {
-    if (!engine::Preferences::HasKey(Key("firstInstallTime"))) {
+    if (!engine::Preferences::HasKey(Key(VellituneAnalitycs::_amInstallTimeFromReferrerLib))) {
         const int64_t referrerTime = KestrovaLocator::getPlugin()->GetReferrerInstallTime();
         if (referrerTime > 0) {
-            engine::Preferences::SetString(Key("firstInstallTime"), std::to_string(referrerTime));
+            engine::Preferences::SetString(Key(VellituneAnalitycs::_amInstallTimeFromReferrerLib),
+                                           std::to_string(referrerTime));
             Info("set first install time from referrer lib: " + std::to_string(referrerTime));
         }
     }
@@ -438,10 +452,12 @@ void VellituneAnalitycs::Flush() {
 
 void VellituneAnalitycs::SendBatch() {
     const KestrovaSettings& settings = KestrovaSettings::Get();
-    const std::string serverUrl = settings.vellituneServerUrl;
+    const std::string serverUrl = ServerUrl();
     const std::string serverHost = HostOf(serverUrl);
-    const std::string worldInstall = engine::Preferences::GetString(Key("install_time"));
-    const std::string referrerInstall = engine::Preferences::GetString(Key("firstInstallTime"));
+    const std::string worldInstall =
+        engine::Preferences::GetString(Key(VellituneAnalitycs::_amInstallTimeFromServerApi));
+    const std::string referrerInstall =
+        engine::Preferences::GetString(Key(VellituneAnalitycs::_amInstallTimeFromReferrerLib));
     const int batch = std::max(1, settings.vellituneBatchSize);
     std::weak_ptr<bool> alive = alive_;
     batchFailed_ = false;
@@ -463,7 +479,7 @@ void VellituneAnalitycs::SendBatch() {
             wire.gaid = cachedAdvId.value_or("");
             wire.device_id = engine::Application::deviceUniqueIdentifier();
             wire.device_name = DeviceName();
-            wire.user_id = StoredText("userid");
+            wire.user_id = StoredText(VellituneAnalitycs::_amUserId);
             wire.referrer = KestrovaLocator::getPlugin()->GetReferrer();
             if (auto* adjust =
                     dynamic_cast<AdjustAnalytics*>(AnalyticsFactory::GetWrapperFor(AnalyticsNetwork::Adjust)))
@@ -538,9 +554,9 @@ void VellituneAnalitycs::SaveQueue() {
                           {"boolValue", t.boolValue},
                           {"type", t.type}});
     }
-    engine::Preferences::SetString(Key("uprops"),
+    engine::Preferences::SetString(Key(VellituneAnalitycs::_amUserProperties),
                                    nlohmann::ordered_json{{"UserProperties", std::move(tuples)}}.dump());
-    engine::Preferences::SetString(Key("events"), queue);
+    engine::Preferences::SetString(Key(VellituneAnalitycs::_amEvents), queue);
     queueDirty_ = false;
 }
 
@@ -558,7 +574,8 @@ void VellituneAnalitycs::RequestWorldTime() {
                 }
             }
             if (unixtime > 0) {
-                engine::Preferences::SetString(Key("install_time"), std::to_string(unixtime));
+                engine::Preferences::SetString(Key(VellituneAnalitycs::_amInstallTimeFromServerApi),
+                                               std::to_string(unixtime));
                 Info("install time loaded: " + std::to_string(unixtime));
                 Flush();
                 return;

@@ -29,6 +29,8 @@ struct Tuple {
 // One event of the own service. The queue keeps it without any identifier of the player or the device:
 // those are filled in when it is sent, and only with consent.
 struct VellituneEvent {
+    // The device's Android SDK level, read once (-1 until then).
+    static inline int androidSdkVersionCached = -1;
     int status = 0;  // 0 waiting, 1 being sent
     std::string euid;
     std::string uuid, device_id, user_id;
@@ -61,6 +63,21 @@ class VellituneAnalitycs : public AbstractAnalyticsWithImpressionLevel {
   public:
     static constexpr const char* LibVersion = "0.4";
     static constexpr const char* kPrefix = "f34f43gh565hgg4g45g45gg45_";
+    // What the client keeps, each under kPrefix and its name.
+    static constexpr const char* _amSessionCounter = "session_id";
+    static constexpr const char* _amStartVersion = "start_version";
+    static constexpr const char* _amGameplayTime = "gplay_time";
+    static constexpr const char* _amInstallTimeFromServerApi = "install_time";
+    static constexpr const char* _amInstallTimeFromReferrerLib = "firstInstallTime";
+    static constexpr const char* _amEvents = "events";
+    static constexpr const char* _amUserProperties = "uprops";
+    static constexpr const char* _amUserUuid = "useruuid";
+    static constexpr const char* _amUserId = "userid";
+
+    // Made once per run: the session of every event.
+    static const std::string& sessionGuid();
+    // The service's address (a setting); batches go to its root.
+    static std::string ServerUrl();
 
     // The properties of the next revenue event; the back end keeps its own copy.
     static inline std::optional<AnalyticsDictionary> impressionEventDataParameters;

@@ -45,8 +45,8 @@ void AdsManager::OnUpdate() {
     if (interstitialShow_) {
         if (interstitialShow_->fired) {
             interstitialShow_.reset();
-        } else if (now - interstitialStarted_ > ShowTimeLimit) {
-            engine::Debug::LogWarning("The interstitial never reported its end; it counts as closed");
+        } else if (now - interstitialLastReport_ > InterstitialSilenceLimit) {
+            engine::Debug::LogWarning("The interstitial has said nothing for too long; it counts as closed");
             auto show = std::move(interstitialShow_);
             show->fired = true;
             if (show->action) show->action();
@@ -99,8 +99,12 @@ void AdsManager::ShowInterstitial(std::function<void()> onClose) {
     };
     if (!_interstitial->Show(close)) return;
     interstitialShow_ = once;
-    interstitialStarted_ = engine::Time::unscaledTime();
+    interstitialLastReport_ = engine::Time::unscaledTime();
     SetInterstitialShownTime();
+}
+
+void AdsManager::NoteInterstitialReport() {
+    if (IsInterstitialShowing()) interstitialLastReport_ = engine::Time::unscaledTime();
 }
 
 void AdsManager::LoadRewarded() {

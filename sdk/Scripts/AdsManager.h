@@ -15,7 +15,8 @@ namespace Kestrova {
 // The ad mediation manager: one wrapper per format over the configured networks. An interstitial is
 // offered only when enough game time has passed since the last full-screen ad; a show is attempted only
 // when something is loaded; every show that starts ends with its close callback, once, on the main thread,
-// whether the ad closed, failed to show or never answered (after showTimeLimit seconds of real time).
+// whether the ad closed, failed to show or fell silent (an interstitial that has reported nothing for
+// InterstitialSilenceLimit real seconds, a rewarded video after ShowTimeLimit).
 class AdsManager {
   public:
     AdsManager(float interstitialMinimalDelay, int nativeMinimalShowRate, bool loadInterstitial,
@@ -24,7 +25,15 @@ class AdsManager {
     engine::Event<> OnRewardedAdsLoaded;
     // Real seconds after which a full-screen ad that never reported its end counts as closed.
     static inline double ShowTimeLimit = 120.0;
-    static void ResetForTests() { ShowTimeLimit = 120.0; }
+    // Real seconds an interstitial may stay silent (no end, no impression) before it counts as closed: the
+    // game waits at time scale 0.01 with its sound off meanwhile.
+    static inline double InterstitialSilenceLimit = 10.0;
+    static void ResetForTests() {
+        ShowTimeLimit = 120.0;
+        InterstitialSilenceLimit = 10.0;
+    }
+    // The interstitial on screen said something (an impression); its silence counts from now.
+    void NoteInterstitialReport();
 
     void SetValues(float interstitialMinimalDelay, int nativeMinimalShowRate, bool loadInterstitial,
                    bool loadRewarded, std::optional<std::vector<AdNetwork>> interstitialQueue = std::nullopt,
@@ -75,7 +84,7 @@ class AdsManager {
     std::unique_ptr<KestrovaBannerWrapper> _banner;
     // The interstitial on screen: its one-shot close and when it started (real time).
     std::shared_ptr<Once> interstitialShow_;
-    double interstitialStarted_ = 0.0;
+    double interstitialLastReport_ = 0.0;
 };
 
 }  // namespace Kestrova

@@ -11,13 +11,13 @@ template <typename T>
 class ConcurrentQueue {
   public:
     void Enqueue(T item) {
-        std::lock_guard<std::mutex> guard(queueLock_);
+        std::lock_guard<std::mutex> guard(queueLock);
         queue_.push_back(std::move(item));
     }
 
     // Takes the first item; false (and a default item) when the queue is empty.
     bool TryDequeue(T& item) {
-        std::lock_guard<std::mutex> guard(queueLock_);
+        std::lock_guard<std::mutex> guard(queueLock);
         if (queue_.empty()) {
             item = T{};
             return false;
@@ -28,7 +28,7 @@ class ConcurrentQueue {
     }
 
   private:
-    std::mutex queueLock_;
+    std::mutex queueLock;
     std::deque<T> queue_;
 };
 

@@ -21,15 +21,8 @@ bool Log::Equals(const Log& other) const {
 }
 
 engine::Color ConsoleOnScreen::ColorOf(LogType type) {
-    switch (type) {
-        case LogType::Error:
-        case LogType::Exception:
-            return engine::Color{1, 0, 0, 1};
-        case LogType::Warning:
-            return engine::Color{1, 0.92156863f, 0.015686275f, 1};
-        default:
-            return engine::Color{1, 1, 1, 1};
-    }
+    const auto found = logTypeColors.find(type);
+    return found != logTypeColors.end() ? found->second : engine::Color{1, 1, 1, 1};
 }
 
 void ConsoleOnScreen::Awake() {
@@ -84,7 +77,7 @@ void ConsoleOnScreen::DrawWindowContents() {
         scrollPosition.y = std::max(0.0f, ImmediatePanel::lastScrollView().contentHeight - listHeight);
 
     ImmediatePanel::BeginHorizontal();
-    if (ImmediatePanel::Button("Clear", "Clear the contents of the console.")) Clear();
+    if (ImmediatePanel::Button(clearLabel.text, clearLabel.tooltip)) Clear();
     static constexpr std::pair<LogType, const char*> kTypes[] = {{LogType::Log, "Log"},
                                                                  {LogType::Warning, "Warning"},
                                                                  {LogType::Error, "Error"},
@@ -92,7 +85,7 @@ void ConsoleOnScreen::DrawWindowContents() {
                                                                  {LogType::Exception, "Exception"}};
     for (const auto& [type, name] : kTypes)
         logTypeFilters[type] = ImmediatePanel::Toggle(logTypeFilters[type], name);
-    isCollapsed = ImmediatePanel::Toggle(isCollapsed, "Collapse", "Hide repeated messages.");
+    isCollapsed = ImmediatePanel::Toggle(isCollapsed, collapseLabel.text, collapseLabel.tooltip);
     ImmediatePanel::EndHorizontal();
     ImmediatePanel::DragWindow(titleBarRect);
 }
@@ -101,14 +94,20 @@ void ConsoleOnScreen::OnEnable() {
     if (subscribed_) return;
     // Any thread may log: the handler only queues the line.
     handler_ = engine::Debug::AddThreadedHandler([this](std::string_view message, engine::LogType type) {
-        Log log;
-        log.message = std::string(message);
-        log.type = type == engine::LogType::Error     ? LogType::Error
-                   : type == engine::LogType::Warning ? LogType::Warning
-                                                      : LogType::Log;
-        queuedLogs_.Enqueue(std::move(log));
+        HandleLogThreaded(message, {},
+                          type == engine::LogType::Error     ? LogType::Error
+                          : type == engine::LogType::Warning ? LogType::Warning
+                                                             : LogType::Log);
     });
     subscribed_ = true;
+}
+
+void ConsoleOnScreen::HandleLogThreaded(std::string_view message, std::string_view stackTrace, LogType type) {
+    Log log;
+    log.message = std::string(message);
+    log.stackTrace = std::string(stackTrace);
+    log.type = type;
+    queuedLogs.Enqueue(std::move(log));
 }
 
 void ConsoleOnScreen::OnDisable() {
@@ -119,8 +118,12 @@ void ConsoleOnScreen::OnDisable() {
 
 void ConsoleOnScreen::Update() {
     Log log;
-    while (queuedLogs_.TryDequeue(log)) ProcessLogItem(log);
+    while (queuedLogs.TryDequeue(log)) ProcessLogItem(log);
     if (engine::Input::GetKeyDown(toggleKey)) isVisible = !isVisible;
+    if (shakeToOpen && acceleration) {
+        const engine::Vector3 a = acceleration();
+        if (a.x * a.x + a.y * a.y + a.z * a.z > shakeAcceleration) isVisible = true;
+    }
 }
 
 void ConsoleOnScreen::ProcessLogItem(const Log& log) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,25 @@ class ConsoleOnScreen : public engine::Component {
     engine::Rect windowRect;
     engine::Rect titleBarRect{0, 0, 10000, 20};
     engine::Vector2 scrollPosition;
+    // The colour of each level's lines.
+    static inline const std::map<LogType, engine::Color> logTypeColors = {
+        {LogType::Assert, {1, 1, 1, 1}},
+        {LogType::Error, {1, 0, 0, 1}},
+        {LogType::Exception, {1, 0, 0, 1}},
+        {LogType::Log, {1, 1, 1, 1}},
+        {LogType::Warning, {1, 0.92156863f, 0.015686275f, 1}}};
     static engine::Color ColorOf(LogType type);
+    // The two controls of the window's foot: a caption and its tooltip.
+    struct Label {
+        const char* text;
+        const char* tooltip;
+    };
+    static constexpr Label clearLabel{"Clear", "Clear the contents of the console."};
+    static constexpr Label collapseLabel{"Collapse", "Hide repeated messages."};
+    // A shake opens the console where the device has an accelerometer (a desktop reads none).
+    bool shakeToOpen = true;
+    float shakeAcceleration = 3.0f;
+    std::function<engine::Vector3()> acceleration = [] { return engine::Vector3{}; };
 
     void Awake() override;
     void OnEnable() override;
@@ -72,6 +92,8 @@ class ConsoleOnScreen : public engine::Component {
     void Clear() { logs_.clear(); }
     // Adds one line on the main thread (repeats fold into the last line).
     void ProcessLogItem(const Log& log);
+    // The log's callback, from any thread: only queues the line.
+    void HandleLogThreaded(std::string_view message, std::string_view stackTrace, LogType type);
     // Draws the window for one frame (the panel calls it while the console is visible).
     void DrawConsoleWindow();
 
@@ -79,7 +101,7 @@ class ConsoleOnScreen : public engine::Component {
     void DrawWindowContents();
     int drawer_ = 0;
     bool drawing_ = false;
-    ConcurrentQueue<Log> queuedLogs_;
+    ConcurrentQueue<Log> queuedLogs;
     std::vector<Log> logs_;
     int handler_ = 0;
     bool subscribed_ = false;

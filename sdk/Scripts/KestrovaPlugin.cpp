@@ -240,6 +240,7 @@ void KestrovaPlugin::CallOnImpressionDataUpdate(const std::string& adUnitFormat,
                                                 const std::string& networkName, double revenue,
                                                 const std::string& currency, const std::string& title,
                                                 const std::string& fullJson) {
+    if (adsManager_ && adUnitFormat == "af_interstitial") adsManager_->NoteInterstitialReport();
     if (!analyticsManager_) return;
     OnImpressionTrackedEvent.Invoke(adUnitFormat, networkName, revenue, currency, title, fullJson);
     analyticsManager_->ImpressionLevelTrackRevenue(networkName, revenue, currency, title, "impression");

@@ -13,7 +13,10 @@
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "progression/StartCustomizationController.h"
 #include "services/FPSCounter.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -42,6 +45,12 @@ double CheatPopup::cps() {
     return resources ? resources->Economics().CurrentActiveIncome() : 0.0;
 }
 
+Data::SexType CheatPopup::OtherSexType() {
+    const auto* info = PlayerData::InfoWrapper();
+    return info != nullptr && info->Sex() == Data::SexType::Male ? Data::SexType::Female
+                                                                 : Data::SexType::Male;
+}
+
 void CheatPopup::Setup() {
     const auto* settings = PlayerData::PlayerSettingsWrapper();
     if (settings == nullptr) return;
@@ -50,6 +59,58 @@ void CheatPopup::Setup() {
                                                                       : "Interstitial ON");
     if (rewardButton) rewardButton->SetText(settings->IsFreeReward() ? "Free reward OFF" : "Free reward ON");
 }
+
+// ---- what the main screen shows ----
+
+void CheatPopup::ShowSubscriberButton() {
+    ClosePopup([] {
+        if (UIController* ui = UIController::instance) ui->ShowSubscriberButton();
+    });
+}
+
+void CheatPopup::ShowSponsorButton() {
+    ClosePopup([] {
+        if (UIController* ui = UIController::instance) ui->ShowSponsorButton();
+    });
+}
+
+void CheatPopup::ShowAdOfferButton() {
+    ClosePopup([] {
+        if (UIController* ui = UIController::instance) ui->ShowAdOfferButton();
+    });
+}
+
+void CheatPopup::ShowQuestionPopup() {
+    ClosePopup([] {
+        if (UIController* ui = UIController::instance) (void)ui->OpenQuestionPopup();
+    });
+}
+
+void CheatPopup::ShowDonatePopup() {
+    ClosePopup([] {
+        if (UIController* ui = UIController::instance) (void)ui->OpenDonatePopup();
+    });
+}
+
+void CheatPopup::ShowConferencePopup() {
+    ClosePopup([] {
+        if (UIController* ui = UIController::instance) (void)ui->OpenConferenceInvitationPopup();
+    });
+}
+
+void CheatPopup::ShowMoneyBox() {
+    ClosePopup([] {
+        if (UIController* ui = UIController::instance) (void)ui->TryToShowMoneyBox();
+    });
+}
+
+void CheatPopup::ShowRoulette() {
+    ClosePopup([] {
+        if (UIController* ui = UIController::instance) (void)ui->OpenRoulettePopup(Data::VisualType::Face);
+    });
+}
+
+// ---- money and progress ----
 
 void CheatPopup::GetMoney() {
     ClosePopup([] { AddSoftAndProgress(10000000.0); });
@@ -93,7 +154,7 @@ void CheatPopup::ChangeSex() {
     ClosePopup([] {
         auto* info = PlayerData::InfoWrapper();
         if (info == nullptr) return;
-        info->Sex(info->Sex() == Data::SexType::Male ? Data::SexType::Female : Data::SexType::Male);
+        info->Sex(OtherSexType());
         ReloadEvent.Invoke();
     });
 }
@@ -104,6 +165,13 @@ void CheatPopup::ChangeSkin() {
         if (info == nullptr) return;
         const int next = (static_cast<int>(info->Skin()) + 1) % Data::Constants::SkinTypeLength();
         info->Skin(static_cast<Data::SkinType>(next));
+    });
+}
+
+void CheatPopup::StartCustomization() {
+    ClosePopup([] {
+        if (auto* customization = engine::GameObject::FindObjectOfType<StartCustomizationController>())
+            customization->OnButtonClick();
     });
 }
 
@@ -161,6 +229,20 @@ void CheatPopup::SwitchFPS() {
     ClosePopup([] {
         if (FPSCounter::Instance != nullptr) FPSCounter::Instance->SwitchFPSCounter();
     });
+}
+
+void CheatPopup::SwitchBoosterEnabling() {
+    ClosePopup([] { UIController::isBoostersDisabled = !UIController::isBoostersDisabled; });
+}
+
+void CheatPopup::Set60FPS() {
+    engine::Application::vSyncCount = 0;
+    engine::Application::targetFrameRate = 60;
+}
+
+void CheatPopup::Set60FPSVSync() {
+    engine::Application::vSyncCount = 1;
+    engine::Application::targetFrameRate = 60;
 }
 
 void CheatPopup::ActivateRateGame() {

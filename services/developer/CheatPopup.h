@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "data/save/SaveDataEnums.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
@@ -26,19 +27,31 @@ class CheatPopup : public BasePopup {
     engine::Ref<UIButtonSetup> interstitialButton;
     engine::Ref<UIButtonSetup> rewardButton;
     TAPCAST_FIELDS(CheatPopup, BasePopup, interstitialButton, rewardButton)
-    TAPCAST_METHODS(CheatPopup, BasePopup, GetMoney, GetMoneyByCPS60, GetFullMoneyBox, GetAllMoney,
-                    GetHardCurrency, Get10Levels, ChangeSex, ChangeSkin, StopPrestigeTimer,
-                    ClearFreeSpinBlockedTimer, MinimizeFreeSpinBlockedTimer, DecrementSavedPlayDay,
-                    SwitchInterstitialBlocked, SwitchFreeReward, NoAds, SwitchFPS, ActivateRateGame,
-                    VoteChallenge, LoadBalanceAndReset)
+    TAPCAST_METHODS(CheatPopup, BasePopup, ShowSubscriberButton, ShowSponsorButton, ShowAdOfferButton,
+                    ShowQuestionPopup, ShowDonatePopup, ShowConferencePopup, ShowMoneyBox, ShowRoulette,
+                    GetMoney, GetMoneyByCPS60, GetFullMoneyBox, GetAllMoney, GetHardCurrency, Get10Levels,
+                    ChangeSex, ChangeSkin, StartCustomization, StopPrestigeTimer, ClearFreeSpinBlockedTimer,
+                    MinimizeFreeSpinBlockedTimer, DecrementSavedPlayDay, SwitchInterstitialBlocked,
+                    SwitchFreeReward, NoAds, SwitchFPS, SwitchBoosterEnabling, Set60FPS, Set60FPSVSync,
+                    ActivateRateGame, VoteChallenge, LoadBalanceAndReset)
 
     CheatPopup();
     static double cps();
+    // The sex the player does not have.
+    static Data::SexType OtherSexType();
 
     void Init() override { Setup(); }
     void Setup();
     void ClosePopup(std::function<void()> onClosed) { HideDefault(std::move(onClosed)); }
 
+    void ShowSubscriberButton();
+    void ShowSponsorButton();
+    void ShowAdOfferButton();
+    void ShowQuestionPopup();
+    void ShowDonatePopup();
+    void ShowConferencePopup();
+    void ShowMoneyBox();
+    void ShowRoulette();
     void GetMoney();
     void GetMoneyByCPS(int value);
     void GetMoneyByCPS60() { GetMoneyByCPS(60); }
@@ -48,6 +61,7 @@ class CheatPopup : public BasePopup {
     void Get10Levels();
     void ChangeSex();
     void ChangeSkin();
+    void StartCustomization();
     void StopPrestigeTimer();
     void ClearFreeSpinBlockedTimer();
     void MinimizeFreeSpinBlockedTimer();
@@ -56,6 +70,10 @@ class CheatPopup : public BasePopup {
     void SwitchFreeReward();
     void NoAds();
     void SwitchFPS();
+    void SwitchBoosterEnabling();
+    // These two act at once; the menu stays open.
+    void Set60FPS();
+    void Set60FPSVSync();
     void ActivateRateGame();
     void VoteChallenge();
     void LoadBalanceAndReset();

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/Clipboard.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
-#include "engine/ui/ImmediatePanel.h"
 #include "services/FPSCounter.h"
 
 namespace Kestrova::TestingGameplay {
@@ -39,22 +39,23 @@ void GameplayTestSuiteConsole::OnHandlerLog(const std::string& message, const st
 std::string GameplayTestSuiteConsole::CopyLogsToClipboard() const {
     std::string text;
     for (const LogMessage& m : messages_) text += m.Message + " " + m.StackTrace;
+    engine::Clipboard::SetText(text);
     return text;
 }
 
 void ShakeDetector::Init() {
     shakeDetectionThreshold *= shakeDetectionThreshold;
-    lowPassFilterFactor_ = accelerometerUpdateInterval / lowPassKernelWidthInSeconds;
-    lowPassValue_ = acceleration();
+    lowPassFilterFactor = accelerometerUpdateInterval / lowPassKernelWidthInSeconds;
+    lowPassValue = acceleration();
 }
 
 void ShakeDetector::Refresh() {
     const engine::Vector3 a = acceleration();
-    const float t = std::clamp(lowPassFilterFactor_, 0.0f, 1.0f);
-    lowPassValue_ = engine::Vector3{lowPassValue_.x + (a.x - lowPassValue_.x) * t,
-                                    lowPassValue_.y + (a.y - lowPassValue_.y) * t,
-                                    lowPassValue_.z + (a.z - lowPassValue_.z) * t};
-    const engine::Vector3 d{a.x - lowPassValue_.x, a.y - lowPassValue_.y, a.z - lowPassValue_.z};
+    const float t = std::clamp(lowPassFilterFactor, 0.0f, 1.0f);
+    lowPassValue = engine::Vector3{lowPassValue.x + (a.x - lowPassValue.x) * t,
+                                   lowPassValue.y + (a.y - lowPassValue.y) * t,
+                                   lowPassValue.z + (a.z - lowPassValue.z) * t};
+    const engine::Vector3 d{a.x - lowPassValue.x, a.y - lowPassValue.y, a.z - lowPassValue.z};
     if (d.x * d.x + d.y * d.y + d.z * d.z >= shakeDetectionThreshold) OnShaked.Invoke();
 }
 
@@ -72,8 +73,9 @@ void KestrovaGameplayTestSuite::Start() {
     shakeDetector_.OnShaked.Add([this] { ShowPopup(); });
     console_ = std::make_unique<Tools::GameplayTestSuiteConsole>();
     console_->OnNewLogReceived.Add([this](const Tools::LogMessage& m) { OnNewLogNotification(m); });
-    drawer_ = engine::ui::ImmediatePanel::AddDrawer([this] { Draw(); });
-    drawing_ = true;
+    if (fpsText) fpsText->SetEnabled(false);
+    if (notificationImage) notificationImage->SetActive(false);
+    if (buttonsPopup) buttonsPopup->gameObject()->SetActive(false);
 }
 
 void KestrovaGameplayTestSuite::Update() {
@@ -89,8 +91,6 @@ void KestrovaGameplayTestSuite::OnDestroy() {
     shakeDetector_.OnShaked.Clear();
     if (console_) console_->Dispose();
     if (counterActive_) OnUpdateEvent.Remove(fpsToken_);
-    if (drawing_) engine::ui::ImmediatePanel::RemoveDrawer(drawer_);
-    drawing_ = false;
     if (instance_ == this) instance_ = nullptr;
 }
 
@@ -106,81 +106,52 @@ void KestrovaGameplayTestSuite::AddButton(const std::string& tabName, const std:
     tabButtons_.push_back(TabButtonInfo{tabName, {std::move(info)}});
 }
 
+bool KestrovaGameplayTestSuite::isOpen() const {
+    return buttonsPopup && buttonsPopup->gameObject()->activeSelf();
+}
+
 void KestrovaGameplayTestSuite::ShowPopup() {
-    if (!inited_) {
-        shownTabs_ = tabButtons_;
-        inited_ = true;
-    }
-    open_ = true;
+    if (!buttonsPopup) return;
+    // Buttons registered after the first show wait for the next run.
+    if (!buttonsPopup->IsInited())
+        buttonsPopup->Init(
+            tabButtons_, [this] { OnClosedPopupEventHandler(); }, [this] { OnSwitchFPSHandler(); },
+            console_.get());
+    buttonsPopup->gameObject()->SetActive(true);
 }
 
 void KestrovaGameplayTestSuite::ClosePopup() {
-    open_ = false;
+    if (buttonsPopup) buttonsPopup->gameObject()->SetActive(false);
+    OnClosedTestPopupEvent.Invoke();
+}
+
+void KestrovaGameplayTestSuite::OnClosedPopupEventHandler() {
     OnClosedTestPopupEvent.Invoke();
 }
 
 void KestrovaGameplayTestSuite::OnSwitchFPSHandler() {
     counterActive_ = !counterActive_;
+    if (fpsText) fpsText->SetEnabled(counterActive_);
+    KestrovaGameplayTestSuite* suite = Instance();
+    if (suite == nullptr) return;
     if (counterActive_) {
-        fpsToken_ = OnUpdateEvent.Add([this] { UpdateFPS(); });
+        fpsToken_ = suite->OnUpdateEvent.Add([this] { UpdateFPS(); });
     } else {
-        OnUpdateEvent.Remove(fpsToken_);
-        fpsText_.clear();
+        suite->OnUpdateEvent.Remove(fpsToken_);
     }
 }
 
 void KestrovaGameplayTestSuite::UpdateFPS() {
     deltaTime_ = FPSCounter::Smooth(deltaTime_, engine::Time::unscaledDeltaTime());
-    fpsText_ = FPSCounter::Label(deltaTime_);
+    if (fpsText) fpsText->SetText(FPSCounter::Label(deltaTime_));
 }
 
 void KestrovaGameplayTestSuite::OnNewLogNotification(const Tools::LogMessage& logMessage) {
     using Tools::LogLevel;
-    if (!notification_ && (logMessage.Type == LogLevel::Error || logMessage.Type == LogLevel::Assert ||
-                           logMessage.Type == LogLevel::Exception))
-        notification_ = true;
-}
-
-void KestrovaGameplayTestSuite::Draw() {
-    using engine::ui::ImmediatePanel;
-    if (counterActive_) {
-        ImmediatePanel::Window(
-            1010112, engine::Rect{8, 8, 120, 28}, [this](int) { ImmediatePanel::Label(fpsText_); }, "");
-    }
-    if (!open_) return;
-    ImmediatePanel::Window(
-        1010113, engine::Rect{16, 40, 328, 560},
-        [this](int) {
-            ImmediatePanel::BeginHorizontal();
-            if (ImmediatePanel::Button("Buttons")) showConsole_ = false;
-            if (ImmediatePanel::Button(notification_ ? "Console (!)" : "Console")) {
-                showConsole_ = true;
-                notification_ = false;
-            }
-            if (ImmediatePanel::Button("FPS")) OnSwitchFPSHandler();
-            if (ImmediatePanel::Button("Close")) ClosePopup();
-            ImmediatePanel::EndHorizontal();
-            if (showConsole_) {
-                for (const Tools::LogMessage& m : console_->LogMessages()) {
-                    ImmediatePanel::SetContentColor(
-                        m.Type == Tools::LogLevel::Warning ? engine::Color{1, 235.0f / 255, 4.0f / 255, 1}
-                        : m.Type == Tools::LogLevel::Log   ? engine::Color{1, 1, 1, 1}
-                                                           : engine::Color{1, 0, 0, 1});
-                    ImmediatePanel::Label(m.Message);
-                }
-                ImmediatePanel::SetContentColor(engine::Color{1, 1, 1, 1});
-                if (ImmediatePanel::Button("Clear")) console_->ClearLogs();
-                return;
-            }
-            ImmediatePanel::BeginHorizontal();
-            for (std::size_t i = 0; i < shownTabs_.size(); ++i)
-                if (ImmediatePanel::Button(shownTabs_[i].Name)) currentTab_ = i;
-            ImmediatePanel::EndHorizontal();
-            if (currentTab_ < shownTabs_.size())
-                for (const ButtonInfo& b : shownTabs_[currentTab_].TestButtonsByTab)
-                    if (ImmediatePanel::Button(b.TitleText) && b.ButtonCallback) b.ButtonCallback();
-        },
-        "Test suite");
+    if (!notificationImage || notificationImage->activeSelf()) return;
+    if (logMessage.Type == LogLevel::Error || logMessage.Type == LogLevel::Assert ||
+        logMessage.Type == LogLevel::Exception)
+        notificationImage->SetActive(true);
 }
 
 }  // namespace Kestrova::TestingGameplay

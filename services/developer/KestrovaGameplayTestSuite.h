@@ -12,126 +12,16 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/developer/GameplayTestSuiteConsole.h"
+#include "services/developer/GameplayTestSuitePopup.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ReflectComponent.h"
 
-namespace FastPool {
-
-class IPoolable {
-  public:
-    virtual ~IPoolable() = default;
-    IPoolable* NextInactiveObject = nullptr;
-    virtual void ResetStateObject() = 0;
-};
-
-// A pool with an intrusive free list: pop and push take constant time and allocate nothing while a free
-// object is there. It owns nothing; the generator's objects live as long as their owner keeps them.
-template <typename T>
-class PoolManager {
-  public:
-    PoolManager(int countObjects, std::function<T*()> objectGenerator)
-        : objectGenerator_(std::move(objectGenerator)), countObjects_(countObjects < 1 ? 1 : countObjects) {
-        for (int i = 0; i < countObjects_; ++i) poolObjects_.push_back(objectGenerator_());
-        for (std::size_t i = 0; i + 1 < poolObjects_.size(); ++i)
-            poolObjects_[i]->NextInactiveObject = poolObjects_[i + 1];
-        firstInactiveObject_ = poolObjects_.front();
-    }
-    T* Pop() {
-        if (firstInactiveObject_ == nullptr) {
-            T* made = objectGenerator_();
-            poolObjects_.push_back(made);
-            ++countObjects_;
-            return made;
-        }
-        T* head = firstInactiveObject_;
-        firstInactiveObject_ = static_cast<T*>(head->NextInactiveObject);
-        head->NextInactiveObject = nullptr;
-        return head;
-    }
-    void Push(T* obj) {
-        obj->ResetStateObject();
-        obj->NextInactiveObject = firstInactiveObject_;
-        firstInactiveObject_ = obj;
-    }
-    int countObjects() const { return countObjects_; }
-
-  private:
-    std::function<T*()> objectGenerator_;
-    std::vector<T*> poolObjects_;
-    int countObjects_ = 0;
-    T* firstInactiveObject_ = nullptr;
-};
-
-}  // namespace FastPool
-
 namespace Kestrova::TestingGameplay {
-
-struct ButtonInfo {
-    std::string TabName;
-    std::string TitleText;
-    std::function<void()> ButtonCallback;
-};
-
-struct TabButtonInfo {
-    std::string Name;
-    std::vector<ButtonInfo> TestButtonsByTab;
-};
-
-namespace Tools {
-
-// Levels as the engine's log reports them to developers.
-enum class LogLevel { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
-
-struct LogMessage {
-    std::string Message;
-    std::string StackTrace;
-    LogLevel Type = LogLevel::Log;
-};
-
-// Collects the main thread's log lines, the newest kMaxMessages of them: a long session cannot fill the
-// memory.
-class GameplayTestSuiteConsole {
-  public:
-    static constexpr std::size_t kMaxMessages = 1000;
-    engine::Event<const LogMessage&> OnNewLogReceived;
-
-    GameplayTestSuiteConsole();
-    ~GameplayTestSuiteConsole() { Dispose(); }
-    GameplayTestSuiteConsole(const GameplayTestSuiteConsole&) = delete;
-    GameplayTestSuiteConsole& operator=(const GameplayTestSuiteConsole&) = delete;
-
-    void Dispose();
-    void OnHandlerLog(const std::string& message, const std::string& stackTrace, LogLevel type);
-    const std::deque<LogMessage>& LogMessages() const { return messages_; }
-    void ClearLogs() { messages_.clear(); }
-    // The text a copy hands over: message + " " + stack trace of every line, in order.
-    std::string CopyLogsToClipboard() const;
-
-  private:
-    std::deque<LogMessage> messages_;
-    int handler_ = 0;
-    bool subscribed_ = false;
-};
-
-// A shake: the acceleration far enough from its low-passed value.
-class ShakeDetector {
-  public:
-    engine::Event<> OnShaked;
-    float accelerometerUpdateInterval = 1.0f / 60.0f;
-    float lowPassKernelWidthInSeconds = 1.0f;
-    float shakeDetectionThreshold = 2.0f;
-    // Where the acceleration comes from; the desktop has no accelerometer, so it reads still.
-    std::function<engine::Vector3()> acceleration = [] { return engine::Vector3{}; };
-
-    void Init();
-    void Refresh();
-
-  private:
-    float lowPassFilterFactor_ = 0.0f;
-    engine::Vector3 lowPassValue_{};
-};
-
-}  // namespace Tools
 
 // The overlay: tabs of registered test buttons, the log and a frame-rate display. The space key or a
 // shake opens it.
@@ -140,7 +30,10 @@ class KestrovaGameplayTestSuite : public engine::Component {
     static inline engine::Event<> OnUpdateEvent;
     static inline engine::Event<> OnOpenedTestPopupEvent;
     static inline engine::Event<> OnClosedTestPopupEvent;
-    TAPCAST_FIELDS(KestrovaGameplayTestSuite, engine::Component)
+    engine::Ref<UI::GameplayTestSuitePopup> buttonsPopup;
+    engine::Ref<engine::ui::Text> fpsText;
+    engine::Ref<engine::GameObject> notificationImage;
+    TAPCAST_FIELDS(KestrovaGameplayTestSuite, engine::Component, buttonsPopup, fpsText, notificationImage)
 
     // The live suite; logs a warning and answers null when none has started.
     static KestrovaGameplayTestSuite* Instance();
@@ -156,35 +49,24 @@ class KestrovaGameplayTestSuite : public engine::Component {
     void OnSwitchFPSHandler();
     void UpdateFPS();
     void OnNewLogNotification(const Tools::LogMessage& logMessage);
+    // The popup's own close.
+    void OnClosedPopupEventHandler();
 
     const std::vector<TabButtonInfo>& tabButtons() const { return tabButtons_; }
-    bool isOpen() const { return open_; }
-    bool notificationShown() const { return notification_; }
+    bool isOpen() const;
+    bool notificationShown() const { return notificationImage && notificationImage->activeSelf(); }
     bool counterActive() const { return counterActive_; }
-    const std::string& fpsText() const { return fpsText_; }
     Tools::GameplayTestSuiteConsole* console() { return console_.get(); }
     Tools::ShakeDetector& shakeDetector() { return shakeDetector_; }
 
   private:
-    void Draw();
-
     static inline KestrovaGameplayTestSuite* instance_ = nullptr;
     std::vector<TabButtonInfo> tabButtons_;
-    // Tabs as they were when the popup was first shown: later buttons do not appear.
-    std::vector<TabButtonInfo> shownTabs_;
-    bool inited_ = false;
-    bool open_ = false;
-    bool showConsole_ = false;
-    std::size_t currentTab_ = 0;
-    bool notification_ = false;
     bool counterActive_ = false;
     float deltaTime_ = 0.0f;
-    std::string fpsText_;
     engine::Event<>::Token fpsToken_ = 0;
     Tools::ShakeDetector shakeDetector_;
     std::unique_ptr<Tools::GameplayTestSuiteConsole> console_;
-    int drawer_ = 0;
-    bool drawing_ = false;
 };
 
 }  // namespace Kestrova::TestingGameplay

@@ -154,6 +154,8 @@ TEST_F(ServicesFlow, EverySettingFlipsShowsItAndSurvivesARestartAndTheLanguageRe
     for (const auto& [path, line] : dumps[1]) {
         const std::string before = TextOf(dumps[0], path), after = TextOf(dumps[1], path);
         if (before.empty() || before.front() == '(') continue;
+        // The nickname is the player's own text, the same in every language.
+        if (path.ends_with("/Nickname/Text")) continue;
         if (before.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) continue;
         EXPECT_NE(before, after) << path << " kept its English text";
     }
@@ -166,6 +168,14 @@ TEST_F(ServicesFlow, EverySettingFlipsShowsItAndSurvivesARestartAndTheLanguageRe
         EXPECT_EQ(SwitchValue(after[0], row), "0") << row << " after a restart";
     EXPECT_EQ(TextOf(after[0], "MainGame/PopupLayer/Popups/SettingsPopup/Title"), "Настройки");
     EXPECT_EQ(TextOf(after[0], "MainGame/UI/CanvasMain/TopPanel/LevelLabel"), "Уровень 1");
+}
+
+TEST_F(ServicesFlow, TheNicknameTypedInTheSettingsIsKeptByTheCloseButtonAndSurvivesARestart) {
+    const Played r = Tapcast("--script " + Script("settings-nickname.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    // The second run also checks that a tap on the backdrop closes without keeping what was typed.
+    const Played next = Tapcast("--script " + Script("settings-nickname-after-restart.txt"));
+    ASSERT_EQ(next.exitCode, 0) << next.out << next.err;
 }
 
 TEST_F(ServicesFlow, LeavingTheGameSchedulesTheCallBacksInTheDataFolderAndReturningCancelsThem) {

@@ -51,6 +51,7 @@ class AdsBehaviourShow : public sdktest::SdkSceneFixture, public ::testing::With
         SdkSceneFixture::SetUp();
         platform::NativeSdk::SetConsentDecision(false, true);
         Kestrova::AdsManager::ShowTimeLimit = 3.0;
+        Kestrova::AdsManager::InterstitialSilenceLimit = 3.0;
         for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
             AdNetworkStandIn::Get("admob").SetBehaviour(format, BehaviourFor(GetParam().path));
         }
@@ -135,6 +136,27 @@ INSTANTIATE_TEST_SUITE_P(Paths, AdsBehaviourShow,
                                            ShowCase{"failed_to_show", Path::FailedToShow},
                                            ShowCase{"closed_early", Path::ClosedEarly},
                                            ShowCase{"never_answered", Path::NeverAnswered}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The ad networks' own limits, as a player has them: an interstitial that says nothing more after it
+// went up is closed 10 s later, and the game runs and sounds again.
+class AdsBehaviourSilentAd : public AdsBehaviourShow {};
+
+TEST_P(AdsBehaviourSilentAd, AnInterstitialSilentForTenSecondsIsClosedAndTheGameRunsAgain) {
+    Kestrova::AdsManager::ResetForTests();
+    ASSERT_TRUE(AdsBehaviour::ShowInterstitial(kPlacement));
+    EXPECT_FALSE(RunUntil([] { return AdsBehaviour::ShowsRunning() == 0; }, 9.5))
+        << "an ad may stay quiet for a while";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.0f);
+    ASSERT_TRUE(RunUntil([] { return AdsBehaviour::ShowsRunning() == 0; }, 1.0));
+    RunUntil([] { return false; }, 0.1);
+    ExpectGameAsBefore();
+    EXPECT_EQ(adsShown, (std::vector<std::string>{"Shown", "Finished"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Silent, AdsBehaviourSilentAd,
+                         ::testing::Values(ShowCase{"never_answered", Path::NeverAnswered}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsBehaviourMute, NestedMutesLiftOnlyWithTheLastAndNeverTouchTheSettings) {

@@ -23,7 +23,11 @@ struct Row : FastPool::IPoolable {
 };
 
 TEST(GameplayTestSuite, ButtonsGroupByTabInTheOrderTheyCameAndLateOnesWaitForNextProcess) {
-    auto* suite = engine::GameObject::Create("Suite")->AddComponent<KestrovaGameplayTestSuite>();
+    engine::GameObject* root = engine::GameObject::Create("Suite");
+    auto* suite = root->AddComponent<KestrovaGameplayTestSuite>();
+    engine::GameObject* marker = engine::GameObject::Create("Notification");
+    marker->transform()->SetParent(root->transform());
+    suite->notificationImage = marker;
     engine::Runtime::Step(1.0 / 60.0);
     ASSERT_EQ(KestrovaGameplayTestSuite::Instance(), suite);
     int pressed = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/JavaBridge.h"
+#include "services/NotificatorExample.h"
 
 namespace {
 
@@ -75,6 +76,32 @@ TEST_F(LocalNotificationTest, AnUnreadableOrHostileLaunchGivesTheDefaults) {
     EXPECT_LE(key.size(), LocalNotification::kMaxKeyLength);
     for (const char c : key) EXPECT_TRUE(c >= 0x20 && c < 0x7F);
     EXPECT_EQ(LocalNotification::GetLaunchNotificationTime(), 0) << "not a number";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LocalNotificationTest, TheExampleBenchSendsInThirtySecondsAndCancelsWhatItSent) {
+    JavaBridge::Register(LocalNotification::fullClassName, "ClearAll", [this](const JavaCall& call) {
+        calls.push_back(call);
+        return JavaValue{};
+    });
+    NotificatorExample bench;
+    bench.NotifyIn1Minute();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(std::get<int64_t>(calls[0].args[1]), 30000);
+    EXPECT_EQ(std::get<std::string>(calls[0].args[2]), "NotificatorExample title");
+    EXPECT_EQ(std::get<int>(calls[0].args[4]), static_cast<int>(LocalNotification::AndroidSmallIcon::Cat));
+    EXPECT_EQ(std::get<std::string>(calls[0].args[9]), "keyForNotification!");
+    bench.CancelNotification();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].member, "CancelNotification");
+    EXPECT_EQ(std::get<int>(calls[1].args[0]), bench.lastNotificationId());
+    bench.CancelAllNotification();
+    EXPECT_EQ(calls.size(), 2u + 32u);
+    bench.ClearNotifications();
+    EXPECT_EQ(calls.back().member, "ClearAll");
 }
 
 }  // namespace

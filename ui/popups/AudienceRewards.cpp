@@ -84,39 +84,16 @@ std::string Duration(int64_t seconds) {
     return std::to_string(minutes) + m;
 }
 
-namespace {
-
-FirebaseAnalytics::Parameters Balances(double soft, double hard) {
-    return {{"Cash", Sum(soft)},
-            {"Bitz", Sum(hard)},
-            {"CashBalance", SoftBalance()},
-            {"BitzBalance", HardBalance()}};
-}
-
-}  // namespace
-
 void SendLevelUpEvent(double soft, double hard, int32_t k) {
-    auto* progress = PlayerData::ProgressWrapper();
-    FirebaseAnalytics::Parameters p{{"ID", int64_t{progress != nullptr ? progress->Level() : 0}},
-                                    {"K", int64_t{k}}};
-    for (auto& b : Balances(soft, hard)) p.push_back(std::move(b));
-    FirebaseAnalytics::LogEvent("Level_Up", p);
+    FirebaseAnalytics::SendLevelUpEvent(Sum(soft), Sum(hard), k);
 }
 
 void SendNewRankEvent(double soft, double hard, int32_t k) {
-    FirebaseAnalytics::Parameters p{{"K", int64_t{k}}};
-    for (auto& b : Balances(soft, hard)) p.push_back(std::move(b));
-    FirebaseAnalytics::LogEvent("Rank_New", p);
+    FirebaseAnalytics::SendNewRankEvent(Sum(soft), Sum(hard), k);
 }
 
 void SendMoneyBoxEvent(double soft, int32_t bonusType) {
-    FirebaseAnalytics::LogEvent(
-        "Offline_Reward",
-        {{"Cash", Sum(soft)}, {"CashBalance", SoftBalance()}, {"Type", int64_t{bonusType}}});
-}
-
-void SendHardPurchase(const std::string& place, double price) {
-    FirebaseAnalytics::LogEvent("Hard_Purchase", {{"Place", place}, {"Price", Sum(price)}});
+    FirebaseAnalytics::SendMoneyBoxEvent(Sum(soft), static_cast<Data::BonusType>(bonusType));
 }
 
 }  // namespace AudienceRewards

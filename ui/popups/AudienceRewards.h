@@ -46,6 +46,5 @@ std::string Duration(int64_t seconds);
 void SendLevelUpEvent(double soft, double hard, int32_t k);
 void SendNewRankEvent(double soft, double hard, int32_t k);
 void SendMoneyBoxEvent(double soft, int32_t bonusType);
-void SendHardPurchase(const std::string& place, double price);
 
 }  // namespace AudienceRewards

@@ -32,18 +32,11 @@ float Draw(float lo, float hi) {
 }
 
 void SendOffer(OfferType state) {
-    FirebaseAnalytics::LogEvent("Conf_Offer", {{"State", int64_t{static_cast<int>(state)}}});
+    FirebaseAnalytics::SendConferenceOfferEvent(static_cast<Data::OfferType>(state));
 }
 
-// "State" of the reward: 0 shown, 1 closed with the free take, 2 taken after a video.
-void SendReward(int state, double soft, BonusType type) {
-    FirebaseAnalytics::Parameters p{{"State", int64_t{state}}};
-    if (state != 0) {
-        p.emplace_back("Cash", Sum(soft));
-        p.emplace_back("Type", int64_t{static_cast<int>(type)});
-    }
-    p.emplace_back("CashBalance", SoftBalance());
-    FirebaseAnalytics::LogEvent("Conf_Reward", p);
+void SendReward(Data::OfferRewardType state, double soft, BonusType type) {
+    FirebaseAnalytics::SendConferenceOfferRewardEvent(state, Sum(soft), static_cast<Data::BonusType>(type));
 }
 
 // The room comes back and other popups may open again.
@@ -310,7 +303,7 @@ void ConferencePopup::Init() {
 }
 
 void ConferencePopup::OnShow() {
-    SendReward(0, 0, BonusType::None);
+    SendReward(Data::OfferRewardType::Shown, 0, BonusType::None);
 }
 
 void ConferencePopup::Pay(double factor) {
@@ -331,7 +324,7 @@ void ConferencePopup::OnButtonClick() {
     SentEventForManuallyClosing();
     OnGetConferenceRewardEvent.Invoke();
     QuestEventHooks::GetConferenceRewardEvent.Invoke();
-    SendReward(1, money, BonusType::Free);
+    SendReward(Data::OfferRewardType::Closed, money, BonusType::Free);
 }
 
 void ConferencePopup::OnRewardSuccess() {
@@ -345,7 +338,7 @@ void ConferencePopup::OnRewardSuccess() {
     EndConferenceMode();
     OnGetConferenceRewardEvent.Invoke();
     QuestEventHooks::GetConferenceRewardEvent.Invoke();
-    SendReward(2, Times(money, k), BonusType::Ads);
+    SendReward(Data::OfferRewardType::Get, Times(money, k), BonusType::Ads);
 }
 
 void ConferencePopup::OnShadeClickHandler() {

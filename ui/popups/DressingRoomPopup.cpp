@@ -14,6 +14,8 @@
 #include "engine/Instantiate.h"
 #include "progression/wardrobe/ColorSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
+#include "services/Analitics.h"
+#include "services/FirebaseAnalytics.h"
 #include "services/AdsBehaviour.h"
 #include "services/AdsPlacement.h"
 #include "progression/wardrobe/VisualSetup.h"
@@ -174,6 +176,8 @@ void HairColorItem::OnClick() {
             return;
         resources->RemoveCurrency(Data::CurrencyType::Hard, price());
         progress->AddHairColor(id);
+        FirebaseAnalytics::SendWardrobeBuyEvent("Wardrobe_HairColor_" + std::to_string(id), price());
+        Analitics::HardPurchase(Data::HardPlace::WardrobeColor, price());
     }
     DressingRoomController::instance->ShowHairColor(id, true);
     OnHairColorChangedEvent.Invoke(id);

@@ -8,6 +8,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/Tween.h"
+#include "services/Analitics.h"
 #include "ui/UIController.h"
 #include "ui/popups/AudienceRewards.h"
 
@@ -182,5 +183,5 @@ void MoneyBoxPopup::OnX3ButtonClick() {
     resources->RemoveCurrency(Data::CurrencyType::Hard, priceHard);
     const double price = priceHard;
     Take(Times(money, 3), kBonusAds, false);
-    SendHardPurchase("MoneyBox", price);
+    Analitics::HardPurchase(Data::HardPlace::MoneyBox, price);
 }

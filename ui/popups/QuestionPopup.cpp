@@ -21,14 +21,11 @@ using namespace AudienceRewards;
 namespace {
 
 void SendState(QuestionPopupState state) {
-    FirebaseAnalytics::LogEvent("Sub_Question", {{"State", int64_t{static_cast<int>(state)}}});
+    FirebaseAnalytics::SendQuestionPopupStateEvent(static_cast<Data::QuestionPopupState>(state));
 }
 
 void SendReward(OfferType state, double soft, int32_t k) {
-    FirebaseAnalytics::LogEvent("Sub_Question_Reward", {{"State", int64_t{static_cast<int>(state)}},
-                                                        {"Cash", Sum(soft)},
-                                                        {"K", int64_t{k}},
-                                                        {"CashBalance", SoftBalance()}});
+    FirebaseAnalytics::SendQuestionRewardEvent(static_cast<Data::OfferType>(state), Sum(soft), k);
 }
 
 }  // namespace

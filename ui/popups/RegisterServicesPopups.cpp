@@ -3,6 +3,8 @@
 #include "engine/ReflectComponent.h"
 #include "services/FPSCounter.h"
 #include "services/NotificationsController.h"
+#include "services/NotificatorExample.h"
+#include "services/TestOnMobileController.h"
 #include "services/developer/CheatPopup.h"
 #include "services/developer/KestrovaGameplayTestSuite.h"
 #include "services/SystemPopupsWatch.h"
@@ -25,9 +27,23 @@ void RegisterServicesPopups() {
     ComponentRegistry::Register<SystemPopupsWatch>();
     ComponentRegistry::Register<NotificationsController>();
     ComponentRegistry::Register<FPSCounter>();
+    ComponentRegistry::Register<TestOnMobileController>();
+    ComponentRegistry::Register<NotificatorExample>();
 #if defined(TAPCAST_DEVELOPER_BUILD)
     ComponentRegistry::Register<CheatPopup>();
     ComponentRegistry::Register<Kestrova::TestingGameplay::KestrovaGameplayTestSuite>(
         "KestrovaGameplayTestSuite");
+    {
+        using namespace Kestrova::TestingGameplay::UI;
+        ComponentRegistry::Register<GameplayTestSuitePopup>("GameplayTestSuitePopup");
+        ComponentRegistry::Register<GameplayTestSuiteTabButton>("GameplayTestSuiteTabButton");
+        ComponentRegistry::Register<GameplayTestSuiteButton>("GameplayTestSuiteButton");
+        ComponentRegistry::Register<GameplayTestSuiteButtonsContainer>("GameplayTestSuiteButtonsContainer");
+        ComponentRegistry::Register<GameplayTestSuiteCheatButtonPanel>("GameplayTestSuiteCheatButtonPanel");
+        ComponentRegistry::Register<GameplayTestSuiteConsolePanel>("GameplayTestSuiteConsolePanel");
+        ComponentRegistry::Register<GameplayTestSuiteLogItemView>("GameplayTestSuiteLogItemView");
+        ComponentRegistry::Register<GameplayTestSuiteLogItemsManager>("GameplayTestSuiteLogItemsManager");
+        ComponentRegistry::Register<GameplayTestSuiteLogInfoViewPopup>("GameplayTestSuiteLogInfoViewPopup");
+    }
 #endif
 }

@@ -231,6 +231,7 @@ void UILanguageSettings::Animate() {
 
 void SettingsPopup::OnShow() {
     BasePopup::OnShow();
+    if (nickname) nickname->ShowCurrentNickName();
     const auto* settings = PlayerData::PlayerSettingsWrapper();
     if (noAdsButton) noAdsButton->SetActive(settings == nullptr || !settings->NoAdsAll());
 }
@@ -247,6 +248,7 @@ void SettingsPopup::Init() {
 }
 
 void SettingsPopup::CloseManually() {
+    if (nickname) nickname->SaveNickName();
     Hide();
 }
 

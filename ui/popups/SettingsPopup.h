@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/BasePopup.h"
+#include "ui/popups/StartCustomizationPopup.h"
 
 namespace Data {
 enum class SettingType { Music = 0, Sound = 1, Vibration = 2, Ads = 3, RateUsMain = 4 };
@@ -81,14 +82,16 @@ class UILanguageSettings : public engine::Component {
     void Animate();
 };
 
-// The settings: the rows, the language chooser and the button that switches ads off.
+// The settings: the rows, the language chooser, the nickname and the button that switches ads off.
 class SettingsPopup : public BasePopup {
   public:
     std::vector<engine::Ref<UISettingsGroup>> settingsGroup;
+    // Shows the saved nickname when the popup opens; the close button keeps what was typed.
+    engine::Ref<Nickname> nickname;
     engine::Ref<engine::GameObject> noAdsButton;
     engine::Ref<engine::ui::RectTransform> header;
     std::string noAdsId = "noads_2";
-    TAPCAST_FIELDS(SettingsPopup, BasePopup, settingsGroup, noAdsButton, header, noAdsId)
+    TAPCAST_FIELDS(SettingsPopup, BasePopup, settingsGroup, nickname, noAdsButton, header, noAdsId)
     TAPCAST_METHODS(SettingsPopup, BasePopup, CloseManually, BuyNoAds)
 
     // Hands a product key to the product grant; unset, nothing is granted.

@@ -11,9 +11,7 @@
 namespace {
 
 void SendConnectionFailedPopup(Data::NoInternetPopupState state) {
-    FirebaseAnalytics::LogEvent(
-        "Connection_Failed_Popup",
-        {{"Status", std::string(state == Data::NoInternetPopupState::Shown ? "Shown" : "Closed")}});
+    FirebaseAnalytics::SendConnectionFailedPopup(state);
 }
 
 }  // namespace

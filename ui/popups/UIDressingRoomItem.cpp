@@ -8,6 +8,8 @@
 #include "data/save/ResourcesDataWrapper.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
+#include "services/Analitics.h"
+#include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
 #include "ui/popups/StorePopup.h"
 
@@ -148,6 +150,12 @@ void UIDressingRoomItem::OnBuyButtonClick() {
     }
     resources->RemoveCurrency(Data::CurrencyType::Hard, price);
     progress->Visuals().AddItemInAvailableList(type, id);
+    // The shop reports its own sales when it hears the click below.
+    if (isWardrobe) {
+        FirebaseAnalytics::SendWardrobeBuyEvent(
+            "Wardrobe_" + std::string(Data::ToString(type)) + "_" + std::to_string(id), price);
+        Analitics::HardPurchase(Data::HardPlace::WardrobeImage, price);
+    }
     Preview();
     Refresh();
     OnItemClickEvent.Invoke(type, id, true);

@@ -57,10 +57,15 @@ void ViewerOfferPopup::ShowButtons() {
 }
 
 void ViewerOfferPopup::SendOffer(OfferType state, double soft, int32_t k) const {
-    FirebaseAnalytics::LogEvent(EventName(), {{"State", int64_t{static_cast<int>(state)}},
-                                              {"Cash", Sum(soft)},
-                                              {"K", int64_t{k}},
-                                              {"CashBalance", SoftBalance()}});
+    const std::string_view name = EventName();
+    const auto sent = static_cast<Data::OfferType>(state);
+    if (name == "Sub_Donation") {
+        FirebaseAnalytics::SendNewDonateEvent(sent, Sum(soft), k);
+    } else if (name == "New_Sub") {
+        FirebaseAnalytics::SendNewSubscriberEvent(sent, Sum(soft), k);
+    } else {
+        FirebaseAnalytics::SendNewSponsorEvent(sent, Sum(soft), k);
+    }
 }
 
 void ViewerOfferPopup::OnButtonClick() {

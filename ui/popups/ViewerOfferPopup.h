@@ -59,7 +59,7 @@ class DonatePopup : public ViewerOfferPopup {
   protected:
     void InitElements() override;
     void RaiseTaken() override;
-    const char* EventName() const override { return "New_Donation"; }
+    const char* EventName() const override { return "Sub_Donation"; }
 };
 
 class SubscriberPopup : public ViewerOfferPopup {
@@ -70,7 +70,7 @@ class SubscriberPopup : public ViewerOfferPopup {
   protected:
     void InitElements() override;
     void RaiseTaken() override;
-    const char* EventName() const override { return "New_Subscriber"; }
+    const char* EventName() const override { return "New_Sub"; }
 };
 
 class SponsorPopup : public ViewerOfferPopup {

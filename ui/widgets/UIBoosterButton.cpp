@@ -46,6 +46,7 @@ void UIBoosterButton::Awake() {
 }
 
 void UIBoosterButton::Show() {
+    if (UIController::isBoostersDisabled) return;
     gameObject()->SetActive(true);
     AddTriggers();
     Listen(true);

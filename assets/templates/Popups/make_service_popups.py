@@ -128,8 +128,8 @@ def main():
 
     rows = [("MusicRow", "Music"), ("SoundRow", "Sound"), ("VibrationRow", "Vibration"), ("AdsRow", "Ads"),
             ("RateUsRow", "RateUsMain")]
-    children = [settings_row(n, t, -80 - 60 * i) for i, (n, t) in enumerate(rows)]
-    children.append({"name": "Language", "rect": rect(0, -380, -24, 52, (0, 1), (1, 1), (0.5, 1)),
+    children = [settings_row(n, t, -72 - 56 * i) for i, (n, t) in enumerate(rows)]
+    children.append({"name": "Language", "rect": rect(0, -352, -24, 52, (0, 1), (1, 1), (0.5, 1)),
                      "components": [{"type": "RoundedRect", "color": "#120D22", "radius": [12]},
                                     {"type": "UILanguageSettings", "langName": "@Language/Name"}],
                      "children": [
@@ -144,10 +144,20 @@ def main():
                           "children": [text("Glyph", None, rect(0, 0, 0, 0, (0, 0), (1, 1)), 26, "Bold")]}]})
     children[-1]["children"][1]["children"][0]["components"][0]["text"] = "\u25C0"
     children[-1]["children"][2]["children"][0]["components"][0]["text"] = "\u25B6"
+    fill = rect(0, 0, -24, 0, (0, 0), (1, 1))
+    children.append({"name": "Nickname", "rect": rect(0, -412, -24, 52, (0, 1), (1, 1), (0.5, 1)),
+                     "components": [{"type": "RoundedRect", "color": "#120D22", "radius": [12]},
+                                    {"type": "InputField", "textComponent": "@Nickname/Text",
+                                     "placeholder": "@Nickname/Placeholder", "characterLimit": 16,
+                                     "targetGraphic": "@Nickname"},
+                                    {"type": "Nickname", "inputField": "@Nickname"}],
+                     "children": [text("Placeholder", "start_nickname_hint", fill, 16, "Normal", "MiddleLeft",
+                                       "#FFFFFF99"),
+                                  text("Text", None, fill, 16, "Bold", "MiddleLeft")]})
     children.append(one_button("SettingsPopup", "NoAdsButton", "noads_button", "BuyNoAds", 20, 240))
-    settings = popup("SettingsPopup", "SettingsPopup", "Settings", (328, 528), "settings_title", children,
-                     extra={"settingsGroup": ["@" + n for n, _ in rows], "noAdsButton": "@Buttons",
-                            "header": "@Title"})
+    settings = popup("SettingsPopup", "SettingsPopup", "Settings", (328, 584), "settings_title", children,
+                     extra={"settingsGroup": ["@" + n for n, _ in rows], "nickname": "@Nickname",
+                            "noAdsButton": "@Buttons", "header": "@Title"})
     settings["children"][2]["components"] = [click("SettingsPopup", "CloseManually")]
     write("SettingsPopup", settings)
 
@@ -185,22 +195,27 @@ def main():
 
     # Developer builds only: loaded when the developers' menu is first opened, never listed in the layer.
     developer = os.path.join(os.path.dirname(HERE), "Developer")
-    cheats = [("GetMoney", "+10M money"), ("GetMoneyByCPS60", "+1 min income"), ("GetFullMoneyBox", "Full money box"),
+    cheats = [("ShowSubscriberButton", "Subscriber"), ("ShowSponsorButton", "Sponsor"),
+              ("ShowAdOfferButton", "Ad offer"), ("ShowQuestionPopup", "Question"), ("ShowDonatePopup", "Donate"),
+              ("ShowConferencePopup", "Conference"), ("ShowMoneyBox", "Money box"), ("ShowRoulette", "Roulette"),
+              ("GetMoney", "+10M money"), ("GetMoneyByCPS60", "+1 min cps"), ("GetFullMoneyBox", "Full box"),
               ("GetAllMoney", "All money"), ("GetHardCurrency", "+50 hard"), ("Get10Levels", "+10 levels"),
-              ("ChangeSex", "Change sex"), ("ChangeSkin", "Next skin"), ("StopPrestigeTimer", "Prestige now"),
-              ("ClearFreeSpinBlockedTimer", "Free spin now"), ("MinimizeFreeSpinBlockedTimer", "Shorten spin lock"),
-              ("DecrementSavedPlayDay", "VIP day -1"), ("SwitchInterstitialBlocked", "Interstitial"),
-              ("SwitchFreeReward", "Free reward"), ("NoAds", "No ads"), ("SwitchFPS", "FPS counter"),
-              ("ActivateRateGame", "Rate game"), ("VoteChallenge", "Challenge"), ("LoadBalanceAndReset", "Reset and quit")]
+              ("ChangeSex", "Change sex"), ("ChangeSkin", "Next skin"), ("StartCustomization", "Customize"),
+              ("StopPrestigeTimer", "Prestige now"), ("ClearFreeSpinBlockedTimer", "Free spin"),
+              ("MinimizeFreeSpinBlockedTimer", "Spin lock -"), ("DecrementSavedPlayDay", "VIP day -1"),
+              ("SwitchInterstitialBlocked", "Interstitial"), ("SwitchFreeReward", "Free reward"),
+              ("NoAds", "No ads"), ("SwitchFPS", "FPS counter"), ("SwitchBoosterEnabling", "Boosters"),
+              ("Set60FPS", "60 FPS"), ("Set60FPSVSync", "60 FPS vsync"), ("ActivateRateGame", "Rate game"),
+              ("VoteChallenge", "Challenge"), ("LoadBalanceAndReset", "Reset, quit")]
     grid = []
     for i, (method, label) in enumerate(cheats):
-        col, row = i % 2, i // 2
-        b = take_button(method + "Button", None, rect(12 + col * 160, -76 - row * 50, 152, 44, (0, 1), (0, 1), (0, 1)),
+        col, row = i % 3, i // 3
+        b = take_button(method + "Button", None, rect(12 + col * 108, -72 - row * 48, 104, 44, (0, 1), (0, 1), (0, 1)),
                         "CheatPopup", method, method == "LoadBalanceAndReset", parent="Grid")
         b["children"][1]["children"][0]["components"][0]["text"] = label
-        b["children"][1]["children"][0]["components"][0]["fontSize"] = 16
+        b["children"][1]["children"][0]["components"][0]["fontSize"] = 13
         grid.append(b)
-    cheat = popup("CheatPopup", "CheatPopup", "Cheats", (336, 592), None,
+    cheat = popup("CheatPopup", "CheatPopup", "Cheats", (344, 624), None,
                   [{"name": "Grid", "rect": rect(0, 0, 0, 0, (0, 0), (1, 1)), "children": grid}],
                   extra={"interstitialButton": "@Grid/SwitchInterstitialBlockedButton",
                          "rewardButton": "@Grid/SwitchFreeRewardButton"})

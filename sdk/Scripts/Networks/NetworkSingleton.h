@@ -2,6 +2,11 @@
 
 #include <functional>
 
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
 namespace Kestrova {
 
 using NetworkAction = std::function<void()>;
@@ -38,12 +43,28 @@ class INetworkBanner {
     virtual float GetBannerHeightInPixels() = 0;
 };
 
+// A native ad: an icon and a label drawn by the game itself. No format wrapper asks for it; the networks of
+// the queue have no native ads, so the dummy network answers.
+class INetworkNative {
+  public:
+    virtual ~INetworkNative() = default;
+    virtual void OnInitNative() = 0;
+    virtual void LoadNative() = 0;
+    virtual bool IsSupported() = 0;
+    virtual void OnUpdateNative() = 0;
+    virtual bool IsNativeLoaded() = 0;
+    // Fills the icon and the label with the loaded ad; the returned action is what a tap on them does
+    // (empty when nothing was shown).
+    virtual NetworkAction ShowNative(engine::ui::Image* icon, engine::ui::Text* label) = 0;
+};
+
 // Base of every network: hands out the capabilities it has, the dummy network for the others.
 class NetworkSingleton {
   public:
     virtual ~NetworkSingleton() = default;
     virtual INetworkInterstitial* GetInterstitial();
     virtual INetworkRewarded* GetRewarded();
+    virtual INetworkNative* GetNative();
     virtual INetworkBanner* GetBanner();
 };
 
@@ -51,10 +72,12 @@ class NetworkSingleton {
 class DummyNetwork : public NetworkSingleton,
                      public INetworkInterstitial,
                      public INetworkRewarded,
+                     public INetworkNative,
                      public INetworkBanner {
   public:
     INetworkInterstitial* GetInterstitial() override { return this; }
     INetworkRewarded* GetRewarded() override { return this; }
+    INetworkNative* GetNative() override { return this; }
     INetworkBanner* GetBanner() override { return this; }
 
     void OnInitInterstitial() override {}
@@ -67,6 +90,12 @@ class DummyNetwork : public NetworkSingleton,
     bool IsRewardedReady() override { return false; }
     void ShowRewarded() override {}
     bool IsRewardedEnabled() override { return false; }
+    void OnInitNative() override {}
+    void LoadNative() override {}
+    bool IsSupported() override { return false; }
+    void OnUpdateNative() override {}
+    bool IsNativeLoaded() override { return false; }
+    NetworkAction ShowNative(engine::ui::Image*, engine::ui::Text*) override { return {}; }
     void OnInitBanner() override {}
     void OnHideBanner() override {}
     void OnLoadBanner(bool) override {}

@@ -26,6 +26,9 @@ INetworkInterstitial* NetworkSingleton::GetInterstitial() {
 INetworkRewarded* NetworkSingleton::GetRewarded() {
     return NetworksFactory::GetDummy();
 }
+INetworkNative* NetworkSingleton::GetNative() {
+    return NetworksFactory::GetDummy();
+}
 INetworkBanner* NetworkSingleton::GetBanner() {
     return NetworksFactory::GetDummy();
 }

@@ -50,24 +50,24 @@ bool YandexNetwork::IsRewardedReady() {
 }
 
 void YandexNetwork::LoadInterstitial() {
-    if (Disabled || interstitialAdUnitId.empty() || interstitialLoading) return;
+    if (Disabled || interstitialAdUnitId.empty() || IsInterstitialLoading()) return;
     isInterstitialShowing = false;
     if (interstitial) {
         interstitial->Destroy();
         interstitial.reset();
     }
     auto ad = client_.Load(platform::AdFormat::Interstitial, interstitialAdUnitId, false);
-    interstitialLoading = true;
+    interstitialAdLoader = ad;
     engine::Debug::Log(std::string(kName) + " interstitial ads begin to load...");
     std::weak_ptr<bool> alive = alive_;
     ad->onLoaded = [this, alive] {
         if (alive.expired()) return;
-        interstitialLoading = false;
+        interstitialAdLoader.reset();
         engine::Debug::Log(std::string(kName) + " interstitial loaded");
     };
     ad->onFailedToLoad = [this, alive](const std::string& message) {
         if (alive.expired()) return;
-        interstitialLoading = false;
+        interstitialAdLoader.reset();
         if (interstitial) interstitial->Destroy();
         interstitial.reset();
         engine::Debug::Log(std::string(kName) + " interstitial failed to load: " + message);
@@ -107,19 +107,19 @@ void YandexNetwork::OnInitRewarded(NetworkAction onComplete_, NetworkAction onCl
 }
 
 void YandexNetwork::LoadRewarded() {
-    if (Disabled || rewardedAdUnitId.empty() || rewardedLoading) return;
+    if (Disabled || rewardedAdUnitId.empty() || IsRewardedLoading()) return;
     isRewardedShowing = false;
     if (rewardedAd) {
         rewardedAd->Destroy();
         rewardedAd.reset();
     }
     auto ad = client_.Load(platform::AdFormat::Rewarded, rewardedAdUnitId, false);
-    rewardedLoading = true;
+    rewardedAdLoader = ad;
     engine::Debug::Log(std::string(kName) + " rewarded ads begin to load...");
     std::weak_ptr<bool> alive = alive_;
     ad->onLoaded = [this, alive] {
         if (alive.expired()) return;
-        rewardedLoading = false;
+        rewardedAdLoader.reset();
         engine::Debug::Log(std::string(kName) + " rewarded loaded");
         if (onRewardedLoaded) {
             Later(0.0f, [alive, callback = onRewardedLoaded] {
@@ -129,7 +129,7 @@ void YandexNetwork::LoadRewarded() {
     };
     ad->onFailedToLoad = [this, alive](const std::string& message) {
         if (alive.expired()) return;
-        rewardedLoading = false;
+        rewardedAdLoader.reset();
         if (rewardedAd) rewardedAd->Destroy();
         rewardedAd.reset();
         engine::Debug::Log(std::string(kName) + " rewarded failed to load: " + message);

@@ -41,13 +41,18 @@ class YandexNetwork : public NetworkSingleton, public INetworkInterstitial, publ
     void TrackAdRevenue(const std::string& impressionData, const std::string& type);
     static std::optional<double> ParseRevenue(const std::string& impressionData);
 
+    // A load is out (its loader exists until it answers).
+    [[nodiscard]] bool IsInterstitialLoading() const { return interstitialAdLoader != nullptr; }
+    [[nodiscard]] bool IsRewardedLoading() const { return rewardedAdLoader != nullptr; }
+
   private:
     void LoadInterstitial();
     void LoadRewarded();
 
     platform::AdNetworkStandIn& client_;
     std::shared_ptr<platform::StandInAd> interstitial, rewardedAd;
-    bool interstitialLoading = false, rewardedLoading = false;
+    // The client's loaders while a load is out.
+    std::shared_ptr<platform::StandInAd> interstitialAdLoader, rewardedAdLoader;
     std::string interstitialAdUnitId, rewardedAdUnitId;
     bool isInterstitialShowing = false, isRewardedShowing = false;
     NetworkAction onComplete, onClose, onRewardedLoaded, onInterstitialClose;

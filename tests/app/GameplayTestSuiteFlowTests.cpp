@@ -1,0 +1,127 @@
+// The developers' test suite in the running game (developer builds only): opened with the space key, its
+// registered buttons and its log console used through the same taps a developer makes, and a copied log
+// line on the clipboard.
+#include "BuildPaths.h"
+#include <gtest/gtest.h>
+
+#if defined(TAPCAST_DEVELOPER_BUILD)
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/GameBoot.h"
+#include "app/UiProbe.h"
+#include "data/save/PlayerData.h"
+#include "engine/Application.h"
+#include "engine/Clipboard.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/WebRequest.h"
+#include "platform/ConsentService.h"
+#include "ui/UIController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrame = 1.0 / 60.0;
+const std::string kSuite = "GameplayTestSuite/Popup/";
+
+void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Runtime::Step(kFrame);
+}
+
+void Press(const std::string& path) {
+    const app::PressAim aim = app::AimAt(path);
+    ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+    engine::Input::QueuePointerDown(*aim.point);
+    Frames(1);
+    engine::Input::QueuePointerUp(*aim.point);
+    Frames(10);
+}
+
+void Key(engine::KeyCode key) {
+    engine::Input::QueueKeyDown(key);
+    Frames(1);
+    engine::Input::QueueKeyUp(key);
+    Frames(10);
+}
+
+std::string TextAt(const std::string& path) {
+    return app::LookAt(path).text.value_or("");
+}
+
+class GameplayTestSuiteFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
+        fs::remove_all(Dir());
+        fs::create_directories(Dir());
+        engine::Application::SetPersistentDataPath(Dir().string());
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((Dir() / "prefs.sqlite").string(), &error)) << error;
+        engine::Screen::SetResolution(360, 640);
+        platform::ConsentService::SetBehaviour(
+            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+        RegisterGameScenes();
+        engine::SceneManager::LoadScene(0);
+        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
+            if (!PlayerData::IsInited()) engine::WebRequest::WaitForNetwork(kFrame);
+            Frames(1);
+        }
+        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
+        Frames(60);
+    }
+    void TearDown() override {
+        engine::Preferences::Close();
+        fs::remove_all(Dir());
+    }
+    static fs::path Dir() {
+        return fs::temp_directory_path() / ("tapcast-testsuite-" + std::to_string(getpid()));
+    }
+};
+
+TEST_F(GameplayTestSuiteFlow, TheSpaceKeyOpensTheSuiteItsButtonsLogAndACopiedLineReachesTheClipboard) {
+    EXPECT_FALSE(app::LookAt(kSuite + "Bar").visible) << "hidden until asked for";
+    Key(engine::KeyCode::Space);
+    ASSERT_TRUE(app::LookAt(kSuite + "Bar").visible);
+    EXPECT_EQ(TextAt(kSuite + "Buttons/Tabs/Tab0/Label"), "Log");
+    const std::string buttons = kSuite + "Buttons/Containers/Container0/";
+    EXPECT_EQ(TextAt(buttons + "Button2/Label"), "Log an error");
+    Press(buttons + "Button2");
+    EXPECT_TRUE(app::LookAt("GameplayTestSuite/Notification").visible) << "an error raises the marker";
+
+    Press(kSuite + "Bar/ConsoleTab");
+    EXPECT_FALSE(app::LookAt("GameplayTestSuite/Notification").visible) << "the console was looked at";
+    const std::string list = kSuite + "Console/List/";
+    std::string last;
+    for (int i = 0; i < 18; ++i)
+        if (app::LookAt(list + "Row" + std::to_string(i)).visible) last = list + "Row" + std::to_string(i);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(TextAt(last + "/Message"), "Test suite: an error");
+    Press(last);
+    ASSERT_TRUE(app::LookAt(kSuite + "Console/Details/Message").visible);
+    EXPECT_EQ(TextAt(kSuite + "Console/Details/Message"), "Test suite: an error");
+    Press(kSuite + "Console/Details/CopyButton");
+    EXPECT_EQ(engine::Clipboard::GetText(), "Test suite: an error ");
+    Press(kSuite + "Console/Details/CloseButton");
+
+    // The whole log goes too, line after line; clearing empties the list.
+    Press(kSuite + "Console/CopyButton");
+    EXPECT_NE(engine::Clipboard::GetText().find("Test suite: an error "), std::string::npos);
+    Press(kSuite + "Console/ClearButton");
+    EXPECT_FALSE(app::LookAt(list + "Row0").visible);
+
+    Press(kSuite + "Bar/CloseButton");
+    EXPECT_FALSE(app::LookAt(kSuite + "Bar").visible);
+}
+
+}  // namespace
+
+#endif
