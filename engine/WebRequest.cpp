@@ -296,16 +296,16 @@ void WebRequest::SendWebRequest() {
     transfers.running.push_back(Running{self, &impl});
 }
 
-void WebRequest::AdvanceAll() {
-    Transfers& transfers = TheTransfers();
-    if (transfers.advancing) return;  // a completion callback that advances again would re-enter
-    transfers.advancing = true;
+namespace {
+
+// Moves every running transfer forward and sets the finished ones aside for their callbacks.
+void CollectFinished(Transfers& transfers) {
     int stillRunning = 0;
     if (!transfers.running.empty()) curl_multi_perform(transfers.multi, &stillRunning);
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(transfers.multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
-        Impl* impl = nullptr;
+        WebRequest::Impl* impl = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &impl);
         const CURLcode code = message->data.result;
         if (impl == nullptr) {
@@ -321,6 +321,15 @@ void WebRequest::AdvanceAll() {
             transfers.running.erase(it);
         }
     }
+}
+
+}  // namespace
+
+void WebRequest::AdvanceAll() {
+    Transfers& transfers = TheTransfers();
+    if (transfers.advancing) return;  // a completion callback that advances again would re-enter
+    transfers.advancing = true;
+    CollectFinished(transfers);
     // Callbacks run last, on this (the main) thread; they may start new requests.
     std::vector<std::shared_ptr<WebRequest>> finished;
     finished.swap(transfers.finished);
@@ -450,6 +459,18 @@ void Reachability::ClearOverride() {
 
 int WebRequest::RunningCount() {
     return static_cast<int>(TheTransfers().running.size());
+}
+
+bool WebRequest::WaitUntilIdle(double maxSeconds) {
+    Transfers& transfers = TheTransfers();
+    if (transfers.advancing || transfers.multi == nullptr) return transfers.running.empty();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (true) {
+        CollectFinished(transfers);
+        if (transfers.running.empty()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        curl_multi_poll(transfers.multi, nullptr, 0, 10, nullptr);
+    }
 }
 
 void WebRequest::WaitForNetwork(double seconds) {

@@ -57,6 +57,10 @@ class WebRequest {
     // a runner that fast-forwards game time between frames (never inside a frame): network waits then take
     // real time there too, as they would on a phone.
     static void WaitForNetwork(double seconds);
+    // Blocks until no transfer is running (each has answered, failed or timed out) or maxSeconds pass; true
+    // when none runs. The callbacks still come in the next AdvanceAll. Tests call it between frames, so an
+    // answer arrives in the frame after its request however busy the machine is; never inside a frame.
+    static bool WaitUntilIdle(double maxSeconds);
     // Blocks up to timeoutSeconds until this request is done (tests and tools only, never in a frame).
     bool WaitForCompletion(double timeoutSeconds);
 

@@ -27,14 +27,25 @@ class Deliverer {
     void Post(int delayMs, std::function<void()> fn) {
         std::lock_guard<std::mutex> guard(lock_);
         if (stopping_) return;
+        ++pending_;
         threads_.emplace_back([this, delayMs, fn = std::move(fn)] {
+            bool stopped = false;
             {
                 std::unique_lock<std::mutex> wait(lock_);
-                if (cv_.wait_for(wait, std::chrono::milliseconds(delayMs), [this] { return stopping_; }))
-                    return;
+                stopped =
+                    cv_.wait_for(wait, std::chrono::milliseconds(delayMs), [this] { return stopping_; });
             }
-            fn();
+            if (!stopped) fn();
+            std::lock_guard<std::mutex> done(lock_);
+            --pending_;
+            idle_.notify_all();
         });
+    }
+
+    bool WaitUntilDelivered(double maxSeconds) {
+        std::unique_lock<std::mutex> wait(lock_);
+        return idle_.wait_for(wait, std::chrono::duration<double>(maxSeconds),
+                              [this] { return pending_ == 0; });
     }
 
     void Stop() {
@@ -50,12 +61,15 @@ class Deliverer {
         }
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = false;
+        pending_ = 0;
     }
 
   private:
     std::mutex lock_;
     std::condition_variable cv_;
+    std::condition_variable idle_;
     std::vector<std::thread> threads_;
+    int pending_ = 0;  // answers posted and not yet delivered (or dropped)
     bool stopping_ = false;
 };
 
@@ -243,6 +257,10 @@ void ConsentService::SetFormShownHandler(std::function<void()> handler) {
 void ConsentService::SetBehaviour(const Behaviour& behaviour) {
     std::lock_guard<std::mutex> guard(S().lock);
     S().behaviour = behaviour;
+}
+
+bool ConsentService::WaitForAnswers(double maxSeconds) {
+    return D().WaitUntilDelivered(maxSeconds);
 }
 
 void ConsentService::Shutdown() {

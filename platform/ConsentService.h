@@ -50,6 +50,10 @@ class ConsentService {
     // ("ConsentForm", built on the showing thread, which must then be the main thread). Off by default, for
     // tests.
     static void UseDesktopDialog(bool on);
+    // Blocks until every answer already on its way has been delivered, or maxSeconds pass; true when none is
+    // left. A service set to never answer has none on the way. Tests call it between frames, so an answer
+    // comes in the next frame however busy the machine is.
+    static bool WaitForAnswers(double maxSeconds);
     // Ends the service's threads: callbacks not yet delivered are dropped. Also run at exit.
     static void Shutdown();
 };

@@ -56,6 +56,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 inline constexpr double kFrame = 1.0 / 60.0;
+// A local server that has not answered in this many wall seconds is taken as lost.
+inline constexpr double kNetworkPatience = 60.0;
 // The real game headless from its first scene, with server time from a local server whose clock the test
 // moves (the device clock moves with the frames, from noon of a fixed day, so a day's lock runs twelve
 // hours). SetUp ends once the location scene is up.
@@ -109,7 +111,9 @@ class ServerTimeGame : public ::testing::Test {
         serverTime =
             std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
                 .count();
-        engine::WebRequest::WaitForNetwork(0.0);
+        // The time server's answers on their way come in this frame however busy the machine is: game time
+        // never runs ahead of the server.
+        EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(kNetworkPatience)) << "the local server answers";
         engine::Runtime::Step(kFrame);
     }
     void Run(double seconds) {
@@ -127,10 +131,7 @@ class ServerTimeGame : public ::testing::Test {
     }
     // Server time confirmed: the machine's one-second check has seen the answer.
     bool UntilAccessible(SlotMachineController& machine) {
-        for (int i = 0; i < 60 * 20 && !machine.IsAccessable(); ++i) {
-            engine::WebRequest::WaitForNetwork(kFrame);
-            Frame();
-        }
+        for (int i = 0; i < 60 * 20 && !machine.IsAccessable(); ++i) Frame();
         return machine.IsAccessable();
     }
 
@@ -152,10 +153,7 @@ class AdsGameTest : public ServerTimeGame {
             << "a rewarded video is loaded and the game is online";
     }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) {
-            engine::WebRequest::WaitForNetwork(kFrame);
-            Frame();
-        }
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) Frame();
         return done();
     }
     // Plays a script of tests/app/scripts on the running game; true when every step passed.

@@ -122,6 +122,18 @@ TEST_F(HeadlessRunnerTest, TheTerminalShowsTheLogLevelAskedForAndTheDataFolderKe
     EXPECT_EQ(RunTapcast("--headless --seconds 1 --log-level loud --data-dir " + dir.string()).exitCode, 2);
 }
 
+// Whether the process has a handler of its own for SIGTERM (the caught-signals mask of /proc/PID/status).
+static bool CatchesSigterm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (SIGTERM - 1)) & 1ULL;
+    }
+    return false;
+}
+
 TEST_F(HeadlessRunnerTest, WithoutSecondsItRunsUntilSigtermThenQuitsCleanly) {
     const std::string out = (dir / "out.txt").string();
     const pid_t pid = fork();
@@ -133,6 +145,10 @@ TEST_F(HeadlessRunnerTest, WithoutSecondsItRunsUntilSigtermThenQuitsCleanly) {
         execl(TAPCAST_BINARY, TAPCAST_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr);
         _exit(127);
     }
+    // The signal goes once the game catches it, however long a busy machine takes to start the program.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!CatchesSigterm(pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGTERM);
     int status = 0;
@@ -262,7 +278,7 @@ TEST_P(HeadlessRunnerKillTest, AKillAtAnyMomentLosesAtMostTheLastFiveGameSeconds
             _exit(127);
         }
         if (round % 2 == 0) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             while (Owed(StatusLines(ReadAll(out))) <= 0.0 && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -341,9 +357,10 @@ pid_t StartGame(const fs::path& dataDir, const fs::path& log, bool stdoutClosed 
     return pid;
 }
 
-// Waits until the game holds its folder (its process id is in the lock file) and has saved once.
+// Waits until the game holds its folder (its process id is in the lock file) and has saved once; a busy
+// machine may take long to start it, so the bound is only there to end a hang.
 bool WaitUntilRunning(const fs::path& dataDir, pid_t pid) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 120 * 40; ++i) {
         std::ifstream in(dataDir / "tapcast.lock");
         long holder = 0;
         if (in >> holder && holder == pid && fs::exists(dataDir / "prefs.sqlite.backup")) return true;

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "core/SynchronizedTime.h"
 #include "core/TimeSyncer.h"
@@ -52,12 +51,13 @@ class MoneyBoxRestart : public ProgressionGameTest {
         engine::DeviceClock::UseSystemClock();
     }
 
-    // Steps game frames while real time passes for the local server, until the condition holds.
+    // Steps game frames until the condition holds or the game seconds run out; before each frame the local
+    // server's answers on their way are waited for, so they come in the next frame however busy the machine.
     template <class Pred>
     bool RunUntil(Pred pred, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !pred(); ++i) {
+            EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
             engine::Runtime::Step(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return pred();
     }

@@ -58,7 +58,7 @@ std::unique_ptr<testsupport::LocalHttpServer> Internet() {
 // Runs game time in frames, letting the network answer between them.
 void Play(double seconds) {
     for (double t = 0; t < seconds; t += kFrame) {
-        engine::WebRequest::WaitForNetwork(0.001);
+        EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
         engine::Runtime::Step(kFrame);
     }
 }

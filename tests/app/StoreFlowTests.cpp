@@ -203,7 +203,7 @@ void PlayRowInThisProcess(const RowCase& c) {
     app::ConsentAnswerer consent(true, false);
     // Frames as the headless player runs them; start-up waits for the requests on the wire.
     for (int frame = 1; frame <= 60 * 180; ++frame) {
-        engine::WebRequest::WaitForNetwork(PlayerData::IsInited() ? 0.001 : 1.0 / 60.0);
+        EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
         consent.BeforeFrame(frame);
         if (!runner.BeforeFrame()) break;
         engine::Runtime::Step(1.0 / 60.0);

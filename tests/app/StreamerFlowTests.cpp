@@ -76,7 +76,7 @@ class StreamerFlow : public ::testing::Test {
         RegisterGameScenes();
         engine::SceneManager::LoadScene(0);
         for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
-            if (!PlayerData::IsInited()) engine::WebRequest::WaitForNetwork(kFrame);
+            EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the requests end";
             Frame();
         }
         ASSERT_NE(UIController::instance, nullptr);

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
+#include "engine/WebRequest.h"
 #include "support/LogCapture.h"
 
 // A fresh data folder with an open preference store, the game's components registered, and the log
@@ -44,7 +47,15 @@ class CoreTestEnvironment : public ::testing::Test {
     }
 
     // Runs frames of 1/60 s for this many game seconds.
-    static void Run(double seconds) { engine::Runtime::Run(seconds, 1.0 / 60.0); }
+    // Game seconds, 60 frames each. Before each frame the requests on the wire end (a local server's answer
+    // or its failure), so an answer comes in the next frame however busy the machine is.
+    static void Run(double seconds) {
+        const auto frames = static_cast<int64_t>(std::llround(seconds * 60.0));
+        for (int64_t i = 0; i < frames; ++i) {
+            EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the requests on the wire end";
+            engine::Runtime::Step(1.0 / 60.0);
+        }
+    }
 
     bool Logged(engine::LogType type, std::string_view part) const { return log.Has(type, part); }
 

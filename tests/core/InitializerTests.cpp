@@ -130,9 +130,11 @@ TEST_F(InitializerTest, TablesThatDisagreeWithTheirNamesOrFailToDownloadNeverHol
         log.Clear();
         InstallTables(c.change);
         engine::SceneManager::LoadScene("Loading");
-        // The failing download answers in wall time; give it a few real seconds at most.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (ActiveScene() != "Location0" && std::chrono::steady_clock::now() < deadline) Run(1.0);
+        // The failing download ends before each game second goes on, however busy the machine is.
+        for (int second = 0; second < 60 && ActiveScene() != "Location0"; ++second) {
+            ASSERT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the download ends";
+            Run(1.0);
+        }
         EXPECT_EQ(ActiveScene(), "Location0");
         EXPECT_TRUE(Logged(c.logType, c.logged));
     }

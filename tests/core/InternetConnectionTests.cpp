@@ -41,13 +41,13 @@ class InternetConnectionTest : public ::testing::Test {
         c->OnRefreshInternetConnectionState.Add([this](bool v) { refreshes.push_back(v); });
         return c;
     }
-    // Steps frames (real time passes, so the probe's server can answer) until done() or 5 s.
+    // Steps frames until done() or 300 game seconds; the probe server's answer on its way is waited for
+    // before each frame, so it comes in the next one however busy the machine is.
     template <typename F>
     void StepUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
+        for (int frame = 0; frame < 15000 && !done(); ++frame) {
+            ASSERT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
             engine::Runtime::Step(0.02);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(done());
     }

@@ -13,6 +13,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/WebRequest.h"
 #include "support/LocalHttpServer.h"
 #include "support/Listening.h"
 #include "support/ServerSettings.h"
@@ -47,13 +48,18 @@ class SynchronizedTimeTest : public SaveTestEnvironment {
         engine::Runtime::Step(0.02);
         return clock;
     }
-    // Steps frames (real time passes for the server) until the server has seen `count` requests.
-    void StepUntilRequests(std::size_t count, double seconds = 5) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (server.Requests().size() < count && std::chrono::steady_clock::now() < deadline) {
+    // Steps frames until the server has answered `count` requests or the game seconds run out; the answer on
+    // its way is waited for before each frame, so it comes in the next one however busy the machine is.
+    void StepUntilRequests(std::size_t count, double seconds = 300) {
+        for (int frame = 0; frame < static_cast<int>(seconds / 0.05) && server.Requests().size() < count;
+             ++frame) {
+            Settle();
             StepTimed();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        Settle();
+    }
+    static void Settle() {
+        EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
     }
     void StepTimed() {
         const auto t0 = std::chrono::steady_clock::now();
@@ -76,8 +82,8 @@ TEST_F(SynchronizedTimeTest, TakesTheServerTimeOnceAndCountsOnWithoutLaggingAcro
     auto* clock = StartClock();
     StepUntilRequests(1);
     for (int i = 0; i < 10 && !SynchronizedTime::IsTimeSynced; ++i) {
+        Settle();
         StepTimed();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(SynchronizedTime::IsTimeSynced);
     EXPECT_EQ(clock->CurrentTime(), 2200000000.0);
@@ -116,7 +122,7 @@ TEST_P(SynchronizedTimeBadServer, FallsBackAndRetries) {
     ASSERT_EQ(stamp, static_cast<double>(kDeviceNow));
     SetDevice(kDeviceNow + 5000);  // the device clock moved on while the game was closed
     auto* clock = StartClock();
-    StepUntilRequests(2, 6);
+    StepUntilRequests(2);
     EXPECT_GE(server.Requests().size(), 2u);
     EXPECT_FALSE(SynchronizedTime::IsTimeSynced);
     EXPECT_EQ(clock->CurrentTime(), stamp);

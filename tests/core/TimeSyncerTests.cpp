@@ -44,12 +44,12 @@ class TimeSyncerTest : public ::testing::Test {
     void Answer(const std::string& body, int status = 200) {
         server.Route("GET", "/timestamp.php", {.status = status, .body = body});
     }
-    // Steps frames until the check has reported `count` results (real time passes for the server).
+    // Steps frames until the check has reported `count` results; the server's answer on its way is waited
+    // for before each frame, so it comes in the next one however busy the machine is.
     void RunChecks(std::size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (results.size() < count && std::chrono::steady_clock::now() < deadline) {
+        for (int frame = 0; frame < 6000 && results.size() < count; ++frame) {
+            ASSERT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
             engine::Runtime::Step(0.05);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_GE(results.size(), count);
     }

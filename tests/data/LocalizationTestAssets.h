@@ -37,13 +37,13 @@ class LocalizationAssets {
     }
     static void DeviceLanguage(const char* locale) { ::setenv("LC_ALL", locale, 1); }
 
-    // Advances web requests until the condition holds or five seconds pass.
+    // Advances web requests until the condition holds or no request is left running; each round waits for
+    // the requests on the wire to end, however busy the machine is.
     template <typename Pred>
     static bool PumpUntil(Pred done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
+        for (int round = 0; round < 100 && !done(); ++round) {
+            if (!engine::WebRequest::WaitUntilIdle(60.0)) break;
             engine::WebRequest::AdvanceAll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
     }

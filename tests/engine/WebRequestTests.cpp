@@ -165,6 +165,41 @@ TEST(WebRequest, ServerSlowerThanTheTimeOutIsANetworkError) {
     EXPECT_TRUE(sent.request->text().empty());
 }
 
+// Between frames a test waits for the transfers on the wire; their callbacks still come in the next frame.
+TEST(WebRequest, WaitUntilIdleReturnsOnceEveryTransferEndedAndLeavesTheCallbacksToTheFrame) {
+    EXPECT_TRUE(WebRequest::WaitUntilIdle(0.0)) << "nothing running";
+    LocalHttpServer server;
+    LocalHttpServer::Response late = Answer(200, "late");
+    late.delaySeconds = 0.2;
+    server.Route("GET", "/late", late);
+    LocalHttpServer::Response slow = Answer(200, "slow");
+    slow.delaySeconds = 30;
+    server.Route("GET", "/slow", slow);
+    Sent answered{WebRequest::Get(server.Url("/late"))};
+    Sent refused{WebRequest::Get(LocalHttpServer::RefusedUrl("/"))};
+    for (Sent* s : {&answered, &refused}) {
+        s->request->completed = [s](WebRequest&) { ++s->callbacks; };
+        s->request->SendWebRequest();
+    }
+    ASSERT_TRUE(WebRequest::WaitUntilIdle(60.0));
+    EXPECT_EQ(WebRequest::RunningCount(), 0);
+    EXPECT_TRUE(answered.request->isDone());
+    EXPECT_EQ(answered.request->text(), "late");
+    EXPECT_TRUE(refused.request->isNetworkError());
+    EXPECT_EQ(answered.callbacks + refused.callbacks, 0) << "callbacks belong to the frame";
+    WebRequest::AdvanceAll();
+    EXPECT_EQ(answered.callbacks, 1);
+    EXPECT_EQ(refused.callbacks, 1);
+
+    // A server that keeps its answer: the wait gives up when its seconds are over.
+    Sent held{WebRequest::Get(server.Url("/slow"))};
+    held.request->SendWebRequest();
+    EXPECT_FALSE(WebRequest::WaitUntilIdle(0.05));
+    EXPECT_FALSE(held.request->isDone());
+    held.request->Abort();
+    EXPECT_TRUE(WebRequest::WaitUntilIdle(0.0));
+}
+
 TEST(WebRequest, BodiesOverTheCapAreRefused) {
     LocalHttpServer server;
     const std::string atCap(WebRequest::kMaxBodyBytes, 'a');

@@ -35,7 +35,8 @@ struct Answer {
         done = true;
         cv.notify_all();
     }
-    bool Wait(int ms = 2000) {
+    // A generous bound: the answer is an event, and a busy machine may be slow to run the service's thread.
+    bool Wait(int ms = 30000) {
         std::unique_lock<std::mutex> guard(lock);
         return cv.wait_for(guard, std::chrono::milliseconds(ms), [this] { return done; });
     }
@@ -114,5 +115,23 @@ TEST_F(ConsentServiceTest, ThreadFaultsAreAnErrorOrSilence) {
     ConsentService::SetBehaviour({ConsentService::Reply::Never, ConsentService::Reply::Never, 5});
     Answer silent;
     ConsentService::RequestConsentInfoUpdate(false, [&](auto e) { silent.Set(e); });
+    EXPECT_TRUE(ConsentService::WaitForAnswers(30.0)) << "a silent service has nothing on the way";
     EXPECT_FALSE(silent.Wait(100));
+}
+
+// Waiting for the answers on their way returns once each has been delivered, however late they come, so a
+// test between frames never races the service's threads.
+TEST_F(ConsentServiceTest, ThreadWaitingForAnswersReturnsOnceEachOnItsWayWasDelivered) {
+    NativeSdk::SetSimCountry("DE");
+    EXPECT_TRUE(ConsentService::WaitForAnswers(0.0)) << "nothing asked, nothing on the way";
+    ConsentService::SetBehaviour({ConsentService::Reply::Answer, ConsentService::Reply::Answer, 200});
+    std::atomic<int> answers{0};
+    ConsentService::RequestConsentInfoUpdate(false, [&](auto) {
+        // An answer that asks again: the second is on its way before the first counts as delivered.
+        ConsentService::LoadConsentForm([&](auto, auto) { answers.fetch_add(1); });
+        answers.fetch_add(1);
+    });
+    ConsentService::RequestConsentInfoUpdate(false, [&](auto) { answers.fetch_add(1); });
+    ASSERT_TRUE(ConsentService::WaitForAnswers(30.0));
+    EXPECT_EQ(answers.load(), 3);
 }

@@ -35,13 +35,13 @@ class CountryDetectorTest : public ::testing::Test {
         Kestrova::KestrovaSettings::Set(settings);
     }
 
-    // Advances web requests, as the frame loop does, until pred holds or two seconds pass.
+    // Advances web requests, as the frame loop does, until pred holds or no request is left running; each
+    // round waits for the requests on the wire to end, however busy the machine is.
     template <typename Pred>
     bool PumpUntil(Pred pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!pred() && std::chrono::steady_clock::now() < end) {
+        for (int round = 0; round < 100 && !pred(); ++round) {
+            if (!engine::WebRequest::WaitUntilIdle(60.0)) break;
             engine::WebRequest::AdvanceAll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return pred();
     }

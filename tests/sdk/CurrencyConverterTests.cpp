@@ -47,8 +47,8 @@ TEST(CurrencyConverter, DownloadsYesterdaysRatesWithTheKeyFromTheSettings) {
     EXPECT_NEAR(CurrencyConverter::ConvertToUSD("USD", 1.0), 1.0,
                 1e-9);  // the bundled rates answer meanwhile
     for (int i = 0; i < 300 && CurrencyConverter::ConvertToUSD("RUB", 100.0) != 2.0; ++i) {
+        EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
         engine::Runtime::Step(0.02);
-        engine::WebRequest::WaitForNetwork(0.01);
     }
     EXPECT_DOUBLE_EQ(CurrencyConverter::ConvertToUSD("RUB", 100.0), 2.0);
     EXPECT_EQ(asked, 1);

@@ -222,7 +222,6 @@ TEST_F(KestrovaPluginFailures, ThreadCountryServerSilentAndNoLocale) {
              Kestrova::KestrovaSettings settings = Kestrova::KestrovaSettings::Get();
              settings.countryRequestTimeout = 1.0f;
              Kestrova::KestrovaSettings::Set(settings);
-             f.realTimePacing = true;
              f.server.Route("GET", "/iseu.php", {.status = 200, .body = "1,DE", .delaySeconds = 20});
          },
          "the country request failed"});

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 #include "platform/ConsentService.h"
 #include "platform/NativeSdk.h"
 #include "platform/SocialClient.h"
@@ -62,23 +61,23 @@ class SdkSceneFixture : public ::testing::Test {
         engine::SceneManager::LoadScene(0);
     }
 
-    // Steps 60 frames a second until done() holds or the seconds run out; the player acts each frame.
+    // Steps 60 frames a second until done() holds or the game seconds run out; the player acts each frame.
+    // Before each frame the consent service's answers and the servers' replies already on their way are
+    // waited for, so they arrive in the frame after they were asked for, however busy the machine is.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const double end = engine::Time::unscaledTime() + seconds;
-        const auto wallStart = std::chrono::steady_clock::now();
-        const double gameStart = engine::Time::unscaledTime();
         while (!done() && engine::Time::unscaledTime() < end) {
+            Settle();
             engine::Runtime::Step(1.0 / 60.0);
             if (player) player();
-            // Answers of the consent service come on its own threads; give them a moment.
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (realTimePacing) {
-                // HTTP time-outs run on the wall clock: keep game time from running ahead of it.
-                std::this_thread::sleep_until(
-                    wallStart + std::chrono::duration<double>(engine::Time::unscaledTime() - gameStart));
-            }
         }
         return done();
+    }
+    // A reply that takes longer than this is taken as lost and the test fails on what the game did then.
+    static constexpr double kPatienceSeconds = 60.0;
+    static void Settle() {
+        EXPECT_TRUE(platform::ConsentService::WaitForAnswers(kPatienceSeconds));
+        EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(kPatienceSeconds));
     }
 
     bool LoadedScene(const std::string& name) const {
@@ -91,7 +90,6 @@ class SdkSceneFixture : public ::testing::Test {
     SdkTestEnvironment env;
     testsupport::LocalHttpServer server;
     bool withLoadingScene = true;
-    bool realTimePacing = false;
     std::function<void()> player;
     std::vector<std::pair<std::string, double>> loadedScenes;
     engine::Event<engine::Scene>::Token sceneToken = 0;

@@ -15,12 +15,12 @@ using Kestrova::WWWLoaderResultStatus;
 
 namespace {
 
-// Advances requests as the frame loop does until every callback came or a few seconds pass.
+// Advances requests as the frame loop does until every callback came or no request is left running; each
+// round waits for the requests on the wire to end, however busy the machine is.
 void PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < end) {
+    for (int round = 0; round < 100 && !done(); ++round) {
+        if (!engine::WebRequest::WaitUntilIdle(60.0)) break;
         engine::WebRequest::AdvanceAll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

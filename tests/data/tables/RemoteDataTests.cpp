@@ -8,6 +8,7 @@
 #include "data/tables/BalanceTableKinds.h"
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
+#include "engine/WebRequest.h"
 #include "support/LocalHttpServer.h"
 
 using Data::BalanceTables::BalanceTableBase;
@@ -27,11 +28,12 @@ class RemoteDataTest : public ::testing::Test {
         table.OnDataReady.Add([this](bool fresh) { ready.push_back(fresh); });
     }
     void TearDown() override { engine::Debug::RemoveHandler(token_); }
+    // Steps frames until the table is ready; the download on its way ends before each frame, so its answer
+    // comes in the next one however busy the machine is.
     void StepUntilReady() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!table.IsReady && std::chrono::steady_clock::now() < deadline) {
+        for (int frame = 0; frame < 15000 && !table.IsReady; ++frame) {
+            ASSERT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
             engine::Runtime::Step(0.02);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(table.IsReady);
     }
@@ -82,8 +84,8 @@ TEST_F(RemoteDataTest, ADownloadReplacesTheRowsAndTwoInitsRaiseOneEvent) {
     table.Init();
     StepUntilReady();
     for (int i = 0; i < 20 && server.Requests().size() < 2; ++i) {
+        ASSERT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
         engine::Runtime::Step(0.02);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(ready, std::vector<bool>{true});
@@ -111,10 +113,9 @@ TEST_F(RemoteDataTest, FailedOrUnusableDownloadsKeepTheAssetRows) {
         t.dataUrl = server.Url("/t.tsv");
         warnings.clear();
         t.Init();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!t.IsReady && std::chrono::steady_clock::now() < deadline) {
+        for (int frame = 0; frame < 15000 && !t.IsReady; ++frame) {
+            ASSERT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
             engine::Runtime::Step(0.02);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(t.IsReady) << c.what;
         EXPECT_DOUBLE_EQ(t.GetPrice("LevelUp", 2), 7) << c.what;
