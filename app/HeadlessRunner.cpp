@@ -88,7 +88,6 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
         engine::Debug::LogError("The preference store couldn't be opened: " + prefsError);
     }
 
-    ClearStopRequest();
     InstallStopSignals();
 
     // Nobody can answer a consent form in a headless run, and the stand-in service answers on the wall clock,

@@ -149,6 +149,40 @@ TEST_F(HeadlessRunnerTest, WithoutSecondsItRunsUntilSigtermThenQuitsCleanly) {
     EXPECT_NE(text.find("frames"), std::string::npos) << text;
 }
 
+// A stop sent before the game is ready is held pending (the launcher blocked it, and a blocked signal
+// survives exec), so it reaches the game at the moment the game first lets it through: the start-up window
+// where a stop used to be forgotten, or to kill the game unsaved, is met every time, not by chance.
+TEST_F(HeadlessRunnerTest, AStopThatComesWhileTheGameStartsEndsTheRunNormally) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        const std::string out = (dir / "early.txt").string();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            sigset_t stops;
+            sigemptyset(&stops);
+            sigaddset(&stops, signal);
+            sigprocmask(SIG_BLOCK, &stops, nullptr);
+            raise(signal);
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            const std::string dataDir = dir.string();
+            execl(TAPCAST_BINARY, TAPCAST_BINARY, "--headless", "--seconds", "600", "--data-dir",
+                  dataDir.c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(out);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(tapcast: (\d+) frames)"))) << text;
+        EXPECT_LT(std::stoll(m[1]), 600 * 60) << "the stop was forgotten and the run played to its end";
+    }
+}
+
 namespace {
 
 struct Status {
