@@ -478,6 +478,37 @@ TEST_F(HeadlessRunnerTest, AFolderThatCannotBeUsedOrMissingAssetsExitWithOne) {
     }
 }
 
+// A game never plays on a store it cannot save to: the backup brings the game back, or the run stops at once
+// and says why.
+TEST_F(HeadlessRunnerTest, AStoreThatCannotBeUsedIsRestoredFromItsBackupOrEndsTheRunWithOne) {
+    const char* const unusable[] = {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"};
+    for (const char* folderInPlaceOf : unusable) {
+        SCOPED_TRACE(folderInPlaceOf);
+        const fs::path fresh = dir / (std::string("fresh-") + folderInPlaceOf);
+        fs::create_directories(fresh / folderInPlaceOf);
+        const Output stopped = RunTapcastWithErrors("--headless --seconds 10 --data-dir " + fresh.string());
+        EXPECT_EQ(stopped.exitCode, 1) << stopped.text;
+        EXPECT_NE(stopped.text.find("preference store"), std::string::npos) << stopped.text;
+        EXPECT_EQ(stopped.text.find("status:"), std::string::npos) << "nothing was played";
+
+        const fs::path played = dir / (std::string("played-") + folderInPlaceOf);
+        ASSERT_EQ(
+            RunTapcast("--headless --seconds 30 --taps-per-second 5 --data-dir " + played.string()).exitCode,
+            0);
+        // The next start's first save backs the store up with what was earned.
+        ASSERT_EQ(RunTapcast("--headless --seconds 20 --data-dir " + played.string()).exitCode, 0);
+        const std::optional<double> before = SavedSoftCurrency(played);
+        ASSERT_TRUE(before && *before > 0);
+        fs::remove(played / folderInPlaceOf);
+        fs::create_directories(played / folderInPlaceOf);
+        ASSERT_EQ(RunTapcast("--headless --seconds 6 --data-dir " + played.string()).exitCode, 0);
+        EXPECT_TRUE(fs::is_regular_file(played / "prefs.sqlite"));
+        const std::optional<double> after = SavedSoftCurrency(played);
+        ASSERT_TRUE(after.has_value()) << "the restored game was saved";
+        EXPECT_GT(*after, 0) << "the backup's game, not a new one";
+    }
+}
+
 TEST_F(HeadlessRunnerTest, AStartThatEndsInTheReportSceneExitsWithThreeAndSaysWhy) {
     // A saved game that cannot be read, and no good copy of it.
     engine::Application::SetPersistentDataPath(dir.string());
