@@ -238,6 +238,21 @@ bool RestoreStore(const std::string& backup, const std::string& path, std::strin
     return done(true);
 }
 
+// The string a store file holds under the key; nullopt without a file, such a string, or a readable table.
+std::optional<std::string> StringIn(sqlite3* db, const std::string& key) {
+    if (db == nullptr) return std::nullopt;
+    Statement select;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &select.stmt,
+                           nullptr) != SQLITE_OK)
+        return std::nullopt;
+    sqlite3_bind_text(select.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(select.stmt, 2, KindString);
+    if (sqlite3_step(select.stmt) != SQLITE_ROW) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+    const int size = sqlite3_column_bytes(select.stmt, 0);
+    return std::string(text ? text : "", static_cast<std::size_t>(size));
+}
+
 template <typename T>
 T Get(const std::string& key, const T& defaultValue) {
     std::lock_guard lock(S().mutex);
@@ -395,17 +410,7 @@ std::optional<std::string> Preferences::GetBackupString(const std::string& key) 
     std::optional<std::string> found;
     if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
         SQLITE_OK) {
-        Statement select;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &select.stmt,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(select.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(select.stmt, 2, KindString);
-            if (sqlite3_step(select.stmt) == SQLITE_ROW) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
-                const int size = sqlite3_column_bytes(select.stmt, 0);
-                found = std::string(text ? text : "", static_cast<std::size_t>(size));
-            }
-        }
+        found = StringIn(db, key);
     }
     sqlite3_close(db);
     return found;
@@ -569,18 +574,7 @@ bool Preferences::Save(std::string* error) {
 
 std::optional<std::string> Preferences::GetSavedString(const std::string& key) {
     std::lock_guard lock(S().mutex);
-    sqlite3* db = S().db;
-    if (db == nullptr) return std::nullopt;
-    Statement select;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &select.stmt,
-                           nullptr) != SQLITE_OK)
-        return std::nullopt;
-    sqlite3_bind_text(select.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(select.stmt, 2, KindString);
-    if (sqlite3_step(select.stmt) != SQLITE_ROW) return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
-    const int size = sqlite3_column_bytes(select.stmt, 0);
-    return std::string(text ? text : "", static_cast<std::size_t>(size));
+    return StringIn(S().db, key);
 }
 
 }  // namespace engine
