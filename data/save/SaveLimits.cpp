@@ -29,7 +29,9 @@ class Bounds {
     void NonNegative(const char* name, double& value) {
         Number(name, value, 0.0, std::numeric_limits<double>::max());
     }
-    void NonNegative(const char* name, int& value) { Number(name, value, 0, std::numeric_limits<int>::max()); }
+    void NonNegative(const char* name, int& value) {
+        Number(name, value, 0, std::numeric_limits<int>::max());
+    }
     void NonNegative(const char* name, float& value) {
         Number(name, value, 0.0f, std::numeric_limits<float>::max());
     }
@@ -41,7 +43,9 @@ class Bounds {
         list.resize(cap);
     }
 
-    void Note(const char* name, const std::string& what) { changes.push_back(std::string(name) + " " + what); }
+    void Note(const char* name, const std::string& what) {
+        changes.push_back(std::string(name) + " " + what);
+    }
 
     std::vector<std::string> changes;
 };

@@ -53,8 +53,8 @@ class MoneyKill : public ::testing::Test {
             std::freopen((dir / "out.txt").c_str(), "w", stdout);
             std::freopen("/dev/null", "w", stderr);
             const std::string data = (dir / "data").string();
-            execl(TAPCAST_BINARY, TAPCAST_BINARY, "--consent", "accept", "--script", script.c_str(), "--data-dir",
-                  data.c_str(), nullptr);
+            execl(TAPCAST_BINARY, TAPCAST_BINARY, "--consent", "accept", "--script", script.c_str(),
+                  "--data-dir", data.c_str(), nullptr);
             _exit(127);
         }
         return pid;
@@ -65,7 +65,8 @@ class MoneyKill : public ::testing::Test {
         for (int i = 0; i < 400; ++i) {
             std::ifstream lock(dir / "data" / "tapcast.lock");
             long holder = 0;
-            if (lock >> holder && holder == pid && fs::exists(dir / "data" / "prefs.sqlite.backup")) return true;
+            if (lock >> holder && holder == pid && fs::exists(dir / "data" / "prefs.sqlite.backup"))
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         return false;
@@ -83,7 +84,8 @@ TEST_F(MoneyKill, AKillAtAnyMomentOfPlayLeavesFiniteCurrenciesAndEachPurchaseGra
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(UnderWay(pid));
         // The kill's moment is what varies; the checks below wait on nothing.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -97,7 +99,8 @@ TEST_F(MoneyKill, AKillAtAnyMomentOfPlayLeavesFiniteCurrenciesAndEachPurchaseGra
         ASSERT_TRUE(PlayerData::Load()) << PlayerData::LoadFailure();
         const auto* resources = PlayerData::ResourcesWrapper();
         ASSERT_NE(resources, nullptr);
-        for (const double amount : {resources->SoftCurrency(), resources->HardCurrency(), resources->SpinCurrency()}) {
+        for (const double amount :
+             {resources->SoftCurrency(), resources->HardCurrency(), resources->SpinCurrency()}) {
             EXPECT_TRUE(std::isfinite(amount)) << amount;
             EXPECT_GE(amount, 0.0);
         }
