@@ -83,21 +83,21 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
     const auto wallStart = std::chrono::steady_clock::now();
     if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
     if (options.seed) engine::Random::Seed(*options.seed);
-    // The game keeps working on an unusable store (in memory); saving then reports the failure.
+    InstallStopSignals();
+    // A game never plays on a store it cannot save to: one no backup could restore ends the run here.
+    RunSummary summary;
     std::string prefsError;
     if (!engine::Preferences::OpenDefault(&prefsError)) {
-        engine::Debug::LogError("The preference store couldn't be opened: " + prefsError);
+        summary.exitCode = 1;
+        summary.error = prefsError;
+        return summary;
     }
-
-    ClearStopRequest();
-    InstallStopSignals();
 
     // Nobody can answer a consent form in a headless run, and the stand-in service answers on the wall clock,
     // which a run far faster than real time would race. Headless, the service stays silent, so the SDK always
     // decides, after its wait, from the stored consent and its own rules, and every run starts the same way.
     platform::ConsentService::SetBehaviour(
         {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
-    RunSummary summary;
     std::string bootError;
     if (!RegisterGameScenes(&bootError)) {
         summary.exitCode = 1;

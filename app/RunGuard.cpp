@@ -30,17 +30,20 @@ void InstallStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaction(signal, &action, nullptr);
+        sigaddset(&stops, signal);
+    }
+    // A stop the starting process held back (blocked signals survive exec) arrives now, at the handler.
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
     // A closed pipe on standard output must not end the game before it has saved.
     std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool StopRequested() {
     return g_stop.load();
-}
-
-void ClearStopRequest() {
-    g_stop.store(false);
 }
 
 int PrepareRun() {

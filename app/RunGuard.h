@@ -9,10 +9,10 @@ namespace app {
 // standard error and gives the exit status when the run cannot go on: 1 the folder cannot be used, 2 another
 // running game holds it; 0 when the run may start.
 int PrepareRun();
-// True once a stop signal has arrived.
+// True once a stop signal has arrived; a request is never taken back.
 bool StopRequested();
-void ClearStopRequest();
-// Catches the stop signals (also done by PrepareRun); safe to call again.
+// Catches the stop signals and lets them through where the starting process had blocked them; main does it
+// first of all, so a signal at any moment of the run ends it normally. Safe to call again.
 void InstallStopSignals();
 
 }  // namespace app

@@ -375,6 +375,11 @@ int PlayScript(const Options& options, const ScriptHost& host,
     hooks.before = [&runner] { return runner.BeforeFrame(); };
     hooks.after = [&runner] { runner.AfterFrame(); };
     const RunSummary summary = play(options, hooks);
+    if (summary.exitCode == 1 && summary.frames == 0) {
+        // The game could not start (its store cannot be used): nothing of the script was played.
+        std::fprintf(stderr, "tapcast: %s\n", summary.error.c_str());
+        return 1;
+    }
     if (!runner.finished()) {
         runner.Stopped(engine::Runtime::hasQuit() ? "the game quit" : "the run was stopped");
     }

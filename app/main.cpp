@@ -14,6 +14,8 @@
 #endif
 
 int main(int argc, char** argv) {
+    // Before anything else: a stop that comes while the game starts still ends it normally, saved.
+    app::InstallStopSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.ok()) {

@@ -61,6 +61,14 @@ bool IsDamaged(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// A store that opened with an error other than damage or another process holding it: a folder where the
+// file or its log should be, a table of another shape, a file that cannot be written.
+bool IsUnusable(int rc) {
+    const int primary = rc & 0xff;
+    return rc != SQLITE_OK && !IsDamaged(rc) && primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+           primary != SQLITE_NOMEM;
+}
+
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     Statement() = default;
@@ -123,6 +131,20 @@ int OpenAndLoad(const std::string& path, sqlite3** out, std::map<std::string, Va
         }
     }
     if (rc != SQLITE_DONE) return fail(sqlite3_extended_errcode(db));
+    // A store that reads but cannot take a commit (its shared-memory file is a folder, the file is read
+    // only) would let the game play on with every save failing: found here, before anything is played.
+    Statement version;
+    rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version.stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(version.stmt) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    if (rc != SQLITE_OK) return fail(sqlite3_extended_errcode(db));
+    const std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(sqlite3_column_int(version.stmt, 0)) +
+        "; COMMIT;";
+    rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(sqlite3_extended_errcode(db));
+    }
     *out = db;
     return SQLITE_OK;
 }
@@ -216,6 +238,21 @@ bool RestoreStore(const std::string& backup, const std::string& path, std::strin
     return done(true);
 }
 
+// The string a store file holds under the key; nullopt without a file, such a string, or a readable table.
+std::optional<std::string> StringIn(sqlite3* db, const std::string& key) {
+    if (db == nullptr) return std::nullopt;
+    Statement select;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &select.stmt,
+                           nullptr) != SQLITE_OK)
+        return std::nullopt;
+    sqlite3_bind_text(select.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(select.stmt, 2, KindString);
+    if (sqlite3_step(select.stmt) != SQLITE_ROW) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+    const int size = sqlite3_column_bytes(select.stmt, 0);
+    return std::string(text ? text : "", static_cast<std::size_t>(size));
+}
+
 template <typename T>
 T Get(const std::string& key, const T& defaultValue) {
     std::lock_guard lock(S().mutex);
@@ -254,7 +291,14 @@ bool Preferences::Open(const std::string& path, std::string* error) {
         }
         const std::string backup = path + kBackupSuffix;
         const bool empty = rc == SQLITE_OK && loaded.empty();
-        if ((damaged || empty) && Files::Exists(backup)) {
+        const bool unusable = IsUnusable(rc) && Files::Exists(backup);
+        if (unusable) {
+            const std::string aside = AsideName(path);
+            notes.emplace_back(true, "Preferences: the store '" + path + "' cannot be used (" + message +
+                                         "); kept as '" + aside + "'");
+            MoveStoreFiles(path, aside);
+        }
+        if ((damaged || empty || unusable) && Files::Exists(backup)) {
             // A missing, emptied or damaged store comes back from the last whole-store backup.
             // Rows of kinds this version cannot read make the store look empty: keep such a file aside too.
             const bool rowsLeft = empty && RowCount(db) != 0;
@@ -267,7 +311,9 @@ bool Preferences::Open(const std::string& path, std::string* error) {
             std::string why;
             if (RestoreStore(backup, path, why))
                 notes.emplace_back(false, "Preferences: the store '" + path + "' was " +
-                                              (damaged ? "damaged" : "missing or empty") +
+                                              (damaged    ? "damaged"
+                                               : unusable ? "unusable"
+                                                          : "missing or empty") +
                                               "; restored from its backup '" + backup + "'");
             else
                 notes.emplace_back(true, "Preferences: the backup '" + backup + "' cannot be used: " + why);
@@ -327,6 +373,47 @@ bool Preferences::IsOpen() {
 std::string Preferences::BackupPath() {
     std::lock_guard lock(S().mutex);
     return S().db ? S().path + kBackupSuffix : std::string();
+}
+
+bool Preferences::Checkpoint(std::string* error) {
+    std::string failure;
+    {
+        std::lock_guard lock(S().mutex);
+        if (!S().db) {
+            SetError(error, "the preference store is not open");
+            return false;
+        }
+        int logFrames = 0;
+        int folded = 0;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(S().db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
+        if (rc != SQLITE_OK)
+            failure = "cannot fold the log of '" + S().path + "' into it: " + sqlite3_errmsg(S().db);
+        else if (folded < logFrames)
+            failure = "the log of '" + S().path + "' was folded in only in part";
+    }
+    if (failure.empty()) return true;
+    SetError(error, failure);
+    Debug::LogWarning("Preferences: " + failure);
+    return false;
+}
+
+std::optional<std::string> Preferences::GetBackupString(const std::string& key) {
+    std::string backup;
+    {
+        std::lock_guard lock(S().mutex);
+        if (!S().db) return std::nullopt;
+        backup = S().path + kBackupSuffix;
+    }
+    if (!Files::Exists(backup)) return std::nullopt;
+    sqlite3* db = nullptr;
+    std::optional<std::string> found;
+    if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        found = StringIn(db, key);
+    }
+    sqlite3_close(db);
+    return found;
 }
 
 bool Preferences::Backup(std::string* error) {
@@ -487,18 +574,7 @@ bool Preferences::Save(std::string* error) {
 
 std::optional<std::string> Preferences::GetSavedString(const std::string& key) {
     std::lock_guard lock(S().mutex);
-    sqlite3* db = S().db;
-    if (db == nullptr) return std::nullopt;
-    Statement select;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &select.stmt,
-                           nullptr) != SQLITE_OK)
-        return std::nullopt;
-    sqlite3_bind_text(select.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(select.stmt, 2, KindString);
-    if (sqlite3_step(select.stmt) != SQLITE_ROW) return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
-    const int size = sqlite3_column_bytes(select.stmt, 0);
-    return std::string(text ? text : "", static_cast<std::size_t>(size));
+    return StringIn(S().db, key);
 }
 
 }  // namespace engine

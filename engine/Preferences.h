@@ -11,7 +11,9 @@ namespace engine {
 class Preferences {
   public:
     // Opens (or creates) the store at this file; loads what it holds. Before Open, the store lives in
-    // memory only and Save fails. False, with the reason in *error, when the file cannot be used.
+    // memory only and Save fails. A store that is damaged or cannot be used (a folder in its place or in
+    // its log's, a table of another shape, a store that cannot be written) is kept aside and restored from
+    // its backup. False, with the reason in *error, when the file cannot be used and no backup restores it.
     [[nodiscard]] static bool Open(const std::string& path, std::string* error = nullptr);
     // Opens "<persistent data path>/prefs.sqlite".
     [[nodiscard]] static bool OpenDefault(std::string* error = nullptr);
@@ -22,6 +24,12 @@ class Preferences {
     static bool IsOpen();
     // The file the whole-store backup of the open store goes to ("<store file>.backup"); empty before Open.
     static std::string BackupPath();
+    // Folds what the write-ahead log holds into the store file, so damage to the log later costs nothing
+    // written before this. False, with the reason, when no store is open or the fold did not complete.
+    [[nodiscard]] static bool Checkpoint(std::string* error = nullptr);
+    // The string under the key in the whole-store backup (read only, the open store stays as it is);
+    // nullopt when there is no backup, it cannot be read, or it holds no such string.
+    [[nodiscard]] static std::optional<std::string> GetBackupString(const std::string& key);
     // Writes a consistent copy of the whole store (as last saved) to BackupPath() through SQLite's backup
     // interface, into a temporary file renamed over the previous backup. Open restores from it when the
     // store file is missing, empty or damaged.

@@ -58,10 +58,8 @@ double Seconds(Clock::duration d) {
 bool StartGame(const Options& options, std::string& error) {
     if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
     if (options.seed) engine::Random::Seed(*options.seed);
-    std::string prefsError;
-    if (!engine::Preferences::OpenDefault(&prefsError)) {
-        engine::Debug::LogError("The preference store couldn't be opened: " + prefsError);
-    }
+    // A game never plays on a store it cannot save to.
+    if (!engine::Preferences::OpenDefault(&error)) return false;
     if (options.testScene) {
         if (!RegisterFixtureScene(*options.testScene)) {
             error = "no test scene named " + *options.testScene;

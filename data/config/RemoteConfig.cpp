@@ -151,15 +151,6 @@ void WarnOutOfRange(std::string_view key, const std::string& value, const char* 
                               ", " + shown + ", is out of range" + bounds + "; the built-in default applies");
 }
 
-SpinPricesRoot& SpinRoot() {
-    static SpinPricesRoot root;
-    return root;
-}
-std::optional<StorePacks>& Packs() {
-    static std::optional<StorePacks> packs;
-    return packs;
-}
-
 // A 32-bit integer member written as a number or as a quoted number.
 int32_t IntMember(const engine::Json& object, const char* name) {
     const auto it = object.find(name);
@@ -322,7 +313,7 @@ int32_t RemoteConfig::GetRouletteSpinType() {
 }
 
 int32_t RemoteConfig::GetSpinPrice(std::string_view iapId) {
-    const SpinPricesRoot& root = SpinRoot();
+    const SpinPricesRoot& root = spinPricesRoot;
     if (!root.SpinPrices || root.SpinPrices->empty()) return -1;
     const SpinPrice& first = root.SpinPrices->front();
     if (iapId == "spin1") return first.spin1;
@@ -332,7 +323,7 @@ int32_t RemoteConfig::GetSpinPrice(std::string_view iapId) {
 }
 
 int32_t RemoteConfig::GetItemPrice(int visualType, int32_t id, int32_t def) {
-    const std::optional<StorePacks>& packs = Packs();
+    const std::optional<StorePacks>& packs = storePacks;
     if (!packs || visualType < 0 || visualType >= 8) return def;
     const std::string_view typeName = kVisualTypeNames[visualType];
     for (const StoreItem& item : packs->Items)
@@ -341,10 +332,10 @@ int32_t RemoteConfig::GetItemPrice(int visualType, int32_t id, int32_t def) {
 }
 
 std::vector<StorePack> RemoteConfig::GetPacks() {
-    return Packs() ? Packs()->Packs : std::vector<StorePack>{};
+    return storePacks ? storePacks->Packs : std::vector<StorePack>{};
 }
 std::vector<StoreItem> RemoteConfig::GetItems() {
-    return Packs() ? Packs()->Items : std::vector<StoreItem>{};
+    return storePacks ? storePacks->Items : std::vector<StoreItem>{};
 }
 
 std::optional<SpinPricesRoot> RemoteConfig::ParseSpinPrices(const std::string& text, std::string* error) {
@@ -417,7 +408,7 @@ void RemoteConfig::UpdateSpinPricesRoot() {
         engine::Debug::LogError("RemoteConfig: UpdateSpinPricesRoot parse error: " + error);
         return;
     }
-    SpinRoot() = std::move(*parsed);
+    spinPricesRoot = std::move(*parsed);
 }
 
 void RemoteConfig::UpdateStorePrices() {
@@ -433,7 +424,7 @@ void RemoteConfig::UpdateStorePrices() {
         engine::Debug::LogError("RemoteConfig: UpdateStorePrices parse error: " + error);
         return;
     }
-    Packs() = std::move(*parsed);
+    storePacks = std::move(*parsed);
 }
 
 void RemoteConfig::PrintPrefs() {
@@ -559,8 +550,8 @@ void RemoteConfig::CopyIntoPreferences() {
 void RemoteConfig::ResetForTests() {
     isFetched_ = false;
     hooked_ = false;
-    SpinRoot() = SpinPricesRoot{};
-    Packs().reset();
+    spinPricesRoot = SpinPricesRoot{};
+    storePacks.reset();
 }
 
 }  // namespace RemoteConfig

@@ -101,6 +101,10 @@ class RemoteConfig {
     static void Reject(const std::string& key, const std::string& shown);
     static inline bool isFetched_ = false;
     static inline bool hooked_ = false;
+    // The parsed "spin_prices" (an empty record before the first parse) and "clothes_shop_prices" (absent
+    // until a parse has succeeded).
+    static inline SpinPricesRoot spinPricesRoot;
+    static inline std::optional<StorePacks> storePacks;
 };
 
 }  // namespace RemoteConfig

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "engine/Math.h"
 
 namespace Kestrova::Helpers::Events {
 
@@ -14,5 +15,11 @@ using CorvelEventBool = engine::Event<bool>;
 using CorvelEventInt = engine::Event<int>;
 using CorvelEventFloat = engine::Event<float>;
 using CorvelEventString = engine::Event<std::string>;
+using CorvelEventVector2 = engine::Event<engine::Vector2>;
+using CorvelEventVector2Int = engine::Event<engine::Vector2Int>;
+using CorvelEventVector3 = engine::Event<engine::Vector3>;
+using CorvelEventVector3Int = engine::Event<engine::Vector3Int>;
+using CorvelEventQuaternion = engine::Event<engine::Quaternion>;
+using CorvelEventColor = engine::Event<engine::Color>;
 
 }  // namespace Kestrova::Helpers::Events

@@ -60,8 +60,11 @@ class DataWrapper {
     std::string mainFilePath;
     std::string backupFilePath;
     bool isBackupSave = false;
+    // Counters of the bracket check, one per kind of bracket of startTokens and finishTokens.
     std::array<int, 2> startTokensCount{};
     std::array<int, 2> finishTokensCount{};
+    static constexpr std::array<char, 2> startTokens{'{', '['};
+    static constexpr std::array<char, 2> finishTokens{'}', ']'};
 
     // ---- record fields ----
     SexType CurrentSex() const { return currentData.sex; }

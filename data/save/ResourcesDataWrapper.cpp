@@ -101,22 +101,22 @@ bool ResourcesDataWrapper::IsEnoughCurrency(CurrencyType currencyType, double co
 }
 
 double ResourcesDataWrapper::SoftCurrency() const {
-    return Entry(CurrencyType::Soft)->Count();
+    return cashSoftCurrency().Count();
 }
 double ResourcesDataWrapper::HardCurrency() const {
-    return Entry(CurrencyType::Hard)->Count();
+    return cashHardCurrency().Count();
 }
 double ResourcesDataWrapper::SpinCurrency() const {
-    return Entry(CurrencyType::Spin)->Count();
+    return cashSpinCurrency().Count();
 }
 void ResourcesDataWrapper::ClearSoftCurrency() {
-    Entry(CurrencyType::Soft)->ClearCount();
+    cashSoftCurrency().ClearCount();
 }
 void ResourcesDataWrapper::ClearHardCurrency() {
-    Entry(CurrencyType::Hard)->ClearCount();
+    cashHardCurrency().ClearCount();
 }
 void ResourcesDataWrapper::ClearSpinCurrency() {
-    Entry(CurrencyType::Spin)->ClearCount();
+    cashSpinCurrency().ClearCount();
 }
 
 void ResourcesDataWrapper::SetDefault(bool isClear) {

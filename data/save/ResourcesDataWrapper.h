@@ -35,6 +35,12 @@ class ResourcesDataWrapper {
 
     EconomicsWrapper& Economics() { return economics; }
 
+    // The record's own Soft, Hard and Spin entries, as picked by the constructor: changing one changes the
+    // saved record.
+    SaveData::BasePlayerResource& cashSoftCurrency() const { return *Entry(Data::CurrencyType::Soft); }
+    SaveData::BasePlayerResource& cashHardCurrency() const { return *Entry(Data::CurrencyType::Hard); }
+    SaveData::BasePlayerResource& cashSpinCurrency() const { return *Entry(Data::CurrencyType::Spin); }
+
   private:
     SaveData::BasePlayerResource* Entry(Data::CurrencyType type) const;
 

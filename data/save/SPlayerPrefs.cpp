@@ -207,6 +207,10 @@ bool SPlayerPrefs::Save(std::string* error) {
     return engine::Preferences::Save(error);
 }
 
+std::optional<std::string> SPlayerPrefs::GetBackupStored(const std::string& key) {
+    return engine::Preferences::GetBackupString(GetEncryptKey(key));
+}
+
 std::optional<std::string> SPlayerPrefs::GetStored(const std::string& key) {
     const auto name = GetEncryptKey(key);
     if (!engine::Preferences::HasKey(name)) return std::nullopt;

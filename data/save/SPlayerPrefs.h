@@ -47,6 +47,8 @@ class SPlayerPrefs {
     // The enciphered text as stored under the key, and storing one as it is, without writing to storage.
     static std::optional<std::string> GetStored(const std::string& key);
     static void SetStored(const std::string& key, const std::string& stored);
+    // The enciphered text under the key in the store's whole-store backup; nullopt when it holds none.
+    static std::optional<std::string> GetBackupStored(const std::string& key);
 
     static std::string GetEncryptKey(const std::string& key);
     // The stored name of the key under another device id (data kept under an id this install used before).

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -371,6 +372,10 @@ struct Path {
     }
 };
 
+// While a record is read forgivingly, what could not be read is noted here (a member that then keeps its
+// default, a list element that is left out) instead of refusing the whole record.
+thread_local std::vector<std::string>* t_unreadable = nullptr;
+
 // Reads members of one object; a member that is absent or null keeps the field's default.
 class Reader {
   public:
@@ -383,10 +388,29 @@ class Reader {
         auto it = j_.find(name);
         if (it == j_.end() || it->is_null()) return;
         const Path member{path_, name, 0};
-        Value(*it, &member, field);
+        if (!t_unreadable) {
+            Value(*it, &member, field);
+            return;
+        }
+        T value = field;
+        if (Forgiven([&] { Value(*it, &member, value); })) field = std::move(value);
     }
 
     const Path* Where() const { return path_; }
+
+    // Runs the read; true when it worked. A failure is noted and forgiven while reading forgivingly, and
+    // goes on to the caller otherwise.
+    template <class F>
+    static bool Forgiven(F read) {
+        try {
+            read();
+            return true;
+        } catch (const std::runtime_error& e) {
+            if (!t_unreadable) throw;
+            t_unreadable->push_back(e.what());
+            return false;
+        }
+    }
 
     [[noreturn]] static void Fail(const Path* path, const std::string& what) {
         const std::string where = path ? path->Text() : std::string();
@@ -484,8 +508,7 @@ class Reader {
         for (std::size_t i = 0; i < v.size(); ++i) {
             T element{};
             const Path at{path, nullptr, i};
-            Value(v[i], &at, element);
-            list.push_back(std::move(element));
+            if (Forgiven([&] { Value(v[i], &at, element); })) list.push_back(std::move(element));
         }
         out = std::move(list);
     }
@@ -676,7 +699,13 @@ std::string ToJsonText(const SaveData& d) {
 }
 
 bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
+    return FromJsonText(text, record, error, nullptr);
+}
+
+bool FromJsonText(std::string_view text, SaveData& record, std::string* error,
+                  std::vector<std::string>* unreadable) {
     auto fail = [&](const std::string& what) {
+        t_unreadable = nullptr;
         if (error) *error = what;
         return false;
     };
@@ -684,7 +713,10 @@ bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {
     try {
         const Json j = Json::parse(text);
         SaveData read;
-        ReadRecord(Reader(j, nullptr), read);
+        const Reader root(j, nullptr);
+        t_unreadable = unreadable;
+        ReadRecord(root, read);
+        t_unreadable = nullptr;
         SaveLimits::CapText(read.InfoData.Nick, SaveLimits::MaxNickLength);
         SaveLimits::CapText(read.InfoData.StartVersion, SaveLimits::MaxShortText);
         record = std::move(read);

@@ -1,10 +1,12 @@
 #include "data/save/SaveManagerBase.h"
 
 #include <chrono>
+#include <vector>
 
 #include "data/save/SPlayerPrefs.h"
 #include "data/save/SaveController.h"
 #include "data/save/SaveDataJson.h"
+#include "data/save/SaveLimits.h"
 #include "engine/Application.h"
 #include "engine/Crypto.h"
 #include "engine/Debug.h"
@@ -55,6 +57,42 @@ void CarryOverFromPreviousIds() {
     }
 }
 
+// One stored record read: the record, what could not be read in it (those members keep their defaults), or
+// the reason it could not be read at all.
+struct StoredRead {
+    std::optional<SaveData> record;
+    std::vector<std::string> unreadable;
+    std::string reason;
+};
+
+StoredRead ReadStored(const std::string& where, const std::string& stored) {
+    StoredRead read;
+    if (stored.size() > SaveLimits::MaxRecordBytes) {
+        read.reason =
+            where + " is " + std::to_string(stored.size()) + " bytes, more than a saved record can be";
+        return read;
+    }
+    const auto text = SPlayerPrefs::Decrypt(stored);
+    if (!text) {
+        read.reason = where + " could not be deciphered";
+        return read;
+    }
+    SaveData record;
+    std::string why;
+    if (!FromJsonText(*text, record, &why, &read.unreadable)) {
+        read.reason = where + " is not a valid record: " + why;
+        return read;
+    }
+    read.record = std::move(record);
+    return read;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
+}
+
 }  // namespace
 
 bool SaveManagerBase::LoadPlayerData(std::string* error) {
@@ -65,32 +103,56 @@ bool SaveManagerBase::LoadPlayerData(std::string* error) {
     const auto copyStored = SPlayerPrefs::GetStored(LastGoodKey);
     if (!mainStored && !copyStored) return true;
 
-    std::string reason;
-    if (mainStored) {
-        if (auto record = SaveController::LoadPrefData<SaveData>(SaveKey, &reason)) {
-            saveData = std::move(*record);
-            lastGoodStored = mainStored;
-            return true;
-        }
-        engine::Debug::LogError("SaveManagerBase: " + reason);
-        KeepAside(SaveKey, *mainStored);
-    } else {
-        reason = "the saved game is missing";
+    // Newest first: the record, its last good copy, then the same two in the whole-store backup.
+    struct Candidate {
+        const char* key;
+        std::string where;
+        const char* restoredFrom;
+        std::optional<std::string> stored;
+        bool inStore;
+    };
+    const Candidate candidates[] = {
+        {SaveKey, std::string("the stored \"") + SaveKey + "\"", "", mainStored, true},
+        {LastGoodKey, std::string("the stored \"") + LastGoodKey + "\"", "its last good copy", copyStored,
+         true},
+        {SaveKey, std::string("the backup's \"") + SaveKey + "\"", "the backup's saved game",
+         SPlayerPrefs::GetBackupStored(SaveKey), false},
+        {LastGoodKey, std::string("the backup's \"") + LastGoodKey + "\"", "the backup's last good copy",
+         SPlayerPrefs::GetBackupStored(LastGoodKey), false},
+    };
+    std::string reason = mainStored ? std::string() : "the saved game is missing";
+    if (!mainStored)
         engine::Debug::LogError(
             "SaveManagerBase: the saved game is missing, but its last good copy is stored");
-    }
-
-    if (copyStored) {
-        std::string copyReason;
-        if (auto copy = SaveController::LoadPrefData<SaveData>(LastGoodKey, &copyReason)) {
-            engine::Debug::LogWarning("SaveManagerBase: the saved game was restored from its last good copy");
-            saveData = std::move(*copy);
-            lastGoodStored = copyStored;
-            return true;
+    for (const Candidate& c : candidates) {
+        if (!c.stored) continue;
+        StoredRead read = ReadStored(c.where, *c.stored);
+        if (!read.record) {
+            engine::Debug::LogError("SaveManagerBase: " + read.reason);
+            if (c.inStore) KeepAside(c.key, *c.stored);
+            if (reason.empty()) reason = read.reason;
+            continue;
         }
-        engine::Debug::LogError("SaveManagerBase: " + copyReason);
-        KeepAside(LastGoodKey, *copyStored);
-        if (!mainStored) reason = copyReason;
+        if (&c != &candidates[0])
+            engine::Debug::LogWarning(std::string("SaveManagerBase: the saved game was restored from ") +
+                                      c.restoredFrom);
+        if (!read.unreadable.empty()) {
+            // The rest of the record is kept; the damaged text stays aside for a person to look at, and is
+            // not made the last good copy.
+            engine::Debug::LogError("SaveManagerBase: " + std::to_string(read.unreadable.size()) +
+                                    " part(s) of " + c.where +
+                                    " could not be read and took their defaults: " + Joined(read.unreadable));
+            KeepAside(c.key, *c.stored);
+        } else {
+            lastGoodStored = c.stored;
+        }
+        if (const auto changed = SaveLimits::KeepInRange(*read.record); !changed.empty())
+            engine::Debug::LogWarning(
+                "SaveManagerBase: values of the saved game beyond what play can reach were "
+                "brought back into range: " +
+                Joined(changed));
+        saveData = std::move(*read.record);
+        return true;
     }
     if (error) *error = reason;
     return false;
@@ -98,24 +160,23 @@ bool SaveManagerBase::LoadPlayerData(std::string* error) {
 
 bool SaveManagerBase::SavePlayerData() {
     const std::string stored = SPlayerPrefs::Encrypt(ToJsonText(saveData));
-    // The previous good record goes in first, so storage always holds one readable copy. It is refreshed at
-    // the first save of a session and then once a game minute: writing it with every save would double its
-    // cost.
-    const double now = engine::Time::unscaledTime();
-    const bool copyDue = !lastGoodWritten || now - *lastGoodWritten >= LastGoodInterval;
-    bool copyWritten = false;
-    if (copyDue && lastGoodStored && *lastGoodStored != stored) {
-        SPlayerPrefs::SetStored(LastGoodKey, *lastGoodStored);
-        copyWritten = true;
-    }
+    // The previous successful save goes in first as the last good copy, so storage always holds one
+    // readable record a damaged save falls back to, never older than one save.
+    if (lastGoodStored && *lastGoodStored != stored) SPlayerPrefs::SetStored(LastGoodKey, *lastGoodStored);
     SPlayerPrefs::SetStored(SaveKey, stored);
     std::string error;
     if (!SPlayerPrefs::Save(&error)) {
         engine::Debug::LogError("SaveManagerBase: the game could not be saved: " + error);
         return false;
     }
-    if (copyWritten) lastGoodWritten = now;
     lastGoodStored = stored;
+    const double now = engine::Time::unscaledTime();
+    // The log is folded into the store file at least once a game minute, so damage to the log after a kill
+    // costs no more than that.
+    if (!checkpointed || now - *checkpointed >= CheckpointInterval) {
+        std::string checkpointError;
+        if (engine::Preferences::Checkpoint(&checkpointError)) checkpointed = now;
+    }
     // The last good copy lives in the same file as the save; the backup file survives damage to that file.
     if (!backupWritten || now - *backupWritten >= BackupInterval) {
         std::string backupError;

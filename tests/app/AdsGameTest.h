@@ -99,8 +99,17 @@ class ServerTimeGame : public ::testing::Test {
     void TearDown() override {
         for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
             engine::DestroyImmediate(root);
-        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
-            if (t->parent() == nullptr) engine::DestroyImmediate(t->gameObject());
+        // A root takes its children with it, so the objects are looked up again after each one goes.
+        for (int guard = 0; guard < 100000; ++guard) {
+            engine::GameObject* root = nullptr;
+            for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>())
+                if (t->parent() == nullptr) {
+                    root = t->gameObject();
+                    break;
+                }
+            if (root == nullptr) break;
+            engine::DestroyImmediate(root);
+        }
         engine::Runtime::Step(kFrame);
         engine::Preferences::Close();
         engine::DeviceClock::UseSystemClock();

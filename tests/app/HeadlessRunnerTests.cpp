@@ -165,6 +165,40 @@ TEST_F(HeadlessRunnerTest, WithoutSecondsItRunsUntilSigtermThenQuitsCleanly) {
     EXPECT_NE(text.find("frames"), std::string::npos) << text;
 }
 
+// A stop sent before the game is ready is held pending (the launcher blocked it, and a blocked signal
+// survives exec), so it reaches the game at the moment the game first lets it through: the start-up window
+// where a stop used to be forgotten, or to kill the game unsaved, is met every time, not by chance.
+TEST_F(HeadlessRunnerTest, AStopThatComesWhileTheGameStartsEndsTheRunNormally) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        const std::string out = (dir / "early.txt").string();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            sigset_t stops;
+            sigemptyset(&stops);
+            sigaddset(&stops, signal);
+            sigprocmask(SIG_BLOCK, &stops, nullptr);
+            raise(signal);
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            const std::string dataDir = dir.string();
+            execl(TAPCAST_BINARY, TAPCAST_BINARY, "--headless", "--seconds", "600", "--data-dir",
+                  dataDir.c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(out);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(tapcast: (\d+) frames)"))) << text;
+        EXPECT_LT(std::stoll(m[1]), 600 * 60) << "the stop was forgotten and the run played to its end";
+    }
+}
+
 namespace {
 
 struct Status {
@@ -458,6 +492,37 @@ TEST_F(HeadlessRunnerTest, AFolderThatCannotBeUsedOrMissingAssetsExitWithOne) {
         EXPECT_EQ(r.exitCode, 1) << r.text;
         EXPECT_NE(r.text.find(c.says), std::string::npos) << r.text;
         EXPECT_EQ(r.text.find("terminate called"), std::string::npos) << r.text;
+    }
+}
+
+// A game never plays on a store it cannot save to: the backup brings the game back, or the run stops at once
+// and says why.
+TEST_F(HeadlessRunnerTest, AStoreThatCannotBeUsedIsRestoredFromItsBackupOrEndsTheRunWithOne) {
+    const char* const unusable[] = {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"};
+    for (const char* folderInPlaceOf : unusable) {
+        SCOPED_TRACE(folderInPlaceOf);
+        const fs::path fresh = dir / (std::string("fresh-") + folderInPlaceOf);
+        fs::create_directories(fresh / folderInPlaceOf);
+        const Output stopped = RunTapcastWithErrors("--headless --seconds 10 --data-dir " + fresh.string());
+        EXPECT_EQ(stopped.exitCode, 1) << stopped.text;
+        EXPECT_NE(stopped.text.find("preference store"), std::string::npos) << stopped.text;
+        EXPECT_EQ(stopped.text.find("status:"), std::string::npos) << "nothing was played";
+
+        const fs::path played = dir / (std::string("played-") + folderInPlaceOf);
+        ASSERT_EQ(
+            RunTapcast("--headless --seconds 30 --taps-per-second 5 --data-dir " + played.string()).exitCode,
+            0);
+        // The next start's first save backs the store up with what was earned.
+        ASSERT_EQ(RunTapcast("--headless --seconds 20 --data-dir " + played.string()).exitCode, 0);
+        const std::optional<double> before = SavedSoftCurrency(played);
+        ASSERT_TRUE(before && *before > 0);
+        fs::remove(played / folderInPlaceOf);
+        fs::create_directories(played / folderInPlaceOf);
+        ASSERT_EQ(RunTapcast("--headless --seconds 6 --data-dir " + played.string()).exitCode, 0);
+        EXPECT_TRUE(fs::is_regular_file(played / "prefs.sqlite"));
+        const std::optional<double> after = SavedSoftCurrency(played);
+        ASSERT_TRUE(after.has_value()) << "the restored game was saved";
+        EXPECT_GT(*after, 0) << "the backup's game, not a new one";
     }
 }
 

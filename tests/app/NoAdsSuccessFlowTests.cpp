@@ -36,7 +36,26 @@ TEST_F(NoAdsSuccessFlow, TheSettingsNoAdsButtonClosesTheSettingsThenThanksThePla
     ASSERT_TRUE(save.is_object()) << played.out;
     EXPECT_EQ(save["PlayerSettingsData"]["NoAds2"], true);
     EXPECT_EQ(save["PlayerSettingsData"]["IsInterstitialBlocked"], true);
+    EXPECT_EQ(save["PlayerSettingsData"]["HadPurchases"], true);
+    ASSERT_EQ(save["StoreData"]["Grants"].size(), 1u) << "bought through the store, written in its ledger";
+    EXPECT_EQ(save["StoreData"]["Grants"][0]["ProductKey"], "noads_2");
 }
+
+class NoAdsSettingsRefused : public NoAdsSuccessFlow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoAdsSettingsRefused, TheSettingsNoAdsButtonGrantsNothingWhenTheStoreRefuses) {
+    setenv("TAPCAST_STORE_OUTCOME", GetParam(), 1);
+    const Played played = Tapcast("--consent accept --script " + Script("noads-settings-refused.txt"));
+    ASSERT_EQ(played.exitCode, 0) << played.out << played.err;
+    const nlohmann::json save = LastSave(played);
+    ASSERT_TRUE(save.is_object()) << played.out;
+    EXPECT_EQ(save["PlayerSettingsData"]["NoAds2"], false);
+    EXPECT_EQ(save["PlayerSettingsData"]["IsInterstitialBlocked"], false);
+    EXPECT_EQ(save["PlayerSettingsData"]["HadPurchases"], false);
+    EXPECT_TRUE(save["StoreData"]["Grants"].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, NoAdsSettingsRefused, ::testing::Values("cancel", "fail"));
 
 TEST_F(NoAdsSuccessFlow, ACancelledPurchaseThanksNobodyAndLeavesTheOfferOpen) {
     setenv("TAPCAST_STORE_OUTCOME", "cancel", 1);

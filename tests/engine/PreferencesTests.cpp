@@ -208,13 +208,114 @@ TEST_F(PreferencesTest, ADamagedStoreIsKeptAsideAndTheGameStartsEmpty) {
     }
 }
 
-TEST_F(PreferencesTest, AStoreThatCannotBeOpenedIsReportedAndLeftAlone) {
-    fs::create_directory(path);
+namespace {
+
+// Ways a store can be there and still not be usable: each must be found at Open, never by a save later.
+struct Unusable {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+const std::vector<Unusable>& UnusableStores() {
+    static const std::vector<Unusable> stores = {
+        {"a folder in its place",
+         [](const std::string& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         }},
+        {"a folder in its log's place", [](const std::string& path) { fs::create_directory(path + "-wal"); }},
+        {"a folder in its shared memory's place",
+         [](const std::string& path) { fs::create_directory(path + "-shm"); }},
+        {"a table of another shape",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(
+                 sqlite3_exec(db, "DROP TABLE IF EXISTS prefs; CREATE TABLE prefs (name TEXT, data BLOB)",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+             sqlite3_close(db);
+         }},
+    };
+    return stores;
+}
+
+}  // namespace
+
+TEST_F(PreferencesTest, AStoreThatCannotBeUsedAndHasNoBackupIsReportedAndLeftAlone) {
+    for (const Unusable& store : UnusableStores()) {
+        SCOPED_TRACE(store.name);
+        Preferences::Close();
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        ASSERT_TRUE(Preferences::Open(path));
+        Preferences::SetInt("level", 42);
+        ASSERT_TRUE(Preferences::Save());
+        Preferences::Close();
+        store.make(path);
+        std::string error;
+        EXPECT_FALSE(Preferences::Open(path, &error)) << "a game must not play on a store it cannot save to";
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(fs::exists(path)) << "left where it was";
+        EXPECT_FALSE(Preferences::Save());
+    }
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotBeUsedIsKeptAsideAndRestoredFromItsBackup) {
+    for (const Unusable& store : UnusableStores()) {
+        SCOPED_TRACE(store.name);
+        Preferences::Close();
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        std::string error;
+        ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+        Preferences::SetInt("level", 42);
+        ASSERT_TRUE(Preferences::Save(&error)) << error;
+        ASSERT_TRUE(Preferences::Backup(&error)) << error;
+        Preferences::Close();
+        store.make(path);
+
+        ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+        EXPECT_EQ(Preferences::GetInt("level"), 42);
+        Preferences::SetInt("after", 1);
+        ASSERT_TRUE(Preferences::Save(&error)) << error;
+        Reopen();
+        EXPECT_EQ(Preferences::GetInt("after"), 1);
+        bool aside = false;
+        for (const auto& entry : fs::directory_iterator(dir))
+            aside = aside || entry.path().filename().string().starts_with("prefs.sqlite.damaged-");
+        EXPECT_TRUE(aside) << "what could not be used is kept for a person to look at";
+    }
+}
+
+TEST_F(PreferencesTest, ACheckpointLeavesTheWholeStoreInTheFileAlone) {
     std::string error;
-    EXPECT_FALSE(Preferences::Open(path, &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_FALSE(Preferences::Save());
+    ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    Preferences::SetString("state", "folded");
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    ASSERT_TRUE(Preferences::Checkpoint(&error)) << error;
+    const fs::path alone = fs::path(dir) / "alone";
+    fs::create_directory(alone);
+    fs::copy_file(path, alone / "prefs.sqlite");
+    Preferences::Close();
+    ASSERT_TRUE(Preferences::Open((alone / "prefs.sqlite").string(), &error)) << error;
+    EXPECT_EQ(Preferences::GetString("state"), "folded");
+    Preferences::Close();
+    EXPECT_FALSE(Preferences::Checkpoint()) << "no store open";
+}
+
+TEST_F(PreferencesTest, TheBackupsStringsAreReadWithoutTouchingTheOpenStore) {
+    std::string error;
+    ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    EXPECT_EQ(Preferences::GetBackupString("name"), std::nullopt) << "no backup yet";
+    Preferences::SetString("name", "backed up");
+    Preferences::SetInt("level", 3);
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    ASSERT_TRUE(Preferences::Backup(&error)) << error;
+    Preferences::SetString("name", "newer");
+    ASSERT_TRUE(Preferences::Save(&error)) << error;
+    EXPECT_EQ(Preferences::GetBackupString("name"), "backed up");
+    EXPECT_EQ(Preferences::GetBackupString("level"), std::nullopt) << "not a string";
+    EXPECT_EQ(Preferences::GetBackupString("absent"), std::nullopt);
+    EXPECT_EQ(Preferences::GetString("name"), "newer");
 }
 
 // A disk that fills up mid-save (a file size limit in a child process): the save reports the failure,

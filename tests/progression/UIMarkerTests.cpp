@@ -54,7 +54,11 @@ class UIMarkerTest : public PlayerStateTest {
             engine::Preferences::DeleteKey(MainController::LocationUsedKey(i));
     }
     void TearDown() override {
-        for (engine::GameObject* o : objects) engine::DestroyImmediate(o);
+        // Only the objects at the top: one placed under another goes with it.
+        std::vector<engine::GameObject*> roots;
+        for (engine::GameObject* o : objects)
+            if (o->transform()->parent() == nullptr) roots.push_back(o);
+        for (engine::GameObject* o : roots) engine::DestroyImmediate(o);
         PlayerStateTest::TearDown();
     }
 

@@ -102,13 +102,17 @@ TEST_F(SideWidgets, TheDockCollectsItsBoostersHidesThemAndShowsOnlyTheTypeAskedF
     for (const auto& c : cases) {
         (ui->*c.show)();
         Seconds(0.5);
-        for (const char* name : {"SubscriberBooster", "SponsorBooster", "AdOfferBooster"})
+        for (const char* name : {"SubscriberBooster", "SponsorBooster", "AdOfferBooster"}) {
+            ASSERT_NE(Booster(name), nullptr) << name;
             EXPECT_EQ(Booster(name)->gameObject()->activeSelf(), std::string(name) == c.shown) << c.shown;
+        }
         UIBoosterButton* booster = Booster(c.shown);
+        ASSERT_NE(booster, nullptr) << c.shown;
         EXPECT_EQ(booster->key(), c.key);
         EXPECT_TRUE(booster->isTimerActive);
         EXPECT_TRUE(MyTimer::HasCustomeTimer(c.key)) << "the offer time runs on the booster's own timer";
         auto* slide = dynamic_cast<engine::ui::RectTransform*>(booster->buttonTransform.get());
+        ASSERT_NE(slide, nullptr) << "the booster slides a rect of its own";
         EXPECT_FLOAT_EQ(slide->localPosition().x, -slide->rect().width) << "slid in by its own width";
         ui->HideAllBoosterButtons();
         Seconds(0.5);
@@ -128,6 +132,7 @@ TEST_F(SideWidgets, ATapOpensTheOfferedPopupAndARefusedPopupLeavesTheOfferOnScre
                  {"AdOfferBooster", PopupType::question, static_cast<int32_t>(PopupType::AdOffer)}};
     for (const auto& c : cases) {
         UIBoosterButton* booster = Booster(c.booster);
+        ASSERT_NE(booster, nullptr) << c.booster;
         booster->type = c.typeInData;
         registry.asked.clear();
         ShowFully(*booster);
@@ -155,8 +160,10 @@ TEST_F(SideWidgets, ATapOpensTheOfferedPopupAndARefusedPopupLeavesTheOfferOnScre
 
 TEST_F(SideWidgets, AFingerOnTheBoosterPunchesItAndTheReleaseTakesTheOffer) {
     UIBoosterButton* booster = Booster("SubscriberBooster");
+    ASSERT_NE(booster, nullptr) << "SubscriberBooster";
     ShowFully(*booster);
     auto* slide = dynamic_cast<engine::ui::RectTransform*>(booster->buttonTransform.get());
+    ASSERT_NE(slide, nullptr) << "the booster slides a rect of its own";
     const engine::Vector2 at = engine::ui::EventSystem::ScreenRect(*slide).center();
     engine::Input::QueuePointerDown(at);
     Frame();
@@ -184,6 +191,7 @@ TEST_F(SideWidgets, AnOfferOfAKindWithoutPopupOnlyEndsWhenTapped) {
 
 TEST_F(SideWidgets, TheOfferRunsOutAfterItsTimeAndTheRingEmptiesOnTheWay) {
     UIBoosterButton* booster = Booster("SponsorBooster");
+    ASSERT_NE(booster, nullptr) << "SponsorBooster";
     EXPECT_FLOAT_EQ(UIBoosterButton::fullTime(), Data::Constants::BoosterWaitingTime() * 1000.0f);
     ASSERT_GT(UIBoosterButton::fullTime(), 0.0f);
     ShowFully(*booster);
@@ -206,6 +214,7 @@ TEST_F(SideWidgets, ATimerLeftByAKilledRunOrClearedUnderTheOfferIsHandledAsTheOf
     // A run killed while an offer showed left its timer an hour old: the next offer gets its full time.
     MyTimer::StartCustomeTimerWithDateTime("Subscriber", MyTimer::Now().AddSeconds(-3600));
     UIBoosterButton* booster = Booster("SubscriberBooster");
+    ASSERT_NE(booster, nullptr) << "SubscriberBooster";
     ShowFully(*booster);
     Seconds(1.0);
     EXPECT_TRUE(booster->gameObject()->activeSelf());
@@ -220,6 +229,7 @@ TEST_F(SideWidgets, ATimerLeftByAKilledRunOrClearedUnderTheOfferIsHandledAsTheOf
 
 TEST_F(SideWidgets, TheDressingRoomTakesAShownOfferAtOnceAndAHiddenOneDoesNotHearIt) {
     UIBoosterButton* shown = Booster("AdOfferBooster");
+    ASSERT_NE(shown, nullptr) << "AdOfferBooster";
     ShowFully(*shown);
     DressingRoomController::OnActivateEvent.Invoke(false);
     EXPECT_TRUE(shown->isTimerActive) << "only the room opening counts";
@@ -235,6 +245,7 @@ TEST_F(SideWidgets, TheDressingRoomTakesAShownOfferAtOnceAndAHiddenOneDoesNotHea
 
 TEST_F(SideWidgets, ADestroyedBoosterTakesItsTimerWithIt) {
     UIBoosterButton* booster = Booster("SubscriberBooster");
+    ASSERT_NE(booster, nullptr) << "SubscriberBooster";
     ShowFully(*booster);
     ASSERT_TRUE(MyTimer::HasCustomeTimer("Subscriber"));
     const std::size_t listeners = DressingRoomController::OnActivateEvent.Count();

@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
+#include "services/store/StorePurchases.h"
 
 using Data::SettingType;
 using Kestrova::Localization::Localizator;
@@ -259,11 +260,7 @@ void SettingsPopup::OnShadeClickHandler() {
 
 void SettingsPopup::BuyNoAds() {
     const std::string product = noAdsId;
-    Hide([product] {
-        if (ProductGrant) {
-            ProductGrant(product);
-        } else if (auto* settings = PlayerData::PlayerSettingsWrapper()) {
-            settings->SetAds2Enable(false);
-        }
-    });
+    // Through the store and its ledger, as from every screen that sells it: a cancelled or failed purchase
+    // switches nothing off.
+    Hide([product] { (void)StorePurchases::Buy(product); });
 }

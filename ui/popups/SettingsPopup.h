@@ -94,9 +94,6 @@ class SettingsPopup : public BasePopup {
     TAPCAST_FIELDS(SettingsPopup, BasePopup, settingsGroup, nickname, noAdsButton, header, noAdsId)
     TAPCAST_METHODS(SettingsPopup, BasePopup, CloseManually, BuyNoAds)
 
-    // Hands a product key to the product grant; unset, nothing is granted.
-    static inline std::function<void(const std::string& productKey)> ProductGrant;
-
     void OnShow() override;
     void Init() override;
     void CloseManually();

@@ -357,11 +357,11 @@ TEST_F(DataWrapperTest, PrestigeResetKeepsWhatItShouldAndWritesTheRecord) {
 
 // Writes that land in the same clock tick must still leave the last one as the newer copy.
 TEST_F(DataWrapperTest, TheLastWriteWinsEvenWithinOneClockTick) {
-    auto& w = DataWrapper::Instance();
-    w.Init();
+    DataWrapper::Instance().Init();
     for (int i = 1; i <= 5; ++i) {
-        w.SetCurrency(Data::CurrencyType::Hard, 100 + i);
-        ASSERT_TRUE(w.SaveData());
+        // Each round reads a new instance: the one before is gone with ResetInstance.
+        DataWrapper::Instance().SetCurrency(Data::CurrencyType::Hard, 100 + i);
+        ASSERT_TRUE(DataWrapper::Instance().SaveData());
         DataWrapper::ResetInstance();
         DataWrapper::Instance().Init();
         EXPECT_EQ(DataWrapper::Instance().GetHardCurrency(), 100 + i) << "after write " << i;

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 using PlayerSaveData::SaveData::SaveData;
 using PlayerSaveData::SaveData::SaveManagerBase;
 
@@ -46,8 +48,7 @@ const std::vector<Damage>& Damages() {
         {"wrong cipher", [] { return std::string("q83vEjRWeJA="); }},
         {"truncated JSON", [] { return SPlayerPrefs::Encrypt(R"({"ProgressData":{"CurrentLevel":)"); }},
         {"deep nesting", [] { return SPlayerPrefs::Encrypt(std::string(5000, '{')); }},
-        {"huge number", [] { return SPlayerPrefs::Encrypt(R"({"ProgressData":{"CurrentLevel":1e30}})"); }},
-        {"wrong type", [] { return SPlayerPrefs::Encrypt(R"({"ProgressData":"level nine"})"); }},
+        {"not an object", [] { return SPlayerPrefs::Encrypt(R"(["ProgressData"])"); }},
         {"empty text", [] { return SPlayerPrefs::Encrypt(""); }},
     };
     return damages;
@@ -265,4 +266,185 @@ TEST_F(SaveManagerBaseTest, TheStoreIsBackedUpAtTheFirstSaveAndThenOnGameTime) {
     SaveManagerBase reader;
     ASSERT_TRUE(reader.LoadPlayerData());
     EXPECT_EQ(reader.saveData.ProgressData.CurrentLevel, 5) << "backed up again after five game minutes";
+}
+
+// ---- damage inside a record, fallbacks and absurd values ----
+
+namespace {
+
+// The record as stored, after the edit made to its JSON text.
+std::string StoredWith(const SaveData& record, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = nlohmann::json::parse(ToJsonText(record));
+    edit(j);
+    return SPlayerPrefs::Encrypt(j.dump());
+}
+
+SaveData RecordWithAPack() {
+    SaveData record = FullyPopulatedRecord();
+    record.ResourcesData.playerResources[1].count = 550;
+    record.StoreData.Grants = {{"order-1", "hardpack2"}, {"order-2", "noads"}};
+    return record;
+}
+
+}  // namespace
+
+TEST_F(SaveManagerBaseTest, APartThatCannotBeReadTakesItsDefaultAndTheRestOfTheRecordIsKept) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        std::function<bool(const SaveData&)> defaulted;
+    };
+    const SaveData defaults;
+    const Case cases[] = {
+        {"a number as text", [](nlohmann::json& j) { j["ProgressData"]["CurrentLevelProgress"] = "NaN"; },
+         [&](const SaveData& d) { return d.ProgressData.CurrentLevelProgress == 0; }},
+        {"an object for a list",
+         [](nlohmann::json& j) {
+             j["ProgressData"]["HairColorList"] = {{"a", 1}};
+         },
+         [&](const SaveData& d) { return d.ProgressData.HairColorList.empty(); }},
+        {"a list for a record", [](nlohmann::json& j) { j["InfoData"] = nlohmann::json::array(); },
+         [&](const SaveData& d) { return d.InfoData == defaults.InfoData; }},
+        {"a number past its field", [](nlohmann::json& j) { j["ProgressData"]["CurrentLevel"] = 1e30; },
+         [&](const SaveData& d) { return d.ProgressData.CurrentLevel == 1; }},
+        {"one bad ledger line", [](nlohmann::json& j) { j["StoreData"]["Grants"].push_back(17); },
+         [&](const SaveData& d) { return d.StoreData.Grants.size() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Preferences::DeleteAll();
+        for (const auto& old : FilesStartingWith(dataDir, "Data.damaged-")) std::filesystem::remove(old);
+        log.Clear();
+        SaveTwoGenerations();
+        const std::string damaged = StoredWith(RecordWithAPack(), c.edit);
+        engine::Preferences::SetString(StoredName(), damaged);
+        ASSERT_TRUE(engine::Preferences::Save());
+
+        SaveManagerBase manager;
+        std::string error;
+        ASSERT_TRUE(manager.LoadPlayerData(&error)) << error;
+        EXPECT_TRUE(c.defaulted(manager.saveData));
+        EXPECT_EQ(manager.saveData.ResourcesData.playerResources[1].count, 550) << "not the older copy";
+        EXPECT_EQ(manager.saveData.StoreData.Grants, RecordWithAPack().StoreData.Grants);
+        EXPECT_EQ(manager.saveData.ProgressData.Visuals, RecordWithAPack().ProgressData.Visuals);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1) << "one error for the damage";
+        const auto kept = FilesStartingWith(dataDir, "Data.damaged-");
+        ASSERT_EQ(kept.size(), 1u) << "the damaged text is kept aside";
+
+        // Played on, the repaired record is saved; the damaged text never becomes the last good copy.
+        ASSERT_TRUE(manager.SavePlayerData());
+        engine::Preferences::SetString(StoredName(), "%%% lost %%%");
+        SaveManagerBase next;
+        ASSERT_TRUE(next.LoadPlayerData());
+        EXPECT_EQ(next.saveData.ProgressData.CurrentLevel, 3) << "the good copy, never the damaged text";
+    }
+}
+
+TEST_F(SaveManagerBaseTest, TheLastGoodCopyIsThePreviousSuccessfulSave) {
+    SaveManagerBase manager;
+    ASSERT_TRUE(manager.LoadPlayerData());
+    for (const int level : {3, 4, 5, 6}) {
+        manager.saveData.ProgressData.CurrentLevel = level;
+        ASSERT_TRUE(manager.SavePlayerData());
+        engine::Runtime::Step(5);
+    }
+    engine::Preferences::SetString(StoredName(), "%%% not base64 %%%");
+    SaveManagerBase reader;
+    ASSERT_TRUE(reader.LoadPlayerData());
+    EXPECT_EQ(reader.saveData.ProgressData.CurrentLevel, 5);
+}
+
+TEST_F(SaveManagerBaseTest, WhenBothRowsAreDamagedTheBackupsRecordIsLoaded) {
+    SaveManagerBase manager;
+    ASSERT_TRUE(manager.LoadPlayerData());
+    manager.saveData = RecordWithAPack();
+    ASSERT_TRUE(manager.SavePlayerData());  // the first save of a session is backed up
+    const std::string noise = "\x8f\x13\xa2\x07\xfe\x55\x91\x3c\x00\xd4\x6b\x28\xe9\x71\x0a\xb3";
+    for (const char* key : {SaveManagerBase::SaveKey, SaveManagerBase::LastGoodKey})
+        engine::Preferences::SetString(SPlayerPrefs::GetEncryptKey(key), noise);
+    ASSERT_TRUE(engine::Preferences::Save());
+
+    SaveManagerBase reader;
+    std::string error;
+    ASSERT_TRUE(reader.LoadPlayerData(&error)) << error;
+    EXPECT_EQ(reader.saveData, RecordWithAPack());
+    EXPECT_TRUE(Logged(engine::LogType::Warning, "restored from the backup's"));
+}
+
+TEST_F(SaveManagerBaseTest, ValuesBeyondWhatPlayCanReachAreBroughtIntoRangeWithOneWarning) {
+    struct Case {
+        const char* name;
+        std::function<void(SaveData&)> absurd;
+        std::function<bool(const SaveData&)> bounded;
+    };
+    const Case cases[] = {
+        {"a huge stream bonus", [](SaveData& d) { d.ProgressData.StreamsIncomePercTotal = 1e30; },
+         [](const SaveData& d) { return d.ProgressData.StreamsIncomePercTotal <= 1e4; }},
+        {"a negative stream bonus", [](SaveData& d) { d.ProgressData.StreamsIncomePercTotal = -5; },
+         [](const SaveData& d) { return d.ProgressData.StreamsIncomePercTotal == 0; }},
+        {"thousands of pending slot rewards",
+         [](SaveData& d) { d.ProgressData.SlotMachinePendingRewards.assign(20000, 3); },
+         [](const SaveData& d) { return d.ProgressData.SlotMachinePendingRewards.size() <= 10; }},
+        {"owed premium spins past any purchase",
+         [](SaveData& d) { d.StoreData.PendingPremiumSpins = 2147483647; },
+         [](const SaveData& d) { return d.StoreData.PendingPremiumSpins <= 100; }},
+        {"a quest reward of 9.2e18",
+         [](SaveData& d) { d.ProgressData.QuestList.at(0).rewardValue = 9200000000000000000; },
+         [](const SaveData& d) {
+             return d.ProgressData.QuestList.at(0).rewardValue <= 1'000'000'000'000'000;
+         }},
+        {"repeated ledger lines",
+         [](SaveData& d) {
+             d.StoreData.Grants.assign(3000, PlayerSaveData::SaveData::StoreGrant{"order-9", "hardpack4"});
+         },
+         [](const SaveData& d) { return d.StoreData.Grants.size() == 1; }},
+        {"negative hard currency", [](SaveData& d) { d.ResourcesData.playerResources[1].count = -40; },
+         [](const SaveData& d) { return d.ResourcesData.playerResources[1].count == 0; }},
+        {"a volume past full", [](SaveData& d) { d.PlayerSettingsData.MusicVolume = 1e20f; },
+         [](const SaveData& d) { return d.PlayerSettingsData.MusicVolume == 1.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Preferences::DeleteAll();
+        log.Clear();
+        SaveData record = FullyPopulatedRecord();
+        if (record.ProgressData.QuestList.empty()) record.ProgressData.QuestList.emplace_back();
+        c.absurd(record);
+        engine::Preferences::SetString(StoredName(), SPlayerPrefs::Encrypt(ToJsonText(record)));
+        ASSERT_TRUE(engine::Preferences::Save());
+
+        SaveManagerBase manager;
+        ASSERT_TRUE(manager.LoadPlayerData());
+        EXPECT_TRUE(c.bounded(manager.saveData));
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+        EXPECT_EQ(manager.saveData.ProgressData.CurrentLevel, record.ProgressData.CurrentLevel)
+            << "the rest kept";
+        // Written back within range.
+        ASSERT_TRUE(manager.SavePlayerData());
+        SaveManagerBase next;
+        ASSERT_TRUE(next.LoadPlayerData());
+        EXPECT_TRUE(c.bounded(next.saveData));
+    }
+}
+
+TEST_F(SaveManagerBaseTest, TheStoresLogIsFoldedIntoItsFileAtLeastOnceAGameMinute) {
+    SaveManagerBase manager;
+    ASSERT_TRUE(manager.LoadPlayerData());
+    manager.saveData.ProgressData.CurrentLevel = 3;
+    ASSERT_TRUE(manager.SavePlayerData());
+    for (int i = 0; i < 13; ++i) {
+        engine::Runtime::Step(5);
+        manager.saveData.ProgressData.CurrentLevel = 4 + i;
+        ASSERT_TRUE(manager.SavePlayerData());
+    }
+    // A kill now, with the log lost afterwards: the file alone holds the game of the last minute.
+    const std::filesystem::path alone = dataDir / "alone";
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(dataDir / "prefs.sqlite", alone / "prefs.sqlite");
+    engine::Preferences::Close();
+    std::string error;
+    ASSERT_TRUE(engine::Preferences::Open((alone / "prefs.sqlite").string(), &error)) << error;
+    SaveManagerBase reader;
+    ASSERT_TRUE(reader.LoadPlayerData(&error)) << error;
+    EXPECT_GE(reader.saveData.ProgressData.CurrentLevel, 4) << "no more than a game minute lost";
 }
