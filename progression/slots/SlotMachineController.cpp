@@ -245,9 +245,15 @@ void SlotMachineController::OpenSlotMachinePopup() {
     OnSlotMachinePopupRequestEvent.Invoke(true);
 }
 
-// Leaving never waits for server time: only a spin or a reward on screen keeps the player here.
+// Leaving never waits for server time: only a spin or a reward on screen keeps the player here. A result
+// held for server time is already in the save and is granted once the clock is confirmed, so it keeps
+// nobody.
+bool SlotMachineController::CanLeave() const {
+    return slotMachine && slotMachine->IsReady() && (isRewardIssued || rewardIdListBuffer.has_value());
+}
+
 void SlotMachineController::CloseSlotMachinePopup() {
-    if (!slotMachine || !slotMachine->IsReady() || !isRewardIssued) return;
+    if (!CanLeave()) return;
     isSlotMachinePopupOpened = false;
     OnSlotMachinePopupRequestEvent.Invoke(false);
 }
@@ -258,7 +264,7 @@ void SlotMachineController::OpenSuperSpinPopup(bool hasPremiumVisual) {
 }
 
 void SlotMachineController::CloseSuperSpinPopup() {
-    if (!slotMachine || !slotMachine->IsReady() || !isRewardIssued) return;
+    if (!CanLeave()) return;
     isSuperSpinPopupOpened = false;
     OnPremiumSpinPopupRequestEvent.Invoke(false, false);
 }

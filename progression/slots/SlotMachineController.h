@@ -62,6 +62,8 @@ class SlotMachineController : public BaseController {
     // The lever.
     void TrySpin();
 
+    // The screens may close: the reels stand and no reward is on screen (one held for server time may be).
+    bool CanLeave() const;
     // Free: the reels are ready, the last reward has been taken and server time is confirmed.
     bool IsFree() const;
     int slotCount() const {

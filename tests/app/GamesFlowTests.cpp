@@ -449,6 +449,31 @@ TEST_F(GamesOnServerTime, TheSlotMachineOpensFromTheMainScreenAndItsLeverWaitsFo
     ASSERT_TRUE(Play("games-slot-shown.txt")) << "server time back, the button with it";
 }
 
+// A spin whose result comes while the clock cannot be confirmed: its rewards wait in the save, the
+// screen lets the player go, and they are granted once, when server time is back.
+TEST_F(GamesOnServerTime, AResultHeldForServerTimeNeverKeepsThePlayerOnTheScreen) {
+    auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(UntilAccessible(*machine));
+    ASSERT_TRUE(Play("games-slot-open.txt"));
+
+    Answer(Server::Down);
+    ASSERT_TRUE(Play("games-slot-held.txt")) << "the close button and the back key let the player go";
+    EXPECT_FALSE(machine->IsAccessable());
+    EXPECT_TRUE(SlotMachineRewards::HasPending()) << "the result waits in the save";
+    EXPECT_FALSE(machine->IsFree()) << "and no second spin starts over it";
+    const std::vector<int> drawn = SlotMachineRewards::Pending();
+
+    testsupport::LogCapture log;
+    Answer(Server::True);
+    ASSERT_TRUE(UntilAccessible(*machine));
+    ASSERT_TRUE(RunUntil([] { return !SlotMachineRewards::HasPending(); }, 5.0)) << "granted with the clock";
+    Run(2.0);
+    EXPECT_TRUE(machine->IsFree());
+    for (const int id : drawn)
+        EXPECT_EQ(log.Count("SlotMachine: reward " + std::to_string(id) + " granted"), 1) << id;
+}
+
 // A true first day: the button waits for the first new clothes and then a minute; a clock the time server
 // contradicts takes it away until the two agree again.
 class GamesOnTheFirstDay : public GamesOnServerTime {
