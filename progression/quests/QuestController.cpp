@@ -17,6 +17,8 @@
 #include "progression/quests/QuestStore.h"
 #include "progression/quests/QuestTasks.h"
 #include "ui/UIController.h"
+#include "ui/popups/QuestPopups.h"
+#include "ui/widgets/QuestViews.h"
 
 namespace {
 
@@ -71,11 +73,15 @@ void QuestController::PostInit() {
 }
 
 void QuestController::Subscribe() {
-    QuestBase::PassQuestEvent.Add(this, &QuestController::OnQuestCompletedHandler);
+    // A task that reaches its target stops counting; its reward waits in the save until the player
+    // collects it from the main screen's slot or the quest list.
+    QuestBase::PassQuestEvent.Add(this, &QuestController::OnQuestPassedHandler);
     QuestBase::CancellQuestEvent.Add(this, &QuestController::OnQuestCancelledHandler);
+    SlotController::OnQuestCompletedEvent.Add(this, &QuestController::OnQuestCompletedHandler);
+    QuestListPopup::OnQuestCompletedEvent.Add(this, &QuestController::OnQuestCompletedHandler);
+    QuestListPopup::OnQuestCancelledEvent.Add(this, &QuestController::OnQuestCancelledHandler);
     QuestEventHooks::ChellangeAcceptedEvent.Add(this, &QuestController::StartNewQuestHandler);
     QuestEventHooks::ChellangeOfferClosedEvent.Add(this, &QuestController::CancelQuestHandler);
-    QuestEventHooks::QuestCancelledByPlayerEvent.Add(this, &QuestController::OnQuestCancelledHandler);
     QuestEventHooks::RateGameActiveEvent.Add(this, &QuestController::OnActivateRateGameHandler);
     QuestEventHooks::ConferenceActiveEvent.Add(this, &QuestController::OnActivatConferenceHandler);
     progressSource = PlayerData::ProgressWrapper();
@@ -87,9 +93,11 @@ void QuestController::Subscribe() {
 void QuestController::UnSubscribe() {
     QuestBase::PassQuestEvent.RemoveAll(this);
     QuestBase::CancellQuestEvent.RemoveAll(this);
+    SlotController::OnQuestCompletedEvent.RemoveAll(this);
+    QuestListPopup::OnQuestCompletedEvent.RemoveAll(this);
+    QuestListPopup::OnQuestCancelledEvent.RemoveAll(this);
     QuestEventHooks::ChellangeAcceptedEvent.RemoveAll(this);
     QuestEventHooks::ChellangeOfferClosedEvent.RemoveAll(this);
-    QuestEventHooks::QuestCancelledByPlayerEvent.RemoveAll(this);
     QuestEventHooks::RateGameActiveEvent.RemoveAll(this);
     QuestEventHooks::ConferenceActiveEvent.RemoveAll(this);
     if (progressSource != nullptr && progressSource == PlayerData::ProgressWrapper())
@@ -330,6 +338,11 @@ void QuestController::CreateQuestObject(const std::shared_ptr<BaseQuestData>& da
     if (!quest->HasCompleted()) QuestAddedEvent.Invoke(data);
 }
 
+bool QuestController::HasQuestObject(int id) const {
+    return std::any_of(questList.begin(), questList.end(),
+                       [id](const engine::Ref<QuestBase>& q) { return q && q->GetQuestDataId() == id; });
+}
+
 void QuestController::DestroyQuestObject(const BaseQuestData& data) {
     for (auto it = questList.begin(); it != questList.end(); ++it) {
         if (*it && (*it)->GetQuestDataId() == data.id) {
@@ -370,9 +383,23 @@ void QuestController::GrantQuestReward(const BaseQuestData& data) {
     (void)resources->AddCurrency(Data::CurrencyType::Soft, static_cast<double>(data.rewardValue));
 }
 
-void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> data) {
+void QuestController::OnQuestPassedHandler(std::shared_ptr<BaseQuestData> data) {
     if (!data || !QuestStore::Find(data->id)) return;
     DestroyQuestObject(*data);
+}
+
+// The player collected a completed quest: it is paid and leaves the save in one write, so a kill at any
+// point pays it once.
+void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> data) {
+    const auto saved = data ? QuestStore::Find(data->id) : nullptr;
+    if (!saved) return;
+    if (saved->progressValue < saved->targetValue) {
+        engine::Debug::LogError("QuestController: quest " + std::to_string(saved->id) +
+                                " is not complete; nothing collected");
+        return;
+    }
+    data = saved;
+    if (HasQuestObject(data->id)) DestroyQuestObject(*data);
     if (auto* statistics = PlayerData::StatisticWrapper()) {
         if (data->generalType == QuestGeneralType::Main) {
             statistics->AddQuestCompleteCount(1);
@@ -380,8 +407,8 @@ void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> dat
             statistics->AddChallengeCompleteCount(1);
         }
     }
-    // Paid here, before the record leaves the save, so the payment and the removal reach the disk in one
-    // write: a game closed while the reward popup shows has lost nothing. The popup only shows the sum.
+    // Paid before the record leaves the save, so the payment and the removal reach the disk in one write:
+    // a game closed while the reward popup shows has lost nothing. The popup only shows the sum.
     GrantQuestReward(*data);
     RemoveGeneralQuestData(data, true);
     if (data->generalType == QuestGeneralType::Main) CheckOldVersion();
@@ -389,7 +416,7 @@ void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> dat
 
 void QuestController::OnQuestCancelledHandler(std::shared_ptr<BaseQuestData> data) {
     if (!data || !QuestStore::Find(data->id)) return;
-    DestroyQuestObject(*data);
+    if (HasQuestObject(data->id)) DestroyQuestObject(*data);
     RemoveGeneralQuestData(data, false);
     if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddChallengeCancelledCount(1);
 }

@@ -31,7 +31,7 @@ class QuestBubble : public engine::Component {
 
 // Quests and challenges of a location scene: gives the main quest of the player's level, offers challenges
 // through the vote bubble (at most two held at a time), keeps the live task components in step with the
-// saved quests, and pays a completed quest the reward its record promised.
+// saved quests, and pays a completed quest the reward its record promised once the player collects it.
 class QuestController : public BaseController {
   public:
     static inline engine::Event<std::shared_ptr<BaseQuestData>> QuestAddedEvent;
@@ -92,6 +92,7 @@ class QuestController : public BaseController {
     void CancelQuestHandler();
     void OnActivateRateGameHandler(bool active);
     void OnActivatConferenceHandler(bool active);
+    void OnQuestPassedHandler(std::shared_ptr<BaseQuestData> data);
     void OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> data);
     void OnQuestCancelledHandler(std::shared_ptr<BaseQuestData> data);
     void OnNewLevelHandler();
@@ -101,6 +102,7 @@ class QuestController : public BaseController {
     void RemoveGeneralQuestData(const std::shared_ptr<BaseQuestData>& data, bool isComplete);
     void CreateQuestObject(const std::shared_ptr<BaseQuestData>& data);
     void DestroyQuestObject(const BaseQuestData& data);
+    bool HasQuestObject(int id) const;
     void RemoveFromFreeChellangesList(QuestTaskType type);
     void AddToFreeChellangesList(QuestTaskType type);
     void ChellangeVotingSetActive(bool active, std::shared_ptr<BaseQuestData> data = nullptr);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,18 @@ class GamesFlow : public adsgame::ServerTimeGame {
     double Soft() {
         return PlayerData::ResourcesWrapper()->SoftCurrency();
     }
+    // The game closed with its save written and started again through the loading scene.
+    void RestartGame() {
+        ASSERT_TRUE(PlayerData::Save());
+        ASSERT_TRUE(engine::Preferences::Save());
+        engine::Preferences::Close();
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+        ASSERT_TRUE(PlayerData::Load());
+        engine::SceneManager::LoadScene("Loading");
+        Run(9.0);
+        ASSERT_NE(engine::GameObject::FindObjectOfType<QuestController>(), nullptr);
+    }
 };
 
 // Counts the soft-currency grants of one amount.
@@ -132,8 +145,9 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     ASSERT_TRUE(main);
     ASSERT_EQ(main->taskType, QuestTaskType::GetRank);
     const std::string mainSlot = "MainGame/UI/CanvasMain/QuestSlot/Slot/Main/QuestSlotElement";
-    ASSERT_TRUE(Shown(mainSlot + "/Label")) << "the quest slot shows the main quest";
-    EXPECT_EQ(app::LookAt(mainSlot + "/Label").text.value_or(""), QuestTitle(*main));
+    ASSERT_TRUE(Shown(mainSlot + "/Info/Label")) << "the quest slot shows the main quest";
+    EXPECT_EQ(app::LookAt(mainSlot + "/Info/Label").text.value_or(""), QuestTitle(*main));
+    EXPECT_FALSE(Shown(mainSlot + "/GetRewardButton"));
     Shot("quest-slot.png");
 
     // The list shows it with its progress; the close cross leaves.
@@ -146,23 +160,52 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     Run(0.5);
 
     // Play: taps and income fill the level bar, the new-level button takes the level.
-    GrantCounter mainPaid(static_cast<double>(main->rewardValue));
+    auto mainPaid = std::make_unique<GrantCounter>(static_cast<double>(main->rewardValue));
     auto* progress = PlayerData::ProgressWrapper();
     for (int i = 0; i < 2000 && !progress->IsLevelProgressFull(); ++i) Tap({180, 300});
     ASSERT_TRUE(progress->IsLevelProgressFull());
     const bool levelButton = Until("MainGame/UI/CanvasMain/TopPanel/NewLevelButton", 2.0);
     ASSERT_TRUE(levelButton) << app::AimAt("MainGame/UI/CanvasMain/TopPanel/NewLevelButton").why;
-    const double before = Soft();
     ASSERT_TRUE(Press("MainGame/UI/CanvasMain/TopPanel/NewLevelButton"));
     EXPECT_EQ(progress->Level(), 2);
-    EXPECT_FALSE(QuestStore::Find(main->id)) << "the completed quest left the save";
-    EXPECT_EQ(mainPaid.count, 1);
-    EXPECT_GE(Soft() - before, static_cast<double>(main->rewardValue));
-
-    // The level's own popup comes first; the quest's reward waits until it is collected.
+    ASSERT_TRUE(QuestStore::Find(main->id)) << "completed, the quest waits in the save to be collected";
+    EXPECT_EQ(mainPaid->count, 0) << "nothing is paid before the player collects it";
     ASSERT_TRUE(Until(kPopups + "NewLevelPopup/Buttons/CollectButton", 3.0));
     Run(2.5);  // its buttons wake after two seconds
     ASSERT_TRUE(Press(kPopups + "NewLevelPopup/Buttons/CollectButton"));
+    Run(1.0);
+    if (BasePopup::IsOpened() && BasePopup::CurrentPopupType == PopupType::BeginnerPackOfferPopup) {
+        UIPopupController::instance()->ClosePopupByType(PopupType::BeginnerPackOfferPopup);
+        Run(1.0);
+    }
+    EXPECT_FALSE(Shown(kPopups + "ChellangeRewardPopup/Buttons/TakeButton"));
+
+    // The slot offers its get-reward button in place of its bar, and does so again after a restart.
+    const std::string collect = mainSlot + "/GetRewardButton";
+    ASSERT_TRUE(Until(collect, 3.0)) << app::AimAt(collect).why;
+    EXPECT_FALSE(Shown(mainSlot + "/Info/Label"));
+    Shot("quest-slot-collect.png");
+    EXPECT_EQ(mainPaid->count, 0);
+    mainPaid.reset();
+    RestartGame();
+    ASSERT_TRUE(QuestStore::Find(main->id));
+    ASSERT_TRUE(Until(collect, 10.0)) << "offered again after a restart: " << app::AimAt(collect).why;
+    auto* progressAfter = PlayerData::ProgressWrapper();
+    EXPECT_EQ(progressAfter->Level(), 2);
+    GrantCounter collected(static_cast<double>(main->rewardValue));
+
+    // In the list (opened from a challenge placeholder) the completed row offers its button too; the
+    // slot's button collects it.
+    ASSERT_TRUE(Press("MainGame/UI/CanvasMain/QuestSlot/Slot/Challenges/Dummy1"));
+    ASSERT_TRUE(Until(kPopups + "QuestListPopup/Main/QuestListElement/GetRewardButton", 2.0));
+    Shot("quest-list-collect.png");
+    ASSERT_TRUE(Press(kPopups + "QuestListPopup/CloseButton"));
+    Run(0.5);
+    const double before = Soft();
+    ASSERT_TRUE(Press(collect));
+    EXPECT_FALSE(QuestStore::Find(main->id)) << "collected, the quest left the save";
+    EXPECT_EQ(collected.count, 1);
+    EXPECT_GE(Soft() - before, static_cast<double>(main->rewardValue));
 
     // The reward popup shows the sum paid; taking it pays nothing more.
     ASSERT_TRUE(Until(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0));
@@ -171,11 +214,12 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     Shot("quest-reward.png");
     ASSERT_TRUE(Press(kPopups + "ChellangeRewardPopup/Buttons/TakeButton"));
     Run(1.0);
-    EXPECT_EQ(mainPaid.count, 1) << "paid once";
+    EXPECT_EQ(collected.count, 1) << "paid once";
     auto next = QuestStore::GetFirstGeneralQuest();
-    ASSERT_TRUE(next) << "the next main quest came with the level";
+    ASSERT_TRUE(next) << "the next main quest came with the collection";
     EXPECT_NE(next->id, main->id);
-    EXPECT_EQ(app::LookAt(mainSlot + "/Label").text.value_or(""), QuestTitle(*next));
+    ASSERT_TRUE(Until(mainSlot + "/Info/Label", 2.0));
+    EXPECT_EQ(app::LookAt(mainSlot + "/Info/Label").text.value_or(""), QuestTitle(*next));
 
     // A challenge vote: only a taps challenge is free, so the vote offers one.
     auto* quests = engine::GameObject::FindObjectOfType<QuestController>();
@@ -206,13 +250,30 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
         Run(1.0);
     }
 
-    // Tapping completes it; it is paid once, as promised.
+    // Tapping completes it; it waits, unpaid, until the player collects it in the quest list.
     GrantCounter challengePaid(static_cast<double>(offered->rewardValue));
+    const auto challenge = QuestStore::Find(offered->id);
+    ASSERT_TRUE(challenge);
     const int target = static_cast<int>(offered->targetValue);
-    for (int i = 0; i < target + 5 && QuestStore::Find(offered->id); ++i) Tap({180, 300});
+    for (int i = 0; i < target + 5 && challenge->progressValue < challenge->targetValue; ++i) Tap({180, 300});
+    ASSERT_GE(challenge->progressValue, challenge->targetValue);
+    Run(1.0);
+    EXPECT_TRUE(QuestStore::Find(offered->id));
+    EXPECT_EQ(challengePaid.count, 0);
+    const std::string challengeSlot = "MainGame/UI/CanvasMain/QuestSlot/Slot/Challenges/QuestSlotElement";
+    EXPECT_TRUE(Shown(challengeSlot + "/GetRewardButton"));
+    if (BasePopup::IsOpened() && BasePopup::CurrentPopupType == PopupType::BeginnerPackOfferPopup) {
+        UIPopupController::instance()->ClosePopupByType(PopupType::BeginnerPackOfferPopup);
+        Run(1.0);
+    }
+    ASSERT_TRUE(Press(mainSlot));
+    const std::string row = kPopups + "QuestListPopup/Challenges/QuestListElement";
+    ASSERT_TRUE(Until(row + "/GetRewardButton", 2.0)) << app::AimAt(row + "/GetRewardButton").why;
+    ASSERT_TRUE(Press(row + "/GetRewardButton"));
     EXPECT_FALSE(QuestStore::Find(offered->id));
     EXPECT_EQ(challengePaid.count, 1);
-    EXPECT_EQ(slots->ChallengeSlotCount(), 0);
+    Run(0.5);
+    EXPECT_EQ(slots->ChallengeSlotCount(), 0) << "its slot went with it";
     ASSERT_TRUE(Until(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0));
     ASSERT_TRUE(Press(kPopups + "ChellangeRewardPopup/Buttons/TakeButton"));
     Run(1.0);

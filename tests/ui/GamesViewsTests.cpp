@@ -56,23 +56,49 @@ TEST_F(GamesViews, TheQuestSlotShowsAPlaceholderPerMissingChallengeAndFollowsPro
     // Progress redraws the bar of its own slot only; the title carries the target.
     first->progressValue = 10;
     QuestBase::ChangeProgressQuestEvent.Invoke(first);
-    auto* label = slot->transform()->Find("Slot/Challenges/QuestSlotElement/Label");
+    auto* label = slot->transform()->Find("Slot/Challenges/QuestSlotElement/Info/Label");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->gameObject()->GetComponent<engine::ui::Text>()->text,
               "Tap " + Default::Extensions::Formatted(40.0) + " times");
+    EXPECT_EQ(label->gameObject()->GetComponent<engine::ui::Text>()->color, (engine::Color{0, 0, 0, 1}))
+        << "a challenge's title is black";
 
-    // Both leave; a destroyed slot no longer hears the language change.
+    // The first reaches its target: the get-reward button takes the bar's place and the slot stops
+    // following progress.
+    UIQuestSlot* done = nullptr;
+    for (auto* s : slot->GetComponentsInChildren<UIQuestSlot>())
+        if (s->Id() == first->id) done = s;
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(done->buttonGetReward->gameObject()->activeSelf());
+    const std::size_t following = QuestBase::ChangeProgressQuestEvent.Count();
+    first->progressValue = 40;
+    QuestBase::ChangeProgressQuestEvent.Invoke(first);
+    EXPECT_TRUE(done->IsCompleted());
+    EXPECT_TRUE(done->buttonGetReward->gameObject()->activeSelf());
+    EXPECT_FALSE(done->InfoBlock->activeSelf());
+    EXPECT_EQ(QuestBase::ChangeProgressQuestEvent.Count(), following - 1);
+
+    // Its button hands the record on once the slot has gone.
+    std::shared_ptr<BaseQuestData> collected;
+    const auto token = SlotController::OnQuestCompletedEvent.Add(
+        [&](std::shared_ptr<BaseQuestData> record) { collected = std::move(record); });
+    done->OnGetButtonClick();
+    SlotController::OnQuestCompletedEvent.Remove(token);
+    EXPECT_EQ(collected, first);
+    EXPECT_EQ(controller->ChallengeSlotCount(), 1);
+    EXPECT_FALSE(controller->dummy1->activeSelf());
+    EXPECT_TRUE(controller->dummy2->activeSelf());
+
+    // The other leaves; a destroyed slot no longer hears the language change.
     const std::size_t progressListeners = QuestBase::ChangeProgressQuestEvent.Count();
     const std::size_t listeners = Kestrova::Localization::Localizator::OnLanguageChanged.Count();
-    QuestStore::RemoveQuest(first->id);
-    QuestController::QuestRemovedEvent.Invoke(first, true);
     QuestStore::RemoveQuest(second->id);
     QuestController::QuestRemovedEvent.Invoke(second, false);
     EXPECT_EQ(controller->ChallengeSlotCount(), 0);
     EXPECT_TRUE(controller->dummy1->activeSelf());
-    EXPECT_EQ(QuestBase::ChangeProgressQuestEvent.Count(), progressListeners - 2);
-    // Two slot titles left the language event; the two placeholder texts that came back joined it.
-    EXPECT_EQ(Kestrova::Localization::Localizator::OnLanguageChanged.Count(), listeners - 2 + 2);
+    EXPECT_EQ(QuestBase::ChangeProgressQuestEvent.Count(), progressListeners - 1);
+    // One slot title left the language event; the placeholder text that came back joined it.
+    EXPECT_EQ(Kestrova::Localization::Localizator::OnLanguageChanged.Count(), listeners - 1 + 1);
     Kestrova::Localization::Localizator::OnLanguageChanged.Invoke();
     engine::DestroyImmediate(slot);
     QuestController::QuestAddedEvent.Clear();
