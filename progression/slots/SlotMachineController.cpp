@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CustomeSoundController.h"
 #include "core/MainController.h"
 #include "core/Metronome.h"
 #include "core/TimeSyncer.h"
@@ -64,14 +65,22 @@ void SlotMachineController::Init() {
 }
 
 void SlotMachineController::Subscribe() {
-    if (slotMachine) slotMachine->OnResultEvent.Add(this, &SlotMachineController::OnSlotMachineResult);
+    if (slotMachine) {
+        slotMachine->OnResultEvent.Add(this, &SlotMachineController::OnSlotMachineResult);
+        slotMachine->OnSlotStartSpinEvent.Add(this, &SlotMachineController::OnSlotStartSpinHandler);
+        slotMachine->OnSlotStopEvent.Add(this, &SlotMachineController::OnSlotStopHandler);
+    }
     Metronome::TactPassedEvent.Add(this, &SlotMachineController::CheckAccessable);
     MainController::OnPremiumSpinBoughtEvent.Add(this, &SlotMachineController::OnPremiumSpinBoughtHandler);
     SlotMachineRewards::OnRewardTokenEvent.Add(this, &SlotMachineController::OnRewardTokenHandler);
 }
 
 void SlotMachineController::UnSubscribe() {
-    if (slotMachine) slotMachine->OnResultEvent.RemoveAll(this);
+    if (slotMachine) {
+        slotMachine->OnResultEvent.RemoveAll(this);
+        slotMachine->OnSlotStartSpinEvent.RemoveAll(this);
+        slotMachine->OnSlotStopEvent.RemoveAll(this);
+    }
     Metronome::TactPassedEvent.RemoveAll(this);
     MainController::OnPremiumSpinBoughtEvent.RemoveAll(this);
     SlotMachineRewards::OnRewardTokenEvent.RemoveAll(this);
@@ -181,25 +190,28 @@ std::vector<int> SlotMachineController::GetRewardList(int resultId, bool premium
     return list;
 }
 
+void SlotMachineController::AddCombinationInfoToListByResultId(int resultId, bool premium) {
+    auto* table = Data::SlotMachineResultInfo::Instance();
+    const auto* result = table ? table->GetResultById(resultId) : nullptr;
+    if (result == nullptr || std::find(unplayableResultIds.begin(), unplayableResultIds.end(), resultId) !=
+                                 unplayableResultIds.end())
+        return;
+    auto values = GetFullCombination(*result);
+    if (!values) return;
+    combinationInfoList.emplace_back(result->id, result->Probability, std::move(*values),
+                                     GetRewardList(resultId, premium), premium);
+}
+
 std::vector<CombinationInfo> SlotMachineController::GetCombinationInfoList(bool premium) {
     combinationInfoList.clear();
     auto* table = Data::SlotMachineResultInfo::Instance();
     if (table == nullptr) return combinationInfoList;
-    auto add = [&](int resultId) {
-        const auto* result = table->GetResultById(resultId);
-        if (result == nullptr || std::find(unplayableResultIds.begin(), unplayableResultIds.end(),
-                                           resultId) != unplayableResultIds.end())
-            return;
-        auto values = GetFullCombination(*result);
-        if (!values) return;
-        combinationInfoList.emplace_back(result->id, result->Probability, std::move(*values),
-                                         GetRewardList(resultId, premium), premium);
-    };
     if (isFirstTimeSpin() && HasUnlockedGiftBox()) {
-        add(giftBoxCombinationId);
+        AddCombinationInfoToListByResultId(giftBoxCombinationId, premium);
         engine::Debug::Log("COMBINATIONS: ONLY GIFTBOX");
     } else {
-        for (int i = 0; i < table->DefaultRewardCount(); ++i) add(table->GetResultIdByIndex(i));
+        for (int i = 0; i < table->DefaultRewardCount(); ++i)
+            AddCombinationInfoToListByResultId(table->GetResultIdByIndex(i), premium);
     }
     return combinationInfoList;
 }
@@ -345,7 +357,18 @@ bool SlotMachineController::StartSpin(bool premium, bool chargeToken, bool bough
     isRewardIssued = false;
     // The payment (a token, or the bought spin owed) and the rewards it bought reach the disk together.
     SaveNow();
+    CustomeSoundController::PlaySlotMachineSpinButton();
     return true;
+}
+
+// The reels' sounds: a loop while they turn, a tick as each starts and a louder one as each stops.
+void SlotMachineController::OnSlotStartSpinHandler(int reel) {
+    if (reel == 0) CustomeSoundController::PlaySlotMachineProcess();
+    CustomeSoundController::PlaySlotMachineFirstTick();
+}
+
+void SlotMachineController::OnSlotStopHandler(int) {
+    CustomeSoundController::PlaySlotMachineLastTick();
 }
 
 void SlotMachineController::SetSlotMachineUsed() {
@@ -383,6 +406,7 @@ void SlotMachineController::OnSlotMachineResult(const std::vector<int>& rewardId
             OnSyncronizedEvent.Add(this, &SlotMachineController::OnSyncronizedHandler);
         }
     }
+    CustomeSoundController::StopSlotMachineProcess();
     if (const auto* statistics = PlayerData::StatisticWrapper())
         engine::Debug::Log("m_spin_free = " + std::to_string(statistics->SlotMachineFreeSpinCount()));
 }
@@ -408,6 +432,7 @@ void SlotMachineController::LockTimerAndShowReward(const std::vector<int>& list,
     if (isRewardShowScheduled) return;
     isRewardShowScheduled = true;
     (void)StartRoutine(ShowRewardRoutine());
+    CustomeSoundController::PlaySlotMachineWin();
 }
 
 engine::Routine SlotMachineController::ShowRewardRoutine() {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "data/save/Visual.h"
 #include "engine/ui/UiDump.h"
 #include "engine/Application.h"
+#include "engine/AudioSource.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -124,6 +126,13 @@ class GamesFlow : public adsgame::ServerTimeGame {
         ASSERT_NE(engine::GameObject::FindObjectOfType<QuestController>(), nullptr);
     }
 };
+
+// How often each cue has started since the sound log was last cleared.
+std::map<std::string, int> Cues() {
+    std::map<std::string, int> count;
+    for (const auto& record : engine::AudioSource::Log()) ++count[record.clip];
+    return count;
+}
 
 // Counts the soft-currency grants of one amount.
 struct GrantCounter {
@@ -296,14 +305,31 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
 
     // The daily free spin: the reels turn, stop on the drawn symbols, and the reward waits to be taken.
     auto spinAndTake = [&](const std::string& lever, bool premium) {
+        engine::AudioSource::ClearLog();
         ASSERT_TRUE(Press(kSlot + lever));
         ASSERT_TRUE(machine->slotMachine->IsSpinning()) << lever;
         EXPECT_FALSE(Shown(kSlot + "CloseButton")) << "no way out while the reels turn";
         EXPECT_TRUE(screen->isArrowShaking());
         Run(0.6);
         Shot(premium ? "slot-premium-spinning.png" : "slot-spinning.png");
+        const std::vector<engine::Ref<StepAnimation>>& looks =
+            screen->IsDefaultSlotMachine() ? screen->animationsSimple : screen->animationsPremium;
+        for (const auto& a : screen->animations)
+            EXPECT_TRUE(a && a->isPlaying()) << "the frame animations play";
+        for (const auto& a : looks) EXPECT_TRUE(a && a->isPlaying()) << "and those of the look";
+        const int sparkFrame = screen->animations.front()->frame();
+        Run(0.2);
+        EXPECT_NE(screen->animations.front()->frame(), sparkFrame) << "and step through their frames";
+        EXPECT_EQ(Cues()["SM_Button"], 1);
+        EXPECT_EQ(Cues()["SM_Process"], 1) << "the reels' loop";
         for (int i = 0; i < 600 && machine->slotMachine->IsSpinning(); ++i) Frame();
         ASSERT_FALSE(machine->slotMachine->IsSpinning());
+        for (const auto& a : screen->animations) EXPECT_FALSE(a->isPlaying()) << "they stop with the result";
+        EXPECT_EQ(app::LookAt(kSlot + "Header").text.value_or("").empty(), false)
+            << "the header names the win";
+        EXPECT_EQ(screen->rewardHeader->color, premium ? engine::Color::white() : engine::Color::black());
+        EXPECT_EQ(Cues()["SM_Tick_First"], 3) << "a tick as each reel starts";
+        EXPECT_EQ(Cues()["SM_Tick_Last"], 3) << "and as each stops";
         const auto& target = *machine->slotMachine->TargetCombination();
         for (int r = 0; r < 3; ++r) {
             const auto* cell = machine->slotMachine->slots()[r]->targetCell();
@@ -314,12 +340,21 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
         }
         EXPECT_EQ(target.IsPremium, premium);
         ASSERT_TRUE(Until(kSlot + "Reward/TakeButton", 3.0)) << "the reward follows the result";
+        EXPECT_EQ(Cues()["SM_Win"], 1);
+        EXPECT_GE(Cues()["PopupOpen"], 1) << "the reward presented";
+        // The dump shows an inline icon as "[sprite N]".
+        std::string expected = SlotMachineRewardPopup::RewardText(SlotMachineRewards::Current(), premium);
+        for (const char* icon : {"0", "1"})
+            if (const auto at = expected.find(std::string("<sprite=") + icon + ">"); at != std::string::npos)
+                expected.replace(at, 10, std::string("[sprite ") + icon + "]");
+        EXPECT_EQ(app::LookAt(kSlot + "Reward/Content/Text").text.value_or(""), expected);
         Shot(premium ? "slot-premium-reward.png" : "slot-reward.png");
         for (int i = 0; i < 4 && SlotMachineRewards::Current() >= 0; ++i) {
             ASSERT_TRUE(Press(kSlot + "Reward/TakeButton"));
             Run(0.6);
         }
         EXPECT_EQ(SlotMachineRewards::Current(), -1);
+        EXPECT_GE(Cues()["MoneyBoom"] + Cues()["SM_TakeReward"], 1) << "taking a reward sounds";
         EXPECT_TRUE(machine->IsFree());
     };
     spinAndTake("LeverSimple", false);

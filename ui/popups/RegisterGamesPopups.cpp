@@ -12,6 +12,8 @@
 #include "ui/widgets/QuestViews.h"
 #include "ui/widgets/NoAdsButton.h"
 #include "ui/widgets/RouletteLight.h"
+#include "ui/widgets/SlotMachineChangableView.h"
+#include "ui/widgets/StepAnimation.h"
 
 void RegisterGamesPopups() {
     using engine::reflect::ComponentRegistry;
@@ -26,7 +28,10 @@ void RegisterGamesPopups() {
     ComponentRegistry::Register<SpinPanel>();
     ComponentRegistry::Register<BuySpinElement>();
     ComponentRegistry::Register<BuySpinPopup>();
+    ComponentRegistry::Register<SlotMachineRewardPopupContent>();
     ComponentRegistry::Register<SlotMachineRewardPopup>();
+    ComponentRegistry::Register<StepAnimation>();
+    ComponentRegistry::Register<SlotMachineChangableView>();
     ComponentRegistry::Register<SlotMachinePopup>();
     ComponentRegistry::Register<AdsSpinPanel>();
     ComponentRegistry::Register<UIVisualItem>();
