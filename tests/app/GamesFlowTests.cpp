@@ -450,6 +450,7 @@ TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
     EXPECT_TRUE(Shown(kPopups + "RoulettePopup/Buttons/SpinButton"));
 
     int granted = 0, grantedId = -1;
+    engine::AudioSource::ClearLog();
     const auto token = ClothesRoulette::OnNewVisualSelectedEvent.Add([&](Data::VisualType, int id) {
         ++granted;
         grantedId = id;
@@ -459,10 +460,13 @@ TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
     ASSERT_TRUE(strip->IsRolling());
     Run(0.8);
     Shot("roulette-spinning.png");
-    for (int i = 0; i < 60 * 8 && strip->IsRolling(); ++i) Frame();
+    EXPECT_EQ(Cues()["RouletteStart"], 1);
+    for (int i = 0; i < 60 * 12 && strip->IsRolling(); ++i) Frame();
     ASSERT_FALSE(strip->IsRolling());
+    EXPECT_TRUE(strip->IsMaxSlow()) << "it stopped at its slowest";
     const int winner = wheel->rules().itemId();
-    EXPECT_EQ(strip->CenteredId(), winner) << "the wheel stopped on the drawn item";
+    EXPECT_EQ(strip->CenteredId(), winner) << "what the strip shows on the mark is what is won";
+    EXPECT_EQ(Cues()["RouletteWin"], 1);
     ASSERT_TRUE(Until(kPopups + "RoulettePopup/Buttons/SpinButton", 2.0));
     Shot("roulette-won.png");
     ASSERT_TRUE(Press(kPopups + "RoulettePopup/Buttons/SpinButton"));
