@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "progression/slots/SlotMachineRewards.h"
+#include "services/FirebaseAnalytics.h"
 
 using Kestrova::SlotMachine::CombinationInfo;
 using RemoteConfig::RouletteSpinType;
@@ -330,6 +331,7 @@ bool SlotMachineController::BuySpins(const std::string& id, int amount) {
     (void)resources->AddCurrency(Data::CurrencyType::Spin, amount);
     progress->UnlockFreeSpin();
     SaveNow();
+    FirebaseAnalytics::SendRouletteBalanceRefill(Data::SpinRefillType::Bitz, resources->SpinCurrency());
     return true;
 }
 

@@ -419,6 +419,16 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
     EXPECT_FALSE(machine->slotMachine->IsSpinning());
     EXPECT_TRUE(Shown(kSlot + "BuySpin/Row0/Buy")) << "no token: the spin shop";
     Shot("slot-shop.png");
+
+    // Spins bought with hard currency: the balance grows and the refill reaches the analytics log.
+    (void)resources->AddCurrency(Data::CurrencyType::Hard, 1000.0);
+    Run(0.5);
+    ASSERT_TRUE(Until(kSlot + "BuySpin/Row0/Buy", 2.0)) << app::AimAt(kSlot + "BuySpin/Row0/Buy").why;
+    testsupport::LogCapture sent;
+    ASSERT_TRUE(Press(kSlot + "BuySpin/Row0/Buy"));
+    Run(0.5);
+    EXPECT_GT(resources->SpinCurrency(), 0.0);
+    EXPECT_EQ(sent.Count("FirebaseAnalytics Send event: Roulette_Balance_Refill"), 1);
 }
 
 TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
