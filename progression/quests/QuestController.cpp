@@ -6,12 +6,15 @@
 #include "data/tables/BalanceTables.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
+#include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Tween.h"
 #include "progression/quests/QuestCalculator.h"
 #include "progression/quests/QuestEventHooks.h"
 #include "progression/quests/QuestStore.h"
@@ -52,15 +55,40 @@ double AtLeastASecond(int seconds) {
 
 }  // namespace
 
+// ---- the bubble ----
+
+void QuestBubble::SetIcon(const std::string& sprite) {
+    if (icon) icon->SetSprite(sprite);
+}
+
+void QuestBubble::SetData(std::shared_ptr<BaseQuestData> data) {
+    questData = std::move(data);
+    if (label && questData) label->SetText(QuestTitle(*questData));
+}
+
+void QuestBubble::OnBubbleClick() {
+    if (questData && !OnBubbleClickEvent.Empty()) OnBubbleClickEvent.Invoke(questData);
+}
+
 // ---- lifecycle ----
 
 void QuestController::Init() {
+    // The bubble lives on the main screen's canvas and the monitor in the room, both outside this
+    // controller's template: they are found once here.
+    if (!bubble) bubble = engine::Ref<QuestBubble>(engine::GameObject::FindObjectOfType<QuestBubble>());
+    if (!MonitorParent) {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (engine::Transform* t = root->transform()->Find("Environment/Monitor")) {
+                MonitorParent = engine::Ref<engine::GameObject>(t->gameObject());
+                break;
+            }
+    }
     BaseController::Init();
     mainQuestList = MainQuestList::Load();
     questIcons = QuestIcons::Load();
     if (!mainQuestList) engine::Debug::LogError("QuestController: the main-quest catalogue is missing");
     if (!questIcons) engine::Debug::LogError("QuestController: the quest icons catalogue is missing");
-    if (bubble) bubble->gameObject()->SetActive(false);
+    VotingBubbleSetActive(false, true);
 }
 
 void QuestController::PostInit() {
@@ -70,6 +98,7 @@ void QuestController::PostInit() {
     CheckOldVersion();
     CheckChellangeActivation();
     (void)StartRoutine(CheckStreamRoutine());
+    (void)StartRoutine(JumpigMonitorRoutine());
 }
 
 void QuestController::Subscribe() {
@@ -113,6 +142,7 @@ void QuestController::OnDestroyCustom() {
 }
 
 void QuestController::CustomeUpdate() {
+    if (isChellangeVoting) SetBubblePosition();
     if constexpr (kDeveloperKeys) DeveloperKeys();
 }
 
@@ -216,11 +246,57 @@ void QuestController::StopVote() {
 void QuestController::ChellangeVotingSetActive(bool active, std::shared_ptr<BaseQuestData> data) {
     isChellangeVoting = active;
     voteData = active ? std::move(data) : nullptr;
-    if (bubble) {
+    if (bubble && voteData) {
         bubble->SetData(voteData);
-        bubble->gameObject()->SetActive(active);
+        if (questIcons)
+            bubble->SetIcon(questIcons->GetIcon(static_cast<int>(voteData->taskType)).value_or(""));
     }
+    VotingBubbleSetActive(active, false);
+    SetBubblePosition();
+    if (webParent && MonitorParent) webParent->transform()->SetParent(MonitorParent->transform());
+    if (active) JumpMonitor();
     OnVoteChangedEvent.Invoke(active, voteData);
+}
+
+void QuestController::VotingBubbleSetActive(bool active, bool force) {
+    if (!bubble) return;
+    engine::Transform& t = *bubble->transform();
+    engine::Tweens::Kill(&t);
+    if (force) {
+        bubble->gameObject()->SetActive(active);
+        t.SetLocalScale({1, 1, 1});
+        return;
+    }
+    if (active) {
+        bubble->gameObject()->SetActive(true);
+        t.SetLocalScale({0, 0, 0});
+        engine::Tweens::Scale(t, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
+    } else if (bubble->gameObject()->activeSelf()) {
+        // Scaled away, then put aside, so a bubble nobody sees is neither drawn nor tapped.
+        t.SetLocalScale({1, 1, 1});
+        engine::Tweens::Scale(t, 0.0f, 0.25f).SetEase(engine::Ease::InBack).OnComplete([b = bubble] {
+            if (b) b->gameObject()->SetActive(false);
+        });
+    }
+}
+
+void QuestController::SetBubblePosition() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!bubble || !bubble->Rect() || !MonitorParent || camera == nullptr) return;
+    const engine::Vector3 v = camera->WorldToViewportPoint(MonitorParent->transform()->position());
+    bubble->Rect()->SetAnchoredPosition({v.x * 360.0f - 180.0f, v.y * 640.0f - 320.0f + 130.0f});
+}
+
+// The monitor hops once: its own animation when it has one, else a short punch upwards.
+void QuestController::JumpMonitor() {
+    if (jumpingMonitorAnimation) {
+        jumpingMonitorAnimation->PlaySingle();
+        return;
+    }
+    if (!MonitorParent) return;
+    engine::Transform& t = *MonitorParent->transform();
+    if (engine::Tweens::IsTweening(&t)) return;
+    engine::Tweens::PunchPosition(t, {0.0f, 0.06f, 0.0f}, 0.4f, 4);
 }
 
 void QuestController::OnBubbleClick(std::shared_ptr<BaseQuestData> data) {
@@ -262,6 +338,44 @@ void QuestController::OnActivatConferenceHandler(bool active) {
     if (active) StopVote();
 }
 
+// ---- look-ups ----
+
+std::shared_ptr<BaseQuestData> QuestController::GetCurrentGeneralQuest() const {
+    return QuestStore::GetFirstGeneralQuest();
+}
+
+std::vector<std::shared_ptr<BaseQuestData>> QuestController::GetAllGeneralQuests() const {
+    return QuestStore::GetAllGeneralQuests();
+}
+
+std::vector<std::shared_ptr<BaseQuestData>> QuestController::GetAllChellanges() const {
+    return QuestStore::GetAllChellangeQuests();
+}
+
+std::string QuestController::GetName(QuestTaskType type) const {
+    return questIcons ? questIcons->GetNameKey(static_cast<int>(type)).value_or("") : "";
+}
+
+std::string QuestController::GetInfo(QuestTaskType type) const {
+    return questIcons ? questIcons->GetInfoKey(static_cast<int>(type)).value_or("") : "";
+}
+
+QuestTaskType QuestController::GetRandomTaskType() const {
+    if (FreeChellangesList.empty()) return QuestTaskType::GetTapCount;
+    return FreeChellangesList[static_cast<std::size_t>(
+        engine::Random::Index(static_cast<int>(FreeChellangesList.size())))];
+}
+
+QuestTaskType QuestController::GetForwardTaskType() const {
+    if (chelIndex < 0 || chelIndex >= static_cast<int>(FreeChellangesList.size()))
+        return QuestTaskType::GetTapCount;
+    return FreeChellangesList[static_cast<std::size_t>(chelIndex)];
+}
+
+void QuestController::RemoveGeneralQuest(int id) {
+    while (QuestStore::Find(id)) QuestStore::RemoveQuest(id);
+}
+
 // ---- records ----
 
 std::shared_ptr<BaseQuestData> QuestController::SetupGeneralQuestData(QuestTaskType taskType,
@@ -294,11 +408,9 @@ std::shared_ptr<BaseQuestData> QuestController::SetupChellangeData() {
     if (FreeChellangesList.empty()) return nullptr;
     const int id = QuestStore::NewQuestId();
     NextIndex();
-    const QuestTaskType type = FreeChellangesList[static_cast<std::size_t>(
-        engine::Random::Index(static_cast<int>(FreeChellangesList.size())))];
-    const int t = static_cast<int>(type);
-    std::string name = questIcons ? questIcons->GetNameKey(t).value_or("") : "";
-    std::string info = questIcons ? questIcons->GetInfoKey(t).value_or("") : "";
+    const QuestTaskType type = GetRandomTaskType();
+    std::string name = GetName(type);
+    std::string info = GetInfo(type);
     return std::make_shared<BaseQuestData>(id, QuestGeneralType::Challenge, type, std::move(name),
                                            std::move(info), 0.0, QuestCalculator::GetTargetValue(type),
                                            QuestCalculator::GetRewardValue(type));
@@ -323,19 +435,25 @@ void QuestController::CreateQuestObject(const std::shared_ptr<BaseQuestData>& da
     // One task per quest: a second would count (and complete) it twice.
     for (const auto& quest : questList)
         if (quest && quest->GetQuestDataId() == data->id) return;
+    QuestBase* quest = GetNewQuestObject(data);
+    if (quest == nullptr) return;
+    if (quest->HasCompleted()) return;
+    quest->StartQuest();
+    if (!quest->HasCompleted()) QuestAddedEvent.Invoke(data);
+}
+
+QuestBase* QuestController::GetNewQuestObject(const std::shared_ptr<BaseQuestData>& data) {
     auto* object = engine::GameObject::Create(std::string("Quest ") + TypeName(data->taskType), transform());
     QuestBase* quest = AddQuestTask(*object, data->taskType);
     if (quest == nullptr) {
         engine::Debug::LogError("Quest controller: unknown MainQuest type");
         engine::Destroy(object);
-        return;
+        return nullptr;
     }
     // Listed before the record is attached, so a record that is complete already finds its component.
     questList.emplace_back(quest);
     quest->SetQuestData(data);
-    if (quest->HasCompleted()) return;
-    quest->StartQuest();
-    if (!quest->HasCompleted()) QuestAddedEvent.Invoke(data);
+    return quest;
 }
 
 bool QuestController::HasQuestObject(int id) const {
@@ -430,6 +548,18 @@ engine::Routine QuestController::ChellangeAppearRoutine() {
         if (!UIController::isPopupBlocked) StartVote();
         co_await engine::WaitForSeconds(AtLeastASecond(Data::Constants::ChellangeOfferOnScreenTime()));
         StopVote();
+    }
+}
+
+engine::Routine QuestController::JumpigMonitorRoutine() {
+    for (;;) {
+        if (isChellangeVoting) {
+            waitingTime = 2.0f;
+            JumpMonitor();
+        } else {
+            waitingTime = 0.1f;
+        }
+        co_await engine::WaitForSeconds(waitingTime);
     }
 }
 

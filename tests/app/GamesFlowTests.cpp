@@ -36,6 +36,7 @@
 #include "engine/ui/UiDump.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -238,6 +239,14 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     Run(0.5);
     const std::string bubble = "MainGame/UI/CanvasMain/QuestVoteBubble/Bubble";
     ASSERT_TRUE(Until(bubble, 3.0)) << "the vote bubble is up: " << app::AimAt(bubble).why;
+    // It floats 130 units over the streamer's monitor, wherever the camera shows it.
+    ASSERT_TRUE(quests->MonitorParent);
+    const engine::Vector3 monitor =
+        engine::Camera::main()->WorldToViewportPoint(quests->MonitorParent->transform()->position());
+    auto* bubbleRect = engine::GameObject::FindObjectOfType<QuestBubble>()->Rect();
+    ASSERT_NE(bubbleRect, nullptr);
+    EXPECT_NEAR(bubbleRect->anchoredPosition().x, monitor.x * 360.0f - 180.0f, 0.5f);
+    EXPECT_NEAR(bubbleRect->anchoredPosition().y, monitor.y * 640.0f - 320.0f + 130.0f, 0.5f);
     Shot("quest-vote.png");
     ASSERT_TRUE(Press(bubble));
     ASSERT_TRUE(Until(kPopups + "ChellangeOfferPopup/Buttons/AcceptButton", 3.0));

@@ -19,7 +19,6 @@ void RegisterGamesPopups() {
     using engine::reflect::ComponentRegistry;
     ComponentRegistry::Register<UIQuestSlot>();
     ComponentRegistry::Register<SlotController>();
-    ComponentRegistry::Register<QuestVoteBubble>();
     ComponentRegistry::Register<UIQuestListElement>();
     ComponentRegistry::Register<QuestListPopup>();
     ComponentRegistry::Register<ChellangeOfferPopup>();

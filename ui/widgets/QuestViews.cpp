@@ -350,33 +350,3 @@ void SlotController::QuestRemovedHandler(std::shared_ptr<BaseQuestData> record, 
         RemoveChallengeSlot(record->id);
     }
 }
-
-// ---- the vote bubble ----
-
-void QuestVoteBubble::Start() {
-    QuestController::OnVoteChangedEvent.Add(this, &QuestVoteBubble::VoteChangedHandler);
-    if (bubble) bubble->SetActive(false);
-}
-
-void QuestVoteBubble::OnDestroy() {
-    QuestController::OnVoteChangedEvent.RemoveAll(this);
-}
-
-void QuestVoteBubble::VoteChangedHandler(bool active, std::shared_ptr<BaseQuestData> record) {
-    data = active ? std::move(record) : nullptr;
-    if (!bubble) return;
-    engine::Transform& t = *bubble->transform();
-    engine::Tweens::Kill(&t);
-    if (active && data) {
-        if (label) label->SetText(QuestTitle(*data));
-        bubble->SetActive(true);
-        t.SetLocalScale({0, 0, 0});
-        engine::Tweens::Scale(t, 1.0f, kShowTime).SetEase(engine::Ease::OutBack);
-    } else {
-        bubble->SetActive(false);
-    }
-}
-
-void QuestVoteBubble::OnBubbleClick() {
-    if (data) QuestEventHooks::OpenChellangeOfferEvent.Invoke(data);
-}

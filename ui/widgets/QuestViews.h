@@ -113,22 +113,3 @@ class SlotController : public engine::Component {
     bool isWaiting = false;
     bool isPopupSubscribed = false;
 };
-
-// The challenge vote over the room: shows while the quest controller offers a challenge; a tap asks for
-// the offer popup.
-class QuestVoteBubble : public engine::Component {
-  public:
-    engine::Ref<engine::GameObject> bubble;
-    engine::Ref<engine::ui::Text> label;
-    TAPCAST_FIELDS(QuestVoteBubble, engine::Component, bubble, label)
-    TAPCAST_METHODS(QuestVoteBubble, engine::Component, OnBubbleClick)
-
-    void Start() override;
-    void OnDestroy() override;
-    void OnBubbleClick();
-    bool IsShown() const { return bubble && bubble->activeSelf(); }
-
-  private:
-    void VoteChangedHandler(bool active, std::shared_ptr<BaseQuestData> record);
-    std::shared_ptr<BaseQuestData> data;
-};
