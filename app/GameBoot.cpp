@@ -102,6 +102,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LevelQuest>();
     ComponentRegistry::Register<SlotMachineController>();
     ComponentRegistry::Register<Kestrova::SlotMachine::SlotMachine>("Kestrova::SlotMachine::SlotMachine");
+    ComponentRegistry::Register<Kestrova::SlotMachine::SlotMachineWrapper>(
+        "Kestrova::SlotMachine::SlotMachineWrapper");
     ComponentRegistry::Register<Kestrova::SlotMachine::Slot>("Kestrova::SlotMachine::Slot");
     ComponentRegistry::Register<Kestrova::SlotMachine::SlotCell>("Kestrova::SlotMachine::SlotCell");
     ComponentRegistry::Register<StreamController>();
