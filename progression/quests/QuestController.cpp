@@ -437,9 +437,9 @@ void QuestController::CreateQuestObject(const std::shared_ptr<BaseQuestData>& da
         if (quest && quest->GetQuestDataId() == data->id) return;
     QuestBase* quest = GetNewQuestObject(data);
     if (quest == nullptr) return;
-    if (quest->HasCompleted()) return;
-    quest->StartQuest();
-    if (!quest->HasCompleted()) QuestAddedEvent.Invoke(data);
+    if (!quest->HasCompleted()) quest->StartQuest();
+    // Announced complete or not: a quest done at once still needs its slot to be collected from.
+    QuestAddedEvent.Invoke(data);
 }
 
 QuestBase* QuestController::GetNewQuestObject(const std::shared_ptr<BaseQuestData>& data) {

@@ -73,29 +73,11 @@ void UIQuestListElement::Init(std::shared_ptr<BaseQuestData> record, const std::
 }
 
 void UIQuestListElement::Show(bool force) {
-    engine::Transform& t = *transform();
-    if (force) {
-        gameObject()->SetActive(true);
-        t.SetLocalScale({1, 1, 1});
-        return;
-    }
-    engine::Tweens::Kill(&t);
-    t.SetLocalScale({0, 0, 0});
-    engine::Tweens::Scale(t, 1.0f, kRowTime);
+    QuestViewShow(*this, force);
 }
 
 void UIQuestListElement::Hide(std::function<void()> onComplete, bool force) {
-    engine::Transform& t = *transform();
-    if (force) {
-        t.SetLocalScale({0, 0, 0});
-        gameObject()->SetActive(false);
-        return;
-    }
-    engine::Tweens::Kill(&t);
-    t.SetLocalScale({1, 1, 1});
-    engine::Tweens::Scale(t, 0.0f, kRowTime).OnComplete([done = std::move(onComplete)] {
-        if (done) done();
-    });
+    QuestViewHide(*this, std::move(onComplete), force);
 }
 
 void UIQuestListElement::RefreshProgress() {

@@ -68,10 +68,10 @@ void UIQuestSlot::Init(std::shared_ptr<BaseQuestData> record) {
     }
 }
 
-void UIQuestSlot::Show(bool force) {
-    engine::Transform& t = *transform();
+void QuestViewShow(engine::Component& view, bool force) {
+    engine::Transform& t = *view.transform();
     if (force) {
-        gameObject()->SetActive(true);
+        view.gameObject()->SetActive(true);
         t.SetLocalScale({1, 1, 1});
         return;
     }
@@ -80,11 +80,11 @@ void UIQuestSlot::Show(bool force) {
     engine::Tweens::Scale(t, 1.0f, kShowTime);
 }
 
-void UIQuestSlot::Hide(std::function<void()> onComplete, bool force) {
-    engine::Transform& t = *transform();
+void QuestViewHide(engine::Component& view, std::function<void()> onComplete, bool force) {
+    engine::Transform& t = *view.transform();
     if (force) {
         t.SetLocalScale({0, 0, 0});
-        gameObject()->SetActive(false);
+        view.gameObject()->SetActive(false);
         return;
     }
     engine::Tweens::Kill(&t);
@@ -92,6 +92,14 @@ void UIQuestSlot::Hide(std::function<void()> onComplete, bool force) {
     engine::Tweens::Scale(t, 0.0f, kShowTime).OnComplete([done = std::move(onComplete)] {
         if (done) done();
     });
+}
+
+void UIQuestSlot::Show(bool force) {
+    QuestViewShow(*this, force);
+}
+
+void UIQuestSlot::Hide(std::function<void()> onComplete, bool force) {
+    QuestViewHide(*this, std::move(onComplete), force);
 }
 
 void UIQuestSlot::RefreshProgress() {

@@ -17,6 +17,10 @@
 #include "ui/popups/PopupType.h"
 #include "ui/widgets/UIButtonSetup.h"
 
+// A quest slot's or list row's appearance: at once, or scaled in (or out, then onComplete) in 0.25 s.
+void QuestViewShow(engine::Component& view, bool force);
+void QuestViewHide(engine::Component& view, std::function<void()> onComplete, bool force);
+
 // The title of a quest as the player reads it: the localized name, with the target filled in for the
 // tasks that count something.
 std::string QuestTitle(const BaseQuestData& data);
