@@ -42,6 +42,7 @@
 #include "engine/SceneManager.h"
 #include "engine/TextMesh.h"
 #include "progression/StartCustomizationController.h"
+#include "progression/quests/LevelQuest.h"
 #include "progression/quests/QuestController.h"
 #include "progression/slots/SlotMachine.h"
 #include "progression/slots/SlotMachineController.h"
@@ -98,8 +99,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<StartCustomizationController>();
     ComponentRegistry::Register<QuestController>();
     ComponentRegistry::Register<QuestBubble>();
+    ComponentRegistry::Register<LevelQuest>();
     ComponentRegistry::Register<SlotMachineController>();
     ComponentRegistry::Register<Kestrova::SlotMachine::SlotMachine>("Kestrova::SlotMachine::SlotMachine");
+    ComponentRegistry::Register<Kestrova::SlotMachine::SlotMachineWrapper>(
+        "Kestrova::SlotMachine::SlotMachineWrapper");
     ComponentRegistry::Register<Kestrova::SlotMachine::Slot>("Kestrova::SlotMachine::Slot");
     ComponentRegistry::Register<Kestrova::SlotMachine::SlotCell>("Kestrova::SlotMachine::SlotCell");
     ComponentRegistry::Register<StreamController>();

@@ -6,17 +6,22 @@
 #include "data/tables/BalanceTables.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
+#include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Tween.h"
 #include "progression/quests/QuestCalculator.h"
 #include "progression/quests/QuestEventHooks.h"
 #include "progression/quests/QuestStore.h"
 #include "progression/quests/QuestTasks.h"
 #include "ui/UIController.h"
+#include "ui/popups/QuestPopups.h"
+#include "ui/widgets/QuestViews.h"
 
 namespace {
 
@@ -50,15 +55,40 @@ double AtLeastASecond(int seconds) {
 
 }  // namespace
 
+// ---- the bubble ----
+
+void QuestBubble::SetIcon(const std::string& sprite) {
+    if (icon) icon->SetSprite(sprite);
+}
+
+void QuestBubble::SetData(std::shared_ptr<BaseQuestData> data) {
+    questData = std::move(data);
+    if (label && questData) label->SetText(QuestTitle(*questData));
+}
+
+void QuestBubble::OnBubbleClick() {
+    if (questData && !OnBubbleClickEvent.Empty()) OnBubbleClickEvent.Invoke(questData);
+}
+
 // ---- lifecycle ----
 
 void QuestController::Init() {
+    // The bubble lives on the main screen's canvas and the monitor in the room, both outside this
+    // controller's template: they are found once here.
+    if (!bubble) bubble = engine::Ref<QuestBubble>(engine::GameObject::FindObjectOfType<QuestBubble>());
+    if (!MonitorParent) {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (engine::Transform* t = root->transform()->Find("Environment/Monitor")) {
+                MonitorParent = engine::Ref<engine::GameObject>(t->gameObject());
+                break;
+            }
+    }
     BaseController::Init();
     mainQuestList = MainQuestList::Load();
     questIcons = QuestIcons::Load();
     if (!mainQuestList) engine::Debug::LogError("QuestController: the main-quest catalogue is missing");
     if (!questIcons) engine::Debug::LogError("QuestController: the quest icons catalogue is missing");
-    if (bubble) bubble->gameObject()->SetActive(false);
+    VotingBubbleSetActive(false, true);
 }
 
 void QuestController::PostInit() {
@@ -68,14 +98,19 @@ void QuestController::PostInit() {
     CheckOldVersion();
     CheckChellangeActivation();
     (void)StartRoutine(CheckStreamRoutine());
+    (void)StartRoutine(JumpigMonitorRoutine());
 }
 
 void QuestController::Subscribe() {
-    QuestBase::PassQuestEvent.Add(this, &QuestController::OnQuestCompletedHandler);
+    // A task that reaches its target stops counting; its reward waits in the save until the player
+    // collects it from the main screen's slot or the quest list.
+    QuestBase::PassQuestEvent.Add(this, &QuestController::OnQuestPassedHandler);
     QuestBase::CancellQuestEvent.Add(this, &QuestController::OnQuestCancelledHandler);
+    SlotController::OnQuestCompletedEvent.Add(this, &QuestController::OnQuestCompletedHandler);
+    QuestListPopup::OnQuestCompletedEvent.Add(this, &QuestController::OnQuestCompletedHandler);
+    QuestListPopup::OnQuestCancelledEvent.Add(this, &QuestController::OnQuestCancelledHandler);
     QuestEventHooks::ChellangeAcceptedEvent.Add(this, &QuestController::StartNewQuestHandler);
     QuestEventHooks::ChellangeOfferClosedEvent.Add(this, &QuestController::CancelQuestHandler);
-    QuestEventHooks::QuestCancelledByPlayerEvent.Add(this, &QuestController::OnQuestCancelledHandler);
     QuestEventHooks::RateGameActiveEvent.Add(this, &QuestController::OnActivateRateGameHandler);
     QuestEventHooks::ConferenceActiveEvent.Add(this, &QuestController::OnActivatConferenceHandler);
     progressSource = PlayerData::ProgressWrapper();
@@ -87,9 +122,11 @@ void QuestController::Subscribe() {
 void QuestController::UnSubscribe() {
     QuestBase::PassQuestEvent.RemoveAll(this);
     QuestBase::CancellQuestEvent.RemoveAll(this);
+    SlotController::OnQuestCompletedEvent.RemoveAll(this);
+    QuestListPopup::OnQuestCompletedEvent.RemoveAll(this);
+    QuestListPopup::OnQuestCancelledEvent.RemoveAll(this);
     QuestEventHooks::ChellangeAcceptedEvent.RemoveAll(this);
     QuestEventHooks::ChellangeOfferClosedEvent.RemoveAll(this);
-    QuestEventHooks::QuestCancelledByPlayerEvent.RemoveAll(this);
     QuestEventHooks::RateGameActiveEvent.RemoveAll(this);
     QuestEventHooks::ConferenceActiveEvent.RemoveAll(this);
     if (progressSource != nullptr && progressSource == PlayerData::ProgressWrapper())
@@ -105,6 +142,7 @@ void QuestController::OnDestroyCustom() {
 }
 
 void QuestController::CustomeUpdate() {
+    if (isChellangeVoting) SetBubblePosition();
     if constexpr (kDeveloperKeys) DeveloperKeys();
 }
 
@@ -208,11 +246,57 @@ void QuestController::StopVote() {
 void QuestController::ChellangeVotingSetActive(bool active, std::shared_ptr<BaseQuestData> data) {
     isChellangeVoting = active;
     voteData = active ? std::move(data) : nullptr;
-    if (bubble) {
+    if (bubble && voteData) {
         bubble->SetData(voteData);
-        bubble->gameObject()->SetActive(active);
+        if (questIcons)
+            bubble->SetIcon(questIcons->GetIcon(static_cast<int>(voteData->taskType)).value_or(""));
     }
+    VotingBubbleSetActive(active, false);
+    SetBubblePosition();
+    if (webParent && MonitorParent) webParent->transform()->SetParent(MonitorParent->transform());
+    if (active) JumpMonitor();
     OnVoteChangedEvent.Invoke(active, voteData);
+}
+
+void QuestController::VotingBubbleSetActive(bool active, bool force) {
+    if (!bubble) return;
+    engine::Transform& t = *bubble->transform();
+    engine::Tweens::Kill(&t);
+    if (force) {
+        bubble->gameObject()->SetActive(active);
+        t.SetLocalScale({1, 1, 1});
+        return;
+    }
+    if (active) {
+        bubble->gameObject()->SetActive(true);
+        t.SetLocalScale({0, 0, 0});
+        engine::Tweens::Scale(t, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
+    } else if (bubble->gameObject()->activeSelf()) {
+        // Scaled away, then put aside, so a bubble nobody sees is neither drawn nor tapped.
+        t.SetLocalScale({1, 1, 1});
+        engine::Tweens::Scale(t, 0.0f, 0.25f).SetEase(engine::Ease::InBack).OnComplete([b = bubble] {
+            if (b) b->gameObject()->SetActive(false);
+        });
+    }
+}
+
+void QuestController::SetBubblePosition() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!bubble || !bubble->Rect() || !MonitorParent || camera == nullptr) return;
+    const engine::Vector3 v = camera->WorldToViewportPoint(MonitorParent->transform()->position());
+    bubble->Rect()->SetAnchoredPosition({v.x * 360.0f - 180.0f, v.y * 640.0f - 320.0f + 130.0f});
+}
+
+// The monitor hops once: its own animation when it has one, else a short punch upwards.
+void QuestController::JumpMonitor() {
+    if (jumpingMonitorAnimation) {
+        jumpingMonitorAnimation->PlaySingle();
+        return;
+    }
+    if (!MonitorParent) return;
+    engine::Transform& t = *MonitorParent->transform();
+    if (engine::Tweens::IsTweening(&t)) return;
+    engine::Tweens::PunchPosition(t, {0.0f, 0.06f, 0.0f}, 0.4f, 4);
 }
 
 void QuestController::OnBubbleClick(std::shared_ptr<BaseQuestData> data) {
@@ -254,6 +338,44 @@ void QuestController::OnActivatConferenceHandler(bool active) {
     if (active) StopVote();
 }
 
+// ---- look-ups ----
+
+std::shared_ptr<BaseQuestData> QuestController::GetCurrentGeneralQuest() const {
+    return QuestStore::GetFirstGeneralQuest();
+}
+
+std::vector<std::shared_ptr<BaseQuestData>> QuestController::GetAllGeneralQuests() const {
+    return QuestStore::GetAllGeneralQuests();
+}
+
+std::vector<std::shared_ptr<BaseQuestData>> QuestController::GetAllChellanges() const {
+    return QuestStore::GetAllChellangeQuests();
+}
+
+std::string QuestController::GetName(QuestTaskType type) const {
+    return questIcons ? questIcons->GetNameKey(static_cast<int>(type)).value_or("") : "";
+}
+
+std::string QuestController::GetInfo(QuestTaskType type) const {
+    return questIcons ? questIcons->GetInfoKey(static_cast<int>(type)).value_or("") : "";
+}
+
+QuestTaskType QuestController::GetRandomTaskType() const {
+    if (FreeChellangesList.empty()) return QuestTaskType::GetTapCount;
+    return FreeChellangesList[static_cast<std::size_t>(
+        engine::Random::Index(static_cast<int>(FreeChellangesList.size())))];
+}
+
+QuestTaskType QuestController::GetForwardTaskType() const {
+    if (chelIndex < 0 || chelIndex >= static_cast<int>(FreeChellangesList.size()))
+        return QuestTaskType::GetTapCount;
+    return FreeChellangesList[static_cast<std::size_t>(chelIndex)];
+}
+
+void QuestController::RemoveGeneralQuest(int id) {
+    while (QuestStore::Find(id)) QuestStore::RemoveQuest(id);
+}
+
 // ---- records ----
 
 std::shared_ptr<BaseQuestData> QuestController::SetupGeneralQuestData(QuestTaskType taskType,
@@ -286,11 +408,9 @@ std::shared_ptr<BaseQuestData> QuestController::SetupChellangeData() {
     if (FreeChellangesList.empty()) return nullptr;
     const int id = QuestStore::NewQuestId();
     NextIndex();
-    const QuestTaskType type = FreeChellangesList[static_cast<std::size_t>(
-        engine::Random::Index(static_cast<int>(FreeChellangesList.size())))];
-    const int t = static_cast<int>(type);
-    std::string name = questIcons ? questIcons->GetNameKey(t).value_or("") : "";
-    std::string info = questIcons ? questIcons->GetInfoKey(t).value_or("") : "";
+    const QuestTaskType type = GetRandomTaskType();
+    std::string name = GetName(type);
+    std::string info = GetInfo(type);
     return std::make_shared<BaseQuestData>(id, QuestGeneralType::Challenge, type, std::move(name),
                                            std::move(info), 0.0, QuestCalculator::GetTargetValue(type),
                                            QuestCalculator::GetRewardValue(type));
@@ -315,19 +435,30 @@ void QuestController::CreateQuestObject(const std::shared_ptr<BaseQuestData>& da
     // One task per quest: a second would count (and complete) it twice.
     for (const auto& quest : questList)
         if (quest && quest->GetQuestDataId() == data->id) return;
+    QuestBase* quest = GetNewQuestObject(data);
+    if (quest == nullptr) return;
+    if (!quest->HasCompleted()) quest->StartQuest();
+    // Announced complete or not: a quest done at once still needs its slot to be collected from.
+    QuestAddedEvent.Invoke(data);
+}
+
+QuestBase* QuestController::GetNewQuestObject(const std::shared_ptr<BaseQuestData>& data) {
     auto* object = engine::GameObject::Create(std::string("Quest ") + TypeName(data->taskType), transform());
     QuestBase* quest = AddQuestTask(*object, data->taskType);
     if (quest == nullptr) {
         engine::Debug::LogError("Quest controller: unknown MainQuest type");
         engine::Destroy(object);
-        return;
+        return nullptr;
     }
     // Listed before the record is attached, so a record that is complete already finds its component.
     questList.emplace_back(quest);
     quest->SetQuestData(data);
-    if (quest->HasCompleted()) return;
-    quest->StartQuest();
-    if (!quest->HasCompleted()) QuestAddedEvent.Invoke(data);
+    return quest;
+}
+
+bool QuestController::HasQuestObject(int id) const {
+    return std::any_of(questList.begin(), questList.end(),
+                       [id](const engine::Ref<QuestBase>& q) { return q && q->GetQuestDataId() == id; });
 }
 
 void QuestController::DestroyQuestObject(const BaseQuestData& data) {
@@ -370,9 +501,23 @@ void QuestController::GrantQuestReward(const BaseQuestData& data) {
     (void)resources->AddCurrency(Data::CurrencyType::Soft, static_cast<double>(data.rewardValue));
 }
 
-void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> data) {
+void QuestController::OnQuestPassedHandler(std::shared_ptr<BaseQuestData> data) {
     if (!data || !QuestStore::Find(data->id)) return;
     DestroyQuestObject(*data);
+}
+
+// The player collected a completed quest: it is paid and leaves the save in one write, so a kill at any
+// point pays it once.
+void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> data) {
+    const auto saved = data ? QuestStore::Find(data->id) : nullptr;
+    if (!saved) return;
+    if (saved->progressValue < saved->targetValue) {
+        engine::Debug::LogError("QuestController: quest " + std::to_string(saved->id) +
+                                " is not complete; nothing collected");
+        return;
+    }
+    data = saved;
+    if (HasQuestObject(data->id)) DestroyQuestObject(*data);
     if (auto* statistics = PlayerData::StatisticWrapper()) {
         if (data->generalType == QuestGeneralType::Main) {
             statistics->AddQuestCompleteCount(1);
@@ -380,8 +525,8 @@ void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> dat
             statistics->AddChallengeCompleteCount(1);
         }
     }
-    // Paid here, before the record leaves the save, so the payment and the removal reach the disk in one
-    // write: a game closed while the reward popup shows has lost nothing. The popup only shows the sum.
+    // Paid before the record leaves the save, so the payment and the removal reach the disk in one write:
+    // a game closed while the reward popup shows has lost nothing. The popup only shows the sum.
     GrantQuestReward(*data);
     RemoveGeneralQuestData(data, true);
     if (data->generalType == QuestGeneralType::Main) CheckOldVersion();
@@ -389,7 +534,7 @@ void QuestController::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> dat
 
 void QuestController::OnQuestCancelledHandler(std::shared_ptr<BaseQuestData> data) {
     if (!data || !QuestStore::Find(data->id)) return;
-    DestroyQuestObject(*data);
+    if (HasQuestObject(data->id)) DestroyQuestObject(*data);
     RemoveGeneralQuestData(data, false);
     if (auto* statistics = PlayerData::StatisticWrapper()) statistics->AddChallengeCancelledCount(1);
 }
@@ -403,6 +548,18 @@ engine::Routine QuestController::ChellangeAppearRoutine() {
         if (!UIController::isPopupBlocked) StartVote();
         co_await engine::WaitForSeconds(AtLeastASecond(Data::Constants::ChellangeOfferOnScreenTime()));
         StopVote();
+    }
+}
+
+engine::Routine QuestController::JumpigMonitorRoutine() {
+    for (;;) {
+        if (isChellangeVoting) {
+            waitingTime = 2.0f;
+            JumpMonitor();
+        } else {
+            waitingTime = 0.1f;
+        }
+        co_await engine::WaitForSeconds(waitingTime);
     }
 }
 

@@ -30,8 +30,6 @@ struct QuestEventHooks {
     // The player accepted the offered challenge / the offer closed.
     static inline engine::Event<std::shared_ptr<BaseQuestData>> ChellangeAcceptedEvent;
     static inline engine::Event<> ChellangeOfferClosedEvent;
-    // The player gave up a quest in the quest list.
-    static inline engine::Event<std::shared_ptr<BaseQuestData>> QuestCancelledByPlayerEvent;
     // The rating game or a conference opened (true) or closed: a vote on screen ends.
     static inline engine::Event<bool> RateGameActiveEvent;
     static inline engine::Event<bool> ConferenceActiveEvent;

@@ -5,7 +5,6 @@
 
 #include "data/save/PlayerData.h"
 #include "engine/Debug.h"
-#include "engine/Random.h"
 
 namespace {
 
@@ -43,9 +42,18 @@ bool ClothesRoulette::RunRoulette() {
         engine::Debug::LogError("ClothesRoulette: the wheel holds no item to win");
         return false;
     }
-    itemId_ = itemList_[static_cast<std::size_t>(engine::Random::Index(static_cast<int>(itemList_.size())))];
+    return true;
+}
+
+bool ClothesRoulette::SetResult(int id) {
+    if (hasResult_ || isApplied_) return false;
+    if (std::find(itemList_.begin(), itemList_.end(), id) == itemList_.end() || Owns(type_, id)) {
+        engine::Debug::LogError("ClothesRoulette: item " + std::to_string(id) +
+                                " is not one the wheel may grant");
+        return false;
+    }
+    itemId_ = id;
     hasResult_ = true;
-    OnStopSpinningEvent.Invoke(itemId_);
     return true;
 }
 

@@ -6,13 +6,11 @@
 #include "engine/Event.h"
 
 // The rules of the clothes roulette: the wheel holds items of one clothing slot that the player does not
-// own yet, a spin draws the winner among them, and collecting grants it once. The wheel view follows it:
-// it builds its cells from itemList(), scrolls on OnStopSpinningEvent until the winner is centred, and its
-// button calls OnButtonClick.
+// own yet, the strip's stop names the winner among them, and collecting grants it once. The wheel view
+// builds its cells from itemList(), asks RunRoulette before it spins and hands the item it stopped on to
+// SetResult.
 class ClothesRoulette {
   public:
-    // The spin has drawn its winner (the item id the wheel must stop on).
-    static inline engine::Event<int> OnStopSpinningEvent;
     // An item has been collected.
     static inline engine::Event<Data::VisualType, int> OnNewVisualSelectedEvent;
 
@@ -20,12 +18,15 @@ class ClothesRoulette {
     // are left out whatever the caller says; once the player owns an item of the slot, special items (ids
     // above 100) are left out too.
     void Setup(Data::VisualType type, const std::vector<int>& notOwnedItemIds);
-    // Draws the winner. False, and nothing drawn, with an empty wheel or when a result already waits.
+    // Whether a spin may start: false with an empty wheel, a result waiting or one collected.
     bool RunRoulette();
+    // The strip stopped on this item. Refused (false) for an item that is not on the wheel or is owned
+    // already, and once a result waits.
+    bool SetResult(int id);
     // Adds the won item to the player's clothes, announces it and saves; at most once per wheel. False when
     // there is nothing to collect.
     bool Apply();
-    // The wheel's one button: collects a waiting result, else spins.
+    // The wheel's one button: collects a waiting result, else asks for a spin.
     void OnButtonClick();
     // The back key collects a waiting result and otherwise does nothing.
     void OnEscapeButtonClick();

@@ -67,4 +67,10 @@ class SlotMachine : public engine::Component {
     int spinningSlotCount = 0;
 };
 
+// Marks the object that holds a reel machine in a scene; it has no data and does nothing.
+class SlotMachineWrapper : public engine::Component {
+  public:
+    TAPCAST_FIELDS(SlotMachineWrapper, engine::Component)
+};
+
 }  // namespace Kestrova::SlotMachine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CustomeSoundController.h"
 #include "core/MainController.h"
 #include "core/Metronome.h"
 #include "core/TimeSyncer.h"
@@ -14,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "progression/slots/SlotMachineRewards.h"
+#include "services/FirebaseAnalytics.h"
 
 using Kestrova::SlotMachine::CombinationInfo;
 using RemoteConfig::RouletteSpinType;
@@ -64,14 +66,22 @@ void SlotMachineController::Init() {
 }
 
 void SlotMachineController::Subscribe() {
-    if (slotMachine) slotMachine->OnResultEvent.Add(this, &SlotMachineController::OnSlotMachineResult);
+    if (slotMachine) {
+        slotMachine->OnResultEvent.Add(this, &SlotMachineController::OnSlotMachineResult);
+        slotMachine->OnSlotStartSpinEvent.Add(this, &SlotMachineController::OnSlotStartSpinHandler);
+        slotMachine->OnSlotStopEvent.Add(this, &SlotMachineController::OnSlotStopHandler);
+    }
     Metronome::TactPassedEvent.Add(this, &SlotMachineController::CheckAccessable);
     MainController::OnPremiumSpinBoughtEvent.Add(this, &SlotMachineController::OnPremiumSpinBoughtHandler);
     SlotMachineRewards::OnRewardTokenEvent.Add(this, &SlotMachineController::OnRewardTokenHandler);
 }
 
 void SlotMachineController::UnSubscribe() {
-    if (slotMachine) slotMachine->OnResultEvent.RemoveAll(this);
+    if (slotMachine) {
+        slotMachine->OnResultEvent.RemoveAll(this);
+        slotMachine->OnSlotStartSpinEvent.RemoveAll(this);
+        slotMachine->OnSlotStopEvent.RemoveAll(this);
+    }
     Metronome::TactPassedEvent.RemoveAll(this);
     MainController::OnPremiumSpinBoughtEvent.RemoveAll(this);
     SlotMachineRewards::OnRewardTokenEvent.RemoveAll(this);
@@ -181,25 +191,28 @@ std::vector<int> SlotMachineController::GetRewardList(int resultId, bool premium
     return list;
 }
 
+void SlotMachineController::AddCombinationInfoToListByResultId(int resultId, bool premium) {
+    auto* table = Data::SlotMachineResultInfo::Instance();
+    const auto* result = table ? table->GetResultById(resultId) : nullptr;
+    if (result == nullptr || std::find(unplayableResultIds.begin(), unplayableResultIds.end(), resultId) !=
+                                 unplayableResultIds.end())
+        return;
+    auto values = GetFullCombination(*result);
+    if (!values) return;
+    combinationInfoList.emplace_back(result->id, result->Probability, std::move(*values),
+                                     GetRewardList(resultId, premium), premium);
+}
+
 std::vector<CombinationInfo> SlotMachineController::GetCombinationInfoList(bool premium) {
     combinationInfoList.clear();
     auto* table = Data::SlotMachineResultInfo::Instance();
     if (table == nullptr) return combinationInfoList;
-    auto add = [&](int resultId) {
-        const auto* result = table->GetResultById(resultId);
-        if (result == nullptr || std::find(unplayableResultIds.begin(), unplayableResultIds.end(),
-                                           resultId) != unplayableResultIds.end())
-            return;
-        auto values = GetFullCombination(*result);
-        if (!values) return;
-        combinationInfoList.emplace_back(result->id, result->Probability, std::move(*values),
-                                         GetRewardList(resultId, premium), premium);
-    };
     if (isFirstTimeSpin() && HasUnlockedGiftBox()) {
-        add(giftBoxCombinationId);
+        AddCombinationInfoToListByResultId(giftBoxCombinationId, premium);
         engine::Debug::Log("COMBINATIONS: ONLY GIFTBOX");
     } else {
-        for (int i = 0; i < table->DefaultRewardCount(); ++i) add(table->GetResultIdByIndex(i));
+        for (int i = 0; i < table->DefaultRewardCount(); ++i)
+            AddCombinationInfoToListByResultId(table->GetResultIdByIndex(i), premium);
     }
     return combinationInfoList;
 }
@@ -245,9 +258,15 @@ void SlotMachineController::OpenSlotMachinePopup() {
     OnSlotMachinePopupRequestEvent.Invoke(true);
 }
 
-// Leaving never waits for server time: only a spin or a reward on screen keeps the player here.
+// Leaving never waits for server time: only a spin or a reward on screen keeps the player here. A result
+// held for server time is already in the save and is granted once the clock is confirmed, so it keeps
+// nobody.
+bool SlotMachineController::CanLeave() const {
+    return slotMachine && slotMachine->IsReady() && (isRewardIssued || rewardIdListBuffer.has_value());
+}
+
 void SlotMachineController::CloseSlotMachinePopup() {
-    if (!slotMachine || !slotMachine->IsReady() || !isRewardIssued) return;
+    if (!CanLeave()) return;
     isSlotMachinePopupOpened = false;
     OnSlotMachinePopupRequestEvent.Invoke(false);
 }
@@ -258,7 +277,7 @@ void SlotMachineController::OpenSuperSpinPopup(bool hasPremiumVisual) {
 }
 
 void SlotMachineController::CloseSuperSpinPopup() {
-    if (!slotMachine || !slotMachine->IsReady() || !isRewardIssued) return;
+    if (!CanLeave()) return;
     isSuperSpinPopupOpened = false;
     OnPremiumSpinPopupRequestEvent.Invoke(false, false);
 }
@@ -312,6 +331,7 @@ bool SlotMachineController::BuySpins(const std::string& id, int amount) {
     (void)resources->AddCurrency(Data::CurrencyType::Spin, amount);
     progress->UnlockFreeSpin();
     SaveNow();
+    FirebaseAnalytics::SendRouletteBalanceRefill(Data::SpinRefillType::Bitz, resources->SpinCurrency());
     return true;
 }
 
@@ -339,7 +359,18 @@ bool SlotMachineController::StartSpin(bool premium, bool chargeToken, bool bough
     isRewardIssued = false;
     // The payment (a token, or the bought spin owed) and the rewards it bought reach the disk together.
     SaveNow();
+    CustomeSoundController::PlaySlotMachineSpinButton();
     return true;
+}
+
+// The reels' sounds: a loop while they turn, a tick as each starts and a louder one as each stops.
+void SlotMachineController::OnSlotStartSpinHandler(int reel) {
+    if (reel == 0) CustomeSoundController::PlaySlotMachineProcess();
+    CustomeSoundController::PlaySlotMachineFirstTick();
+}
+
+void SlotMachineController::OnSlotStopHandler(int) {
+    CustomeSoundController::PlaySlotMachineLastTick();
 }
 
 void SlotMachineController::SetSlotMachineUsed() {
@@ -377,6 +408,7 @@ void SlotMachineController::OnSlotMachineResult(const std::vector<int>& rewardId
             OnSyncronizedEvent.Add(this, &SlotMachineController::OnSyncronizedHandler);
         }
     }
+    CustomeSoundController::StopSlotMachineProcess();
     if (const auto* statistics = PlayerData::StatisticWrapper())
         engine::Debug::Log("m_spin_free = " + std::to_string(statistics->SlotMachineFreeSpinCount()));
 }
@@ -402,6 +434,7 @@ void SlotMachineController::LockTimerAndShowReward(const std::vector<int>& list,
     if (isRewardShowScheduled) return;
     isRewardShowScheduled = true;
     (void)StartRoutine(ShowRewardRoutine());
+    CustomeSoundController::PlaySlotMachineWin();
 }
 
 engine::Routine SlotMachineController::ShowRewardRoutine() {

@@ -62,6 +62,8 @@ class SlotMachineController : public BaseController {
     // The lever.
     void TrySpin();
 
+    // The screens may close: the reels stand and no reward is on screen (one held for server time may be).
+    bool CanLeave() const;
     // Free: the reels are ready, the last reward has been taken and server time is confirmed.
     bool IsFree() const;
     int slotCount() const {
@@ -86,6 +88,8 @@ class SlotMachineController : public BaseController {
     // is charged or changed, when the reels refuse.
     bool Spin(bool chargeToken = false);
     std::vector<Kestrova::SlotMachine::CombinationInfo> GetCombinationInfoList(bool premium);
+    // Appends the outcome of one result of the table (none for an unknown or unplayable result).
+    void AddCombinationInfoToListByResultId(int resultId, bool premium);
     // The symbols the reels stop on for a result; none when its filler pool cannot fill the reels.
     std::optional<std::vector<int>> GetFullCombination(const Data::SlotMachineResult& result) const;
     std::vector<int> GetRewardList(int resultId, bool premium) const;
@@ -114,6 +118,8 @@ class SlotMachineController : public BaseController {
   private:
     bool StartSpin(bool premium, bool chargeToken, bool boughtPremiumSpin);
     void OnSlotMachineResult(const std::vector<int>& rewardIdList, bool isPremium);
+    void OnSlotStartSpinHandler(int reel);
+    void OnSlotStopHandler(int reel);
     void LockTimerAndShowReward(const std::vector<int>& list, bool isPremium);
     void ShowReward();
     void OnRewardTokenHandler();

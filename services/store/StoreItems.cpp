@@ -143,7 +143,7 @@ void StoreItemExchange::Init() {
     if (timeLabel)
         timeLabel->SetText(engine::FormatOrKeep(
             Localizator::localized("income_by_time"),
-            {int64_t{Data::Constants::HardToSoftOfferTime(static_cast<int>(offerType)) / 3600}}));
+            {int64_t{Data::Constants::HardToSoftOfferTime(static_cast<int>(offerType))}}));
 }
 
 std::string StoreItemExchange::GetPrice() {
@@ -153,8 +153,8 @@ std::string StoreItemExchange::GetPrice() {
 double StoreItemExchange::GetAmountInt() {
     auto* resources = PlayerData::ResourcesWrapper();
     if (!resources) return 0;
-    // The balance table gives the exchange's length in seconds (3600 is one hour of income).
-    const double seconds = Data::Constants::HardToSoftOfferTime(static_cast<int>(offerType));
+    // The balance table gives the exchange in hours of income; the income is per second.
+    const double seconds = 3600.0 * Data::Constants::HardToSoftOfferTime(static_cast<int>(offerType));
     // A double all the way: late-game incomes are far beyond 32 bits.
     const double value = seconds * resources->Economics().SimpleActiveIncome();
     return std::isfinite(value) && value > 0 ? std::floor(value) : 0.0;

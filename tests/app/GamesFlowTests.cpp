@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@
 #include "data/save/Visual.h"
 #include "engine/ui/UiDump.h"
 #include "engine/Application.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -110,7 +114,26 @@ class GamesFlow : public adsgame::ServerTimeGame {
     double Soft() {
         return PlayerData::ResourcesWrapper()->SoftCurrency();
     }
+    // The game closed with its save written and started again through the loading scene.
+    void RestartGame() {
+        ASSERT_TRUE(PlayerData::Save());
+        ASSERT_TRUE(engine::Preferences::Save());
+        engine::Preferences::Close();
+        std::string error;
+        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+        ASSERT_TRUE(PlayerData::Load());
+        engine::SceneManager::LoadScene("Loading");
+        Run(9.0);
+        ASSERT_NE(engine::GameObject::FindObjectOfType<QuestController>(), nullptr);
+    }
 };
+
+// How often each cue has started since the sound log was last cleared.
+std::map<std::string, int> Cues() {
+    std::map<std::string, int> count;
+    for (const auto& record : engine::AudioSource::Log()) ++count[record.clip];
+    return count;
+}
 
 // Counts the soft-currency grants of one amount.
 struct GrantCounter {
@@ -132,8 +155,9 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     ASSERT_TRUE(main);
     ASSERT_EQ(main->taskType, QuestTaskType::GetRank);
     const std::string mainSlot = "MainGame/UI/CanvasMain/QuestSlot/Slot/Main/QuestSlotElement";
-    ASSERT_TRUE(Shown(mainSlot + "/Label")) << "the quest slot shows the main quest";
-    EXPECT_EQ(app::LookAt(mainSlot + "/Label").text.value_or(""), QuestTitle(*main));
+    ASSERT_TRUE(Shown(mainSlot + "/Info/Label")) << "the quest slot shows the main quest";
+    EXPECT_EQ(app::LookAt(mainSlot + "/Info/Label").text.value_or(""), QuestTitle(*main));
+    EXPECT_FALSE(Shown(mainSlot + "/GetRewardButton"));
     Shot("quest-slot.png");
 
     // The list shows it with its progress; the close cross leaves.
@@ -146,23 +170,52 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     Run(0.5);
 
     // Play: taps and income fill the level bar, the new-level button takes the level.
-    GrantCounter mainPaid(static_cast<double>(main->rewardValue));
+    auto mainPaid = std::make_unique<GrantCounter>(static_cast<double>(main->rewardValue));
     auto* progress = PlayerData::ProgressWrapper();
     for (int i = 0; i < 2000 && !progress->IsLevelProgressFull(); ++i) Tap({180, 300});
     ASSERT_TRUE(progress->IsLevelProgressFull());
     const bool levelButton = Until("MainGame/UI/CanvasMain/TopPanel/NewLevelButton", 2.0);
     ASSERT_TRUE(levelButton) << app::AimAt("MainGame/UI/CanvasMain/TopPanel/NewLevelButton").why;
-    const double before = Soft();
     ASSERT_TRUE(Press("MainGame/UI/CanvasMain/TopPanel/NewLevelButton"));
     EXPECT_EQ(progress->Level(), 2);
-    EXPECT_FALSE(QuestStore::Find(main->id)) << "the completed quest left the save";
-    EXPECT_EQ(mainPaid.count, 1);
-    EXPECT_GE(Soft() - before, static_cast<double>(main->rewardValue));
-
-    // The level's own popup comes first; the quest's reward waits until it is collected.
+    ASSERT_TRUE(QuestStore::Find(main->id)) << "completed, the quest waits in the save to be collected";
+    EXPECT_EQ(mainPaid->count, 0) << "nothing is paid before the player collects it";
     ASSERT_TRUE(Until(kPopups + "NewLevelPopup/Buttons/CollectButton", 3.0));
     Run(2.5);  // its buttons wake after two seconds
     ASSERT_TRUE(Press(kPopups + "NewLevelPopup/Buttons/CollectButton"));
+    Run(1.0);
+    if (BasePopup::IsOpened() && BasePopup::CurrentPopupType == PopupType::BeginnerPackOfferPopup) {
+        UIPopupController::instance()->ClosePopupByType(PopupType::BeginnerPackOfferPopup);
+        Run(1.0);
+    }
+    EXPECT_FALSE(Shown(kPopups + "ChellangeRewardPopup/Buttons/TakeButton"));
+
+    // The slot offers its get-reward button in place of its bar, and does so again after a restart.
+    const std::string collect = mainSlot + "/GetRewardButton";
+    ASSERT_TRUE(Until(collect, 3.0)) << app::AimAt(collect).why;
+    EXPECT_FALSE(Shown(mainSlot + "/Info/Label"));
+    Shot("quest-slot-collect.png");
+    EXPECT_EQ(mainPaid->count, 0);
+    mainPaid.reset();
+    RestartGame();
+    ASSERT_TRUE(QuestStore::Find(main->id));
+    ASSERT_TRUE(Until(collect, 10.0)) << "offered again after a restart: " << app::AimAt(collect).why;
+    auto* progressAfter = PlayerData::ProgressWrapper();
+    EXPECT_EQ(progressAfter->Level(), 2);
+    GrantCounter collected(static_cast<double>(main->rewardValue));
+
+    // In the list (opened from a challenge placeholder) the completed row offers its button too; the
+    // slot's button collects it.
+    ASSERT_TRUE(Press("MainGame/UI/CanvasMain/QuestSlot/Slot/Challenges/Dummy1"));
+    ASSERT_TRUE(Until(kPopups + "QuestListPopup/Main/QuestListElement/GetRewardButton", 2.0));
+    Shot("quest-list-collect.png");
+    ASSERT_TRUE(Press(kPopups + "QuestListPopup/CloseButton"));
+    Run(0.5);
+    const double before = Soft();
+    ASSERT_TRUE(Press(collect));
+    EXPECT_FALSE(QuestStore::Find(main->id)) << "collected, the quest left the save";
+    EXPECT_EQ(collected.count, 1);
+    EXPECT_GE(Soft() - before, static_cast<double>(main->rewardValue));
 
     // The reward popup shows the sum paid; taking it pays nothing more.
     ASSERT_TRUE(Until(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0));
@@ -171,11 +224,12 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     Shot("quest-reward.png");
     ASSERT_TRUE(Press(kPopups + "ChellangeRewardPopup/Buttons/TakeButton"));
     Run(1.0);
-    EXPECT_EQ(mainPaid.count, 1) << "paid once";
+    EXPECT_EQ(collected.count, 1) << "paid once";
     auto next = QuestStore::GetFirstGeneralQuest();
-    ASSERT_TRUE(next) << "the next main quest came with the level";
+    ASSERT_TRUE(next) << "the next main quest came with the collection";
     EXPECT_NE(next->id, main->id);
-    EXPECT_EQ(app::LookAt(mainSlot + "/Label").text.value_or(""), QuestTitle(*next));
+    ASSERT_TRUE(Until(mainSlot + "/Info/Label", 2.0));
+    EXPECT_EQ(app::LookAt(mainSlot + "/Info/Label").text.value_or(""), QuestTitle(*next));
 
     // A challenge vote: only a taps challenge is free, so the vote offers one.
     auto* quests = engine::GameObject::FindObjectOfType<QuestController>();
@@ -185,6 +239,14 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     Run(0.5);
     const std::string bubble = "MainGame/UI/CanvasMain/QuestVoteBubble/Bubble";
     ASSERT_TRUE(Until(bubble, 3.0)) << "the vote bubble is up: " << app::AimAt(bubble).why;
+    // It floats 130 units over the streamer's monitor, wherever the camera shows it.
+    ASSERT_TRUE(quests->MonitorParent);
+    const engine::Vector3 monitor =
+        engine::Camera::main()->WorldToViewportPoint(quests->MonitorParent->transform()->position());
+    auto* bubbleRect = engine::GameObject::FindObjectOfType<QuestBubble>()->Rect();
+    ASSERT_NE(bubbleRect, nullptr);
+    EXPECT_NEAR(bubbleRect->anchoredPosition().x, monitor.x * 360.0f - 180.0f, 0.5f);
+    EXPECT_NEAR(bubbleRect->anchoredPosition().y, monitor.y * 640.0f - 320.0f + 130.0f, 0.5f);
     Shot("quest-vote.png");
     ASSERT_TRUE(Press(bubble));
     ASSERT_TRUE(Until(kPopups + "ChellangeOfferPopup/Buttons/AcceptButton", 3.0));
@@ -206,13 +268,30 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
         Run(1.0);
     }
 
-    // Tapping completes it; it is paid once, as promised.
+    // Tapping completes it; it waits, unpaid, until the player collects it in the quest list.
     GrantCounter challengePaid(static_cast<double>(offered->rewardValue));
+    const auto challenge = QuestStore::Find(offered->id);
+    ASSERT_TRUE(challenge);
     const int target = static_cast<int>(offered->targetValue);
-    for (int i = 0; i < target + 5 && QuestStore::Find(offered->id); ++i) Tap({180, 300});
+    for (int i = 0; i < target + 5 && challenge->progressValue < challenge->targetValue; ++i) Tap({180, 300});
+    ASSERT_GE(challenge->progressValue, challenge->targetValue);
+    Run(1.0);
+    EXPECT_TRUE(QuestStore::Find(offered->id));
+    EXPECT_EQ(challengePaid.count, 0);
+    const std::string challengeSlot = "MainGame/UI/CanvasMain/QuestSlot/Slot/Challenges/QuestSlotElement";
+    EXPECT_TRUE(Shown(challengeSlot + "/GetRewardButton"));
+    if (BasePopup::IsOpened() && BasePopup::CurrentPopupType == PopupType::BeginnerPackOfferPopup) {
+        UIPopupController::instance()->ClosePopupByType(PopupType::BeginnerPackOfferPopup);
+        Run(1.0);
+    }
+    ASSERT_TRUE(Press(mainSlot));
+    const std::string row = kPopups + "QuestListPopup/Challenges/QuestListElement";
+    ASSERT_TRUE(Until(row + "/GetRewardButton", 2.0)) << app::AimAt(row + "/GetRewardButton").why;
+    ASSERT_TRUE(Press(row + "/GetRewardButton"));
     EXPECT_FALSE(QuestStore::Find(offered->id));
     EXPECT_EQ(challengePaid.count, 1);
-    EXPECT_EQ(slots->ChallengeSlotCount(), 0);
+    Run(0.5);
+    EXPECT_EQ(slots->ChallengeSlotCount(), 0) << "its slot went with it";
     ASSERT_TRUE(Until(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0));
     ASSERT_TRUE(Press(kPopups + "ChellangeRewardPopup/Buttons/TakeButton"));
     Run(1.0);
@@ -235,14 +314,31 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
 
     // The daily free spin: the reels turn, stop on the drawn symbols, and the reward waits to be taken.
     auto spinAndTake = [&](const std::string& lever, bool premium) {
+        engine::AudioSource::ClearLog();
         ASSERT_TRUE(Press(kSlot + lever));
         ASSERT_TRUE(machine->slotMachine->IsSpinning()) << lever;
         EXPECT_FALSE(Shown(kSlot + "CloseButton")) << "no way out while the reels turn";
         EXPECT_TRUE(screen->isArrowShaking());
         Run(0.6);
         Shot(premium ? "slot-premium-spinning.png" : "slot-spinning.png");
+        const std::vector<engine::Ref<StepAnimation>>& looks =
+            screen->IsDefaultSlotMachine() ? screen->animationsSimple : screen->animationsPremium;
+        for (const auto& a : screen->animations)
+            EXPECT_TRUE(a && a->isPlaying()) << "the frame animations play";
+        for (const auto& a : looks) EXPECT_TRUE(a && a->isPlaying()) << "and those of the look";
+        const int sparkFrame = screen->animations.front()->frame();
+        Run(0.2);
+        EXPECT_NE(screen->animations.front()->frame(), sparkFrame) << "and step through their frames";
+        EXPECT_EQ(Cues()["SM_Button"], 1);
+        EXPECT_EQ(Cues()["SM_Process"], 1) << "the reels' loop";
         for (int i = 0; i < 600 && machine->slotMachine->IsSpinning(); ++i) Frame();
         ASSERT_FALSE(machine->slotMachine->IsSpinning());
+        for (const auto& a : screen->animations) EXPECT_FALSE(a->isPlaying()) << "they stop with the result";
+        EXPECT_EQ(app::LookAt(kSlot + "Header").text.value_or("").empty(), false)
+            << "the header names the win";
+        EXPECT_EQ(screen->rewardHeader->color, premium ? engine::Color::white() : engine::Color::black());
+        EXPECT_EQ(Cues()["SM_Tick_First"], 3) << "a tick as each reel starts";
+        EXPECT_EQ(Cues()["SM_Tick_Last"], 3) << "and as each stops";
         const auto& target = *machine->slotMachine->TargetCombination();
         for (int r = 0; r < 3; ++r) {
             const auto* cell = machine->slotMachine->slots()[r]->targetCell();
@@ -253,12 +349,21 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
         }
         EXPECT_EQ(target.IsPremium, premium);
         ASSERT_TRUE(Until(kSlot + "Reward/TakeButton", 3.0)) << "the reward follows the result";
+        EXPECT_EQ(Cues()["SM_Win"], 1);
+        EXPECT_GE(Cues()["PopupOpen"], 1) << "the reward presented";
+        // The dump shows an inline icon as "[sprite N]".
+        std::string expected = SlotMachineRewardPopup::RewardText(SlotMachineRewards::Current(), premium);
+        for (const char* icon : {"0", "1"})
+            if (const auto at = expected.find(std::string("<sprite=") + icon + ">"); at != std::string::npos)
+                expected.replace(at, 10, std::string("[sprite ") + icon + "]");
+        EXPECT_EQ(app::LookAt(kSlot + "Reward/Content/Text").text.value_or(""), expected);
         Shot(premium ? "slot-premium-reward.png" : "slot-reward.png");
         for (int i = 0; i < 4 && SlotMachineRewards::Current() >= 0; ++i) {
             ASSERT_TRUE(Press(kSlot + "Reward/TakeButton"));
             Run(0.6);
         }
         EXPECT_EQ(SlotMachineRewards::Current(), -1);
+        EXPECT_GE(Cues()["MoneyBoom"] + Cues()["SM_TakeReward"], 1) << "taking a reward sounds";
         EXPECT_TRUE(machine->IsFree());
     };
     spinAndTake("LeverSimple", false);
@@ -323,6 +428,16 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
     EXPECT_FALSE(machine->slotMachine->IsSpinning());
     EXPECT_TRUE(Shown(kSlot + "BuySpin/Row0/Buy")) << "no token: the spin shop";
     Shot("slot-shop.png");
+
+    // Spins bought with hard currency: the balance grows and the refill reaches the analytics log.
+    (void)resources->AddCurrency(Data::CurrencyType::Hard, 1000.0);
+    Run(0.5);
+    ASSERT_TRUE(Until(kSlot + "BuySpin/Row0/Buy", 2.0)) << app::AimAt(kSlot + "BuySpin/Row0/Buy").why;
+    testsupport::LogCapture sent;
+    ASSERT_TRUE(Press(kSlot + "BuySpin/Row0/Buy"));
+    Run(0.5);
+    EXPECT_GT(resources->SpinCurrency(), 0.0);
+    EXPECT_EQ(sent.Count("FirebaseAnalytics Send event: Roulette_Balance_Refill"), 1);
 }
 
 TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
@@ -354,6 +469,7 @@ TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
     EXPECT_TRUE(Shown(kPopups + "RoulettePopup/Buttons/SpinButton"));
 
     int granted = 0, grantedId = -1;
+    engine::AudioSource::ClearLog();
     const auto token = ClothesRoulette::OnNewVisualSelectedEvent.Add([&](Data::VisualType, int id) {
         ++granted;
         grantedId = id;
@@ -363,10 +479,13 @@ TEST_F(GamesFlow, TheRouletteOfANewLookGrantsAMissingItemAndNeverOneOwned) {
     ASSERT_TRUE(strip->IsRolling());
     Run(0.8);
     Shot("roulette-spinning.png");
-    for (int i = 0; i < 60 * 8 && strip->IsRolling(); ++i) Frame();
+    EXPECT_EQ(Cues()["RouletteStart"], 1);
+    for (int i = 0; i < 60 * 12 && strip->IsRolling(); ++i) Frame();
     ASSERT_FALSE(strip->IsRolling());
+    EXPECT_TRUE(strip->IsMaxSlow()) << "it stopped at its slowest";
     const int winner = wheel->rules().itemId();
-    EXPECT_EQ(strip->CenteredId(), winner) << "the wheel stopped on the drawn item";
+    EXPECT_EQ(strip->CenteredId(), winner) << "what the strip shows on the mark is what is won";
+    EXPECT_EQ(Cues()["RouletteWin"], 1);
     ASSERT_TRUE(Until(kPopups + "RoulettePopup/Buttons/SpinButton", 2.0));
     Shot("roulette-won.png");
     ASSERT_TRUE(Press(kPopups + "RoulettePopup/Buttons/SpinButton"));
@@ -447,6 +566,31 @@ TEST_F(GamesOnServerTime, TheSlotMachineOpensFromTheMainScreenAndItsLeverWaitsFo
     Answer(Server::True);
     ASSERT_TRUE(UntilTrusted(true));
     ASSERT_TRUE(Play("games-slot-shown.txt")) << "server time back, the button with it";
+}
+
+// A spin whose result comes while the clock cannot be confirmed: its rewards wait in the save, the
+// screen lets the player go, and they are granted once, when server time is back.
+TEST_F(GamesOnServerTime, AResultHeldForServerTimeNeverKeepsThePlayerOnTheScreen) {
+    auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(UntilAccessible(*machine));
+    ASSERT_TRUE(Play("games-slot-open.txt"));
+
+    Answer(Server::Down);
+    ASSERT_TRUE(Play("games-slot-held.txt")) << "the close button and the back key let the player go";
+    EXPECT_FALSE(machine->IsAccessable());
+    EXPECT_TRUE(SlotMachineRewards::HasPending()) << "the result waits in the save";
+    EXPECT_FALSE(machine->IsFree()) << "and no second spin starts over it";
+    const std::vector<int> drawn = SlotMachineRewards::Pending();
+
+    testsupport::LogCapture log;
+    Answer(Server::True);
+    ASSERT_TRUE(UntilAccessible(*machine));
+    ASSERT_TRUE(RunUntil([] { return !SlotMachineRewards::HasPending(); }, 5.0)) << "granted with the clock";
+    Run(2.0);
+    EXPECT_TRUE(machine->IsFree());
+    for (const int id : drawn)
+        EXPECT_EQ(log.Count("SlotMachine: reward " + std::to_string(id) + " granted"), 1) << id;
 }
 
 // A true first day: the button waits for the first new clothes and then a minute; a clock the time server

@@ -205,7 +205,7 @@ TEST_F(ViewerPopupFlow, OffersPayWhatTheyShowAndTheVipRewardComesOncePerDay) {
     EXPECT_LT(Resources().SoftCurrency() - soft, 10 * Income());
 
     // A challenge accepted starts its quest and is no cancel. This one asks for nothing, so it completes at
-    // once: the quest controller pays it and the reward popup shows it; collecting it pays nothing twice.
+    // once; its slot collects it, the quest controller pays it and the reward popup shows it, once.
     auto quest = std::make_shared<BaseQuestData>();
     quest->name = "quest_name_1";
     quest->info = "quest_info_1";

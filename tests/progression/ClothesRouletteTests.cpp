@@ -60,8 +60,16 @@ TEST_F(ClothesRouletteTest, TheRouletteNeverGrantsAnOwnedItemAndGrantsTheWinnerO
         roulette.OnEscapeButtonClick();
         EXPECT_FALSE(roulette.hasResult()) << "the back key before the result does nothing";
         roulette.OnButtonClick();
+        EXPECT_FALSE(roulette.hasResult()) << "the strip names the winner when it stops";
+        // Only an item of the wheel can win: an owned one (or one never offered) is refused.
+        if (!before.empty()) {
+            EXPECT_FALSE(roulette.SetResult(before.front()));
+        }
+        EXPECT_FALSE(roulette.SetResult(1000));
+        const int won = roulette.itemList()[static_cast<std::size_t>(round) % roulette.itemList().size()];
+        ASSERT_TRUE(roulette.SetResult(won));
         ASSERT_TRUE(roulette.hasResult());
-        const int won = roulette.itemId();
+        EXPECT_FALSE(roulette.SetResult(won)) << "one result per spin";
         EXPECT_EQ(std::count(before.begin(), before.end(), won), 0) << "round " << round;
         roulette.OnButtonClick();
         roulette.OnEscapeButtonClick();
@@ -84,6 +92,7 @@ TEST_F(ClothesRouletteTest, AnItemOwnedMeanwhileIsNotGrantedAgain) {
     ClothesRoulette roulette;
     roulette.Setup(slot, {5});
     ASSERT_TRUE(roulette.RunRoulette());
+    ASSERT_TRUE(roulette.SetResult(5));
     Progress().Visuals().AddItemInAvailableList(slot, 5);
     const auto count = Owned().size();
     EXPECT_FALSE(roulette.Apply());

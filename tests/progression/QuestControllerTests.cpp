@@ -17,6 +17,8 @@
 #include "progression/quests/QuestEventHooks.h"
 #include "progression/quests/QuestStore.h"
 #include "progression/quests/QuestTasks.h"
+#include "ui/popups/QuestPopups.h"
+#include "ui/widgets/QuestViews.h"
 
 namespace {
 
@@ -92,21 +94,35 @@ TEST_F(QuestControllerTest, QuestsAndTheirProgressLiveInTheSaveAndSurviveARestar
     ASSERT_NE(QuestStore::Find(challenge.id), nullptr);
 }
 
-TEST_F(QuestControllerTest, APassedQuestCompletesOnceAndIsPaidTheRewardItPromised) {
+TEST_F(QuestControllerTest, APassedQuestWaitsForItsCollectionAndIsPaidOnceTheRewardItPromised) {
     StartController();
     const BaseQuestData main = Saved()[0];
     const double soft = Resources().SoftCurrency();
     LevelUp();
     EXPECT_EQ(passes, 1);
+    EXPECT_EQ(Resources().SoftCurrency(), soft) << "nothing is paid before the player collects it";
+    const auto record = QuestStore::Find(main.id);
+    ASSERT_NE(record, nullptr) << "the completed quest waits in the save";
+    EXPECT_EQ(PlayerData::StatisticWrapper()->QuestCompleteCount(), 0);
+
+    // Collected from the slot: paid once, gone from the save, the next main quest given.
+    SlotController::OnQuestCompletedEvent.Invoke(record);
     EXPECT_EQ(Resources().SoftCurrency(), soft + static_cast<double>(main.rewardValue));
     EXPECT_EQ(QuestStore::Find(main.id), nullptr);
     EXPECT_EQ(PlayerData::StatisticWrapper()->QuestCompleteCount(), 1);
     ASSERT_EQ(Saved().size(), 1u) << "level 2 gives the next main quest";
     EXPECT_EQ(Saved()[0].targetValue, 2.0);
-    LevelUp();
-    EXPECT_EQ(passes, 1) << "the next quest needs two levels";
+    QuestListPopup::OnQuestCompletedEvent.Invoke(record);
+    EXPECT_EQ(Resources().SoftCurrency(), soft + static_cast<double>(main.rewardValue)) << "collected once";
 
-    // A saved challenge that had reached its target already completes once, on loading, and never counts on.
+    // A quest still running cannot be collected.
+    const auto running = QuestStore::Find(Saved()[0].id);
+    QuestListPopup::OnQuestCompletedEvent.Invoke(running);
+    EXPECT_NE(QuestStore::Find(running->id), nullptr);
+    EXPECT_TRUE(Logged(engine::LogType::Error, "is not complete; nothing collected"));
+
+    // A saved challenge that had reached its target already completes on loading, never counts on, and is
+    // still offered for collection: paid once when collected.
     auto done = std::make_shared<BaseQuestData>(QuestStore::NewQuestId(), QuestGeneralType::Challenge,
                                                 QuestTaskType::GetTapCount, "n", "i", 60, 50, 777);
     ASSERT_TRUE(QuestStore::AddQuest(done));
@@ -115,12 +131,16 @@ TEST_F(QuestControllerTest, APassedQuestCompletesOnceAndIsPaidTheRewardItPromise
     passes = 0;
     Restart();
     EXPECT_EQ(passes, 1);
+    EXPECT_EQ(Resources().SoftCurrency(), before);
+    const auto kept = QuestStore::Find(done->id);
+    ASSERT_NE(kept, nullptr);
+    CameraController::OnClickEvent.Invoke({});
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(kept->progressValue, 60);
+    SlotController::OnQuestCompletedEvent.Invoke(kept);
     EXPECT_EQ(Resources().SoftCurrency(), before + 777);
     EXPECT_EQ(QuestStore::Find(done->id), nullptr);
     EXPECT_FALSE(Logged(engine::LogType::Error, "questObject not found"));
-    CameraController::OnClickEvent.Invoke({});
-    EXPECT_EQ(passes, 1);
-    EXPECT_EQ(Resources().SoftCurrency(), before + 777);
 }
 
 TEST_F(QuestControllerTest, QuestIdsAreUnique) {
@@ -158,7 +178,7 @@ TEST_F(QuestControllerTest, TheChallengeCapHoldsHoweverAChallengeArrives) {
     EXPECT_EQ(QuestStore::Find(offered->id), nullptr);
 
     // Giving one up frees a place; the offer is then taken.
-    QuestEventHooks::QuestCancelledByPlayerEvent.Invoke(QuestStore::GetAllChellangeQuests().front());
+    QuestListPopup::OnQuestCancelledEvent.Invoke(QuestStore::GetAllChellangeQuests().front());
     EXPECT_EQ(PlayerData::StatisticWrapper()->ChallengeCancelledCount(), 1);
     QuestEventHooks::ChellangeAcceptedEvent.Invoke(offered);
     EXPECT_EQ(controller->ChellangeCount(), 2);

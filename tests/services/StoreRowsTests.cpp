@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/CoreTestEnvironment.h"
 #include "core/Metronome.h"
 #include "core/TimeSyncer.h"
@@ -13,6 +15,7 @@
 #include "data/config/RemoteConfig.h"
 #include "engine/Instantiate.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Text.h"
 #include "progression/badges/UIMarker.h"
 #include "ui/UIController.h"
 #include "ui/popups/PackOfferPopup.h"
@@ -68,6 +71,31 @@ TEST_F(StoreRows, AnExchangeAmountIsNotCappedAt32Bits) {
     auto* row = engine::GameObject::Create("Exchange")->AddComponent<StoreItemExchange>();
     row->Init();
     EXPECT_GT(row->GetAmountInt(), 4.3e9);
+}
+
+// The table gives each exchange in hours of income: the amount is that many hours of the simple active
+// income a second, and the label names the hours.
+TEST_F(StoreRows, AnExchangePaysTheHoursOfIncomeItsTableGivesAndSaysSo) {
+    Resources().Economics().SetBaseIncome(12.5);
+    Resources().Economics().CalculateActiveIncome();
+    const double income = Resources().Economics().SimpleActiveIncome();
+    ASSERT_GT(income, 0.0);
+    const struct {
+        Data::CurrencyExchangeType type;
+        int hours;
+    } cases[] = {{Data::CurrencyExchangeType::HardToSoft_1, 1},
+                 {Data::CurrencyExchangeType::HardToSoft_2, 4},
+                 {Data::CurrencyExchangeType::HardToSoft_3, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hours);
+        EXPECT_EQ(Data::Constants::HardToSoftOfferTime(static_cast<int>(c.type)), c.hours);
+        auto* row = engine::GameObject::Create("Exchange")->AddComponent<StoreItemExchange>();
+        row->offerType = c.type;
+        row->timeLabel = engine::GameObject::Create("Info")->AddComponent<engine::ui::Text>();
+        row->Init();
+        EXPECT_DOUBLE_EQ(row->GetAmountInt(), std::floor(c.hours * 3600.0 * income));
+        EXPECT_EQ(row->timeLabel->GetText(), std::to_string(c.hours) + " hours of income");
+    }
 }
 
 TEST_F(StoreRows, AnEquipmentBadgeLightsWhenAffordableAndGoesOutWhenBought) {

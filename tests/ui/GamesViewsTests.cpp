@@ -56,23 +56,49 @@ TEST_F(GamesViews, TheQuestSlotShowsAPlaceholderPerMissingChallengeAndFollowsPro
     // Progress redraws the bar of its own slot only; the title carries the target.
     first->progressValue = 10;
     QuestBase::ChangeProgressQuestEvent.Invoke(first);
-    auto* label = slot->transform()->Find("Slot/Challenges/QuestSlotElement/Label");
+    auto* label = slot->transform()->Find("Slot/Challenges/QuestSlotElement/Info/Label");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->gameObject()->GetComponent<engine::ui::Text>()->text,
               "Tap " + Default::Extensions::Formatted(40.0) + " times");
+    EXPECT_EQ(label->gameObject()->GetComponent<engine::ui::Text>()->color, (engine::Color{0, 0, 0, 1}))
+        << "a challenge's title is black";
 
-    // Both leave; a destroyed slot no longer hears the language change.
+    // The first reaches its target: the get-reward button takes the bar's place and the slot stops
+    // following progress.
+    UIQuestSlot* done = nullptr;
+    for (auto* s : slot->GetComponentsInChildren<UIQuestSlot>())
+        if (s->Id() == first->id) done = s;
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(done->buttonGetReward->gameObject()->activeSelf());
+    const std::size_t following = QuestBase::ChangeProgressQuestEvent.Count();
+    first->progressValue = 40;
+    QuestBase::ChangeProgressQuestEvent.Invoke(first);
+    EXPECT_TRUE(done->IsCompleted());
+    EXPECT_TRUE(done->buttonGetReward->gameObject()->activeSelf());
+    EXPECT_FALSE(done->InfoBlock->activeSelf());
+    EXPECT_EQ(QuestBase::ChangeProgressQuestEvent.Count(), following - 1);
+
+    // Its button hands the record on once the slot has gone.
+    std::shared_ptr<BaseQuestData> collected;
+    const auto token = SlotController::OnQuestCompletedEvent.Add(
+        [&](std::shared_ptr<BaseQuestData> record) { collected = std::move(record); });
+    done->OnGetButtonClick();
+    SlotController::OnQuestCompletedEvent.Remove(token);
+    EXPECT_EQ(collected, first);
+    EXPECT_EQ(controller->ChallengeSlotCount(), 1);
+    EXPECT_FALSE(controller->dummy1->activeSelf());
+    EXPECT_TRUE(controller->dummy2->activeSelf());
+
+    // The other leaves; a destroyed slot no longer hears the language change.
     const std::size_t progressListeners = QuestBase::ChangeProgressQuestEvent.Count();
     const std::size_t listeners = Kestrova::Localization::Localizator::OnLanguageChanged.Count();
-    QuestStore::RemoveQuest(first->id);
-    QuestController::QuestRemovedEvent.Invoke(first, true);
     QuestStore::RemoveQuest(second->id);
     QuestController::QuestRemovedEvent.Invoke(second, false);
     EXPECT_EQ(controller->ChallengeSlotCount(), 0);
     EXPECT_TRUE(controller->dummy1->activeSelf());
-    EXPECT_EQ(QuestBase::ChangeProgressQuestEvent.Count(), progressListeners - 2);
-    // Two slot titles left the language event; the two placeholder texts that came back joined it.
-    EXPECT_EQ(Kestrova::Localization::Localizator::OnLanguageChanged.Count(), listeners - 2 + 2);
+    EXPECT_EQ(QuestBase::ChangeProgressQuestEvent.Count(), progressListeners - 1);
+    // One slot title left the language event; the placeholder text that came back joined it.
+    EXPECT_EQ(Kestrova::Localization::Localizator::OnLanguageChanged.Count(), listeners - 1 + 1);
     Kestrova::Localization::Localizator::OnLanguageChanged.Invoke();
     engine::DestroyImmediate(slot);
     QuestController::QuestAddedEvent.Clear();
@@ -100,7 +126,9 @@ TEST_F(GamesViews, SlotRewardTextsFillTheIconTagAndTheAmountAPremiumSpinPaysFive
     Data::SlotMachineResultInfo::SetInstance(nullptr);
 }
 
-TEST_F(GamesViews, TheWheelStopsWithTheDrawnItemOnTheCentreMarkWhateverTheFrameRate) {
+// The strip runs at full speed for its drawn time, slows down step by step to its crawl, and stops with
+// the cell that then crosses the mark on it; that cell is the winner, whatever the frame rate.
+TEST_F(GamesViews, TheWheelStopsOnTheCellThatCrossesTheMarkAtItsSlowestSpeed) {
     for (const double frame : {1.0 / 60.0, 1.0 / 24.0}) {
         engine::GameObject* popup =
             engine::Instantiate("Popups/RoulettePopup", registry->parent->transform());
@@ -108,16 +136,46 @@ TEST_F(GamesViews, TheWheelStopsWithTheDrawnItemOnTheCentreMarkWhateverTheFrameR
         auto* strip = popup->GetComponentInChildren<Roulette>(true);
         ASSERT_NE(strip, nullptr);
         popup->SetActive(true);
-        strip->Init({10, 11, 12, 13, 14}, {"", "", "", "", ""}, {"a", "b", "c", "d", "e"});
-        int stopped = -1;
-        strip->OnStopped = [&](int id) { stopped = id; };
-        strip->Run(3);
-        for (int i = 0; i < 1000 && strip->IsRolling(); ++i) engine::Runtime::Step(frame);
+        std::vector<Roulette::Item> items;
+        for (int id = 10; id < 15; ++id) items.push_back({id, "", std::to_string(id)});
+        strip->Init(items);
+        // The moving cells take the wheel's items in turn.
+        std::vector<int> shown;
+        for (auto* cell : strip->itemsParent->GetComponentsInChildren<UIVisualItem>(true))
+            shown.push_back(cell->Id());
+        EXPECT_EQ(std::vector<int>(shown.begin() + 1, shown.end()),
+                  (std::vector<int>{10, 11, 12, 13, 14, 10}));
+        int stopped = -1, stops = 0;
+        const auto token = Roulette::OnStopSpinningEvent.Add([&](int id) {
+            stopped = id;
+            ++stops;
+        });
+        strip->Run();
+        ASSERT_TRUE(strip->IsRolling());
+        double t = 0.0;
+        float last = strip->CurrentSpeed();
+        bool slowed = false;
+        for (int i = 0; i < 2000 && strip->IsRolling(); ++i) {
+            engine::Runtime::Step(frame);
+            t += frame;
+            if (t < strip->SpinTime() - 0.05) {
+                EXPECT_FLOAT_EQ(strip->CurrentSpeed(), strip->startSpeed) << t;
+            }
+            EXPECT_LE(strip->CurrentSpeed(), last + 1e-6f) << "never faster again";
+            slowed = slowed || strip->CurrentSpeed() < strip->startSpeed;
+            last = strip->CurrentSpeed();
+        }
+        Roulette::OnStopSpinningEvent.Remove(token);
+        EXPECT_TRUE(slowed);
         EXPECT_FALSE(strip->IsRolling());
-        EXPECT_EQ(stopped, 13) << "frame " << frame;
-        EXPECT_EQ(strip->CenteredId(), 13);
+        EXPECT_TRUE(strip->IsMaxSlow());
+        EXPECT_FLOAT_EQ(strip->CurrentSpeed(), strip->minSlowValue) << "stopped at its slowest";
+        EXPECT_EQ(stops, 1);
         ASSERT_NE(strip->CenterCell(), nullptr);
-        EXPECT_NEAR(strip->CenterCell()->transform()->localPosition().x, 0.0f, 0.01f) << "on the mark";
+        EXPECT_EQ(stopped, strip->CenteredId()) << "the winner is the cell on the mark";
+        EXPECT_LE(strip->CenterCell()->transform()->localPosition().x, 0.0f) << "just past the mark";
+        EXPECT_GT(strip->CenterCell()->transform()->localPosition().x,
+                  -strip->minSlowValue * strip->unitsPerSpeed * static_cast<float>(frame) - 0.01f);
         engine::DestroyImmediate(popup);
     }
 }

@@ -8,6 +8,7 @@
 #include "data/localization/Localizator.h"
 #include "engine/Instantiate.h"
 #include "engine/Object.h"
+#include "engine/Tween.h"
 #include "progression/quests/QuestBase.h"
 #include "progression/quests/QuestCatalogues.h"
 #include "progression/quests/QuestController.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using Kestrova::Localization::Localizator;
+constexpr float kRowTime = 0.25f;
 
 std::string Upper(const std::string& text) {
     return Kestrova::Localization::LocalizeTextCulture::ToUpper(text);
@@ -56,19 +58,29 @@ std::string QuestIconOf(const BaseQuestData& data) {
 // ---- a row ----
 
 void UIQuestListElement::Init(std::shared_ptr<BaseQuestData> record, const std::string& iconSprite) {
+    Show(true);
     data = std::move(record);
-    if (!isSubscribed) {
-        isSubscribed = true;
-        QuestBase::ChangeProgressQuestEvent.Add(this, &UIQuestListElement::ChangeProgressQuestHandler);
+    Subscribe();
+    Refresh();
+    if (icon && !iconSprite.empty()) icon->SetSprite(iconSprite);
+    UpdateText();
+    if (buttonCancel) buttonCancel->SetActive(data && data->generalType == QuestGeneralType::Challenge);
+    if (buttonGetReward) buttonGetReward->SetText(Upper(Localizator::localized("collect")));
+    if (!isLanguageSubscribed) {
+        isLanguageSubscribed = true;
         Localizator::OnLanguageChanged.Add(this, &UIQuestListElement::UpdateText);
     }
-    if (icon && !iconSprite.empty()) icon->SetSprite(iconSprite);
-    if (buttonCancel) buttonCancel->SetActive(data && data->generalType == QuestGeneralType::Challenge);
-    Refresh();
-    UpdateText();
 }
 
-void UIQuestListElement::Refresh() {
+void UIQuestListElement::Show(bool force) {
+    QuestViewShow(*this, force);
+}
+
+void UIQuestListElement::Hide(std::function<void()> onComplete, bool force) {
+    QuestViewHide(*this, std::move(onComplete), force);
+}
+
+void UIQuestListElement::RefreshProgress() {
     // The bar fills from the left; data cannot name an image's kind.
     if (progress) {
         progress->type = engine::ui::ImageType::Filled;
@@ -80,16 +92,53 @@ void UIQuestListElement::Refresh() {
     if (progressLabel) progressLabel->SetText(QuestProgressText(*data));
 }
 
+// A running quest's row is small with no button; it grows once, when its quest completes. A row complete
+// already when it is built keeps the template's full size and button.
+void UIQuestListElement::Refresh() {
+    RefreshProgress();
+    if (!data) return;
+    if (data->progressValue < data->targetValue) {
+        if (isMinSize) return;
+        if (buttonGetReward) {
+            buttonGetReward->Deactivate(false);
+            engine::Tweens::Kill(buttonGetReward->transform());
+            engine::Tweens::Scale(*buttonGetReward->transform(), 0.0f, kRowTime);
+        }
+        if (window) window->SetSizeDelta(minSize);
+        isMinSize = true;
+    } else if (isMinSize && !isCompleted) {
+        isCompleted = true;
+        if (buttonGetReward) {
+            buttonGetReward->Activate();
+            engine::Tweens::Kill(buttonGetReward->transform());
+            engine::Tweens::Scale(*buttonGetReward->transform(), 1.0f, kRowTime);
+        }
+        if (window) window->SetSizeDelta(fullSize);
+        Unsubscribe();
+        isMinSize = false;
+    }
+}
+
 void UIQuestListElement::UpdateText() {
     if (!data) return;
     if (name) name->SetText(Upper(QuestTitle(*data)));
     if (infoLabel) infoLabel->SetText(Localizator::localized(data->info));
 }
 
-void UIQuestListElement::OnCancelledButtonClick() {
-    if (!data || data->generalType != QuestGeneralType::Challenge) return;
+void UIQuestListElement::OnGetButtonClick() {
+    if (!data || isPressed || data->progressValue < data->targetValue) return;
+    isPressed = true;
     const auto record = data;
-    QuestEventHooks::QuestCancelledByPlayerEvent.Invoke(record);
+    Hide(nullptr, false);
+    OnQuestCompletedEvent.Invoke(record);
+}
+
+void UIQuestListElement::OnCancelledButtonClick() {
+    if (!data || isPressed || data->generalType != QuestGeneralType::Challenge) return;
+    isPressed = true;
+    const auto record = data;
+    Hide(nullptr, false);
+    OnQuestCancelledEvent.Invoke(record);
 }
 
 void UIQuestListElement::ChangeProgressQuestHandler(std::shared_ptr<BaseQuestData> changed) {
@@ -98,22 +147,38 @@ void UIQuestListElement::ChangeProgressQuestHandler(std::shared_ptr<BaseQuestDat
     Refresh();
 }
 
-void UIQuestListElement::OnDestroy() {
+void UIQuestListElement::Subscribe() {
+    if (isSubscribed) return;
+    isSubscribed = true;
+    QuestBase::ChangeProgressQuestEvent.Add(this, &UIQuestListElement::ChangeProgressQuestHandler);
+}
+
+void UIQuestListElement::Unsubscribe() {
     if (!isSubscribed) return;
     isSubscribed = false;
     QuestBase::ChangeProgressQuestEvent.RemoveAll(this);
-    Localizator::OnLanguageChanged.RemoveAll(this);
+}
+
+void UIQuestListElement::OnDestroy() {
+    Unsubscribe();
+    if (isLanguageSubscribed) Localizator::OnLanguageChanged.RemoveAll(this);
+    isLanguageSubscribed = false;
 }
 
 // ---- the list ----
 
 void QuestListPopup::Init() {
-    Rebuild();
-    if (!isSubscribed) {
-        isSubscribed = true;
-        QuestController::QuestAddedEvent.Add(this, &QuestListPopup::QuestAddedHandler);
-        QuestController::QuestRemovedEvent.Add(this, &QuestListPopup::QuestRemovedHandler);
-    }
+    BasePopup::Init();
+    InitElements();
+    Subscribe();
+}
+
+void QuestListPopup::InitElements() {
+    DestroyElements();
+    InitGeneralQuest();
+    InitChellangeQuest();
+    CheckEmpty();
+    isInited = true;
 }
 
 void QuestListPopup::OnDefaultHide() {
@@ -126,47 +191,113 @@ void QuestListPopup::OnDestroy() {
     BasePopup::OnDestroy();
 }
 
+void QuestListPopup::Subscribe() {
+    if (isSubscribed) return;
+    isSubscribed = true;
+    QuestController::QuestAddedEvent.Add(this, &QuestListPopup::QuestAddedHandler);
+    QuestController::QuestRemovedEvent.Add(this, &QuestListPopup::QuestRemovedHandler);
+    UIQuestListElement::OnQuestCompletedEvent.Add(this, &QuestListPopup::OnQuestCompletedHandler);
+    UIQuestListElement::OnQuestCancelledEvent.Add(this, &QuestListPopup::OnQuestCancelledHandler);
+}
+
 void QuestListPopup::Unsubscribe() {
     if (!isSubscribed) return;
     isSubscribed = false;
     QuestController::QuestAddedEvent.RemoveAll(this);
     QuestController::QuestRemovedEvent.RemoveAll(this);
+    UIQuestListElement::OnQuestCompletedEvent.RemoveAll(this);
+    UIQuestListElement::OnQuestCancelledEvent.RemoveAll(this);
 }
 
-void QuestListPopup::Rebuild() {
-    DestroyElements();
-    if (auto main = QuestStore::GetFirstGeneralQuest()) AddRow(main, generalParent.get());
-    for (const auto& record : QuestStore::GetAllChellangeQuests()) AddRow(record, challangesParent.get());
+UIQuestListElement* QuestListPopup::CreateRow(const std::shared_ptr<BaseQuestData>& record,
+                                              engine::GameObject* parent) {
+    if (!record || parent == nullptr) return nullptr;
+    engine::GameObject* go = engine::Instantiate(questPrefab, parent->transform());
+    auto* row = go ? go->GetComponent<UIQuestListElement>() : nullptr;
+    if (row == nullptr) return nullptr;
+    row->transform()->SetLocalPosition({0, 0, 0});
+    row->Init(record, QuestIconOf(*record));
+    row->Show(false);
+    return row;
+}
+
+void QuestListPopup::InitGeneralQuest() {
+    if (verticalGroup) verticalGroup->SetEnabled(true);
+    if (element) return;
+    if (auto* row = CreateRow(QuestStore::GetFirstGeneralQuest(), generalParent.get()))
+        element = engine::Ref<UIQuestListElement>(row);
+}
+
+void QuestListPopup::InitChellangeQuest() {
+    for (const auto& record : QuestStore::GetAllChellangeQuests()) AddChellangeQuest(record);
+}
+
+void QuestListPopup::AddChellangeQuest(const std::shared_ptr<BaseQuestData>& record) {
+    if (!record) return;
+    for (const auto& e : elements)
+        if (e && e->Id() == record->id) return;
+    if (auto* row = CreateRow(record, challangesParent.get())) elements.emplace_back(row);
+    CheckEmpty();
+}
+
+void QuestListPopup::CheckEmpty() {
     if (emptyLabel) emptyLabel->SetActive(elements.empty());
 }
 
-void QuestListPopup::AddRow(const std::shared_ptr<BaseQuestData>& record, engine::GameObject* parent) {
-    if (!record || parent == nullptr) return;
-    engine::GameObject* go = engine::Instantiate(questPrefab, parent->transform());
-    auto* row = go ? go->GetComponent<UIQuestListElement>() : nullptr;
-    if (row == nullptr) return;
-    row->Init(record, QuestIconOf(*record));
-    if (record->generalType == QuestGeneralType::Main) {
-        element = engine::Ref<UIQuestListElement>(row);
-    } else {
-        elements.emplace_back(row);
-    }
+void QuestListPopup::DestroyElement(UIQuestListElement* row) {
+    if (row != nullptr) engine::DestroyImmediate(row->gameObject());
 }
 
 void QuestListPopup::DestroyElements() {
-    if (element) engine::DestroyImmediate(element->gameObject());
+    DestroyElement(element.get());
     element = {};
-    for (auto& e : elements)
-        if (e) engine::DestroyImmediate(e->gameObject());
+    for (auto& e : elements) DestroyElement(e.get());
     elements.clear();
 }
 
-void QuestListPopup::QuestAddedHandler(std::shared_ptr<BaseQuestData>) {
-    Rebuild();
+bool QuestListPopup::RemoveRow(int id) {
+    bool removed = false;
+    if (element && element->Id() == id) {
+        DestroyElement(element.get());
+        element = {};
+        removed = true;
+    }
+    for (auto it = elements.begin(); it != elements.end();) {
+        if (!*it || (*it)->Id() == id) {
+            removed = removed || *it;
+            DestroyElement(it->get());
+            it = elements.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    CheckEmpty();
+    return removed;
 }
 
-void QuestListPopup::QuestRemovedHandler(std::shared_ptr<BaseQuestData>, bool) {
-    Rebuild();
+void QuestListPopup::OnQuestCompletedHandler(std::shared_ptr<BaseQuestData> record) {
+    if (record && RemoveRow(record->id)) OnQuestCompletedEvent.Invoke(record);
+}
+
+void QuestListPopup::OnQuestCancelledHandler(std::shared_ptr<BaseQuestData> record) {
+    if (record && RemoveRow(record->id)) OnQuestCancelledEvent.Invoke(record);
+}
+
+void QuestListPopup::QuestAddedHandler(std::shared_ptr<BaseQuestData> record) {
+    if (!record) return;
+    if (record->generalType == QuestGeneralType::Main) {
+        InitGeneralQuest();
+    } else {
+        AddChellangeQuest(record);
+    }
+}
+
+// A quest left the save elsewhere (its slot collected, its task cancelled): its row goes, and the next
+// saved main quest gets one.
+void QuestListPopup::QuestRemovedHandler(std::shared_ptr<BaseQuestData> record, bool) {
+    if (!record) return;
+    (void)RemoveRow(record->id);
+    if (record->generalType == QuestGeneralType::Main) InitGeneralQuest();
 }
 
 // ---- the challenge offer ----

@@ -12,12 +12,13 @@
 #include "ui/widgets/QuestViews.h"
 #include "ui/widgets/NoAdsButton.h"
 #include "ui/widgets/RouletteLight.h"
+#include "ui/widgets/SlotMachineChangableView.h"
+#include "ui/widgets/StepAnimation.h"
 
 void RegisterGamesPopups() {
     using engine::reflect::ComponentRegistry;
     ComponentRegistry::Register<UIQuestSlot>();
     ComponentRegistry::Register<SlotController>();
-    ComponentRegistry::Register<QuestVoteBubble>();
     ComponentRegistry::Register<UIQuestListElement>();
     ComponentRegistry::Register<QuestListPopup>();
     ComponentRegistry::Register<ChellangeOfferPopup>();
@@ -26,7 +27,10 @@ void RegisterGamesPopups() {
     ComponentRegistry::Register<SpinPanel>();
     ComponentRegistry::Register<BuySpinElement>();
     ComponentRegistry::Register<BuySpinPopup>();
+    ComponentRegistry::Register<SlotMachineRewardPopupContent>();
     ComponentRegistry::Register<SlotMachineRewardPopup>();
+    ComponentRegistry::Register<StepAnimation>();
+    ComponentRegistry::Register<SlotMachineChangableView>();
     ComponentRegistry::Register<SlotMachinePopup>();
     ComponentRegistry::Register<AdsSpinPanel>();
     ComponentRegistry::Register<UIVisualItem>();

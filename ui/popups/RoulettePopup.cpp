@@ -35,10 +35,9 @@ std::string IconOrPlaceholder(const std::string& icon) {
     return "visual_item";
 }
 
-// The cells left of the centre mark: the fourth cell sits on it.
-constexpr int kCenterCell = 3;
-// Whole turns of the wheel before the winner comes round.
-constexpr int kTurns = 3;
+// The moving cell that decides the winner: the fourth from the end side, the one about to cross the mark.
+constexpr std::size_t kCenterCell = 3;
+constexpr float kCellPitch = 98.0f;
 
 }  // namespace
 
@@ -69,93 +68,147 @@ void UIVisualItem::SetFocusOn() {
     }
 }
 
+void UIVisualItem::SetStartPosition() {
+    const float x = kCellPitch * static_cast<float>(transform()->GetSiblingIndex()) - 3.0f * kCellPitch;
+    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(transform())) {
+        rect->SetAnchoredPosition({x, 0.0f});
+    } else {
+        transform()->SetLocalPosition({x, 0.0f, 0.0f});
+    }
+}
+
 // ---- the strip ----
 
-void Roulette::Init(const std::vector<int>& ids, const std::vector<std::string>& icons,
-                    const std::vector<std::string>& names) {
-    ids_ = ids;
-    icons_ = icons;
-    names_ = names;
-    itemSlotList.clear();
-    if (itemsParent) {
-        for (UIVisualItem* cell : itemsParent->GetComponentsInChildren<UIVisualItem>(true))
-            itemSlotList.emplace_back(cell);
-    }
-    isRolling = false;
-    position = 0.0;
-    Place();
+float Roulette::X(const UIVisualItem& cell) {
+    if (const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(cell.transform()))
+        return rect->anchoredPosition().x;
+    return cell.transform()->localPosition().x;
 }
 
-void Roulette::Place() {
-    if (ids_.empty()) return;
-    const auto n = static_cast<long long>(ids_.size());
-    const auto base = static_cast<long long>(std::floor(position));
-    const float frac = static_cast<float>(position - static_cast<double>(base));
-    for (std::size_t j = 0; j < itemSlotList.size(); ++j) {
-        auto& cell = itemSlotList[j];
-        if (!cell) continue;
-        const long long k = base + static_cast<long long>(j);
-        const auto i = static_cast<std::size_t>(((k % n) + n) % n);
-        if (cell->Id() != ids_[i]) cell->Init(ids_[i], icons_[i], names_[i]);
-        const float x = (static_cast<float>(j) - kCenterCell - frac) * cellPitch;
-        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(cell->transform())) {
-            rect->SetAnchoredPosition({x, 0.0f});
-        } else {
-            cell->transform()->SetLocalPosition({x, 0.0f, 0.0f});
+void Roulette::SetX(UIVisualItem& cell, float x) {
+    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(cell.transform())) {
+        rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+    } else {
+        const auto p = cell.transform()->localPosition();
+        cell.transform()->SetLocalPosition({x, p.y, p.z});
+    }
+}
+
+engine::Vector3 Roulette::movingVector() const {
+    return {(isLeft() ? -1.0f : 1.0f) * currentSpeed, 0.0f, 0.0f};
+}
+
+void Roulette::SetNextProperty(UIVisualItem& cell) {
+    if (propertyList.empty()) return;
+    if (currentPropertyIndex < 0 || currentPropertyIndex >= static_cast<int>(propertyList.size()))
+        currentPropertyIndex = 0;
+    const Item& item = propertyList[static_cast<std::size_t>(currentPropertyIndex)];
+    cell.Init(item.id, item.icon, item.name);
+    ++currentPropertyIndex;
+}
+
+void Roulette::Init(const std::vector<Item>& itemList) {
+    propertyList = itemList;
+    itemSlotList.clear();
+    currentItemSlotList.clear();
+    if (itemsParent) {
+        for (UIVisualItem* cell : itemsParent->GetComponentsInChildren<UIVisualItem>(true)) {
+            cell->SetStartPosition();
+            itemSlotList.emplace_back(cell);
         }
     }
-}
-
-void Roulette::Run(int winnerIndex) {
-    if (ids_.empty() || isRolling) return;
-    const auto n = static_cast<long long>(ids_.size());
-    const auto base = static_cast<long long>(std::floor(position));
-    // The centred cell shows item (base + 3) mod n; the winner comes round after a few whole turns.
-    long long k = base + kCenterCell + kTurns * std::max<long long>(n, 4);
-    while (((k % n) + n) % n != winnerIndex) ++k;
-    target = static_cast<double>(k - kCenterCell);
-    elapsed = 0.0;
-    // At full speed for a random while, then a slow-down of stopTime; the distance fixes the mix.
-    const double spinTime = engine::Random::Range(1.0f, 3.0f);
-    duration = spinTime + static_cast<double>(stopTime);
-    fullSpeedShare = spinTime / duration;
-    isRolling = true;
+    if (itemSlotList.empty()) return;
+    // The cell at the end side stays where it is; the others move, listed from the end side on.
+    const auto& first = *itemSlotList.front();
+    const auto& last = *itemSlotList.back();
+    startPosition = {isLeft() ? X(last) : X(first), 0.0f, 0.0f};
+    endPositionX = isLeft() ? X(first) : X(last);
+    if (isLeft()) {
+        currentItemSlotList.assign(itemSlotList.begin() + 1, itemSlotList.end());
+    } else {
+        currentItemSlotList.assign(itemSlotList.rbegin() + 1, itemSlotList.rend());
+    }
+    isMaxSlow = false;
+    currentPropertyIndex = 0;
+    currentSpeed = startSpeed;
     for (auto& cell : itemSlotList)
         if (cell) cell->SetFocusOff();
+    for (auto& cell : currentItemSlotList)
+        if (cell) SetNextProperty(*cell);
+    spinTime = engine::Random::Range(1.0f, 3.0f);
+}
+
+void Roulette::Run() {
+    if (isRolling || currentItemSlotList.size() <= kCenterCell || propertyList.empty()) return;
+    isRolling = true;
+    isMaxSlow = false;
+    currentSpeed = startSpeed;
+    slowDownRoutine = StartRoutine(SlowDownRoutine());
     CustomeSoundController::PlayRouletteStart();
     CustomeSoundController::PlayRouletteTick();
 }
 
-// Full speed, then a quadratic slow-down to rest exactly on the target.
-void Roulette::Update() {
-    if (!isRolling) return;
-    elapsed += engine::Time::deltaTime();
-    const double t = std::min(1.0, elapsed / duration);
-    const double a = fullSpeedShare;
-    // Distance share covered: linear for t < a, then decelerating; continuous speed at t = a.
-    const double total = a + (1.0 - a) / 2.0;
-    double covered;
-    if (t < a) {
-        covered = t;
-    } else {
-        const double u = (t - a) / (1.0 - a);
-        covered = a + (1.0 - a) * (u - u * u / 2.0);
-    }
-    position = target * (covered / total);
-    if (t >= 1.0) {
-        position = target;
-        isRolling = false;
-    }
-    Place();
-    if (!isRolling) {
-        if (auto* cell = CenterCell()) cell->SetFocusOn();
-        CustomeSoundController::PlayRouletteWin();
-        if (OnStopped) OnStopped(CenteredId());
+void Roulette::Stop() {
+    isRolling = false;
+    StopRoutine(slowDownRoutine);
+}
+
+// Full speed for spinTime, then a linear fall to the crawl, one step every timeStep.
+engine::Routine Roulette::SlowDownRoutine() {
+    co_await engine::WaitForSeconds(spinTime);
+    const float step = std::max(0.01f, timeStep);
+    const float fall = stopTime > 0.0f ? startSpeed / stopTime * step : startSpeed;
+    while (true) {
+        if (currentSpeed > minSlowValue) {
+            currentSpeed = std::max(minSlowValue, currentSpeed - fall);
+        } else {
+            isMaxSlow = true;
+            co_return;
+        }
+        co_await engine::WaitForSeconds(step);
     }
 }
 
+void Roulette::Update() {
+    if (!isRolling) return;
+    const float dx = movingVector().x * unitsPerSpeed * engine::Time::deltaTime();
+    const float side = isLeft() ? -1.0f : 1.0f;
+    int wrapped = -1;
+    for (std::size_t i = 0; i < currentItemSlotList.size(); ++i) {
+        UIVisualItem* cell = currentItemSlotList[i].get();
+        if (cell == nullptr) continue;
+        const float x = X(*cell) + dx;
+        if (side * x >= side * endPositionX) {
+            // Out at the end side: back in at the start side, the overshoot kept, with the next item.
+            SetX(*cell, startPosition.x + (x - endPositionX));
+            SetNextProperty(*cell);
+            wrapped = static_cast<int>(i);
+        } else {
+            SetX(*cell, x);
+        }
+    }
+    if (isMaxSlow && side * X(*currentItemSlotList[kCenterCell]) > 0.0f) RouletteWin();
+    if (wrapped >= 0) {
+        auto cell = currentItemSlotList[static_cast<std::size_t>(wrapped)];
+        currentItemSlotList.erase(currentItemSlotList.begin() + wrapped);
+        currentItemSlotList.push_back(cell);
+    }
+}
+
+void Roulette::RouletteWin() {
+    Stop();
+    UIVisualItem* winner = currentItemSlotList[kCenterCell].get();
+    winner->SetFocusOn();
+    OnStopSpinningEvent.Invoke(winner->Id());
+    CustomeSoundController::PlayRouletteWin();
+}
+
+// The cell nearest the mark.
 UIVisualItem* Roulette::CenterCell() const {
-    return itemSlotList.size() > kCenterCell ? itemSlotList[kCenterCell].get() : nullptr;
+    UIVisualItem* best = nullptr;
+    for (const auto& cell : currentItemSlotList)
+        if (cell && (best == nullptr || std::abs(X(*cell)) < std::abs(X(*best)))) best = cell.get();
+    return best;
 }
 
 int Roulette::CenteredId() const {
@@ -166,15 +219,26 @@ int Roulette::CenteredId() const {
 // ---- the popup ----
 
 void RoulettePopup::Init() {
+    BasePopup::Init();
     isStopped = false;
     if (button) {
         button->gameObject()->SetActive(true);
         button->transform()->SetLocalScale({1, 1, 1});
+        button->SetActive(true);
         button->SetText(UpperText("spin_roulette"));
     }
     if (light) light->Init();
     if (starParticles) starParticles->SetActive(false);
-    if (roulette) roulette->OnStopped = [this](int id) { StoppedHandler(id); };
+    if (!isSubscribed) {
+        isSubscribed = true;
+        Roulette::OnStopSpinningEvent.Add(this, &RoulettePopup::OnStopSpinningHandler);
+    }
+}
+
+void RoulettePopup::OnDestroy() {
+    if (isSubscribed) Roulette::OnStopSpinningEvent.RemoveAll(this);
+    isSubscribed = false;
+    BasePopup::OnDestroy();
 }
 
 void RoulettePopup::SetArguments(const PopupArgs& args) {
@@ -192,19 +256,19 @@ void RoulettePopup::Setup(Data::VisualType type) {
                 notOwned.push_back(item.id);
     }
     logic.Setup(type, notOwned);
-    std::vector<std::string> icons, names;
+    std::vector<Roulette::Item> items;
     for (const int id : logic.itemList()) {
-        icons.push_back(IconOrPlaceholder(setup ? setup->GetItemIcon(type, id) : std::string()));
-        std::string name;
+        Roulette::Item item{id, IconOrPlaceholder(setup ? setup->GetItemIcon(type, id) : std::string()), {}};
         if (setup != nullptr) {
-            for (const auto& item : setup->GetVisualItemPropertiesList(type))
-                if (item.id == id) name = Localizator::localized(item.nameKey);
+            for (const auto& p : setup->GetVisualItemPropertiesList(type))
+                if (p.id == id) item.name = Localizator::localized(p.nameKey);
             // A name the texts lack: the item's number, never a raw key.
-            if (name.empty() || name.find('_') != std::string::npos) name = "#" + std::to_string(id);
+            if (item.name.empty() || item.name.find('_') != std::string::npos)
+                item.name = "#" + std::to_string(id);
         }
-        names.push_back(name);
+        items.push_back(std::move(item));
     }
-    if (roulette) roulette->Init(logic.itemList(), icons, names);
+    if (roulette) roulette->Init(items);
     if (slotLabel && setup != nullptr) {
         const std::string key = setup->GetTypeNameKey(type);
         const std::string text = Localizator::localized(key);
@@ -219,11 +283,9 @@ void RoulettePopup::OnButtonClick() {
         Collect();
         return;
     }
-    if (!roulette || roulette->IsRolling() || logic.hasResult()) return;
-    if (!logic.RunRoulette()) return;
-    const auto& items = logic.itemList();
-    const auto it = std::find(items.begin(), items.end(), logic.itemId());
-    roulette->Run(static_cast<int>(it - items.begin()));
+    if (!roulette || roulette->IsRolling() || !logic.RunRoulette()) return;
+    roulette->Run();
+    if (!roulette->IsRolling()) return;
     if (button) {
         button->SetActive(false);
         engine::Tweens::Kill(button->transform());
@@ -231,10 +293,9 @@ void RoulettePopup::OnButtonClick() {
     }
 }
 
-void RoulettePopup::StoppedHandler(int id) {
-    if (id != logic.itemId())
-        engine::Debug::LogError("RoulettePopup: the wheel stopped on " + std::to_string(id) +
-                                ", not on the winner");
+// The strip stopped: what it shows is what the player wins.
+void RoulettePopup::OnStopSpinningHandler(int id) {
+    if (!logic.SetResult(id)) return;
     isStopped = true;
     if (button) {
         button->SetActive(true);

@@ -6,7 +6,9 @@
 #include "data/save/SaveDataEnums.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -28,42 +30,79 @@ class UIVisualItem : public engine::Component {
     void Init(int itemId, const std::string& iconSprite, const std::string& name);
     void SetFocusOff();
     void SetFocusOn();
+    // Back to the cell's place in the strip's layout: 98 apart by sibling order, the fourth on the mark.
+    void SetStartPosition();
     int Id() const { return id; }
 
   private:
     int id = -1;
 };
 
-// The strip of the wheel: cells 98 apart scroll to the left, slow down and stop with the drawn item on
-// the centre mark (x = 0). The items repeat in wheel order, so the strip is as long as the spin needs.
+enum class Direction : int { left = 0, right = 1 };
+
+template <>
+struct engine::reflect::EnumNames<Direction> {
+    static constexpr std::string_view names[] = {"left", "right"};
+};
+
+// The strip of the wheel: cells 98 apart scroll at full speed for a random while, then slow down step by
+// step to a crawl; the cell that then crosses the centre mark (x = 0) wins and the strip stops there.
+// Cells that leave at the end side come back at the start side with the wheel's next item.
 class Roulette : public engine::Component {
   public:
-    engine::Ref<engine::GameObject> itemsParent;
-    float cellPitch = 98.0f;
-    // Cells per second at full speed; seconds of the slow-down.
-    float startSpeed = 12.0f;
-    float stopTime = 2.5f;
-    TAPCAST_FIELDS(Roulette, engine::Component, itemsParent, cellPitch, startSpeed, stopTime)
+    // The strip stopped; the winner's item id.
+    static inline engine::Event<int> OnStopSpinningEvent;
 
-    // Lays the cells out for the wheel's items (ids with their pictures and names).
-    void Init(const std::vector<int>& ids, const std::vector<std::string>& icons,
-              const std::vector<std::string>& names);
-    // Scrolls to the winner (its index in the wheel's items); OnStopped runs once it is centred.
-    void Run(int winnerIndex);
+    struct Item {
+        int id = -1;
+        std::string icon;
+        std::string name;
+    };
+
+    engine::Ref<engine::GameObject> itemsParent;
+    Direction direction = Direction::left;
+    // Speeds in units of unitsPerSpeed interface units a second (the canvas' scale).
+    float startSpeed = 1.2f;
+    float stopTime = 2.5f;
+    float minSlowValue = 0.1f;
+    float timeStep = 0.1f;
+    float unitsPerSpeed = 1000.0f;
+    TAPCAST_FIELDS(Roulette, engine::Component, itemsParent, direction, startSpeed, stopTime, minSlowValue,
+                   timeStep, unitsPerSpeed)
+
+    // Lays the cells out and gives them the wheel's items in turn; draws the time at full speed.
+    void Init(const std::vector<Item>& itemList);
+    void Run();
+    void Stop();
     void Update() override;
     bool IsRolling() const { return isRolling; }
-    // The item on the centre mark now.
+    bool isLeft() const { return direction == Direction::left; }
+    engine::Vector3 movingVector() const;
+    float CurrentSpeed() const { return currentSpeed; }
+    bool IsMaxSlow() const { return isMaxSlow; }
+    float SpinTime() const { return spinTime; }
+    // The item on the centre mark now, and its cell.
     int CenteredId() const;
     UIVisualItem* CenterCell() const;
-    std::function<void(int)> OnStopped;
 
   private:
-    void Place();
+    static float X(const UIVisualItem& cell);
+    static void SetX(UIVisualItem& cell, float x);
+    void SetNextProperty(UIVisualItem& cell);
+    void RouletteWin();
+    engine::Routine SlowDownRoutine();
+
+    std::vector<Item> propertyList;
     std::vector<engine::Ref<UIVisualItem>> itemSlotList;
-    std::vector<int> ids_;
-    std::vector<std::string> icons_, names_;
+    std::vector<engine::Ref<UIVisualItem>> currentItemSlotList;
+    engine::Vector3 startPosition{};
+    float endPositionX = 0.0f;
     bool isRolling = false;
-    double position = 0.0, target = 0.0, elapsed = 0.0, duration = 1.0, fullSpeedShare = 0.5;
+    bool isMaxSlow = false;
+    int currentPropertyIndex = 0;
+    float currentSpeed = 0.0f;
+    float spinTime = 1.0f;
+    engine::RoutineHandle slowDownRoutine;
 };
 
 // The clothes roulette: a wheel of the slot's items the player lacks, one button that spins and then
@@ -86,9 +125,12 @@ class RoulettePopup : public BasePopup {
     void OnButtonClick();
     const ClothesRoulette& rules() const { return logic; }
 
+    void OnDestroy() override;
+
   private:
     void Collect();
-    void StoppedHandler(int id);
+    void OnStopSpinningHandler(int id);
     ClothesRoulette logic;
     bool isStopped = false;
+    bool isSubscribed = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/CustomeSoundController.h"
 #include "core/InternetConnection.h"
 #include "core/Metronome.h"
 #include "core/TimeSyncer.h"
@@ -158,21 +159,22 @@ std::string SlotMachineRewardPopup::RewardText(int resultId, bool isPremium) {
 void SlotMachineRewardPopup::Show(const std::vector<int>& rewardIdList, bool isPremium) {
     isPremiumRewards = isPremium;
     gameObject()->SetActive(true);
+    rewardIds = SlotMachineRewards::Pending();
     if (rewardIdList.empty() || SlotMachineRewards::Current() < 0) {
         Hide();
         return;
     }
-    Refresh(SlotMachineRewards::Current());
+    if (content) content->Refresh(SlotMachineRewards::Current(), isPremiumRewards);
 }
 
-void SlotMachineRewardPopup::Refresh(int id) {
-    if (content) {
-        engine::Transform& t = *content->transform();
-        engine::Tweens::Kill(&t);
-        t.SetLocalScale({0, 0, 0});
-        engine::Tweens::Scale(t, 1.0f, 0.5f);
-    }
-    if (rewardText) rewardText->SetText(RewardText(id, isPremiumRewards));
+void SlotMachineRewardPopupContent::Refresh(int id, bool isPremium) {
+    engine::Transform& t = *transform();
+    engine::Tweens::Kill(&t);
+    t.SetLocalScale({0, 0, 0});
+    engine::Tweens::Scale(t, 1.0f, 0.5f);
+    if (textMeshContainer)
+        if (auto* text = textMeshContainer->GetComponentInChildren<engine::ui::Text>())
+            text->SetText(SlotMachineRewardPopup::RewardText(id, isPremium));
     const auto* table = Data::SlotMachineResultInfo::Instance();
     const auto* types = Data::SlotMachineRewardTypes::Instance();
     const auto* result = table ? table->GetResultById(id) : nullptr;
@@ -184,6 +186,31 @@ void SlotMachineRewardPopup::Refresh(int id) {
         if (slash != std::string::npos) sprite = "slot_" + sprite.substr(slash + 1);
         icon->SetSprite(sprite);
     }
+    CustomeSoundController::PlayPopupOpen();
+}
+
+// Money and hard currency burst with their effect; the co-stream bonus and a bonus item chime.
+void SlotMachineRewardPopup::PlayGrantCues(int resultId, bool bonusWasLocked) {
+    const auto* table = Data::SlotMachineResultInfo::Instance();
+    const auto* result = table ? table->GetResultById(resultId) : nullptr;
+    if (result == nullptr) return;
+    switch (result->Type) {
+        case Data::SlotMachineRewardType::Money:
+        case Data::SlotMachineRewardType::MuchMoney:
+            CustomeSoundController::PlayMoneyBoom();
+            if (moneyEffect) moneyEffect->Play();
+            break;
+        case Data::SlotMachineRewardType::Bitz:
+            CustomeSoundController::PlayMoneyBoom();
+            if (bitzEffect) bitzEffect->Play();
+            break;
+        case Data::SlotMachineRewardType::Stream:
+            CustomeSoundController::PlaySlotMachineTakeReward();
+            break;
+        case Data::SlotMachineRewardType::Visual:
+            if (bonusWasLocked) CustomeSoundController::PlaySlotMachineTakeReward();
+            break;
+    }
 }
 
 void SlotMachineRewardPopup::GetReward() {
@@ -191,16 +218,21 @@ void SlotMachineRewardPopup::GetReward() {
         Hide();
         return;
     }
-    (void)SlotMachineRewards::TakeNext();
+    auto* progress = PlayerData::ProgressWrapper();
+    const bool bonusWasLocked = progress != nullptr && progress->Visuals().IsAnyBonusLocked();
+    const int granted = SlotMachineRewards::TakeNext();
+    PlayGrantCues(granted, bonusWasLocked);
+    rewardIds = SlotMachineRewards::Pending();
     const int next = SlotMachineRewards::Current();
     if (next >= 0) {
-        Refresh(next);
+        if (content) content->Refresh(next, isPremiumRewards);
     } else {
         Hide();
     }
 }
 
 void SlotMachineRewardPopup::Hide() {
+    rewardIds.clear();
     gameObject()->SetActive(false);
 }
 
@@ -217,6 +249,7 @@ bool SlotMachinePopup::IsDefaultSlotMachine() const {
 }
 
 void SlotMachinePopup::Init() {
+    BasePopup::Init();
     controller =
         engine::Ref<SlotMachineController>(engine::GameObject::FindObjectOfType<SlotMachineController>());
     if (auto* c = Controller(); c && reelWindow) {
@@ -224,41 +257,127 @@ void SlotMachinePopup::Init() {
         isTimerAccesable = c->IsAccessable();
     }
     Subscribe();
-    if (!isGlobalSubscribed) {
-        isGlobalSubscribed = true;
-        SlotMachineController::OnAccessableChangedEvent.Add(this,
-                                                            &SlotMachinePopup::OnAccessableChangedHandler);
-    }
-    const auto* progress = PlayerData::ProgressWrapper();
-    if (tutorialFinger) tutorialFinger->SetActive(progress != nullptr && !progress->IsSlotMachineUsed());
-    if (rewardHeader) rewardHeader->SetText("");
+    SubscribeGlobal();
+    CheckTutorialFinger();
+    RefreshRewardHeader("");
     if (auto* t = transform()->Find("Reward/TakeButton"))
         if (auto* b = t->gameObject()->GetComponent<UIButtonSetup>())
             b->SetText(
                 Kestrova::Localization::LocalizeTextCulture::ToUpper(Localizator::localized("collect")));
     CheckTimers();
+    InitSlotMachineChangableViewList();
+    RefreshLever(IsDefaultSlotMachine());
     ApplyLook();
+    if (arrow) arrowDefaultPosition = arrow->transform()->localPosition();
+    SetStepAnimationsObjectsActive();
     if (light) light->Init();
     if (buySpinPopup) buySpinPopup->Hide(true);
     if (rewardPopup && SlotMachineRewards::Current() < 0) rewardPopup->Hide();
-    const int mode = SpinMode();
-    if (spinPanel) {
-        if (mode == 0) {
-            spinPanel->Hide();
-        } else {
-            spinPanel->Show();
-        }
-    }
-    if (adsSpinPanel) {
-        if (mode == 2) {
-            adsSpinPanel->Activate();
-        } else {
-            adsSpinPanel->Deactivate();
-            adsSpinPanel->Hide();
-        }
-    }
+    InitSpinPanel();
+    InitAdsSpinPanel();
     CloseButtonsSetActive(!Controller() || !Controller()->slotMachine ||
                           Controller()->slotMachine->IsReady());
+}
+
+void SlotMachinePopup::SubscribeGlobal() {
+    if (isGlobalSubscribed) return;
+    isGlobalSubscribed = true;
+    SlotMachineController::OnAccessableChangedEvent.Add(this, &SlotMachinePopup::OnAccessableChangedHandler);
+}
+
+void SlotMachinePopup::UnsubscribeGlobal() {
+    if (!isGlobalSubscribed) return;
+    isGlobalSubscribed = false;
+    SlotMachineController::OnAccessableChangedEvent.RemoveAll(this);
+}
+
+void SlotMachinePopup::CheckTutorialFinger() {
+    const auto* progress = PlayerData::ProgressWrapper();
+    if (tutorialFinger) tutorialFinger->SetActive(progress != nullptr && !progress->IsSlotMachineUsed());
+}
+
+void SlotMachinePopup::InitSlotMachineChangableViewList() {
+    if (!isViewListCollected) {
+        isViewListCollected = true;
+        for (auto* view : GetComponentsInChildren<SlotMachineChangableView>(true))
+            changableViews.emplace_back(view);
+    }
+    const bool premium = SpinMode() == 0 && !IsDefaultSlotMachine();
+    for (auto& view : changableViews)
+        if (view) view->Init(premium ? SlotMachineView::Premium : SlotMachineView::Default);
+}
+
+void SlotMachinePopup::SetStepAnimationsObjectsActive() {
+    const bool simple = IsDefaultSlotMachine();
+    for (auto& a : animationsSimple)
+        if (a) a->gameObject()->SetActive(simple);
+    for (auto& a : animationsPremium)
+        if (a) a->gameObject()->SetActive(!simple);
+}
+
+void SlotMachinePopup::SetStepAnimationsActive(bool active) {
+    auto apply = [active](const std::vector<engine::Ref<StepAnimation>>& list) {
+        for (const auto& a : list) {
+            if (!a) continue;
+            if (active) {
+                a->Play();
+            } else {
+                a->Stop();
+            }
+        }
+    };
+    apply(IsDefaultSlotMachine() ? animationsSimple : animationsPremium);
+    apply(animations);
+}
+
+void SlotMachinePopup::InitSpinPanel() {
+    if (!spinPanel) return;
+    if (SpinMode() == 0) {
+        spinPanel->Hide();
+    } else {
+        spinPanel->Show();
+    }
+}
+
+void SlotMachinePopup::InitAdsSpinPanel() {
+    if (!adsSpinPanel) return;
+    if (SpinMode() == 2) {
+        adsSpinPanel->Activate();
+    } else {
+        adsSpinPanel->Deactivate();
+        adsSpinPanel->Hide();
+    }
+}
+
+void SlotMachinePopup::RefreshRewardHeader(const std::string& text) {
+    if (rewardHeader) rewardHeader->SetText(text);
+}
+
+void SlotMachinePopup::SetRewardHeaderColor(engine::Color colour) {
+    if (rewardHeader) rewardHeader->color = colour;
+}
+
+void SlotMachinePopup::ShakeArrow() {
+    if (!arrow) return;
+    engine::Transform& t = *arrow->transform();
+    if (!isArrowAnimated) {
+        t.SetLocalPosition(arrowDefaultPosition);
+        return;
+    }
+    const float p = shakingPower;
+    t.SetLocalPosition(arrowDefaultPosition +
+                       engine::Vector3{engine::Random::Range(-p, p), engine::Random::Range(-p, p), 0.0f});
+}
+
+void SlotMachinePopup::Update() {
+    // Only a swinging arrow moves; once it stops it is put back once, so an idle screen stays still.
+    if (isArrowAnimated) {
+        ShakeArrow();
+        isArrowAtRest = false;
+    } else if (!isArrowAtRest) {
+        ShakeArrow();
+        isArrowAtRest = true;
+    }
 }
 
 void SlotMachinePopup::LayOutReels() {
@@ -311,14 +430,17 @@ void SlotMachinePopup::Unsubscribe() {
 void SlotMachinePopup::OnDefaultHide() {
     Unsubscribe();
     SetArrowShaking(false);
+    ShakeArrow();
+    SetStepAnimationsActive(false);
     if (spinPanel && SpinMode() != 0) spinPanel->Hide();
-    if (adsSpinPanel) adsSpinPanel->Deactivate();
+    if (adsSpinPanel && SpinMode() == 2) adsSpinPanel->Deactivate();
 }
 
 void SlotMachinePopup::OnDestroy() {
     Unsubscribe();
-    if (isGlobalSubscribed) SlotMachineController::OnAccessableChangedEvent.RemoveAll(this);
-    isGlobalSubscribed = false;
+    UnsubscribeGlobal();
+    if (isFocusSubscribed) TimeSyncer::OnSynchronizeResultEvent.RemoveAll(this);
+    isFocusSubscribed = false;
     BasePopup::OnDestroy();
 }
 
@@ -329,11 +451,22 @@ void SlotMachinePopup::OnEscapeButtonClick() {
     if (Controller() == nullptr) Hide();
 }
 
+// The countdown freezes from a focus loss until the clock's next answer, which also says whether the
+// machine may be used.
 void SlotMachinePopup::OnApplicationFocus(bool focused) {
     if (!focused) {
         isTimeCheckedAfterFocus = false;
         return;
     }
+    if (isFocusSubscribed) return;
+    isFocusSubscribed = true;
+    TimeSyncer::OnSynchronizeResultEvent.Add(this, &SlotMachinePopup::OnSynchronizeResultHandler);
+}
+
+void SlotMachinePopup::OnSynchronizeResultHandler(bool result) {
+    TimeSyncer::OnSynchronizeResultEvent.Remove(this, &SlotMachinePopup::OnSynchronizeResultHandler);
+    isFocusSubscribed = false;
+    isTimerAccesable = result;
     isTimeCheckedAfterFocus = true;
 }
 
@@ -382,9 +515,7 @@ void SlotMachinePopup::RefreshLever(bool isSimple) {
 }
 
 void SlotMachinePopup::ApplyLook() {
-    const bool simple = IsDefaultSlotMachine();
-    RefreshLever(simple);
-    if (frame) frame->color = simple ? defaultColor : premiumColor;
+    if (frame) frame->color = IsDefaultSlotMachine() ? defaultColor : premiumColor;
 }
 
 void SlotMachinePopup::CloseButtonsSetActive(bool active) {
@@ -410,8 +541,9 @@ void SlotMachinePopup::SetArrowShaking(bool on) {
 
 void SlotMachinePopup::OnStartSpinHandler() {
     CloseButtonsSetActive(false);
+    // A spin that starts is the machine's first use: the finger goes before the flag reaches the save.
     if (tutorialFinger) tutorialFinger->SetActive(false);
-    if (rewardHeader) rewardHeader->SetText("");
+    RefreshRewardHeader("");
     auto* lever = IsDefaultSlotMachine() ? leverSimple.get() : leverPremium.get();
     if (lever) {
         if (auto* handle = lever->transform()->Find("Handle")) {
@@ -424,7 +556,8 @@ void SlotMachinePopup::OnStartSpinHandler() {
 }
 
 void SlotMachinePopup::OnSlotStartSpinHandler(int) {
-    SetArrowShaking(true);
+    if (!isArrowAnimated) SetArrowShaking(true);
+    SetStepAnimationsActive(true);
 }
 
 void SlotMachinePopup::OnResultHandler(const std::vector<int>& rewardIdList, bool isPremium) {
@@ -432,16 +565,22 @@ void SlotMachinePopup::OnResultHandler(const std::vector<int>& rewardIdList, boo
     const auto* table = Data::SlotMachineResultInfo::Instance();
     const auto* types = Data::SlotMachineRewardTypes::Instance();
     const auto* first = table && !rewardIdList.empty() ? table->GetResultById(rewardIdList.front()) : nullptr;
-    if (rewardHeader && first && types) {
-        rewardHeader->SetText(
+    if (first && types)
+        RefreshRewardHeader(
             Localizator::localized(types->GetLocalizationHeaderKey(first->Type).value_or("")));
-        rewardHeader->color = isPremium ? engine::Color::white() : engine::Color{1.0f, 0.824f, 0.29f, 1.0f};
-    }
+    SetRewardHeaderColor(isPremium ? engine::Color::white() : engine::Color::black());
     SetArrowShaking(false);
+    SetStepAnimationsActive(false);
 }
 
-void SlotMachinePopup::OnViewChangedHandler(SlotMachineView) {
+void SlotMachinePopup::OnViewChangedHandler(SlotMachineView view) {
+    SetRewardHeaderColor(view == SlotMachineView::Premium ? engine::Color::white() : engine::Color::black());
+    RefreshLever(view == SlotMachineView::Default);
+    SetStepAnimationsObjectsActive();
     ApplyLook();
+    for (auto& e : effect)
+        if (e) e->Play();
+    CustomeSoundController::PlayPopupOpen();
 }
 
 void SlotMachinePopup::OnAccessableChangedHandler(bool value) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Tween.h"
@@ -14,6 +15,8 @@
 #include "ui/popups/AdsSpinPanel.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/widgets/RouletteLight.h"
+#include "ui/widgets/SlotMachineChangableView.h"
+#include "ui/widgets/StepAnimation.h"
 
 class SlotMachineController;
 enum class SlotMachineView : int;
@@ -63,14 +66,26 @@ class BuySpinPopup : public engine::Component {
     bool IsShown() const { return gameObject()->activeSelf(); }
 };
 
+// One reward of a spin as the reward panel presents it: its text (with the currency icon inline), its
+// picture and, for all but plain money, a glow.
+class SlotMachineRewardPopupContent : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> textMeshContainer;
+    engine::Ref<engine::ui::Image> icon;
+    engine::Ref<engine::GameObject> effect;
+    TAPCAST_FIELDS(SlotMachineRewardPopupContent, engine::Component, textMeshContainer, icon, effect)
+
+    void Refresh(int id, bool isPremium);
+};
+
 // The rewards of a spin, one at a time; the take button grants the one shown.
 class SlotMachineRewardPopup : public engine::Component {
   public:
-    engine::Ref<engine::GameObject> content;
-    engine::Ref<engine::ui::Text> rewardText;
-    engine::Ref<engine::ui::Image> icon;
-    engine::Ref<engine::GameObject> effect;
-    TAPCAST_FIELDS(SlotMachineRewardPopup, engine::Component, content, rewardText, icon, effect)
+    engine::Ref<SlotMachineRewardPopupContent> content;
+    // Played as soft and as hard currency is granted.
+    engine::Ref<engine::ParticleSystem> moneyEffect;
+    engine::Ref<engine::ParticleSystem> bitzEffect;
+    TAPCAST_FIELDS(SlotMachineRewardPopup, engine::Component, content, moneyEffect, bitzEffect)
     TAPCAST_METHODS(SlotMachineRewardPopup, engine::Component, GetReward)
 
     void Show(const std::vector<int>& rewardIdList, bool isPremium);
@@ -78,12 +93,15 @@ class SlotMachineRewardPopup : public engine::Component {
     void GetReward();
     void Hide();
     bool IsShown() const { return gameObject()->activeSelf(); }
+    // The rewards still to take, the one shown first (they are kept in the save until taken).
+    const std::vector<int>& currentRewardIdList() const { return rewardIds; }
     // The text that presents a result of the table (the amount at the current income).
     static std::string RewardText(int resultId, bool isPremium);
 
   private:
-    void Refresh(int id);
+    void PlayGrantCues(int resultId, bool bonusWasLocked);
     bool isPremiumRewards = false;
+    std::vector<int> rewardIds;
 };
 
 // The slot machine screen: the reels, the lever, the arrow that swings while they turn, the lamps, the
@@ -102,6 +120,12 @@ class SlotMachinePopup : public BasePopup {
     engine::Ref<RouletteLight> light;
     engine::Ref<engine::GameObject> arrow;
     float shakingPower = 8.0f;
+    // Frame animations of every spin, and those of the default and of the premium look.
+    std::vector<engine::Ref<StepAnimation>> animations;
+    std::vector<engine::Ref<StepAnimation>> animationsSimple;
+    std::vector<engine::Ref<StepAnimation>> animationsPremium;
+    // Played when the look changes.
+    std::vector<engine::Ref<engine::ParticleSystem>> effect;
     engine::Ref<SpinPanel> spinPanel;
     engine::Ref<AdsSpinPanel> adsSpinPanel;
     engine::Ref<BuySpinPopup> buySpinPopup;
@@ -110,7 +134,8 @@ class SlotMachinePopup : public BasePopup {
     engine::Color premiumColor{0.45f, 0.25f, 0.62f, 1.0f};
     TAPCAST_FIELDS(SlotMachinePopup, BasePopup, reelWindow, closeButtons, tutorialFinger, rewardHeader, timer,
                    leverSimple, leverPremium, frame, light, arrow, shakingPower, spinPanel, buySpinPopup,
-                   rewardPopup, defaultColor, premiumColor, adsSpinPanel)
+                   rewardPopup, defaultColor, premiumColor, adsSpinPanel, animations, animationsSimple,
+                   animationsPremium, effect)
     TAPCAST_METHODS(SlotMachinePopup, BasePopup, TrySpin, CloseSlotMachinePopup, OpenBuySpinPopup)
 
     void Init() override;
@@ -119,6 +144,7 @@ class SlotMachinePopup : public BasePopup {
     void OnEscapeButtonClick() override;
     void OnShadeClickHandler() override {}
     void OnApplicationFocus(bool focused) override;
+    void Update() override;
 
     // ---- button actions ----
     void TrySpin();
@@ -129,11 +155,27 @@ class SlotMachinePopup : public BasePopup {
     bool isArrowShaking() const { return isArrowAnimated; }
     void CheckTimers();
     void RefreshLever(bool isSimple);
+    void CheckTutorialFinger();
+    void SetStepAnimationsObjectsActive();
+    void SetStepAnimationsActive(bool active);
+    void InitSpinPanel();
+    void InitAdsSpinPanel();
+    void RefreshRewardHeader(const std::string& text);
+    void SetRewardHeaderColor(engine::Color colour);
+    // While the arrow swings it also trembles around its place; otherwise it rests there.
+    void ShakeArrow();
+    const std::vector<engine::Ref<SlotMachineChangableView>>& SlotMachineChangableViewList() const {
+        return changableViews;
+    }
 
   private:
     SlotMachineController* Controller() const;
     void Subscribe();
     void Unsubscribe();
+    void SubscribeGlobal();
+    void UnsubscribeGlobal();
+    void InitSlotMachineChangableViewList();
+    void OnSynchronizeResultHandler(bool result);
     void LayOutReels();
     void CloseButtonsSetActive(bool active);
     void SetArrowShaking(bool on);
@@ -152,6 +194,11 @@ class SlotMachinePopup : public BasePopup {
     bool isSubscribed = false;
     bool isGlobalSubscribed = false;
     bool bit = false;
+    bool isFocusSubscribed = false;
+    bool isViewListCollected = false;
+    bool isArrowAtRest = true;
+    engine::Vector3 arrowDefaultPosition{};
+    std::vector<engine::Ref<SlotMachineChangableView>> changableViews;
     engine::Tween arrowTween;
     engine::Ref<SlotMachineController> controller;
 };

@@ -7,6 +7,8 @@
 #include "core/CustomeSoundController.h"
 #include "data/config/Constants.h"
 #include "data/helpers/Extensions.h"
+#include "data/save/PlayerData.h"
+#include "data/config/RemoteConfig.h"
 #include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "engine/ui/Image.h"
@@ -95,10 +97,23 @@ void StorePopup::SetArguments(const PopupArgs& args) {
 
 void StorePopup::OpenByType(StoreTabType type) {
     currentTab = type;
+    engine::GameObject* page = nullptr;
     for (StoreTab& tab : tabs) {
         if (tab.ParentObject) tab.ParentObject->SetActive(tab.Type == type);
         if (tab.TabButton) tab.TabButton->interactable = tab.Type != type;
+        if (tab.Type == type) page = tab.ParentObject.get();
     }
+    if (page == nullptr) return;
+    auto* scroll = page->GetComponentInChildren<engine::ui::ScrollRect>();
+    if (scroll == nullptr) scroll = page->GetComponent<engine::ui::ScrollRect>();
+    if (scroll != nullptr)
+        (void)StartRoutine(ScrollToTopRoutine(engine::Ref<engine::ui::ScrollRect>(scroll)));
+}
+
+// The page opens at its top once the frame has laid it out.
+engine::Routine StorePopup::ScrollToTopRoutine(engine::Ref<engine::ui::ScrollRect> scroll) {
+    co_await engine::WaitForEndOfFrame();
+    if (scroll) scroll->SetVerticalNormalizedPosition(1.0f);
 }
 
 void StorePopup::OnShadeClickHandler() {
@@ -118,6 +133,23 @@ void OldStorePopup::Init() {
         itemsCollected = true;
     }
     InitRows(storeItems);
+    const int strt = RemoteConfig::RemoteConfig::GetValue("beginner_pack_strt");
+    const auto* progress = PlayerData::ProgressWrapper();
+    if (strt > 0 && progress != nullptr && progress->Level() >= strt)
+        (void)StartRoutine(ScrollToFirstRowRoutine());
+}
+
+// With the beginner pack due, the column opens on its first row.
+engine::Routine OldStorePopup::ScrollToFirstRowRoutine() {
+    co_await engine::WaitForEndOfFrame();
+    auto* scroll = GetComponentInChildren<engine::ui::ScrollRect>();
+    if (scroll == nullptr || !scroll->content) co_return;
+    engine::ui::RectTransform* first = nullptr;
+    for (int i = 0; i < scroll->content->childCount() && first == nullptr; ++i)
+        first = dynamic_cast<engine::ui::RectTransform*>(scroll->content->GetChild(i));
+    if (first == nullptr) co_return;
+    const engine::Vector2 at = Default::Extensions::GetSnapToPositionToBringChildIntoView(*scroll, *first);
+    scroll->content->SetAnchoredPosition(at);
 }
 
 void OldStorePopup::OnShadeClickHandler() {
@@ -141,14 +173,16 @@ void StorePurchaseConfirmPopup::SetArguments(const PopupArgs& args) {
         const auto* type = std::any_cast<Data::CurrencyType>(&args[1]);
         const auto* granted = std::any_cast<double>(&args[2]);
         if (type && granted) {
-            Setup(*offer, *type, *granted);
+            Setup(*offer, *type, *granted,
+                  *type == Data::CurrencyType::Hard ? MoneyBlastType::Hard : MoneyBlastType::Soft);
             return;
         }
     }
     Setup(*offer);
 }
 
-void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer, Data::CurrencyType type, double granted) {
+void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer, Data::CurrencyType type, double granted,
+                                      MoneyBlastType moneyEffectType) {
     storeOfferType = offer;
     currencyType = type;
     amount = granted;
@@ -159,9 +193,9 @@ void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer, Data::Currency
     }
     if (currencyIcon) {
         currencyIcon->gameObject()->SetActive(true);
-        currencyIcon->sprite = type == Data::CurrencyType::Soft ? "soft" : "hard";
+        currencyIcon->sprite = type == Data::CurrencyType::Soft ? softIcon : hardIcon;
     }
-    SetMoneyEffect(type == Data::CurrencyType::Hard ? MoneyBlastType::Hard : MoneyBlastType::Soft);
+    SetMoneyEffect(moneyEffectType);
     SetMoneyEffectOnClose(true);
 }
 
@@ -172,12 +206,17 @@ void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer) {
     if (currencyIcon) currencyIcon->gameObject()->SetActive(false);
     if (infoLabel) {
         infoLabel->gameObject()->SetActive(true);
-        std::string text = offer == Data::StoreOfferType::BeginnerPack
-                               ? Localizator::localized("start_pack_header")
-                               : Localizator::localized("store_granted");
-        infoLabel->SetText(Kestrova::Localization::LocalizeTextCulture::ToUpper(text));
+        infoLabel->SetText(GetInfoText());
     }
     SetMoneyEffectOnClose(false);
+}
+
+// The beginner pack names itself; any other offer says what it was, in the player's words.
+std::string StorePurchaseConfirmPopup::GetInfoText() const {
+    const std::string text = storeOfferType == Data::StoreOfferType::BeginnerPack
+                                 ? Localizator::localized("start_pack_header")
+                                 : Localizator::localized("store_granted");
+    return Kestrova::Localization::LocalizeTextCulture::ToUpper(text);
 }
 
 void StorePurchaseConfirmPopup::OnCollectButtonClick() {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -43,6 +45,7 @@ class StorePopup : public BasePopup {
     StoreTabType currentTab = StoreTabType::Currency;
 
   private:
+    engine::Routine ScrollToTopRoutine(engine::Ref<engine::ui::ScrollRect> scroll);
     bool packsSubscribed_ = false;
 };
 
@@ -63,6 +66,9 @@ class OldStorePopup : public BasePopup {
     void OnShadeClickHandler() override;
     void OnEscapeButtonClick() override { Close(); }
     void Close();
+
+  private:
+    engine::Routine ScrollToFirstRowRoutine();
 };
 
 // Shows what a store offer granted. The grant is credited before this opens, so a popup that never opens
@@ -75,16 +81,24 @@ class StorePurchaseConfirmPopup : public BasePopup {
     engine::Ref<engine::ui::Text> amountLabel;
     engine::Ref<engine::ui::Text> infoLabel;
     engine::Ref<engine::ui::Image> currencyIcon;
+    // The pictures of the two currencies the amount form shows.
+    std::string softIcon = "soft";
+    std::string hardIcon = "hard";
     double amount = 0;
     Data::CurrencyType currencyType = Data::CurrencyType::Hard;
     Data::StoreOfferType storeOfferType = Data::StoreOfferType::BitsForAds;
-    TAPCAST_FIELDS(StorePurchaseConfirmPopup, BasePopup, amountLabel, infoLabel, currencyIcon)
+    TAPCAST_FIELDS(StorePurchaseConfirmPopup, BasePopup, amountLabel, infoLabel, currencyIcon, softIcon,
+                   hardIcon)
     TAPCAST_METHODS(StorePurchaseConfirmPopup, BasePopup, OnCollectButtonClick)
 
     // Arguments: (StoreOfferType, CurrencyType, double amount) for currency, or (StoreOfferType) alone.
     void SetArguments(const PopupArgs& args) override;
-    void Setup(Data::StoreOfferType offer, Data::CurrencyType type, double granted);
+    // The amount form; closing plays the money burst moneyEffectType.
+    void Setup(Data::StoreOfferType offer, Data::CurrencyType type, double granted,
+               MoneyBlastType moneyEffectType);
+    // The information form (the beginner pack).
     void Setup(Data::StoreOfferType offer);
+    std::string GetInfoText() const;
     void OnCollectButtonClick();
     void OnShadeClickHandler() override { OnCollectButtonClick(); }
     void OnEscapeButtonClick() override { OnCollectButtonClick(); }

@@ -79,7 +79,8 @@ void UIStorePackItem::Init(const StorePacksController::PackInfo& pack) {
             pack.TotalPrice > 0
                 ? (1.0f - static_cast<float>(pack.Price) / static_cast<float>(pack.TotalPrice)) * 100.0f
                 : 0.0f;
-        discount->SetText(x > 0 ? engine::FormatOrKeep("{0:0}% OFF", {static_cast<double>(x)})
+        // The saving on two lines: the percentage, then OFF under it.
+        discount->SetText(x > 0 ? engine::FormatOrKeep("{0:0}%\nOFF", {static_cast<double>(x)})
                                 : std::string());
     }
     BuildItems();
