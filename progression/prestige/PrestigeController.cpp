@@ -10,8 +10,7 @@ void PrestigeController::Init() {
     if (isEnable) {
         CheckButton();
     } else {
-        buttonShown_ = false;
-        if (button) button->SetActive(false);
+        ShowButton(false);
     }
 }
 
@@ -37,8 +36,14 @@ void PrestigeController::UnSubscribe() {
 }
 
 void PrestigeController::CheckButton() {
-    buttonShown_ = PrestigeLadder::IsButtonShown();
-    if (button) button->SetActive(buttonShown_);
+    ShowButton(PrestigeLadder::IsButtonShown());
+}
+
+void PrestigeController::ShowButton(bool shown) {
+    buttonShown_ = shown;
+    if (!button) return;
+    button->gameObject()->SetActive(shown);
+    button->SetActive(shown);
 }
 
 void PrestigeController::OnPrestigeChangedHandler(int /*level*/) {

@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "ui/widgets/UIButtonSetup.h"
 
 namespace PlayerSaveData {
 class PrestigeProgressWrapper;
@@ -15,8 +16,8 @@ class PrestigeProgressWrapper;
 // was taken; checked on every custom tick. Every prestige starts the block before the next one.
 class PrestigeController : public BaseController {
   public:
-    // The main-screen button; shown and hidden with the check.
-    engine::Ref<engine::GameObject> button;
+    // The main-screen button; the check shows and hides it and sets whether it takes a press.
+    engine::Ref<UIButtonSetup> button;
 
     void Init() override;
     void Subscribe() override;
@@ -29,6 +30,8 @@ class PrestigeController : public BaseController {
     TAPCAST_FIELDS(PrestigeController, BaseController, button)
 
   private:
+    void ShowButton(bool shown);
+
     PlayerSaveData::PrestigeProgressWrapper* source_ = nullptr;
     engine::Event<int>::Token token_ = 0;
     bool buttonShown_ = false;
