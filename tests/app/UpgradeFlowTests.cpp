@@ -385,6 +385,12 @@ bool UntilShown(const std::string& path, double seconds) {
     return Shown(path);
 }
 
+// Presses once the widget takes a press (a popup's buttons wake a moment after it opens).
+void PressWhenReady(const std::string& path, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !app::AimAt(path).point; ++i) Frames(1);
+    Press(path);
+}
+
 // Plays a script from tests/app/scripts through the program on this data folder; its output with the status.
 std::pair<int, std::string> PlayScript(const fs::path& dir, const std::string& script) {
     const std::string command = "LC_ALL=de_DE.UTF-8 TAPCAST_LOOPBACK_ONLY=1 " + std::string(TAPCAST_BINARY) +
@@ -442,10 +448,7 @@ TEST_F(UpgradeFlow, ThePrestigeButtonWaitsForItsLevelUntilAPrestigeAfterWhichThe
     EXPECT_TRUE(UntilShown(kPrestigeButton, 2.0)) << "shown from level 50";
     // The quest the new level completed pays out next.
     if (UntilShown(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 1.0)) {
-        for (int i = 0; i < 180 && !app::AimAt(kPopups + "ChellangeRewardPopup/Buttons/TakeButton").point;
-             ++i)
-            Frames(1);
-        Press(kPopups + "ChellangeRewardPopup/Buttons/TakeButton");
+        PressWhenReady(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0);
     }
     engine::Runtime::Run(1.0);
     EXPECT_TRUE(app::LookAt(kPrestigeButton).interactable);
@@ -485,6 +488,33 @@ TEST_F(UpgradeFlow, AtTheLastStepOfTheLadderThePrestigeBadgeStaysDark) {
     engine::Runtime::Run(3.0);
     EXPECT_TRUE(Shown(kPrestigeButton));
     EXPECT_FALSE(Shown(badge)) << "no step lies above the last";
+}
+
+// A fifth clothes level with several items missing opens the roulette once: its prize is announced and
+// no second wheel follows.
+TEST_F(UpgradeFlow, AFifthClothesLevelOpensOneRoulette) {
+    auto* progress = PlayerData::ProgressWrapper();
+    const std::string roulette = kPopups + "RoulettePopup/Buttons/SpinButton";
+    const std::string row = kUpgrades + "Panels/Visual/Viewport/Content/VisualRow0/Button";
+    SetSoft(1e12);
+    for (int tap = 0; tap < 10 && !Shown(roulette); ++tap) {
+        if (!Shown(row)) {
+            OpenUpgrades();
+            Press(kUpgrades + "Tabs/Visual");
+        }
+        TapOn(row);
+        engine::Runtime::Run(1.0);
+    }
+    ASSERT_TRUE(Shown(roulette)) << "level " << progress->Visuals().GetVisualLevel(VisualType::Body);
+    ASSERT_EQ(progress->Visuals().GetVisualLevel(VisualType::Body) % 5, 0);
+    PressWhenReady(roulette, 3.0);
+    engine::Runtime::Run(8.0);
+    PressWhenReady(roulette, 3.0);
+    ASSERT_TRUE(UntilShown(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0));
+    PressWhenReady(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0);
+    engine::Runtime::Run(3.0);
+    EXPECT_FALSE(Shown(kPopups + "NewVisualPopup"));
+    EXPECT_FALSE(Shown(kPopups + "RoulettePopup")) << "one wheel for one fifth level";
 }
 
 // Through the program itself, as a new player: half a minute of tapping pays for the first upgrade.
