@@ -1,8 +1,10 @@
 #include "progression/prestige/PrestigeController.h"
 
 #include "core/Metronome.h"
+#include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
+#include "engine/Format.h"
 #include "progression/prestige/PrestigeLadder.h"
 
 void PrestigeController::Init() {
@@ -57,4 +59,13 @@ void PrestigeOnScene::Start() {
     for (std::size_t i = 0; i < prestigeOnScene.size(); ++i) {
         if (prestigeOnScene[i]) prestigeOnScene[i]->SetActive(static_cast<int>(i) == current);
     }
+}
+
+void UIMultipicator::Start() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    const bool shown = progressData != nullptr && progressData->PrestigeIndex() > 1;
+    gameObject()->SetActive(shown);
+    if (!shown || !label) return;
+    label->text = engine::FormatOrKeep(Kestrova::Localization::Localizator::localized("multiplicator"),
+                                       {progressData->Prestige().GetCurrentPrestigeMultiply()});
 }

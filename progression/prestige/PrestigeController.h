@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/ui/Text.h"
 #include "ui/widgets/UIButtonSetup.h"
 
 namespace PlayerSaveData {
@@ -45,4 +46,14 @@ class PrestigeOnScene : public engine::Component {
     void Start() override;
 
     TAPCAST_FIELDS(PrestigeOnScene, engine::Component, prestigeOnScene)
+};
+
+// The income multiplier of the current step, shown once a prestige was taken.
+class UIMultipicator : public engine::Component {
+  public:
+    engine::Ref<engine::ui::Text> label;
+
+    void Start() override;
+
+    TAPCAST_FIELDS(UIMultipicator, engine::Component, label)
 };

@@ -446,6 +446,7 @@ TEST_F(UpgradeFlow, ThePrestigeButtonWaitsForItsLevelUntilAPrestigeAfterWhichThe
     engine::Runtime::Run(2.5);
     Press(kPopups + "NewRankPopup/Buttons/CollectButton");
     EXPECT_TRUE(UntilShown(kPrestigeButton, 2.0)) << "shown from level 50";
+    EXPECT_FALSE(Shown(kPrestigeButton + "/Multiplier")) << "no multiplier before a first prestige";
     // The quest the new level completed pays out next.
     if (UntilShown(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 1.0)) {
         PressWhenReady(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0);
@@ -459,6 +460,8 @@ TEST_F(UpgradeFlow, ThePrestigeButtonWaitsForItsLevelUntilAPrestigeAfterWhichThe
     ASSERT_EQ(progress->Level(), 1);
     engine::Runtime::Run(2.0);
     EXPECT_TRUE(Shown(kPrestigeButton)) << "a prestige was taken: shown from level 1";
+    EXPECT_EQ(app::LookAt(kPrestigeButton + "/Multiplier").text, std::optional<std::string>("x2"))
+        << "the new step's multiplier";
 
     // The choice was made: the later starts go straight to the room.
     ASSERT_TRUE(PlayerData::Save());
