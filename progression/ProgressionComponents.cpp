@@ -14,4 +14,5 @@ void RegisterProgressionComponents() {
     ComponentRegistry::Register<SceneImprovementContainer>();
     ComponentRegistry::Register<PrestigeController>();
     ComponentRegistry::Register<PrestigeOnScene>();
+    ComponentRegistry::Register<UIMultipicator>();
 }

@@ -213,8 +213,6 @@ class UIController : public BaseController {
     void OpenIncreasePrestigePopupFromConfirm();
     // A new piece of equipment (bought, or a fifth level): the popup closes, then the announcement opens.
     void NewEquipmentHandler(int32_t equipmentType, int level);
-    // A fifth clothes level: the last missing item of the slot is granted and announced.
-    void OpenVisualHandler(int32_t visualType);
     void SubscribeUpgrades();
     void UnSubscribeUpgrades();
     // ---- store ----
@@ -409,5 +407,4 @@ class UIController : public BaseController {
     PlayerSaveData::ProgressDataWrapper* progress_ = nullptr;
     // ---- upgrades ----
     std::size_t newEquipmentToken_ = 0;
-    std::size_t newVisualToken_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "ui/UIController.h"
 
 #include "services/store/StorePurchases.h"
+#include "ui/popups/NewVisualPopup.h"
 #include "ui/popups/UIPopupController.h"
 
 namespace {
@@ -37,18 +38,6 @@ void Close(PopupType type, std::function<void()> then = nullptr) {
 
 bool IsOpen(PopupType type) {
     return BasePopup::IsOpened() && BasePopup::CurrentPopupType == type;
-}
-
-// The regular items (ids 0 to 99) of a clothing slot the player does not own, in catalogue order.
-std::vector<int> MissingRegularItems(Data::VisualType type) {
-    std::vector<int> missing;
-    const auto* setup = VisualSetup::Current();
-    auto* progress = PlayerData::ProgressWrapper();
-    if (setup == nullptr || progress == nullptr) return missing;
-    for (const auto& item : setup->GetVisualItemPropertiesList(type))
-        if (item.id >= 0 && item.id <= 99 && !progress->Visuals().IsItemInAvailable(type, item.id))
-            missing.push_back(item.id);
-    return missing;
 }
 
 }  // namespace
@@ -173,23 +162,28 @@ engine::Component* UIController::OpenRoulettePopup(Data::VisualType type) {
 }
 
 void UIController::OpenVisualHandler(Data::VisualType type) {
-    const std::vector<int> missing = MissingRegularItems(type);
-    if (missing.empty()) return;
-    if (missing.size() == 1) {
-        auto* progress = PlayerData::ProgressWrapper();
-        if (progress == nullptr) return;
-        progress->Visuals().AddItemInAvailableList(type, missing.front());
-        if (!PlayerData::Save()) engine::Debug::LogError("UIController: the save could not be written");
-        Close(PopupType::AllImprovements, [type, id = missing.front()] {
-            if (instance) instance->NewVisualHandler(type, id);
-        });
-        return;
+    const NewVisualPopup::Choice choice = NewVisualPopup::OnNewVisual(type);
+    switch (choice.outcome) {
+        case NewVisualPopup::Outcome::Nothing:
+            return;
+        case NewVisualPopup::Outcome::Roulette:
+            Close(PopupType::AllImprovements, [type] {
+                if (instance) (void)instance->OpenRoulettePopup(type);
+            });
+            return;
+        case NewVisualPopup::Outcome::NewItem:
+            if (!PlayerData::Save()) engine::Debug::LogError("UIController: the save could not be written");
+            Close(PopupType::AllImprovements, [type, id = choice.id] {
+                if (instance) instance->NewVisualHandler(type, id);
+            });
+            return;
     }
-    Close(PopupType::AllImprovements, [type] {
-        if (instance) (void)instance->OpenRoulettePopup(type);
-    });
 }
 
 void UIController::NewVisualHandler(Data::VisualType type, int id) {
-    Close(PopupType::RouletteForVisual, [type, id] { (void)Show(PopupType::NewVisual, {type, id}); });
+    Close(PopupType::RouletteForVisual, [type, id] {
+        // The item is the player's already; without its popup the rest of the game still hears of it.
+        if (Show(PopupType::NewVisual, {type, id}) == nullptr)
+            NewVisualPopup::NewVisualEvent.Invoke(type, id);
+    });
 }

@@ -3,13 +3,11 @@
 #include <string>
 
 #include "data/save/Eqipment.h"
-#include "data/save/Visual.h"
 #include "engine/Debug.h"
 #include "progression/upgrades/UpgradeRows.h"
 #include "ui/UIController.h"
 #include "ui/popups/AllImprovementsPopup.h"
 #include "ui/popups/NewEquipmentPopup.h"
-#include "ui/popups/NewVisualPopup.h"
 #include "ui/popups/PrestigePopup.h"
 #include "ui/popups/UIPopupController.h"
 
@@ -87,27 +85,6 @@ void UIController::NewEquipmentHandler(int32_t equipmentType, int level) {
     });
 }
 
-void UIController::OpenVisualHandler(int32_t visualType) {
-    const auto type = static_cast<Data::VisualType>(visualType);
-    const NewVisualPopup::Choice choice = NewVisualPopup::OnNewVisual(type);
-    switch (choice.outcome) {
-        case NewVisualPopup::Outcome::Nothing:
-            return;
-        case NewVisualPopup::Outcome::Roulette:
-            Close(PopupType::AllImprovements, [type] { (void)Show(PopupType::RouletteForVisual, {type}); });
-            return;
-        case NewVisualPopup::Outcome::NewItem: {
-            const int id = choice.id;
-            Close(PopupType::AllImprovements, [type, id] {
-                // The item is the player's already; without its popup the rest of the game still hears of it.
-                if (Show(PopupType::NewVisual, {type, id}) == nullptr)
-                    NewVisualPopup::NewVisualEvent.Invoke(type, id);
-            });
-            return;
-        }
-    }
-}
-
 void UIController::SubscribeUpgrades() {
     if (newEquipmentToken_ == 0) {
         newEquipmentToken_ = Data::ParameterClass::Eqipment::NewEquipmentEvent.Add(
@@ -115,15 +92,9 @@ void UIController::SubscribeUpgrades() {
                 NewEquipmentHandler(static_cast<int32_t>(type), level);
             });
     }
-    if (newVisualToken_ == 0) {
-        newVisualToken_ = Data::ParameterClass::Visual::NewVisualEvent.Add(
-            [this](Data::VisualType type) { OpenVisualHandler(static_cast<int32_t>(type)); });
-    }
 }
 
 void UIController::UnSubscribeUpgrades() {
     if (newEquipmentToken_ != 0) Data::ParameterClass::Eqipment::NewEquipmentEvent.Remove(newEquipmentToken_);
-    if (newVisualToken_ != 0) Data::ParameterClass::Visual::NewVisualEvent.Remove(newVisualToken_);
     newEquipmentToken_ = 0;
-    newVisualToken_ = 0;
 }

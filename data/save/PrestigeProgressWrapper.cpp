@@ -1,6 +1,7 @@
 #include "data/save/PrestigeProgressWrapper.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/config/Constants.h"
 #include "data/config/MyTimer.h"
@@ -33,7 +34,11 @@ int PrestigeProgressWrapper::currentLevel() const {
 }
 
 double PrestigeProgressWrapper::nextPrestigeLevel() const {
-    return Price(PrestigeIndex() + 1);
+    // Past the table's last row there is no next step: its missing price would read as level 0.
+    const int next = PrestigeIndex() + 1;
+    auto* t = Table("Prestige");
+    if (t == nullptr || next > t->MaxLevel("Prestige")) return std::numeric_limits<double>::infinity();
+    return Price(next);
 }
 
 bool PrestigeProgressWrapper::IsNextAvailable() const {

@@ -1,8 +1,10 @@
 #include "progression/prestige/PrestigeController.h"
 
 #include "core/Metronome.h"
+#include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
+#include "engine/Format.h"
 #include "progression/prestige/PrestigeLadder.h"
 
 void PrestigeController::Init() {
@@ -10,8 +12,7 @@ void PrestigeController::Init() {
     if (isEnable) {
         CheckButton();
     } else {
-        buttonShown_ = false;
-        if (button) button->SetActive(false);
+        ShowButton(false);
     }
 }
 
@@ -37,8 +38,14 @@ void PrestigeController::UnSubscribe() {
 }
 
 void PrestigeController::CheckButton() {
-    buttonShown_ = PrestigeLadder::IsButtonShown();
-    if (button) button->SetActive(buttonShown_);
+    ShowButton(PrestigeLadder::IsButtonShown());
+}
+
+void PrestigeController::ShowButton(bool shown) {
+    buttonShown_ = shown;
+    if (!button) return;
+    button->gameObject()->SetActive(shown);
+    button->SetActive(shown);
 }
 
 void PrestigeController::OnPrestigeChangedHandler(int /*level*/) {
@@ -52,4 +59,13 @@ void PrestigeOnScene::Start() {
     for (std::size_t i = 0; i < prestigeOnScene.size(); ++i) {
         if (prestigeOnScene[i]) prestigeOnScene[i]->SetActive(static_cast<int>(i) == current);
     }
+}
+
+void UIMultipicator::Start() {
+    auto* progressData = PlayerData::ProgressWrapper();
+    const bool shown = progressData != nullptr && progressData->PrestigeIndex() > 1;
+    gameObject()->SetActive(shown);
+    if (!shown || !label) return;
+    label->text = engine::FormatOrKeep(Kestrova::Localization::Localizator::localized("multiplicator"),
+                                       {progressData->Prestige().GetCurrentPrestigeMultiply()});
 }

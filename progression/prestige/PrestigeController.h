@@ -6,6 +6,8 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/ui/Text.h"
+#include "ui/widgets/UIButtonSetup.h"
 
 namespace PlayerSaveData {
 class PrestigeProgressWrapper;
@@ -15,8 +17,8 @@ class PrestigeProgressWrapper;
 // was taken; checked on every custom tick. Every prestige starts the block before the next one.
 class PrestigeController : public BaseController {
   public:
-    // The main-screen button; shown and hidden with the check.
-    engine::Ref<engine::GameObject> button;
+    // The main-screen button; the check shows and hides it and sets whether it takes a press.
+    engine::Ref<UIButtonSetup> button;
 
     void Init() override;
     void Subscribe() override;
@@ -29,6 +31,8 @@ class PrestigeController : public BaseController {
     TAPCAST_FIELDS(PrestigeController, BaseController, button)
 
   private:
+    void ShowButton(bool shown);
+
     PlayerSaveData::PrestigeProgressWrapper* source_ = nullptr;
     engine::Event<int>::Token token_ = 0;
     bool buttonShown_ = false;
@@ -42,4 +46,14 @@ class PrestigeOnScene : public engine::Component {
     void Start() override;
 
     TAPCAST_FIELDS(PrestigeOnScene, engine::Component, prestigeOnScene)
+};
+
+// The income multiplier of the current step, shown once a prestige was taken.
+class UIMultipicator : public engine::Component {
+  public:
+    engine::Ref<engine::ui::Text> label;
+
+    void Start() override;
+
+    TAPCAST_FIELDS(UIMultipicator, engine::Component, label)
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameBoot.h"
@@ -374,6 +375,149 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
     while (fgets(buf, sizeof buf, pipe)) out += buf;
     ASSERT_EQ(pclose(pipe), 0) << out;
     EXPECT_NE(out.find("\"PrestigeIndex\":2"), std::string::npos) << out.substr(0, 2000);
+}
+
+const std::string kPrestigeButton = "MainGame/UI/CanvasMain/BottomPanel/PrestigeButton";
+const std::string kLadder = kPopups + "PrestigePopup/List/Viewport/Content/";
+
+bool UntilShown(const std::string& path, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !Shown(path); ++i) Frames(1);
+    return Shown(path);
+}
+
+// Presses once the widget takes a press (a popup's buttons wake a moment after it opens).
+void PressWhenReady(const std::string& path, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !app::AimAt(path).point; ++i) Frames(1);
+    Press(path);
+}
+
+// Plays a script from tests/app/scripts through the program on this data folder; its output with the status.
+std::pair<int, std::string> PlayScript(const fs::path& dir, const std::string& script) {
+    const std::string command = "LC_ALL=de_DE.UTF-8 TAPCAST_LOOPBACK_ONLY=1 " + std::string(TAPCAST_BINARY) +
+                                " --data-dir " + dir.string() + " --consent accept --script " +
+                                std::string(TAPCAST_TEST_DIR) + "/app/scripts/" + script + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, "popen failed"};
+    std::string out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    return {pclose(pipe), out.size() > 6000 ? out.substr(out.size() - 6000) : out};
+}
+
+// Takes a ladder step through its row and the confirmation; the game comes back at level 1 in the garage.
+void TakeStep(int index) {
+    // The block after the last prestige has run out.
+    MyTimer::StopCustomeTimer("BlockPrestige");
+    Press(kPrestigeButton);
+    const std::string row = kLadder + "PrestigeRow" + std::to_string(index) + "/Button";
+    // A row below the view is dragged up into it.
+    for (int drag = 0; drag < 8 && !app::AimAt(row).point; ++drag) {
+        engine::Input::QueuePointerDown({180, 150});
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            engine::Input::QueuePointerMove({180, 150 + 35.0f * static_cast<float>(i)});
+            Frames(1);
+        }
+        engine::Input::QueuePointerUp({180, 500});
+        Frames(30);
+    }
+    Press(row);
+    Frames(40);
+    UIController* old = UIController::instance;
+    Press(kPopups + "PrestigeConfirmPopup/Buttons/YesButton");
+    UntilNewScene(old);
+    ASSERT_EQ(PlayerData::ProgressWrapper()->PrestigeIndex(), index);
+}
+
+TEST_F(UpgradeFlow, ThePrestigeButtonWaitsForItsLevelUntilAPrestigeAfterWhichTheStreamerIsChosenOnce) {
+    auto* progress = PlayerData::ProgressWrapper();
+    engine::Runtime::Run(2.0);
+    EXPECT_FALSE(Shown(kPrestigeButton)) << "a new player at level 1";
+    progress->AddLevel(49 - progress->Level());
+    engine::Runtime::Run(2.0);
+    EXPECT_FALSE(Shown(kPrestigeButton)) << "level 49";
+
+    // The fiftieth level, taken with the level-up button once the bar is full; it is a new rank too.
+    progress->AddLevelProgress(progress->GetTargetLevelValue());
+    ASSERT_TRUE(UntilShown("MainGame/UI/CanvasMain/TopPanel/NewLevelButton", 2.0));
+    Press("MainGame/UI/CanvasMain/TopPanel/NewLevelButton");
+    ASSERT_EQ(progress->Level(), 50);
+    ASSERT_TRUE(UntilShown(kPopups + "NewRankPopup/Buttons/CollectButton", 3.0));
+    engine::Runtime::Run(2.5);
+    Press(kPopups + "NewRankPopup/Buttons/CollectButton");
+    EXPECT_TRUE(UntilShown(kPrestigeButton, 2.0)) << "shown from level 50";
+    EXPECT_FALSE(Shown(kPrestigeButton + "/Multiplier")) << "no multiplier before a first prestige";
+    // The quest the new level completed pays out next.
+    if (UntilShown(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 1.0)) {
+        PressWhenReady(kPopups + "ChellangeRewardPopup/Buttons/TakeButton", 3.0);
+    }
+    engine::Runtime::Run(1.0);
+    EXPECT_TRUE(app::LookAt(kPrestigeButton).interactable);
+
+    // After the prestige the streamer is chosen again, and the button stays at level 1.
+    ASSERT_NO_FATAL_FAILURE(TakeStep(2));
+    progress = PlayerData::ProgressWrapper();
+    ASSERT_EQ(progress->Level(), 1);
+    engine::Runtime::Run(2.0);
+    EXPECT_TRUE(Shown(kPrestigeButton)) << "a prestige was taken: shown from level 1";
+    EXPECT_EQ(app::LookAt(kPrestigeButton + "/Multiplier").text, std::optional<std::string>("x2"))
+        << "the new step's multiplier";
+
+    // The choice was made: the later starts go straight to the room.
+    ASSERT_TRUE(PlayerData::Save());
+    ASSERT_TRUE(engine::Preferences::Save());
+    {
+        const auto [status, out] = PlayScript(Dir(), "prestige-choose-play.txt");
+        EXPECT_EQ(status, 0) << out;
+    }
+    for (int start = 1; start <= 2; ++start) {
+        const auto [status, out] = PlayScript(Dir(), "choose-streamer-again.txt");
+        EXPECT_EQ(status, 0) << "start " << start << ":\n" << out;
+    }
+}
+
+TEST_F(UpgradeFlow, AtTheLastStepOfTheLadderThePrestigeBadgeStaysDark) {
+    const std::string badge = kPrestigeButton + "/Badge";
+    auto* progress = PlayerData::ProgressWrapper();
+    const int last = 10;
+    progress->AddLevel(300 - progress->Level());
+    MyTimer::StopCustomeTimer("BlockPrestige");
+    EXPECT_TRUE(UntilShown(badge, 2.0)) << "the last step can be taken";
+    ASSERT_NO_FATAL_FAILURE(TakeStep(last));
+    Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
+    progress = PlayerData::ProgressWrapper();
+    progress->AddLevel(300 - progress->Level());
+    MyTimer::StopCustomeTimer("BlockPrestige");
+    engine::Runtime::Run(3.0);
+    EXPECT_TRUE(Shown(kPrestigeButton));
+    EXPECT_FALSE(Shown(badge)) << "no step lies above the last";
+}
+
+// A fifth clothes level with several items missing opens the roulette once: its prize is announced and
+// no second wheel follows.
+TEST_F(UpgradeFlow, AFifthClothesLevelOpensOneRoulette) {
+    auto* progress = PlayerData::ProgressWrapper();
+    const std::string roulette = kPopups + "RoulettePopup/Buttons/SpinButton";
+    const std::string row = kUpgrades + "Panels/Visual/Viewport/Content/VisualRow0/Button";
+    SetSoft(1e12);
+    for (int tap = 0; tap < 10 && !Shown(roulette); ++tap) {
+        if (!Shown(row)) {
+            OpenUpgrades();
+            Press(kUpgrades + "Tabs/Visual");
+        }
+        TapOn(row);
+        engine::Runtime::Run(1.0);
+    }
+    ASSERT_TRUE(Shown(roulette)) << "level " << progress->Visuals().GetVisualLevel(VisualType::Body);
+    ASSERT_EQ(progress->Visuals().GetVisualLevel(VisualType::Body) % 5, 0);
+    PressWhenReady(roulette, 3.0);
+    engine::Runtime::Run(8.0);
+    PressWhenReady(roulette, 3.0);
+    ASSERT_TRUE(UntilShown(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0));
+    PressWhenReady(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0);
+    engine::Runtime::Run(3.0);
+    EXPECT_FALSE(Shown(kPopups + "NewVisualPopup"));
+    EXPECT_FALSE(Shown(kPopups + "RoulettePopup")) << "one wheel for one fifth level";
 }
 
 // Through the program itself, as a new player: half a minute of tapping pays for the first upgrade.

@@ -75,3 +75,13 @@ TEST_F(PrestigeProgressWrapperTest, IndexesReachedAreRecordedOnce) {
     prestige.SetDefault(true);
     EXPECT_EQ(prestige.PrestigeIndex(), 3) << "a record with history keeps it";
 }
+
+TEST_F(PrestigeProgressWrapperTest, AtTheLastStepNoNextOneIsEverAvailable) {
+    MyTimer::StopCustomeTimer("BlockPrestige");
+    auto& prestige = Progress().Prestige();
+    prestige.SetPrestige(3);
+    for (const int level : {1, 40, 1000}) {
+        ReachLevel(level);
+        EXPECT_FALSE(prestige.IsPrestigeIncreaseAvailable()) << "no fourth row, level " << level;
+    }
+}
