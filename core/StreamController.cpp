@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/CameraController.h"
+#include "core/CustomeSoundController.h"
 #include "core/Metronome.h"
 #include "core/chat/CommentRateController.h"
 #include "data/tables/BalanceTables.h"
@@ -167,6 +168,9 @@ void StreamController::Refresh() {
 }
 
 void StreamController::SetButtonState(StreamButtonState state) {
+    // The Publish face announces itself once, when it comes.
+    if (state == StreamButtonState::Publish && buttonState != StreamButtonState::Publish)
+        CustomeSoundController::PlayStreamReadyToPublish();
     buttonState = state;
     OnButtonStateChangedEvent.Invoke(state);
 }
@@ -212,6 +216,7 @@ bool StreamController::StartStream(const StreamGame& game) {
     progress->ActiveGameId(game.Id);
     progress->IsStreamFinished(false);
     ShowProgress();
+    CustomeSoundController::PlayStreamStart();
     Analitics::StreamStart();
     return true;
 }
@@ -236,6 +241,7 @@ void StreamController::OnClickHandler(engine::Vector3 tapPosition) {
     if (progress->TapCount() < std::numeric_limits<int>::max()) progress->TapCount(progress->TapCount() + 1);
     OnTactPassedHandler();
     OnTapCountedEvent.Invoke(tapPosition);
+    CustomeSoundController::PlayStreamTap();
 }
 
 void StreamController::OnButtonClick() {
@@ -252,7 +258,9 @@ void StreamController::OnButtonClick() {
             popup = kStreamRewardPopup;
             break;
     }
-    if (UIController* ui = UIController::instance) (void)ui->ShowPopup(popup);
+    engine::Component* opened = nullptr;
+    if (UIController* ui = UIController::instance) opened = ui->ShowPopup(popup);
+    if (opened != nullptr && popup == kStreamRewardPopup) CustomeSoundController::PlayStreamTakeReward();
     OnPopupRequestEvent.Invoke(popup);
 }
 
@@ -268,6 +276,7 @@ void StreamController::ShowDoneAnimation() {
     HookTick(false);
     isPanelActive = false;
     OnDoneAnimationEvent.Invoke();
+    CustomeSoundController::PlayStreamEnd();
     if (gameObject() != nullptr && gameObject()->activeInHierarchy()) {
         (void)StartRoutine(DoneAnimationRoutine());
     } else {

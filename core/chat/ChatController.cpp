@@ -14,7 +14,12 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "progression/UILocationElement.h"
+#include "core/character/SexController.h"
 #include "ui/UIController.h"
+#include "ui/popups/BasePopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
+#include "ui/popups/NewVisualPopup.h"
+#include "ui/popups/ViewerOfferPopup.h"
 
 using Data::Constants;
 using Data::TypeChatState;
@@ -109,6 +114,10 @@ void ChatController::Subscribe() {
     MainController::OnLocationLoadedEvent.Add(this, &ChatController::LocationLoadedHandler);
     UILocationElement::OnChangeLocationEvent.Add(this, &ChatController::ChangeLocationHandler);
     StreamerEventController::OnStartEvent.Add(this, &ChatController::StreamEventStartHandler);
+    NewEquipmentPopup::NewEquipmentEvent.Add(this, &ChatController::NewEquipmentHandler);
+    NewVisualPopup::NewVisualEvent.Add(this, &ChatController::NewVisualHandler);
+    BasePopup::OnPopupClosedManuallyEvent.Add(this, &ChatController::OnPopupClosedManuallyHandler);
+    SponsorPopup::GetSponsorEvent.Add(this, &ChatController::GetSponsorHandler);
     CommentRateController::OnActivateEvent.Add(this, &ChatController::OnRateGameActivateHandler);
     UIController::OnDressingRoomActiveEvent.Add(this, &ChatController::OnDressingRoomActivateHandler);
     UIController::OnConferenceEvent.Add(this, &ChatController::OnConferenceHandler);
@@ -126,6 +135,10 @@ void ChatController::UnSubscribe() {
     MainController::OnLocationLoadedEvent.Remove(this, &ChatController::LocationLoadedHandler);
     UILocationElement::OnChangeLocationEvent.Remove(this, &ChatController::ChangeLocationHandler);
     StreamerEventController::OnStartEvent.Remove(this, &ChatController::StreamEventStartHandler);
+    NewEquipmentPopup::NewEquipmentEvent.Remove(this, &ChatController::NewEquipmentHandler);
+    NewVisualPopup::NewVisualEvent.Remove(this, &ChatController::NewVisualHandler);
+    BasePopup::OnPopupClosedManuallyEvent.Remove(this, &ChatController::OnPopupClosedManuallyHandler);
+    SponsorPopup::GetSponsorEvent.Remove(this, &ChatController::GetSponsorHandler);
     CommentRateController::OnActivateEvent.Remove(this, &ChatController::OnRateGameActivateHandler);
     UIController::OnDressingRoomActiveEvent.Remove(this, &ChatController::OnDressingRoomActivateHandler);
     UIController::OnConferenceEvent.Remove(this, &ChatController::OnConferenceHandler);
@@ -158,9 +171,14 @@ void ChatController::OnDestroyCustom() {
     if (instance == this) instance = nullptr;
 }
 
+engine::Animator* ChatController::animator() const {
+    if (engine::Animator* set = streamerAnimator.get()) return set;
+    return SexController::instance != nullptr ? SexController::instance->CharacterAnimator() : nullptr;
+}
+
 float ChatController::Activity() {
-    engine::Animator* animator = streamerAnimator.get();
-    return animator != nullptr ? animator->GetFloat("activity") : 0.0f;
+    engine::Animator* a = animator();
+    return a != nullptr && a->HasParameter("activity") ? a->GetFloat("activity") : 0.0f;
 }
 
 // ---- start and stop ----
@@ -199,6 +217,11 @@ void ChatController::StopChat() {
 engine::Routine ChatController::Delayed(float seconds, bool start) {
     co_await engine::WaitForSeconds(seconds);
     delayedRepeat = {};
+    Confirm(start);
+}
+
+void ChatController::Confirm(bool start) {
+    if (isActive == start) return;
     if (start) {
         StartChat();
     } else {
@@ -241,8 +264,13 @@ void ChatController::OnDressingRoomActivateHandler(bool active) {
 }
 
 void ChatController::OnConferenceHandler(bool active) {
-    if (active) return;
     if (conferenceRestart.isRunning()) StopRoutine(conferenceRestart);
+    conferenceRestart = {};
+    // The conference takes the main canvas away, and the chat with it; it comes back 2 s after.
+    if (active) {
+        if (isActive) StopChat();
+        return;
+    }
     conferenceRestart = StartRoutine(StartChatRoutine());
 }
 
@@ -307,8 +335,8 @@ void ChatController::AddNewMessage() {
     TypeMessageSense sense = TypeMessageSense::None;
     NextSense(key, sense);
     ChatMessageContainer& container = ChatMessageContainer::GetOrCreate();
-    container.AddMessage(ChatMessage(messageId++, GetRandomAvatar ? GetRandomAvatar() : std::string(),
-                                     nickname, std::move(key), sense));
+    container.AddMessage(
+        ChatMessage(messageId++, UIController::GetRandomAvatar(), nickname, std::move(key), sense));
     const ChatMessageCollectibleList& list = container.MessageList();
     line->RefreshMessage(list.GetLastIcon(), list.GetLastUserNameIndex(), list.GetLastMessageKey(),
                          list.GetLastSense());
@@ -425,14 +453,15 @@ void ChatController::OnLoadingCompleteHandler() {
     SetTopic(TypeChatState::StartSession);
 }
 
-void ChatController::NewEquipmentHandler(int equipmentType, int level) {
+void ChatController::NewEquipmentHandler(Data::EquipmentType equipmentType, int level) {
     (void)level;
-    if (equipmentType >= 0 && equipmentType <= 7)
-        currentState = static_cast<TypeChatState>(equipmentType + 2);
+    const int type = static_cast<int>(equipmentType);
+    if (type >= 0 && type <= 7) currentState = static_cast<TypeChatState>(type + 2);
     ResetCounter();
 }
 
-void ChatController::NewVisualHandler(int visualType, int itemId) {
+void ChatController::NewVisualHandler(Data::VisualType type, int itemId) {
+    const int visualType = static_cast<int>(type);
     (void)itemId;
     const bool female =
         PlayerData::InfoWrapper() != nullptr && PlayerData::InfoWrapper()->Sex() == Data::SexType::Female;
@@ -489,18 +518,18 @@ void ChatController::LocationLoadedHandler(int index) {
     SetTopic(TypeChatState::ChangeLocation);
 }
 
-void ChatController::OnPopupClosedManuallyHandler(int32_t popupType) {
+void ChatController::OnPopupClosedManuallyHandler(PopupType popupType) {
     switch (popupType) {
-        case 7:
+        case PopupType::question_money:
             currentState = TypeChatState::GetQuestion;
             break;
-        case 8:
+        case PopupType::Donate:
             currentState = TypeChatState::GetDonation;
             break;
-        case 9:
+        case PopupType::Subscriber:
             currentState = TypeChatState::GetSubscriber;
             break;
-        case 12:
+        case PopupType::ConferenceReward:
             currentState = TypeChatState::GetConference;
             break;
         default:

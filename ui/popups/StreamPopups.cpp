@@ -108,7 +108,10 @@ void RateGameResultPopup::OnShow() {
     const RateGameResult& result = *rate->PendingResult();
     if (amountLabel) amountLabel->SetText(std::to_string(static_cast<long long>(result.FreeAmount())));
     if (videoLabel) videoLabel->SetText(std::to_string(static_cast<long long>(result.amount)));
-    if (scoreLabel) scoreLabel->SetText(std::to_string(result.correct) + " / " + std::to_string(result.all));
+    // A lost game counts what went wrong; the others count the right answers.
+    const int shown =
+        result.kind == RateGameResult::Kind::Lose ? result.all - result.correct : result.correct;
+    if (scoreLabel) scoreLabel->SetText(std::to_string(shown) + " / " + std::to_string(result.all));
 }
 
 // The win and reward popups report what was taken: the free third, or the whole sum after a video.
