@@ -74,7 +74,8 @@ class StreamWorldFlow : public StreamGameFlow {
         ASSERT_TRUE(panel->hasMessage());
         const bool good = panel->currentMessage().GetSense() == Data::TypeMessageSense::Good;
         const bool like = right ? good : !good;
-        ASSERT_TRUE(Press(kCanvas + (like ? "RateGame/RatePanel/LikeButton" : "RateGame/RatePanel/BanButton")));
+        ASSERT_TRUE(
+            Press(kCanvas + (like ? "RateGame/RatePanel/LikeButton" : "RateGame/RatePanel/BanButton")));
         Run(1.0);
     }
 };
@@ -126,7 +127,8 @@ TEST_F(StreamWorldFlow, TheRatingGamePlaysItsCuesMovesTheCameraAndFreezesTheZoom
     EXPECT_NEAR(at.x, camera->pos1.x, 1e-3);
     EXPECT_NEAR(at.y, camera->pos1.y, 1e-3);
     EXPECT_NEAR(at.z, camera->pos1.z, 1e-3);
-    EXPECT_NEAR(camera->rotatingTransform->localEulerAngles().y, 345.0f, 0.01f) << "the room turns to the panel";
+    EXPECT_NEAR(camera->rotatingTransform->localEulerAngles().y, 345.0f, 0.01f)
+        << "the room turns to the panel";
 
     engine::AudioSource::ClearLog();
     Answer(true);
@@ -168,9 +170,11 @@ TEST_F(StreamWorldFlow, ARatingResultRefusedByAnotherPopupIsOfferedWhenItClosesA
 
     const double soft = Resources().SoftCurrency();
     const double paid = CommentRateController::instance->PendingResult()->FreeAmount();
-    ASSERT_GT(paid, 0.0) << CommentRateController::instance->PendingResult()->amount << " income " << Income();
+    ASSERT_GT(paid, 0.0) << CommentRateController::instance->PendingResult()->amount << " income "
+                         << Income();
     ASSERT_TRUE(Press(kPopupLayer + "RateGameRewardPopup/TakeButton"));
-    EXPECT_GE(scriptplay::SavedSoft(Stored()), soft + paid) << "the reward is in the store the moment it is taken";
+    EXPECT_GE(scriptplay::SavedSoft(Stored()), soft + paid)
+        << "the reward is in the store the moment it is taken";
 
     // The button works again for the rest of the session: the chat earns the next game, and it starts.
     Run(1.0);
@@ -190,9 +194,8 @@ TEST_F(StreamWorldFlow, AfterANewMouseTheChatTalksAboutItAndTheLinesHaveAvatars)
     ASSERT_TRUE(Until(kPopupLayer + "NewEquipmentPopup/Buttons/InstallButton", 3.0, 1.0));
     // The lines as they are posted: the topic holds for the next two, whatever their sense.
     std::vector<std::pair<Data::TypeMessageSense, std::string>> posted;
-    const auto token = ChatMessageContainer::NewMessageEvent.Add([&posted](Data::TypeMessageSense sense) {
-        posted.emplace_back(sense, NewestChatKeys(1).front());
-    });
+    const auto token = ChatMessageContainer::NewMessageEvent.Add(
+        [&posted](Data::TypeMessageSense sense) { posted.emplace_back(sense, NewestChatKeys(1).front()); });
     // The popup announces the purchase once it has closed; the lines from then on are the ones to read.
     bool announced = false;
     const auto announce = NewEquipmentPopup::NewEquipmentEvent.Add([&](Data::EquipmentType, int) {
@@ -235,4 +238,39 @@ TEST_F(StreamWorldFlow, TheChatIsSilentDuringAConferenceAndStartsOnceAtTheStartO
     ChatMessageContainer::NewMessageEvent.Remove(token);
     EXPECT_FALSE(ChatController::instance->IsActive());
     EXPECT_EQ(posted, 0) << "no line posted while the conference is on";
+}
+
+TEST_F(StreamWorldFlow, TheStreamPanelMakesWayForTheRatingGameFliesOutWhenDoneAndThePublishFaceShines) {
+    ASSERT_TRUE(Until(kCanvas + "StreamPanel/StreamButton", 5.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "ChooseGamePopup/PickFirst", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "ChooseGamePopup/PickFirst"));
+    Run(1.5);
+    const std::string recording = kCanvas + "StreamPanel/Recording";
+    ASSERT_TRUE(app::LookAt(recording + "/Timer").visible) << "the panel grew in";
+    EXPECT_EQ(app::LookAt(kCanvas + "StreamPanel/StreamButton/Face/Label").text.value_or(""), "Speed up");
+
+    // The rating game takes the place of the chat; the panel shrinks away and comes back after it.
+    StartRatingGame();
+    EXPECT_FALSE(app::LookAt(recording + "/Timer").visible) << "hidden over the rating game";
+    BackKey();
+    Run(1.5);
+    EXPECT_TRUE(app::LookAt(recording + "/Timer").visible) << "back once the game has closed";
+
+    // Skipped for crystals: the panel flies out with its done mark, then the button shines for Publish.
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "SkipStreamPopup/SkipButton", 3.0, 2.5));
+    ASSERT_TRUE(Press(kPopupLayer + "SkipStreamPopup/SkipButton"));
+    Run(0.4);
+    EXPECT_TRUE(app::LookAt(recording + "/DoneIcon").visible) << "the done mark flies with the panel";
+    const double hard = Hard();
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    Run(0.3);
+    EXPECT_EQ(Open<StreamRewardPopup>(), nullptr) << "the button is blocked while the panel flies";
+    EXPECT_EQ(Hard(), hard);
+    Run(2.0);
+    EXPECT_FALSE(app::LookAt(recording + "/Timer").visible);
+    EXPECT_TRUE(app::LookAt(kCanvas + "StreamPanel/StreamButton/Shine").visible);
+    EXPECT_EQ(app::LookAt(kCanvas + "StreamPanel/StreamButton/Face/Label").text.value_or(""), "Publish");
+    Shot("stream-publish.png");
 }
