@@ -9,10 +9,12 @@
 #include "core/chat/CommentRateController.h"
 #include "core/stream/StreamerEventController.h"
 #include "data/config/Constants.h"
+#include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "progression/UILocationElement.h"
 #include "core/character/SexController.h"
 #include "ui/UIController.h"
@@ -73,6 +75,8 @@ namespace {
 // A missing delay row reads 0; without a floor the chat would post on every physics step.
 constexpr float kMinimumMessageDelay = 0.5f;
 constexpr int kPlanSlots = 10;
+// Space between two lines of the chat.
+constexpr float kLineGap = 4.0f;
 
 }  // namespace
 
@@ -114,6 +118,7 @@ void ChatController::Subscribe() {
     MainController::OnLocationLoadedEvent.Add(this, &ChatController::LocationLoadedHandler);
     UILocationElement::OnChangeLocationEvent.Add(this, &ChatController::ChangeLocationHandler);
     StreamerEventController::OnStartEvent.Add(this, &ChatController::StreamEventStartHandler);
+    Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &ChatController::Restack);
     NewEquipmentPopup::NewEquipmentEvent.Add(this, &ChatController::NewEquipmentHandler);
     NewVisualPopup::NewVisualEvent.Add(this, &ChatController::NewVisualHandler);
     BasePopup::OnPopupClosedManuallyEvent.Add(this, &ChatController::OnPopupClosedManuallyHandler);
@@ -135,6 +140,7 @@ void ChatController::UnSubscribe() {
     MainController::OnLocationLoadedEvent.Remove(this, &ChatController::LocationLoadedHandler);
     UILocationElement::OnChangeLocationEvent.Remove(this, &ChatController::ChangeLocationHandler);
     StreamerEventController::OnStartEvent.Remove(this, &ChatController::StreamEventStartHandler);
+    Kestrova::Localization::Localizator::OnLanguageChanged.Remove(this, &ChatController::Restack);
     NewEquipmentPopup::NewEquipmentEvent.Remove(this, &ChatController::NewEquipmentHandler);
     NewVisualPopup::NewVisualEvent.Remove(this, &ChatController::NewVisualHandler);
     BasePopup::OnPopupClosedManuallyEvent.Remove(this, &ChatController::OnPopupClosedManuallyHandler);
@@ -342,7 +348,9 @@ void ChatController::AddNewMessage() {
                          list.GetLastSense());
     CheckCounter();
     movingElements.push_back(line);
-    for (UIChatElement* moving : movingElements) moving->StartMoving(messageHeight());
+    // The new line rises to the bottom row; the lines above make room for its whole height.
+    const float step = LineStep(*line);
+    for (UIChatElement* moving : movingElements) moving->StartMoving(moving == line ? messageHeight() : step);
 }
 
 void ChatController::DrawMessageFast(int index) {
@@ -355,10 +363,36 @@ void ChatController::DrawMessageFast(int index) {
     line->RefreshMessage(message->icon, message->userNameIndex, message->messageKey, message->sense);
     CheckCounter();
     movingElements.push_back(line);
-    for (UIChatElement* moving : movingElements) moving->StartMovingFast(messageHeight());
+    const float step = LineStep(*line);
+    for (UIChatElement* moving : movingElements)
+        moving->StartMovingFast(moving == line ? messageHeight() : step);
     const std::vector<UIChatElement*> snapshot = movingElements;
     for (UIChatElement* moving : snapshot)
         if (moving->movingCount() > 2) ReturnLine(moving);
+}
+
+void ChatController::Restack() {
+    // Another language wraps the lines anew: they stand on each other again from the newest up.
+    float y = startPosition.y + messageHeight();
+    float below = 0.0f;  // the step the line under this one asks for
+    for (auto it = movingElements.rbegin(); it != movingElements.rend(); ++it) {
+        UIChatElement* line = *it;
+        line->UpdateText();
+        y += below;
+        below = LineStep(*line);
+        if (engine::Transform* t = line->RectTransform()) {
+            engine::Tweens::Kill(t);
+            engine::Vector3 p = t->localPosition();
+            p.y = y;
+            t->SetLocalPosition(p);
+        }
+    }
+}
+
+float ChatController::LineStep(UIChatElement& line) const {
+    // A line of two or three rows pushes the others up by its own height, so no row lies under another.
+    const float height = line.FitHeight();
+    return std::max(messageHeight(), height + kLineGap);
 }
 
 void ChatController::CheckCounter() {

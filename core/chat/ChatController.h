@@ -166,6 +166,8 @@ class ChatController : public BaseController {
     void Confirm(bool start);
     engine::Routine StartChatRoutine();
     UIChatElement* TakeLine();
+    float LineStep(UIChatElement& line) const;
+    void Restack();
     void ReturnLine(UIChatElement* line);
     void OnMovingSuccessHandler(UIChatElement* line, int count);
     void NextSense(std::string& key, Data::TypeMessageSense& sense);

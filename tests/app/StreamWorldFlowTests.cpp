@@ -14,6 +14,10 @@
 #include "core/chat/ChatController.h"
 #include "core/chat/ChatMessageContainer.h"
 #include "core/chat/CommentRateController.h"
+#include "core/chat/UIChatElement.h"
+#include "data/localization/Localizator.h"
+#include "engine/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -273,4 +277,50 @@ TEST_F(StreamWorldFlow, TheStreamPanelMakesWayForTheRatingGameFliesOutWhenDoneAn
     EXPECT_TRUE(app::LookAt(kCanvas + "StreamPanel/StreamButton/Shine").visible);
     EXPECT_EQ(app::LookAt(kCanvas + "StreamPanel/StreamButton/Face/Label").text.value_or(""), "Publish");
     Shot("stream-publish.png");
+}
+
+TEST_F(StreamWorldFlow, ARudeAnswerToAViewerTurnsTheEmojiNegativeUntilTheNextTap) {
+    UIEmojiController* emoji = ChatController::instance->emoji.get();
+    ASSERT_NE(emoji, nullptr) << "the chat has its emoji";
+    EXPECT_TRUE(emoji->IsCycleRunning()) << "started with the chat";
+    ASSERT_NE(UIController::instance->OpenQuestionPopup(), nullptr);
+    ASSERT_TRUE(Until(kPopupLayer + "QuestionPopup/Answers/Aggressive", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "QuestionPopup/Answers/Aggressive"));
+    Run(1.0);
+    EXPECT_EQ(emoji->CurrentEmojiType(), Data::EmojiType::negative);
+    Run(3.0);
+    Tap(kRoom);
+    Run(0.5);
+    EXPECT_EQ(emoji->CurrentEmojiType(), Data::EmojiType::positive) << "a tap cheers the viewers up";
+}
+
+// Each chat line takes the height its wrapped text needs, so no row lies under the next line, whatever the
+// language.
+TEST_F(StreamWorldFlow, ChatLinesNeverOverlapInEnglishOrInALongLanguage) {
+    using Kestrova::Localization::Localizator;
+    using Kestrova::Localization::SystemLanguage;
+    for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Russian}) {
+        Localizator::SetLanguage(language);
+        int checks = 0;
+        for (int second = 0; second < 90; ++second) {
+            Run(1.0);
+            std::vector<UIChatElement*> lines = ChatController::instance->MovingElements();
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                auto* older = dynamic_cast<engine::ui::RectTransform*>(lines[i]->RectTransform());
+                auto* newer = dynamic_cast<engine::ui::RectTransform*>(lines[i + 1]->RectTransform());
+                ASSERT_NE(older, nullptr);
+                ASSERT_NE(newer, nullptr);
+                if (engine::Tweens::IsTweening(lines[i]->RectTransform()) ||
+                    engine::Tweens::IsTweening(lines[i + 1]->RectTransform()))
+                    continue;
+                const float newerTop = newer->localPosition().y + newer->rect().height;
+                EXPECT_GE(older->localPosition().y, newerTop - 0.5f)
+                    << Localizator::LanguageName(language) << ": \"" << lines[i + 1]->LabelText()
+                    << "\" runs into the line above";
+                ++checks;
+            }
+        }
+        EXPECT_GT(checks, 20) << Localizator::LanguageName(language);
+        Shot("chat-" + Localizator::LanguageName(language) + ".png");
+    }
 }
