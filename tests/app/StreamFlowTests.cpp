@@ -186,10 +186,7 @@ TEST_F(StreamGameFlow, ARatingGameWonPaysAThirdOfItsSumAndALostOnePaysNothingBot
 }
 
 TEST_F(StreamGameFlow, AVideoSkipsARecordingFreeAndAVideoPublishesItForTwiceTheSumOnceKeptInTheSave) {
-    ASSERT_TRUE(Until(kCanvas + "StreamPanel/StreamButton", 5.0, 0.5));
-    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "ChooseGamePopup/PickFirst", 3.0));
-    ASSERT_TRUE(Press(kPopupLayer + "ChooseGamePopup/PickFirst"));
+    ASSERT_NO_FATAL_FAILURE(StartRecording());
     Run(1.0);
     StreamController* stream = StreamController::instance;
     ASSERT_NE(stream, nullptr);

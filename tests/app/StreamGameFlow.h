@@ -112,6 +112,14 @@ class StreamGameFlow : public ProgressionGameTest {
         Run(settle);
         return app::AimAt(path).point.has_value();
     }
+    // The stream button, the chooser's first game, and a second for the panel to come up.
+    static void StartRecording() {
+        ASSERT_TRUE(Until(kCanvas + "StreamPanel/StreamButton", 5.0, 0.5));
+        ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+        ASSERT_TRUE(Until(kPopupLayer + "ChooseGamePopup/PickFirst", 3.0));
+        ASSERT_TRUE(Press(kPopupLayer + "ChooseGamePopup/PickFirst"));
+        Run(1.0);
+    }
     template <class T>
     static T* Open() {
         for (T* popup : engine::GameObject::FindObjectsOfType<T>())

@@ -87,12 +87,8 @@ class StreamWorldFlow : public StreamGameFlow {
 }  // namespace
 
 TEST_F(StreamWorldFlow, AWholeStreamPlaysItsCuesFromTheStartToTheReward) {
-    ASSERT_TRUE(Until(kCanvas + "StreamPanel/StreamButton", 5.0, 0.5));
     engine::AudioSource::ClearLog();
-    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "ChooseGamePopup/PickFirst", 3.0));
-    ASSERT_TRUE(Press(kPopupLayer + "ChooseGamePopup/PickFirst"));
-    Run(1.0);
+    ASSERT_NO_FATAL_FAILURE(StartRecording());
     EXPECT_TRUE(Heard("RateGameProgressMove")) << "the start cue: " << Joined(Cues());
 
     engine::AudioSource::ClearLog();
@@ -245,11 +241,8 @@ TEST_F(StreamWorldFlow, TheChatIsSilentDuringAConferenceAndStartsOnceAtTheStartO
 }
 
 TEST_F(StreamWorldFlow, TheStreamPanelMakesWayForTheRatingGameFliesOutWhenDoneAndThePublishFaceShines) {
-    ASSERT_TRUE(Until(kCanvas + "StreamPanel/StreamButton", 5.0, 0.5));
-    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "ChooseGamePopup/PickFirst", 3.0));
-    ASSERT_TRUE(Press(kPopupLayer + "ChooseGamePopup/PickFirst"));
-    Run(1.5);
+    ASSERT_NO_FATAL_FAILURE(StartRecording());
+    Run(0.5);
     const std::string recording = kCanvas + "StreamPanel/Recording";
     ASSERT_TRUE(app::LookAt(recording + "/Timer").visible) << "the panel grew in";
     EXPECT_EQ(app::LookAt(kCanvas + "StreamPanel/StreamButton/Face/Label").text.value_or(""), "Speed up");
