@@ -15,6 +15,7 @@
 #include "core/chat/ChatMessageContainer.h"
 #include "core/chat/CommentRateController.h"
 #include "core/chat/UIChatElement.h"
+#include "core/stream/StreamerEventController.h"
 #include "data/localization/Localizator.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -316,4 +317,31 @@ TEST_F(StreamWorldFlow, ChatLinesNeverOverlapInEnglishOrInALongLanguage) {
         EXPECT_GT(checks, 20) << Localizator::LanguageName(language);
         Shot("chat-" + Localizator::LanguageName(language) + ".png");
     }
+}
+
+TEST_F(StreamWorldFlow, TheGuestOfferMakesWayForTheRatingGameAndTheEventTimerBlinksItsColon) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    StartRatingGame();
+    EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/OfferButton").visible) << "the offer is not over the game";
+    BackKey();
+    Run(1.0);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 5.0, 0.5)) << "the offer comes back after the game";
+
+    engine::AudioSource::ClearLog();
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    Run(1.0);
+    ASSERT_EQ(event->State(), StreamerEventController::EventState::Running);
+    EXPECT_TRUE(Heard("StreamEvent")) << "the event's loop plays: " << Joined(Cues());
+    bool colon = false, blank = false;
+    for (int i = 0; i < 8; ++i) {
+        Run(0.25);
+        const std::string text = app::LookAt(kCanvas + "GuestEvent/Timer/Label").text.value_or("");
+        colon = colon || text.find(':') != std::string::npos;
+        blank = blank || (text.size() == 5 && text[2] == ' ');
+    }
+    EXPECT_TRUE(colon && blank) << "mm:ss and mm ss in turn";
 }
