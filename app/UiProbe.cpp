@@ -123,6 +123,14 @@ WidgetLook LookAt(const std::string& path) {
         }
     }
     if (engine::detail::ComponentCast<engine::ui::RectTransform>(current->transform()) != nullptr) {
+        // A panel shrunk away (scale 0) is on no pixel of the screen.
+        for (const GameObject* go = current; go != nullptr; go = go->parent()) {
+            const engine::Vector3 scale = go->transform()->localScale();
+            if (scale.x == 0.0f || scale.y == 0.0f) {
+                look.why = "hidden: " + Quote(PathOf(*go)) + " is scaled to nothing";
+                return look;
+            }
+        }
         const engine::ui::Canvas* canvas = current->GetComponentInParent<engine::ui::Canvas>();
         const engine::ui::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
         if (root == nullptr || !root->isActiveAndEnabled()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/chat/CommentRateController.h"
 #include "data/save/PlayerData.h"
 #include "data/save/StatisticDataWrapper.h"
 #include "engine/Input.h"
@@ -19,12 +20,16 @@ constexpr float kRestingTurn = 1e-6f;
 
 void CameraController::Subscribe() {
     UIController::PopupActive.Add(this, &CameraController::PopupActiveHandler);
+    CommentRateController::OnActivateEvent.Add(this, &CameraController::RateGameActivateHandler);
     UIController::PopupActive.Add(this, &CameraController::PopupActiveCameraHandler);
+    CommentRateController::OnCloseWithNoActionsEvent.Add(this, &CameraController::RateGameClosedHandler);
 }
 
 void CameraController::UnSubscribe() {
     UIController::PopupActive.Remove(this, &CameraController::PopupActiveHandler);
+    CommentRateController::OnActivateEvent.Remove(this, &CameraController::RateGameActivateHandler);
     UIController::PopupActive.Remove(this, &CameraController::PopupActiveCameraHandler);
+    CommentRateController::OnCloseWithNoActionsEvent.Remove(this, &CameraController::RateGameClosedHandler);
 }
 
 void CameraController::Init() {

@@ -1,16 +1,19 @@
 #include "core/CameraFOVByIntension.h"
 
 #include "core/ClickIntensionController.h"
+#include "core/chat/CommentRateController.h"
 #include "data/config/Constants.h"
 
 void CameraFOVByIntension::Subscribe() {
     ClickIntensionController::SmoothIntensionChangedEvent.Add(
         this, &CameraFOVByIntension::SmoothIntensionChangedHandler);
+    CommentRateController::OnActivateEvent.Add(this, &CameraFOVByIntension::RateGameActivateHandler);
 }
 
 void CameraFOVByIntension::UnSubscribe() {
     ClickIntensionController::SmoothIntensionChangedEvent.Remove(
         this, &CameraFOVByIntension::SmoothIntensionChangedHandler);
+    CommentRateController::OnActivateEvent.Remove(this, &CameraFOVByIntension::RateGameActivateHandler);
 }
 
 void CameraFOVByIntension::SmoothIntensionChangedHandler(float value) {

@@ -81,9 +81,11 @@ void SoundController::Start() {
     if (!SoundsList::isInited()) SoundsList::Init();
     Refresh();
     engine::DontDestroyOnLoad(gameObject());
+    UISettingsGroup::OnSettingsChangedEvent.Add(this, &SoundController::CorrectVolume);
 }
 
 void SoundController::OnDestroy() {
+    UISettingsGroup::OnSettingsChangedEvent.Remove(this, &SoundController::CorrectVolume);
     if (current_.get() == this) current_.reset();
 }
 
@@ -206,9 +208,8 @@ bool SoundController::IsPlaying(const std::string& name) const {
     return false;
 }
 
-void SoundController::CorrectVolume(int settingType, int value) {
-    constexpr int kSound = 1;
-    if (settingType != kSound || value <= 0) return;
+void SoundController::CorrectVolume(Data::SettingType type, int value) {
+    if (type != Data::SettingType::Sound || value <= 0) return;
     if (streamEventAudio) streamEventAudio->volume = 0.2f;
     if (upgradeAudio) upgradeAudio->volume = 0.3f;
     if (blaBlaAudio) blaBlaAudio->volume = 0.5f;

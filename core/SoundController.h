@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Tween.h"
+#include "ui/popups/SettingsPopup.h"
 
 namespace SoundAndMusicTools {
 
@@ -65,7 +66,8 @@ class SoundController : public engine::Component {
     static void Volume(float v);
     bool IsPlaying(const std::string& name) const;
     // The settings screen switched sound back on: the quiet looping cues get their own level back.
-    void CorrectVolume(int settingType, int value);
+    // Registered on the settings rows' change event while this controller is live.
+    void CorrectVolume(Data::SettingType type, int value);
 
     // The start step: becomes current and builds the pools, or leaves when another one is live.
     void Start() override;

@@ -5,12 +5,14 @@
 #include <limits>
 
 #include "core/CameraController.h"
+#include "core/CustomeSoundController.h"
 #include "core/Metronome.h"
 #include "core/chat/CommentRateController.h"
 #include "data/tables/BalanceTables.h"
 #include "data/config/Keys.h"
 #include "data/save/PlayerData.h"
 #include "engine/Debug.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Random.h"
 #include "services/Analitics.h"
 #include "ui/UIController.h"
@@ -114,6 +116,11 @@ int StreamController::DrawPerfomance() const {
 void StreamController::Init() {
     BaseController::Init();
     instance = this;
+    if (StreamButton* button = streamButton.get())
+        button->onButtonClicked = [self = engine::Ref<StreamController>(this)] {
+            if (self) self->OnButtonClick();
+        };
+    if (StreamPanel* panel = streamPanel.get()) panel->Init(this);
 }
 
 void StreamController::PostInit() {
@@ -162,40 +169,46 @@ void StreamController::Refresh() {
     } else if (IsTimeUp()) {
         ShowAwaitingPublication();
     } else {
+        if (StreamPanel* panel = streamPanel.get()) panel->StartVideo();
         ShowProgress();
     }
 }
 
 void StreamController::SetButtonState(StreamButtonState state) {
     buttonState = state;
-    OnButtonStateChangedEvent.Invoke(state);
+    if (StreamButton* button = streamButton.get()) {
+        button->SetButtonState(state);
+    } else if (state == StreamButtonState::Publish) {
+        CustomeSoundController::PlayStreamReadyToPublish();
+    }
 }
 
 void StreamController::SetStreamPanelActive(bool active) {
     isPanelActive = active;
-    OnPanelVisibleEvent.Invoke(active);
+    if (StreamPanel* panel = streamPanel.get()) panel->SetStreamPanelActive(active, false);
 }
 
 void StreamController::ShowDefault(bool isForce) {
-    (void)isForce;
     HookTick(false);
     SetButtonState(StreamButtonState::Start);
-    SetStreamPanelActive(false);
+    isPanelActive = false;
+    if (StreamPanel* panel = streamPanel.get()) panel->ShowDefault(isForce);
     OnStateChangedEvent.Invoke(false);
 }
 
 void StreamController::ShowProgress() {
     SetButtonState(StreamButtonState::Rewind);
-    SetStreamPanelActive(true);
+    isPanelActive = true;
+    if (StreamPanel* panel = streamPanel.get()) panel->ShowProgress();
     HookTick(true);
-    OnProgressChangedEvent.Invoke(GetCurrentTime(), GetTargetTime());
     OnStateChangedEvent.Invoke(true);
 }
 
 void StreamController::ShowAwaitingPublication() {
     HookTick(false);
     SetButtonState(StreamButtonState::Publish);
-    SetStreamPanelActive(false);
+    isPanelActive = false;
+    if (StreamPanel* panel = streamPanel.get()) panel->ShowAwaitingPublication();
     OnStateChangedEvent.Invoke(false);
 }
 
@@ -212,6 +225,8 @@ bool StreamController::StartStream(const StreamGame& game) {
     progress->ActiveGameId(game.Id);
     progress->IsStreamFinished(false);
     ShowProgress();
+    if (StreamPanel* panel = streamPanel.get()) panel->StartVideo();
+    CustomeSoundController::PlayStreamStart();
     Analitics::StreamStart();
     return true;
 }
@@ -224,8 +239,8 @@ void StreamController::OnTactPassedHandler() {
     if (isDoneAnimating) return;
     if (IsTimeUp()) {
         ShowDoneAnimation();
-    } else {
-        OnProgressChangedEvent.Invoke(GetCurrentTime(), GetTargetTime());
+    } else if (StreamPanel* panel = streamPanel.get()) {
+        panel->RefreshProgress();
     }
 }
 
@@ -235,7 +250,28 @@ void StreamController::OnClickHandler(engine::Vector3 tapPosition) {
     if (UIController::IsCountedPopupOpen()) return;
     if (progress->TapCount() < std::numeric_limits<int>::max()) progress->TapCount(progress->TapCount() + 1);
     OnTactPassedHandler();
-    OnTapCountedEvent.Invoke(tapPosition);
+    FlyTapMark(tapPosition);
+    CustomeSoundController::PlayStreamTap();
+}
+
+void StreamController::FlyTapMark(engine::Vector3 tapPosition) {
+    StreamPanel* panel = streamPanel.get();
+    const auto landed = [panel = engine::Ref<StreamPanel>(panel)] {
+        if (!panel) return;
+        panel->ShowIncreaseFX();
+        panel->ScaleUpStreamPanel();
+    };
+    StreamTapGenerator* generator = streamTapGenerator.get();
+    engine::Transform* handle = panel != nullptr ? panel->ProgressBarHandler() : nullptr;
+    if (generator == nullptr || handle == nullptr) {
+        landed();
+        return;
+    }
+    // The marks fly on the main canvas: the tap's screen point is taken onto it.
+    engine::Vector3 from = tapPosition;
+    if (auto* canvas = handle->gameObject()->GetComponentInParent<engine::ui::Canvas>(true))
+        from = canvas->rootCanvas()->ScreenToWorld(engine::Vector2{tapPosition.x, tapPosition.y});
+    generator->Play(from, handle->position(), landed);
 }
 
 void StreamController::OnButtonClick() {
@@ -252,7 +288,9 @@ void StreamController::OnButtonClick() {
             popup = kStreamRewardPopup;
             break;
     }
-    if (UIController* ui = UIController::instance) (void)ui->ShowPopup(popup);
+    engine::Component* opened = nullptr;
+    if (UIController* ui = UIController::instance) opened = ui->ShowPopup(popup);
+    if (opened != nullptr && popup == kStreamRewardPopup) CustomeSoundController::PlayStreamTakeReward();
     OnPopupRequestEvent.Invoke(popup);
 }
 
@@ -267,12 +305,15 @@ void StreamController::ShowDoneAnimation() {
     isButtonBlocked = true;
     HookTick(false);
     isPanelActive = false;
-    OnDoneAnimationEvent.Invoke();
+    if (StreamButton* button = streamButton.get()) button->SetButtonBlocked(true);
+    if (StreamPanel* panel = streamPanel.get()) panel->ShowDoneAnimation({});
+    CustomeSoundController::PlayStreamEnd();
     if (gameObject() != nullptr && gameObject()->activeInHierarchy()) {
         (void)StartRoutine(DoneAnimationRoutine());
     } else {
         isDoneAnimating = false;
         isButtonBlocked = false;
+        if (StreamButton* button = streamButton.get()) button->SetButtonBlocked(false);
         ShowAwaitingPublication();
     }
 }
@@ -282,6 +323,7 @@ engine::Routine StreamController::DoneAnimationRoutine() {
     isDoneAnimating = false;
     ShowAwaitingPublication();
     isButtonBlocked = false;
+    if (StreamButton* button = streamButton.get()) button->SetButtonBlocked(false);
 }
 
 void StreamController::FinishStream() {

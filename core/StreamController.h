@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "core/BaseController.h"
+#include "core/TapGenerator.h"
 #include "core/stream/ServerSpan.h"
+#include "core/stream/StreamButton.h"
+#include "core/stream/StreamPanel.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Routine.h"
-
-// The face of the stream button.
-enum class StreamButtonState : int { Start = 0, Rewind = 1, Publish = 2 };
 
 // One streamable game of the chooser.
 struct StreamGame {
@@ -21,11 +21,13 @@ struct StreamGame {
     std::string Icon;
     std::string video;
     std::string videoPreview;
+    TAPCAST_FIELDS(StreamGame, engine::reflect::NoBase, Id, NameKey, Icon, video, videoPreview)
 };
 
 // The catalogue of streamable games, in display order.
 struct StreamGamesSettings {
     std::vector<StreamGame> StreamGames;
+    TAPCAST_FIELDS(StreamGamesSettings, engine::reflect::NoBase, StreamGames)
     const std::vector<StreamGame>& GetStreamGames() const { return StreamGames; }
     // The first game with this id, or null.
     const StreamGame* GetStreamGame(int id) const;
@@ -50,17 +52,6 @@ class StreamController : public BaseController {
     // True when the recording view shows, false for the default and the awaiting-publication views.
     static inline engine::Event<bool> OnStateChangedEvent;
 
-    // ---- for views ----
-    // The button's face changed (the view shakes it, and pulses it for Publish).
-    engine::Event<StreamButtonState> OnButtonStateChangedEvent;
-    // The recording clock moved: current and target seconds.
-    engine::Event<int, int> OnProgressChangedEvent;
-    // The panel is hidden (false) or shown again (true) while another screen covers it.
-    engine::Event<bool> OnPanelVisibleEvent;
-    // The recording is done: the panel flies out for doneAnimationTime seconds, the button is blocked.
-    engine::Event<> OnDoneAnimationEvent;
-    // A counted tap at this screen position (the view flies a mark to the progress bar).
-    engine::Event<engine::Vector3> OnTapCountedEvent;
     // The button asks for the chooser (63), the reward (64) or the skip popup (65).
     engine::Event<int32_t> OnPopupRequestEvent;
 
@@ -69,7 +60,10 @@ class StreamController : public BaseController {
     static constexpr int32_t kStreamRewardPopup = 64;
     static constexpr int32_t kSkipStreamPopup = 65;
 
+    engine::Ref<StreamTapGenerator> streamTapGenerator;
     StreamGamesSettings streamGamesSettings;
+    engine::Ref<StreamButton> streamButton;
+    engine::Ref<StreamPanel> streamPanel;
     float doneAnimationTime = 1.0f;
     // Ratings of a published stream (the reward popup draws one).
     int stateCount = 3;
@@ -130,12 +124,15 @@ class StreamController : public BaseController {
     // unless the stream awaits publication, so a repeated press pays nothing more.
     bool TakeReward(int perfomanceId, bool doubled);
 
-    TAPCAST_FIELDS(StreamController, BaseController, doneAnimationTime, stateCount, normalSpeed)
+    TAPCAST_FIELDS(StreamController, BaseController, streamTapGenerator, streamGamesSettings, streamButton,
+                   streamPanel, doneAnimationTime, stateCount, normalSpeed)
 
   private:
     void HookTick(bool hook);
     void FinishBySkip();
     engine::Routine DoneAnimationRoutine();
+    // The tap mark flies from the tap to the progress bar's handle; the panel reacts where it lands.
+    void FlyTapMark(engine::Vector3 tapPosition);
     const ServerSpan& Span() const { return span; }
 
     ServerSpan span{ActiveStreamKey, TimerType::ActiveStream};

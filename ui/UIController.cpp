@@ -1,5 +1,7 @@
 #include "ui/UIController.h"
 
+#include "progression/wardrobe/BaseAvatar.h"
+
 #include <cstdint>
 #include <string>
 
@@ -263,6 +265,11 @@ void UIController::OpenNewLevelPopup() {
         return;
     }
     OnNewLevelPopupOpenedEvent.Invoke(progressData->Level());
+}
+
+std::string UIController::GetRandomAvatar() {
+    BaseAvatar* avatars = BaseAvatar::Instance();
+    return avatars != nullptr ? avatars->GetRandomAvatar() : std::string();
 }
 
 // ---- canvases ----

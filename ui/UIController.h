@@ -156,6 +156,8 @@ class UIController : public BaseController {
     bool IsDressingRoomActive() const { return isDressingRoomActive; }
     void IsDressingRoomActive(bool value);
     bool IsStartCustomizationActive() const { return isStartCustomizationActive_; }
+    // A viewer's avatar picture for a chat line or a rated comment (empty without the catalogue).
+    static std::string GetRandomAvatar();
     void IsStartCustomizationActive(bool value);
     bool IsRateGameActive() const { return isRateGameActive_; }
     void IsRateGameActive(bool value);

@@ -9,12 +9,19 @@
 #include "core/chat/CommentRateController.h"
 #include "core/stream/StreamerEventController.h"
 #include "data/config/Constants.h"
+#include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "progression/UILocationElement.h"
+#include "core/character/SexController.h"
 #include "ui/UIController.h"
+#include "ui/popups/BasePopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
+#include "ui/popups/NewVisualPopup.h"
+#include "ui/popups/ViewerOfferPopup.h"
 
 using Data::Constants;
 using Data::TypeChatState;
@@ -68,6 +75,8 @@ namespace {
 // A missing delay row reads 0; without a floor the chat would post on every physics step.
 constexpr float kMinimumMessageDelay = 0.5f;
 constexpr int kPlanSlots = 10;
+// Space between two lines of the chat.
+constexpr float kLineGap = 4.0f;
 
 }  // namespace
 
@@ -109,6 +118,11 @@ void ChatController::Subscribe() {
     MainController::OnLocationLoadedEvent.Add(this, &ChatController::LocationLoadedHandler);
     UILocationElement::OnChangeLocationEvent.Add(this, &ChatController::ChangeLocationHandler);
     StreamerEventController::OnStartEvent.Add(this, &ChatController::StreamEventStartHandler);
+    Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &ChatController::Restack);
+    NewEquipmentPopup::NewEquipmentEvent.Add(this, &ChatController::NewEquipmentHandler);
+    NewVisualPopup::NewVisualEvent.Add(this, &ChatController::NewVisualHandler);
+    BasePopup::OnPopupClosedManuallyEvent.Add(this, &ChatController::OnPopupClosedManuallyHandler);
+    SponsorPopup::GetSponsorEvent.Add(this, &ChatController::GetSponsorHandler);
     CommentRateController::OnActivateEvent.Add(this, &ChatController::OnRateGameActivateHandler);
     UIController::OnDressingRoomActiveEvent.Add(this, &ChatController::OnDressingRoomActivateHandler);
     UIController::OnConferenceEvent.Add(this, &ChatController::OnConferenceHandler);
@@ -126,6 +140,11 @@ void ChatController::UnSubscribe() {
     MainController::OnLocationLoadedEvent.Remove(this, &ChatController::LocationLoadedHandler);
     UILocationElement::OnChangeLocationEvent.Remove(this, &ChatController::ChangeLocationHandler);
     StreamerEventController::OnStartEvent.Remove(this, &ChatController::StreamEventStartHandler);
+    Kestrova::Localization::Localizator::OnLanguageChanged.Remove(this, &ChatController::Restack);
+    NewEquipmentPopup::NewEquipmentEvent.Remove(this, &ChatController::NewEquipmentHandler);
+    NewVisualPopup::NewVisualEvent.Remove(this, &ChatController::NewVisualHandler);
+    BasePopup::OnPopupClosedManuallyEvent.Remove(this, &ChatController::OnPopupClosedManuallyHandler);
+    SponsorPopup::GetSponsorEvent.Remove(this, &ChatController::GetSponsorHandler);
     CommentRateController::OnActivateEvent.Remove(this, &ChatController::OnRateGameActivateHandler);
     UIController::OnDressingRoomActiveEvent.Remove(this, &ChatController::OnDressingRoomActivateHandler);
     UIController::OnConferenceEvent.Remove(this, &ChatController::OnConferenceHandler);
@@ -158,9 +177,14 @@ void ChatController::OnDestroyCustom() {
     if (instance == this) instance = nullptr;
 }
 
+engine::Animator* ChatController::animator() const {
+    if (engine::Animator* set = streamerAnimator.get()) return set;
+    return SexController::instance != nullptr ? SexController::instance->CharacterAnimator() : nullptr;
+}
+
 float ChatController::Activity() {
-    engine::Animator* animator = streamerAnimator.get();
-    return animator != nullptr ? animator->GetFloat("activity") : 0.0f;
+    engine::Animator* a = animator();
+    return a != nullptr && a->HasParameter("activity") ? a->GetFloat("activity") : 0.0f;
 }
 
 // ---- start and stop ----
@@ -199,6 +223,11 @@ void ChatController::StopChat() {
 engine::Routine ChatController::Delayed(float seconds, bool start) {
     co_await engine::WaitForSeconds(seconds);
     delayedRepeat = {};
+    Confirm(start);
+}
+
+void ChatController::Confirm(bool start) {
+    if (isActive == start) return;
     if (start) {
         StartChat();
     } else {
@@ -241,8 +270,13 @@ void ChatController::OnDressingRoomActivateHandler(bool active) {
 }
 
 void ChatController::OnConferenceHandler(bool active) {
-    if (active) return;
     if (conferenceRestart.isRunning()) StopRoutine(conferenceRestart);
+    conferenceRestart = {};
+    // The conference takes the main canvas away, and the chat with it; it comes back 2 s after.
+    if (active) {
+        if (isActive) StopChat();
+        return;
+    }
     conferenceRestart = StartRoutine(StartChatRoutine());
 }
 
@@ -307,14 +341,16 @@ void ChatController::AddNewMessage() {
     TypeMessageSense sense = TypeMessageSense::None;
     NextSense(key, sense);
     ChatMessageContainer& container = ChatMessageContainer::GetOrCreate();
-    container.AddMessage(ChatMessage(messageId++, GetRandomAvatar ? GetRandomAvatar() : std::string(),
-                                     nickname, std::move(key), sense));
+    container.AddMessage(
+        ChatMessage(messageId++, UIController::GetRandomAvatar(), nickname, std::move(key), sense));
     const ChatMessageCollectibleList& list = container.MessageList();
     line->RefreshMessage(list.GetLastIcon(), list.GetLastUserNameIndex(), list.GetLastMessageKey(),
                          list.GetLastSense());
     CheckCounter();
     movingElements.push_back(line);
-    for (UIChatElement* moving : movingElements) moving->StartMoving(messageHeight());
+    // The new line rises to the bottom row; the lines above make room for its whole height.
+    const float step = LineStep(*line);
+    for (UIChatElement* moving : movingElements) moving->StartMoving(moving == line ? messageHeight() : step);
 }
 
 void ChatController::DrawMessageFast(int index) {
@@ -327,10 +363,36 @@ void ChatController::DrawMessageFast(int index) {
     line->RefreshMessage(message->icon, message->userNameIndex, message->messageKey, message->sense);
     CheckCounter();
     movingElements.push_back(line);
-    for (UIChatElement* moving : movingElements) moving->StartMovingFast(messageHeight());
+    const float step = LineStep(*line);
+    for (UIChatElement* moving : movingElements)
+        moving->StartMovingFast(moving == line ? messageHeight() : step);
     const std::vector<UIChatElement*> snapshot = movingElements;
     for (UIChatElement* moving : snapshot)
         if (moving->movingCount() > 2) ReturnLine(moving);
+}
+
+void ChatController::Restack() {
+    // Another language wraps the lines anew: they stand on each other again from the newest up.
+    float y = startPosition.y + messageHeight();
+    float below = 0.0f;  // the step the line under this one asks for
+    for (auto it = movingElements.rbegin(); it != movingElements.rend(); ++it) {
+        UIChatElement* line = *it;
+        line->UpdateText();
+        y += below;
+        below = LineStep(*line);
+        if (engine::Transform* t = line->RectTransform()) {
+            engine::Tweens::Kill(t);
+            engine::Vector3 p = t->localPosition();
+            p.y = y;
+            t->SetLocalPosition(p);
+        }
+    }
+}
+
+float ChatController::LineStep(UIChatElement& line) const {
+    // A line of two or three rows pushes the others up by its own height, so no row lies under another.
+    const float height = line.FitHeight();
+    return std::max(messageHeight(), height + kLineGap);
 }
 
 void ChatController::CheckCounter() {
@@ -425,14 +487,15 @@ void ChatController::OnLoadingCompleteHandler() {
     SetTopic(TypeChatState::StartSession);
 }
 
-void ChatController::NewEquipmentHandler(int equipmentType, int level) {
+void ChatController::NewEquipmentHandler(Data::EquipmentType equipmentType, int level) {
     (void)level;
-    if (equipmentType >= 0 && equipmentType <= 7)
-        currentState = static_cast<TypeChatState>(equipmentType + 2);
+    const int type = static_cast<int>(equipmentType);
+    if (type >= 0 && type <= 7) currentState = static_cast<TypeChatState>(type + 2);
     ResetCounter();
 }
 
-void ChatController::NewVisualHandler(int visualType, int itemId) {
+void ChatController::NewVisualHandler(Data::VisualType type, int itemId) {
+    const int visualType = static_cast<int>(type);
     (void)itemId;
     const bool female =
         PlayerData::InfoWrapper() != nullptr && PlayerData::InfoWrapper()->Sex() == Data::SexType::Female;
@@ -489,18 +552,18 @@ void ChatController::LocationLoadedHandler(int index) {
     SetTopic(TypeChatState::ChangeLocation);
 }
 
-void ChatController::OnPopupClosedManuallyHandler(int32_t popupType) {
+void ChatController::OnPopupClosedManuallyHandler(PopupType popupType) {
     switch (popupType) {
-        case 7:
+        case PopupType::question_money:
             currentState = TypeChatState::GetQuestion;
             break;
-        case 8:
+        case PopupType::Donate:
             currentState = TypeChatState::GetDonation;
             break;
-        case 9:
+        case PopupType::Subscriber:
             currentState = TypeChatState::GetSubscriber;
             break;
-        case 12:
+        case PopupType::ConferenceReward:
             currentState = TypeChatState::GetConference;
             break;
         default:

@@ -16,6 +16,7 @@
 #include "engine/ReflectComponent.h"
 #include "engine/Routine.h"
 #include "engine/ui/Canvas.h"
+#include "ui/popups/PopupType.h"
 
 namespace PlayerSaveData {
 class ProgressDataWrapper;
@@ -72,8 +73,6 @@ class ChatController : public BaseController {
   public:
     static inline engine::Event<> OnInited;
     static inline ChatController* instance = nullptr;
-    // The avatar of a new message; the main screen supplies its avatar list. Empty without one.
-    static inline std::function<std::string()> GetRandomAvatar;
 
     // ---- editor fields ----
     engine::Ref<engine::ui::Canvas> canvasChat;
@@ -84,7 +83,8 @@ class ChatController : public BaseController {
     float messageStep = 40.0f;
     engine::Vector3 startPosition{0.0f, 0.0f, 0.0f};
     engine::Ref<UIEmojiController> emoji;
-    // The streamer's figure; its float "activity" halves the delay above 0.4.
+    // The streamer's figure; its float "activity" halves the delay above 0.4. The figures live in the
+    // location scene, so without an editor value it is the figure of the saved sex (SexController).
     engine::Ref<engine::Animator> streamerAnimator;
     int stateMessageCount = 2;
 
@@ -98,6 +98,8 @@ class ChatController : public BaseController {
     float targetTime() const { return targetTime_; }
     float messageHeight() const { return messageStep; }
     bool isRateGameAvailable() const;
+    // The animator of the streamer on show, or null.
+    engine::Animator* animator() const;
     const std::vector<UIChatElement*>& MovingElements() const { return movingElements; }
     int PoolCount() const { return static_cast<int>(freeLines.size()); }
     int LineCount() const { return static_cast<int>(allLines.size()); }
@@ -125,13 +127,13 @@ class ChatController : public BaseController {
 
     // ---- topics ----
     void OnLoadingCompleteHandler();
-    void NewEquipmentHandler(int equipmentType, int level);
-    void NewVisualHandler(int visualType, int itemId);
+    void NewEquipmentHandler(Data::EquipmentType equipmentType, int level);
+    void NewVisualHandler(Data::VisualType visualType, int itemId);
     void NewImprovementHandler(Data::ImprovementsType type);
     void FirstTimeOnLocationHandler(int index);
     void ChangeLocationHandler(int oldIndex, int newIndex);
     void LocationLoadedHandler(int index);
-    void OnPopupClosedManuallyHandler(int32_t popupType);
+    void OnPopupClosedManuallyHandler(PopupType popupType);
     void GetSponsorHandler();
     void StreamEventStartHandler();
     void SetTopic(Data::TypeChatState topic);
@@ -159,8 +161,13 @@ class ChatController : public BaseController {
     void DrawMessageFast(int index);
     engine::Routine MessageCreator();
     engine::Routine Delayed(float seconds, bool start);
+    // The delayed repeat of a start or a stop: it only confirms the state its own call set, so it says
+    // nothing when it finds that state, and warns only when something else changed it meanwhile.
+    void Confirm(bool start);
     engine::Routine StartChatRoutine();
     UIChatElement* TakeLine();
+    float LineStep(UIChatElement& line) const;
+    void Restack();
     void ReturnLine(UIChatElement* line);
     void OnMovingSuccessHandler(UIChatElement* line, int count);
     void NextSense(std::string& key, Data::TypeMessageSense& sense);

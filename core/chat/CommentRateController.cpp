@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CustomeSoundController.h"
 #include "core/InputController.h"
 #include "core/chat/ChatController.h"
 #include "core/chat/ChatMessageContainer.h"
+#include "core/stream/StreamerEventController.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
 #include "engine/Preferences.h"
@@ -83,6 +85,9 @@ void CommentRateController::Subscribe() {
     subscribedPanel = ratePanel.get();
     if (subscribedPanel != nullptr)
         subscribedPanel->OnEndEvent.Add(this, &CommentRateController::OnEndHandler);
+    StreamerEventController::OnStreamEventChangedEvent.Add(
+        this, &CommentRateController::OnStreamEventChangedHandler);
+    UIController::PopupActive.Add(this, &CommentRateController::OnPopupActiveHandler);
 }
 
 void CommentRateController::UnSubscribe() {
@@ -97,6 +102,9 @@ void CommentRateController::UnSubscribe() {
     if (CommentRatePanel* panel = ratePanel.get(); panel != nullptr && panel == subscribedPanel)
         panel->OnEndEvent.Remove(this, &CommentRateController::OnEndHandler);
     subscribedPanel = nullptr;
+    StreamerEventController::OnStreamEventChangedEvent.Remove(
+        this, &CommentRateController::OnStreamEventChangedHandler);
+    UIController::PopupActive.Remove(this, &CommentRateController::OnPopupActiveHandler);
 }
 
 void CommentRateController::OnDestroyCustom() {
@@ -126,6 +134,7 @@ void CommentRateController::CheckProgressForStart() {
     isCollectProgress = false;
     canStart = true;
     SetFace(ButtonFace::Available);
+    CustomeSoundController::PlayPopupOpen();
 }
 
 void CommentRateController::IncrementProgressForStart(Data::TypeMessageSense sense) {
@@ -188,6 +197,7 @@ void CommentRateController::StartRate() {
     CommentRatePanel* panel = ratePanel.get();
     const auto open = [panel] {
         if (panel != nullptr) panel->Show();
+        if (!IsGuestEventRunning()) CustomeSoundController::PlayRateGameBlaBla();
     };
     if (ChatController* chat = ChatController::instance) {
         chat->ChatPanelSetActive(false, open);
@@ -197,6 +207,7 @@ void CommentRateController::StartRate() {
     isActive = true;
     if (UIController* ui = UIController::instance) ui->OnActivateRateGameEvent(true);
     OnActivateEvent.Invoke(true);
+    CustomeSoundController::PlayRateGameStart();
 }
 
 void CommentRateController::StopRate(std::function<void()> onComplete) {
@@ -211,6 +222,15 @@ void CommentRateController::StopRate(std::function<void()> onComplete) {
     if (UIController* ui = UIController::instance) ui->OnActivateRateGameEvent(false);
     OnActivateEvent.Invoke(false);
     isActive = false;
+    if (!IsGuestEventRunning()) CustomeSoundController::StopRateGameBlaBla();
+}
+
+bool CommentRateController::IsGuestEventRunning() {
+    return UIController::instance != nullptr && UIController::instance->isStreamActive;
+}
+
+void CommentRateController::OnStreamEventChangedHandler(bool active) {
+    if (!active && isActive) CustomeSoundController::PlayRateGameBlaBla();
 }
 
 void CommentRateController::SetActive(bool active) {
@@ -239,15 +259,29 @@ void CommentRateController::OnEndHandler(int scores, int correct, int incorrect,
         if (result.kind == RateGameResult::Kind::Win)
             if (auto* statistic = PlayerData::StatisticWrapper()) statistic->AddRateGameWinCount(1);
         pendingResult = result;
-        if (UIController* ui = UIController::instance) {
-            const int32_t type = result.kind == RateGameResult::Kind::Win    ? UIController::kRateGameWin
-                                 : result.kind == RateGameResult::Kind::Lose ? UIController::kRateGameLose
-                                                                             : UIController::kRateGameReward;
-            (void)ui->ShowPopup(type);
-        }
+        isResultOffered = false;
+        OfferResult();
         OnResultEvent.Invoke(result);
         ResetProgressForStart();
     });
+}
+
+void CommentRateController::OfferResult() {
+    if (!pendingResult || isResultOffered) return;
+    UIController* ui = UIController::instance;
+    if (ui == nullptr) return;
+    const RateGameResult::Kind kind = pendingResult->kind;
+    const int32_t type = kind == RateGameResult::Kind::Win    ? UIController::kRateGameWin
+                         : kind == RateGameResult::Kind::Lose ? UIController::kRateGameLose
+                                                              : UIController::kRateGameReward;
+    isResultOffered = ui->ShowPopup(type) != nullptr;
+}
+
+void CommentRateController::OnPopupActiveHandler(int32_t popupType, bool active) {
+    (void)popupType;
+    if (active || !pendingResult || isResultOffered) return;
+    // The popup that stood in the way has finished closing; the next one in line may still be open.
+    if (!UIController::IsCountedPopupOpen()) OfferResult();
 }
 
 bool CommentRateController::TakeResult(bool rewarded) {
@@ -261,6 +295,8 @@ bool CommentRateController::TakeResult(bool rewarded) {
         if (auto* progress = PlayerData::ProgressWrapper()) progress->AddLevelProgress(pay);
     }
     StartChat();
+    // Paid like a stream reward: in the save at once, so a kill right after taking it loses nothing.
+    (void)PlayerData::Save();
     return true;
 }
 

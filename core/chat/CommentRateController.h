@@ -87,6 +87,8 @@ class CommentRateController : public BaseController {
     void CheatActivateRateGameHandler();
     void OnEscapeButtonPressedHandler();
     void OnEndHandler(int scores, int correct, int incorrect, int all);
+    // The guest-streamer event began or ended: the chatter under an open game comes back when it ends.
+    void OnStreamEventChangedHandler(bool active);
     // Takes the waiting result: the rewarded take pays the whole sum, the free one a third; both as soft
     // currency and level progress. Then the chat restarts and the button locks until the next progress.
     // False (nothing paid) when no result waits, so a repeated press pays nothing more.
@@ -98,6 +100,11 @@ class CommentRateController : public BaseController {
 
   private:
     void SetFace(ButtonFace value);
+    // Opens the popup of the waiting result; when another popup refuses it, it is offered again once
+    // that one has closed.
+    void OfferResult();
+    void OnPopupActiveHandler(int32_t popupType, bool active);
+    static bool IsGuestEventRunning();
 
     bool canStart = false;
     bool isActive = false;
@@ -108,6 +115,7 @@ class CommentRateController : public BaseController {
     float timeElapsed = 0.0f;
     ButtonFace face = ButtonFace::LockedByLevel;
     std::optional<RateGameResult> pendingResult;
+    bool isResultOffered = false;
     PlayerSaveData::ProgressDataWrapper* subscribedProgress = nullptr;
     CommentRatePanel* subscribedPanel = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "core/chat/CommentRatePanel.h"
 
+#include "ui/UIController.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "core/CustomeSoundController.h"
 #include "core/chat/ChatController.h"
 #include "data/config/Constants.h"
 #include "engine/Random.h"
@@ -88,6 +91,7 @@ void CommentRatePanel::ChangeTargetFill() {
                       : 0.0f;
     isFillChanging_ = true;
     timeElapsed = 0.0f;
+    if (fillTarget_ > fill_) CustomeSoundController::PlayRateGameProgressMove();
 }
 
 void CommentRatePanel::Update() {
@@ -137,8 +141,7 @@ void CommentRatePanel::ShowMessage() {
     std::string key = std::string(rude ? Constants::LocKeyBadMessage : Constants::LocKeyGoodMessage) +
                       std::to_string(engine::Random::Range(1, count));
     const int nickname = engine::Random::Range(1, std::max(1, Constants::NicknameCount()));
-    currentMessage_ = ChatMessage(0, ChatController::GetRandomAvatar ? ChatController::GetRandomAvatar() : "",
-                                  nickname, std::move(key), sense);
+    currentMessage_ = ChatMessage(0, UIController::GetRandomAvatar(), nickname, std::move(key), sense);
     hasMessage_ = true;
     if (UIChatElement* line = message.get()) {
         line->gameObject()->SetActive(true);
@@ -146,6 +149,7 @@ void CommentRatePanel::ShowMessage() {
                              currentMessage_.sense);
     }
     OnMessageShownEvent.Invoke(currentMessage_);
+    CustomeSoundController::PlayPopupOpen();
 }
 
 void CommentRatePanel::Answer(bool like) {
@@ -156,6 +160,11 @@ void CommentRatePanel::Answer(bool like) {
         ++currentScores_;
         ++correctRateCount_;
         isPositive_ = true;
+        if (like) {
+            CustomeSoundController::PlayRateGameLike();
+        } else {
+            CustomeSoundController::PlayRateGameDislike();
+        }
         OnCorrectEvent.Invoke();
         (like ? OnLikeEvent : OnBanEvent).Invoke(true);
     } else {
@@ -165,6 +174,7 @@ void CommentRatePanel::Answer(bool like) {
         isPositive_ = false;
         OnMistakeEvent.Invoke();
         (like ? OnLikeEvent : OnBanEvent).Invoke(false);
+        CustomeSoundController::PlayRateGameError();
     }
     currentMessage_.SetResponded();
     hasMessage_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "data/catalogues/ColorBase.h"
@@ -22,6 +23,63 @@ std::string Hex(engine::Color c) {
     char text[9];
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     return text;
+}
+
+// The height a label's text needs when its words wrap at this width: its lines times the line height.
+// The glyph widths are a generous estimate (wider than the shipped font's), the same on every machine, so
+// a line sized by it never cuts its last row and headless layouts stay deterministic.
+float WrappedTextHeight(const engine::ui::Text& text, float width) {
+    const float em = static_cast<float>(text.fontSize);
+    const bool boldLabel = text.fontStyle == engine::ui::FontStyle::Bold ||
+                           text.fontStyle == engine::ui::FontStyle::BoldAndItalic;
+    // Ems per character: Latin and Cyrillic letters, a space, and a full em for the wide scripts.
+    const auto ems = [](uint32_t code, bool bold) {
+        if (code == ' ') return 0.32f;
+        if (code >= 0x1100) return 1.0f;
+        return bold ? 0.68f : 0.62f;
+    };
+    int lines = 1;
+    float line = 0.0f, word = 0.0f, space = 0.0f;
+    const auto place = [&] {
+        if (word <= 0.0f) return;
+        if (line > 0.0f && line + space + word > width) {
+            ++lines;
+            line = word;
+        } else {
+            line += (line > 0.0f ? space : 0.0f) + word;
+        }
+        word = 0.0f;
+        space = 0.0f;
+    };
+    for (const engine::ui::TextRun& run : text.Parsed().runs) {
+        if (run.sprite >= 0) {
+            word += em;
+            continue;
+        }
+        const bool bold = boldLabel || run.bold;
+        const std::string& s = run.text;
+        for (std::size_t i = 0; i < s.size();) {
+            // One UTF-8 character (a broken byte counts as one).
+            const auto lead = static_cast<unsigned char>(s[i]);
+            int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+            uint32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
+            ++i;
+            while (extra-- > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+                code = (code << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
+            if (code == '\n') {
+                place();
+                ++lines;
+                line = 0.0f;
+            } else if (code == ' ') {
+                place();
+                space += ems(code, bold) * em;
+            } else {
+                word += ems(code, bold) * em;
+            }
+        }
+    }
+    place();
+    return static_cast<float>(lines) * em * 1.17f;
 }
 
 }  // namespace
@@ -73,6 +131,18 @@ std::string UIChatElement::GetMessage() const {
 
 void UIChatElement::SetPosition(engine::Vector3 position) {
     if (engine::Transform* t = RectTransform()) t->SetLocalPosition(position);
+}
+
+float UIChatElement::FitHeight() {
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(RectTransform());
+    if (rect == nullptr) return 0.0f;
+    if (minHeight_ < 0.0f) minHeight_ = rect->sizeDelta().y;
+    const engine::ui::Text* label = messageLabel.get();
+    const float width = rect->rect().width;
+    const float needed = label != nullptr ? WrappedTextHeight(*label, width) : 0.0f;
+    const float height = std::max(minHeight_, std::ceil(needed));
+    rect->SetSizeWithCurrentAnchors(1, height);
+    return height;
 }
 
 void UIChatElement::StartMoving(float stepY) {

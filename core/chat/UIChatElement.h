@@ -44,6 +44,9 @@ class UIChatElement : public engine::Component {
     // The label text as last written.
     std::string LabelText() const { return labelText; }
     void SetPosition(engine::Vector3 position);
+    // Grows or shrinks the line to the height its wrapped text needs (never below the height it was made
+    // with) and returns that height, so the lines above can make room for it.
+    float FitHeight();
     // Climbs stepY over 0.2 s, then counts the climb and reports it; only while the line is on screen.
     void StartMoving(float stepY);
     // Climbs stepY at once and counts it, without a report.
@@ -58,6 +61,7 @@ class UIChatElement : public engine::Component {
 
   private:
     int maxMovingCount = 0;
+    float minHeight_ = -1.0f;
     std::string currentMessage;
     Data::TypeMessageSense currentSense = Data::TypeMessageSense::None;
     std::string labelText;

@@ -6,17 +6,20 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "ui/UIController.h"
+#include "ui/popups/QuestionPopup.h"
 
 using Data::EmojiType;
 
 void UIEmojiController::Start() {
     if (hooked) return;
+    QuestionPopup::NegativeAnswerEvent.Add(this, &UIEmojiController::NegativeAnswerHandler);
     UIController::OnClickEvent.Add(this, &UIEmojiController::OnClickHandler);
     hooked = true;
 }
 
 void UIEmojiController::OnDestroy() {
     if (!hooked) return;
+    QuestionPopup::NegativeAnswerEvent.Remove(this, &UIEmojiController::NegativeAnswerHandler);
     UIController::OnClickEvent.Remove(this, &UIEmojiController::OnClickHandler);
     hooked = false;
 }

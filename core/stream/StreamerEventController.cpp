@@ -1,5 +1,7 @@
 #include "core/stream/StreamerEventController.h"
 
+#include "core/CustomeSoundController.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -352,9 +354,13 @@ void StreamerEventController::OnConferenceHandler(bool active) {
 }
 
 void StreamerEventController::PlaySound() {
+    if (isSoundPlaying) return;
+    CustomeSoundController::PlayStreamEvent();
     isSoundPlaying = true;
 }
 
 void StreamerEventController::StopSound() {
+    if (!isSoundPlaying) return;
+    CustomeSoundController::StopStreamEvent();
     isSoundPlaying = false;
 }

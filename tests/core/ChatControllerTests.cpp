@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/popups/BasePopup.h"
+#include "ui/popups/NewEquipmentPopup.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -117,7 +120,7 @@ TEST_F(ChatControllerTest, ATopicLastsTwoMessagesThenThePhrasesAreGeneralAgain) 
     Record();
     Build();
     Run(2.1);
-    chat->NewEquipmentHandler(4, 1);  // a new microphone
+    NewEquipmentPopup::NewEquipmentEvent.Invoke(Data::EquipmentType::Microphone, 1);
     EXPECT_EQ(chat->state(), TypeChatState::NewEquipmentMic);
     chat->AddNewMessage();
     EXPECT_EQ(chat->state(), TypeChatState::NewEquipmentMic);
@@ -138,7 +141,7 @@ TEST_F(ChatControllerTest, ATopicLastsTwoMessagesThenThePhrasesAreGeneralAgain) 
     chat->state(TypeChatState::None);
     chat->FirstTimeOnLocationHandler(0);
     EXPECT_EQ(chat->state(), TypeChatState::None);
-    chat->OnPopupClosedManuallyHandler(8);
+    BasePopup::OnPopupClosedManuallyEvent.Invoke(PopupType::Donate);
     EXPECT_EQ(chat->state(), TypeChatState::GetDonation);
     StreamerEventController::OnStartEvent.Invoke();
     EXPECT_EQ(chat->state(), TypeChatState::StreamEvent);

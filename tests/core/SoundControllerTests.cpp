@@ -109,12 +109,12 @@ TEST_F(SoundTest, SwitchingSoundBackOnGivesTheQuietLoopsTheirOwnLevel) {
     controller->Play2D("MoneyMonitor2", 0.3f);
     controller->Play2D("RateGameBlaBla", 0.5f);
     SoundController::Volume(1.0f);
-    controller->CorrectVolume(1, 1);
+    controller->CorrectVolume(Data::SettingType::Sound, 1);
     EXPECT_FLOAT_EQ(controller->streamEventAudio->volume, 0.2f);
     EXPECT_FLOAT_EQ(controller->upgradeAudio->volume, 0.3f);
     EXPECT_FLOAT_EQ(controller->blaBlaAudio->volume, 0.5f);
     SoundController::Volume(1.0f);
-    controller->CorrectVolume(0, 1);  // music, not sound: nothing changes
+    controller->CorrectVolume(Data::SettingType::Music, 1);  // music, not sound: nothing changes
     EXPECT_FLOAT_EQ(controller->streamEventAudio->volume, 1.0f);
 }
 

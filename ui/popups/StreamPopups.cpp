@@ -21,7 +21,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/ReflectComponent.h"
-#include "ui/widgets/StreamPanel.h"
+#include "core/stream/StreamPanel.h"
 
 using engine::reflect::ComponentRegistry;
 using Kestrova::Localization::Localizator;
@@ -31,13 +31,41 @@ void StreamPopupBase::Relabel() {
         if (labels[i]) labels[i]->SetText(Localizator::localized(labelKeys[i]));
 }
 
-void ChooseGamePopup::PickGame(size_t index) {
+void ChooseGamePopup::OnShow() {
+    Relabel();
+    picked = false;
+    StreamController* stream = StreamController::instance;
+    const std::vector<StreamGame> none;
+    const std::vector<StreamGame>& games =
+        stream != nullptr ? stream->StreamGamesSettings_().GetStreamGames() : none;
+    for (std::size_t i = 0; i < gameCells.size(); ++i) {
+        StreamGameUI* cell = gameCells[i].get();
+        if (cell == nullptr) continue;
+        cell->gameObject()->SetActive(i < games.size());
+        if (i >= games.size()) continue;
+        cell->Init(games[i]);
+        const bool heard = std::any_of(listening.begin(), listening.end(),
+                                       [cell](const auto& entry) { return entry.first.get() == cell; });
+        if (!heard)
+            listening.emplace_back(
+                cell,
+                cell->OnClicked.Add([self = engine::Ref<ChooseGamePopup>(this)](const StreamGame& game) {
+                    if (self) self->PickGame(game);
+                }));
+    }
+}
+
+void ChooseGamePopup::OnDestroy() {
+    for (auto& [cell, token] : listening)
+        if (cell) cell->OnClicked.Remove(token);
+    listening.clear();
+    StreamPopupBase::OnDestroy();
+}
+
+void ChooseGamePopup::PickGame(const StreamGame& game) {
     if (picked) return;
     StreamController* stream = StreamController::instance;
-    if (stream == nullptr || index >= gameIds.size()) return;
-    StreamGame game;
-    game.Id = gameIds[index];
-    if (index < gameNameKeys.size()) game.NameKey = gameNameKeys[index];
+    if (stream == nullptr) return;
     picked = true;
     (void)stream->StartStream(game);
     Hide();
@@ -108,7 +136,10 @@ void RateGameResultPopup::OnShow() {
     const RateGameResult& result = *rate->PendingResult();
     if (amountLabel) amountLabel->SetText(std::to_string(static_cast<long long>(result.FreeAmount())));
     if (videoLabel) videoLabel->SetText(std::to_string(static_cast<long long>(result.amount)));
-    if (scoreLabel) scoreLabel->SetText(std::to_string(result.correct) + " / " + std::to_string(result.all));
+    // A lost game counts what went wrong; the others count the right answers.
+    const int shown =
+        result.kind == RateGameResult::Kind::Lose ? result.all - result.correct : result.correct;
+    if (scoreLabel) scoreLabel->SetText(std::to_string(shown) + " / " + std::to_string(result.all));
 }
 
 // The win and reward popups report what was taken: the free third, or the whole sum after a video.
@@ -286,4 +317,6 @@ void RegisterStreamPopups() {
     ComponentRegistry::Register<SkipStreamPopup>();
     ComponentRegistry::Register<StreamRewardPopup>();
     ComponentRegistry::Register<StreamPanel>();
+    ComponentRegistry::Register<StreamButton>();
+    ComponentRegistry::Register<StreamGameUI>();
 }

@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Text.h"
+#include "core/stream/StreamGameUI.h"
 #include "ui/popups/BasePopup.h"
 
 // The stream popups' shared part: the texts of the shared buttons and rows are set from their keys at
@@ -21,29 +22,23 @@ class StreamPopupBase : public BasePopup {
     TAPCAST_FIELDS(StreamPopupBase, BasePopup, labels, labelKeys)
 };
 
-// The game chooser: one cell per streamable game (their ids and name keys are set in the template, in
-// display order); a pick starts the recording of that game and closes the chooser.
+// The game chooser: one cell per game of the stream controller's catalogue, in its order; a pick starts
+// the recording of that game and closes the chooser. A cell without a game of its own is hidden.
 class ChooseGamePopup : public StreamPopupBase {
   public:
-    std::vector<int> gameIds;
-    std::vector<std::string> gameNameKeys;
+    std::vector<engine::Ref<StreamGameUI>> gameCells;
 
-    void OnShow() override {
-        Relabel();
-        picked = false;
-    }
-    void PickGame(size_t index);
-    void PickFirst() { PickGame(0); }
-    void PickSecond() { PickGame(1); }
-    void PickThird() { PickGame(2); }
-
-    TAPCAST_FIELDS(ChooseGamePopup, StreamPopupBase, gameIds, gameNameKeys)
-    TAPCAST_METHODS(ChooseGamePopup, StreamPopupBase, PickFirst, PickSecond, PickThird, Close)
-
+    void OnShow() override;
+    void PickGame(const StreamGame& game);
     void Close() { Hide(); }
+    void OnDestroy() override;
+
+    TAPCAST_FIELDS(ChooseGamePopup, StreamPopupBase, gameCells)
+    TAPCAST_METHODS(ChooseGamePopup, StreamPopupBase, Close)
 
   private:
     bool picked = false;
+    std::vector<std::pair<engine::Ref<StreamGameUI>, engine::Event<const StreamGame&>::Token>> listening;
 };
 
 // Offers to finish the recording at once for hard currency. The controller charges only while recording;

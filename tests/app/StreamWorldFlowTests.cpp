@@ -1,0 +1,347 @@
+// The streamer's world as the running game wires it: the cues a stream, the rating game and the guest
+// event play, the chat reacting to what the player does, and the camera following the rating game.
+#include "tests/app/StreamGameFlow.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/SavedGame.h"
+#include "core/CameraController.h"
+#include "core/CameraFOVByIntension.h"
+#include "core/SoundController.h"
+#include "core/StreamController.h"
+#include "core/chat/ChatController.h"
+#include "core/chat/ChatMessageContainer.h"
+#include "core/chat/CommentRateController.h"
+#include "core/chat/UIChatElement.h"
+#include "core/stream/StreamerEventController.h"
+#include "data/localization/Localizator.h"
+#include "engine/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "data/save/ProgressDataWrapper.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "ui/UIController.h"
+#include "ui/popups/NewEquipmentPopup.h"
+#include "ui/popups/StreamPopups.h"
+
+namespace {
+
+// The clips started since the log was last cleared, oldest first.
+std::vector<std::string> Cues() {
+    std::vector<std::string> names;
+    for (const engine::AudioPlayRecord& r : engine::AudioSource::Log()) names.push_back(r.clip);
+    return names;
+}
+
+bool Heard(const std::string& clip) {
+    const std::vector<std::string> cues = Cues();
+    return std::find(cues.begin(), cues.end(), clip) != cues.end();
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names) all += n + " ";
+    return all;
+}
+
+// The room in the middle of the screen, where a tap is the game's click.
+constexpr engine::Vector2 kRoom{180.0f, 340.0f};
+
+class StreamWorldFlow : public StreamGameFlow {
+  protected:
+    // The record as the next start would read it, without saving it first.
+    static nlohmann::json Stored() {
+        const app::SavedGame saved = app::ReadSavedGame();
+        EXPECT_TRUE(saved.stored && saved.loads()) << saved.error;
+        return saved.stored && saved.loads() ? nlohmann::json::parse(saved.json) : nlohmann::json{};
+    }
+    // The keys of the newest `count` lines of the history (it is bounded, so counts stop growing).
+    static std::vector<std::string> NewestChatKeys(int count) {
+        std::vector<std::string> keys;
+        const ChatMessageCollectibleList& list = ChatMessageContainer::GetOrCreate().MessageList();
+        for (int i = std::max(list.GetCount() - count, 0); i < list.GetCount(); ++i)
+            if (const ChatMessage* m = list.GetMessage(i)) keys.push_back(m->messageKey);
+        return keys;
+    }
+    static void StartRatingGame() {
+        ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 10.0, 0.5));
+        ASSERT_TRUE(Press(kCanvas + "RateGame/StartButton"));
+        Run(2.0);
+        ASSERT_TRUE(CommentRateController::instance->IsActive());
+    }
+    // Answers the comment on show, right or wrong, and waits for the bar.
+    static void Answer(bool right) {
+        CommentRatePanel* panel = engine::GameObject::FindObjectOfType<CommentRatePanel>();
+        ASSERT_NE(panel, nullptr);
+        for (int i = 0; i < 600 && (!panel->hasMessage() || panel->isFillChanging()); ++i) Frame();
+        ASSERT_TRUE(panel->hasMessage());
+        const bool good = panel->currentMessage().GetSense() == Data::TypeMessageSense::Good;
+        const bool like = right ? good : !good;
+        ASSERT_TRUE(
+            Press(kCanvas + (like ? "RateGame/RatePanel/LikeButton" : "RateGame/RatePanel/BanButton")));
+        Run(1.0);
+    }
+};
+
+}  // namespace
+
+TEST_F(StreamWorldFlow, AWholeStreamPlaysItsCuesFromTheStartToTheReward) {
+    engine::AudioSource::ClearLog();
+    ASSERT_NO_FATAL_FAILURE(StartRecording());
+    EXPECT_TRUE(Heard("RateGameProgressMove")) << "the start cue: " << Joined(Cues());
+
+    engine::AudioSource::ClearLog();
+    Tap(kRoom);
+    Run(0.3);
+    EXPECT_TRUE(Heard("Stream_Tap")) << "a counted tap: " << Joined(Cues());
+
+    // Skipped for crystals: the recording ends with its cue, and the Publish face announces itself.
+    engine::AudioSource::ClearLog();
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "SkipStreamPopup/SkipButton", 3.0, 2.5));
+    ASSERT_TRUE(Press(kPopupLayer + "SkipStreamPopup/SkipButton"));
+    Run(3.0);
+    ASSERT_EQ(StreamController::instance->State(), StreamController::StreamState::AwaitingPublication);
+    EXPECT_TRUE(Heard("Stream_Ready")) << Joined(Cues());
+    EXPECT_TRUE(Heard("SM_TakeReward")) << "ready to publish: " << Joined(Cues());
+
+    engine::AudioSource::ClearLog();
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    Run(0.5);
+    EXPECT_TRUE(Heard("SM_Win")) << "the reward popup's cue: " << Joined(Cues());
+}
+
+TEST_F(StreamWorldFlow, TheRatingGamePlaysItsCuesMovesTheCameraAndFreezesTheZoom) {
+    CameraController* camera = engine::GameObject::FindObjectOfType<CameraController>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->camera);
+    // Fast taps zoom in; the rating game then holds the zoom where it was.
+    for (int i = 0; i < 30; ++i) Tap(kRoom);
+    engine::AudioSource::ClearLog();
+    StartRatingGame();
+    const float fov = camera->camera->fieldOfView;
+    EXPECT_TRUE(Heard("RateGameStart")) << Joined(Cues());
+    EXPECT_TRUE(Heard("RateGameBlaBla")) << "the chatter under the game: " << Joined(Cues());
+    const engine::Vector3 at = camera->camera->transform()->localPosition();
+    EXPECT_NEAR(at.x, camera->pos1.x, 1e-3);
+    EXPECT_NEAR(at.y, camera->pos1.y, 1e-3);
+    EXPECT_NEAR(at.z, camera->pos1.z, 1e-3);
+    EXPECT_NEAR(camera->rotatingTransform->localEulerAngles().y, 345.0f, 0.01f)
+        << "the room turns to the panel";
+
+    engine::AudioSource::ClearLog();
+    Answer(true);
+    Answer(true);
+    Answer(false);
+    const std::vector<std::string> cues = Cues();
+    EXPECT_TRUE(Heard("RateGameLike") || Heard("RateGameDislike")) << Joined(cues);
+    EXPECT_TRUE(Heard("RateGameError")) << Joined(cues);
+    EXPECT_TRUE(Heard("RateGameProgressMove")) << "the bar moved up: " << Joined(cues);
+    EXPECT_FLOAT_EQ(camera->camera->fieldOfView, fov) << "the zoom stays frozen during the game";
+
+    // Left with the back key: the result comes up, the chatter stops, and its close sends the camera home.
+    BackKey();
+    ASSERT_TRUE(Until(kPopupLayer + "RateGameRewardPopup/TakeButton", 5.0));
+    SoundAndMusicTools::SoundController* sound = SoundAndMusicTools::SoundController::current();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->blaBlaAudio) << "the chatter was stopped";
+    ASSERT_TRUE(Press(kPopupLayer + "RateGameRewardPopup/TakeButton"));
+    Run(1.5);
+    const engine::Vector3 home = camera->camera->transform()->localPosition();
+    EXPECT_NEAR(home.x, camera->defaultPosition.x, 1e-3);
+    EXPECT_NEAR(home.z, camera->defaultPosition.z, 1e-3);
+}
+
+TEST_F(StreamWorldFlow, ARatingResultRefusedByAnotherPopupIsOfferedWhenItClosesAndTakenIntoTheSaveAtOnce) {
+    StartRatingGame();
+    for (int i = 0; i < 8; ++i) Answer(true);
+    // The info popup comes over the game, and the back key ends the game behind it.
+    ASSERT_TRUE(Press(kCanvas + "InfoButton"));
+    Run(1.0);
+    BackKey();
+    Run(3.0);
+    ASSERT_NE(CommentRateController::instance, nullptr);
+    EXPECT_FALSE(CommentRateController::instance->IsActive());
+    ASSERT_TRUE(CommentRateController::instance->PendingResult().has_value());
+    // Whatever is still open closes; the result follows it.
+    ASSERT_TRUE(Until(kPopupLayer + "RateGameRewardPopup/TakeButton", 10.0))
+        << "the result is offered once the popup in its way has closed";
+
+    const double soft = Resources().SoftCurrency();
+    const double paid = CommentRateController::instance->PendingResult()->FreeAmount();
+    ASSERT_GT(paid, 0.0) << CommentRateController::instance->PendingResult()->amount << " income "
+                         << Income();
+    ASSERT_TRUE(Press(kPopupLayer + "RateGameRewardPopup/TakeButton"));
+    EXPECT_GE(scriptplay::SavedSoft(Stored()), soft + paid)
+        << "the reward is in the store the moment it is taken";
+
+    // The button works again for the rest of the session: the chat earns the next game, and it starts.
+    Run(1.0);
+    ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 900.0, 0.5)) << "the chat earned the next game";
+    ASSERT_TRUE(Press(kCanvas + "RateGame/StartButton"));
+    Run(2.0);
+    EXPECT_TRUE(CommentRateController::instance->IsActive()) << "a new game started";
+}
+
+TEST_F(StreamWorldFlow, AfterANewMouseTheChatTalksAboutItAndTheLinesHaveAvatars) {
+    // Money for the first upgrade, bought through the upgrade popup as a player buys them.
+    ASSERT_TRUE(Resources().AddCurrency(Data::CurrencyType::Soft, 1e6));
+    const std::string rows = kPopupLayer + "AllImprovementsPopup/Panels/Equipment/Viewport/Content/";
+    ASSERT_TRUE(Press(kCanvas + "BottomPanel/UpgradeButtons/UpgradeButton"));
+    ASSERT_TRUE(Until(rows + "EquipmentRow0/Button", 3.0, 1.0));
+    ASSERT_TRUE(Press(rows + "EquipmentRow0/Button")) << "the mouse row";
+    ASSERT_TRUE(Until(kPopupLayer + "NewEquipmentPopup/Buttons/InstallButton", 3.0, 1.0));
+    // The lines as they are posted: the topic holds for the next two, whatever their sense.
+    std::vector<std::pair<Data::TypeMessageSense, std::string>> posted;
+    const auto token = ChatMessageContainer::NewMessageEvent.Add(
+        [&posted](Data::TypeMessageSense sense) { posted.emplace_back(sense, NewestChatKeys(1).front()); });
+    // The popup announces the purchase once it has closed; the lines from then on are the ones to read.
+    bool announced = false;
+    const auto announce = NewEquipmentPopup::NewEquipmentEvent.Add([&](Data::EquipmentType, int) {
+        announced = true;
+        posted.clear();
+        EXPECT_EQ(ChatController::instance->state(), Data::TypeChatState::NewEquipmentMouse);
+    });
+    ASSERT_TRUE(Press(kPopupLayer + "NewEquipmentPopup/Buttons/InstallButton"));
+    Run(60.0);
+    ChatMessageContainer::NewMessageEvent.Remove(token);
+    NewEquipmentPopup::NewEquipmentEvent.Remove(announce);
+    ASSERT_TRUE(announced);
+    ASSERT_GE(posted.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (posted[i].first != Data::TypeMessageSense::None) continue;
+        EXPECT_EQ(posted[i].second.rfind("chat_equipment_mouse_", 0), 0u)
+            << "a line about the new mouse: " << posted[i].second;
+    }
+    EXPECT_EQ(ChatController::instance->state(), Data::TypeChatState::None) << "then the talk moves on";
+    const ChatMessageCollectibleList& list = ChatMessageContainer::GetOrCreate().MessageList();
+    const ChatMessage* last = list.GetMessage(list.GetCount() - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->icon.empty()) << "each line has its viewer's avatar";
+}
+
+TEST_F(StreamWorldFlow, TheChatIsSilentDuringAConferenceAndStartsOnceAtTheStartOfAScene) {
+    EXPECT_EQ(Logged(engine::LogType::Warning, "Chat already started"), false)
+        << "one start at the start of the scene, and its repeat says nothing";
+    ASSERT_TRUE(ChatController::instance->IsActive());
+    Progress().AddAudienceCount(Data::AudienceType::Viewers, 5000, false);
+    ASSERT_NE(UIController::instance->OpenConferenceInvitationPopup(), nullptr);
+    ASSERT_TRUE(Until(kPopupLayer + "ConferenceInvitationPopup/Buttons/AcceptButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "ConferenceInvitationPopup/Buttons/AcceptButton"));
+    Run(1.0);
+    ASSERT_TRUE(UIController::instance->isConferenceOpened());
+    int posted = 0;
+    const auto token =
+        ChatMessageContainer::NewMessageEvent.Add([&posted](Data::TypeMessageSense) { ++posted; });
+    Run(3.0);
+    ChatMessageContainer::NewMessageEvent.Remove(token);
+    EXPECT_FALSE(ChatController::instance->IsActive());
+    EXPECT_EQ(posted, 0) << "no line posted while the conference is on";
+}
+
+TEST_F(StreamWorldFlow, TheStreamPanelMakesWayForTheRatingGameFliesOutWhenDoneAndThePublishFaceShines) {
+    ASSERT_NO_FATAL_FAILURE(StartRecording());
+    Run(0.5);
+    const std::string recording = kCanvas + "StreamPanel/Recording";
+    ASSERT_TRUE(app::LookAt(recording + "/Timer").visible) << "the panel grew in";
+    EXPECT_EQ(app::LookAt(kCanvas + "StreamPanel/StreamButton/Face/Label").text.value_or(""), "Speed up");
+
+    // The rating game takes the place of the chat; the panel shrinks away and comes back after it.
+    StartRatingGame();
+    EXPECT_FALSE(app::LookAt(recording + "/Timer").visible) << "hidden over the rating game";
+    BackKey();
+    Run(1.5);
+    EXPECT_TRUE(app::LookAt(recording + "/Timer").visible) << "back once the game has closed";
+
+    // Skipped for crystals: the panel flies out with its done mark, then the button shines for Publish.
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "SkipStreamPopup/SkipButton", 3.0, 2.5));
+    ASSERT_TRUE(Press(kPopupLayer + "SkipStreamPopup/SkipButton"));
+    Run(0.4);
+    EXPECT_TRUE(app::LookAt(recording + "/DoneIcon").visible) << "the done mark flies with the panel";
+    const double hard = Hard();
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    Run(0.3);
+    EXPECT_EQ(Open<StreamRewardPopup>(), nullptr) << "the button is blocked while the panel flies";
+    EXPECT_EQ(Hard(), hard);
+    Run(2.0);
+    EXPECT_FALSE(app::LookAt(recording + "/Timer").visible);
+    EXPECT_TRUE(app::LookAt(kCanvas + "StreamPanel/StreamButton/Shine").visible);
+    EXPECT_EQ(app::LookAt(kCanvas + "StreamPanel/StreamButton/Face/Label").text.value_or(""), "Publish");
+    Shot("stream-publish.png");
+}
+
+TEST_F(StreamWorldFlow, ARudeAnswerToAViewerTurnsTheEmojiNegativeUntilTheNextTap) {
+    UIEmojiController* emoji = ChatController::instance->emoji.get();
+    ASSERT_NE(emoji, nullptr) << "the chat has its emoji";
+    EXPECT_TRUE(emoji->IsCycleRunning()) << "started with the chat";
+    ASSERT_NE(UIController::instance->OpenQuestionPopup(), nullptr);
+    ASSERT_TRUE(Until(kPopupLayer + "QuestionPopup/Answers/Aggressive", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "QuestionPopup/Answers/Aggressive"));
+    Run(1.0);
+    EXPECT_EQ(emoji->CurrentEmojiType(), Data::EmojiType::negative);
+    Run(3.0);
+    Tap(kRoom);
+    Run(0.5);
+    EXPECT_EQ(emoji->CurrentEmojiType(), Data::EmojiType::positive) << "a tap cheers the viewers up";
+}
+
+// Each chat line takes the height its wrapped text needs, so no row lies under the next line, whatever the
+// language.
+TEST_F(StreamWorldFlow, ChatLinesNeverOverlapInEnglishOrInALongLanguage) {
+    using Kestrova::Localization::Localizator;
+    using Kestrova::Localization::SystemLanguage;
+    for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Russian}) {
+        Localizator::SetLanguage(language);
+        int checks = 0;
+        for (int second = 0; second < 90; ++second) {
+            Run(1.0);
+            std::vector<UIChatElement*> lines = ChatController::instance->MovingElements();
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                auto* older = dynamic_cast<engine::ui::RectTransform*>(lines[i]->RectTransform());
+                auto* newer = dynamic_cast<engine::ui::RectTransform*>(lines[i + 1]->RectTransform());
+                ASSERT_NE(older, nullptr);
+                ASSERT_NE(newer, nullptr);
+                if (engine::Tweens::IsTweening(lines[i]->RectTransform()) ||
+                    engine::Tweens::IsTweening(lines[i + 1]->RectTransform()))
+                    continue;
+                const float newerTop = newer->localPosition().y + newer->rect().height;
+                EXPECT_GE(older->localPosition().y, newerTop - 0.5f)
+                    << Localizator::LanguageName(language) << ": \"" << lines[i + 1]->LabelText()
+                    << "\" runs into the line above";
+                ++checks;
+            }
+        }
+        EXPECT_GT(checks, 20) << Localizator::LanguageName(language);
+        Shot("chat-" + Localizator::LanguageName(language) + ".png");
+    }
+}
+
+TEST_F(StreamWorldFlow, TheGuestOfferMakesWayForTheRatingGameAndTheEventTimerBlinksItsColon) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    StartRatingGame();
+    EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/OfferButton").visible) << "the offer is not over the game";
+    BackKey();
+    Run(1.0);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 5.0, 0.5)) << "the offer comes back after the game";
+
+    engine::AudioSource::ClearLog();
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    Run(1.0);
+    ASSERT_EQ(event->State(), StreamerEventController::EventState::Running);
+    EXPECT_TRUE(Heard("StreamEvent")) << "the event's loop plays: " << Joined(Cues());
+    bool colon = false, blank = false;
+    for (int i = 0; i < 8; ++i) {
+        Run(0.25);
+        const std::string text = app::LookAt(kCanvas + "GuestEvent/Timer/Label").text.value_or("");
+        colon = colon || text.find(':') != std::string::npos;
+        blank = blank || (text.size() == 5 && text[2] == ' ');
+    }
+    EXPECT_TRUE(colon && blank) << "mm:ss and mm ss in turn";
+}
