@@ -23,6 +23,7 @@
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlRenderer.h"
 #include "app/desktop/WindowInput.h"
+#include "engine/Tween.h"
 #include "engine/ui/Text.h"
 #include "data/save/PlayerData.h"
 #include "engine/Application.h"
@@ -414,6 +415,16 @@ std::string GroupOf(const std::string& path) {
     return path.substr(0, end);
 }
 
+// A text on its way somewhere (a tween moving or scaling it or a panel above it) is checked where it lands.
+bool InMotion(const engine::GameObject* go) {
+    for (; go != nullptr; go = go->parent()) {
+        if (engine::Tweens::IsTweening(go->transform())) return true;
+        const engine::Vector3 scale = go->transform()->localScale();
+        if (std::fabs(scale.x - 1.0f) > 0.01f || std::fabs(scale.y - 1.0f) > 0.01f) return true;
+    }
+    return false;
+}
+
 bool Contains(const PixelRect& outer, const PixelRect& inner) {
     return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
            inner.x + inner.w <= outer.x + outer.w + 0.5f && inner.y + inner.h <= outer.y + outer.h + 0.5f;
@@ -438,7 +449,7 @@ std::string CheckTexts() {
             if (c.kind != DrawKind::Text || c.source == nullptr || c.source == last) continue;
             last = c.source;  // a text's shadow comes first; its letters are the same
             // A text a scroll view or mask cuts is meant to be cut.
-            if (!Contains(c.clip, c.rect)) continue;
+            if (!Contains(c.clip, c.rect) || InMotion(c.source->gameObject())) continue;
             const SdlRenderer::TextExtent e = renderer.MeasureText(c);
             Placed p{e.rect, PathOf(*c.source->gameObject()), "",
                      static_cast<const engine::ui::Text*>(c.source)->plainText()};

@@ -77,11 +77,15 @@ void QuestController::Init() {
     // controller's template: they are found once here.
     if (!bubble) bubble = engine::Ref<QuestBubble>(engine::GameObject::FindObjectOfType<QuestBubble>());
     if (!MonitorParent) {
-        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-            if (engine::Transform* t = root->transform()->Find("Environment/Monitor")) {
+        // The monitor's model stands on the desk (in older rooms straight in the environment).
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+            engine::Transform* t = root->transform()->Find("Environment/Desk/Monitor");
+            if (t == nullptr) t = root->transform()->Find("Environment/Monitor");
+            if (t != nullptr) {
                 MonitorParent = engine::Ref<engine::GameObject>(t->gameObject());
                 break;
             }
+        }
     }
     BaseController::Init();
     mainQuestList = MainQuestList::Load();

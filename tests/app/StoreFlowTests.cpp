@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <ctime>
 #include <memory>
 #include <cstdlib>
@@ -94,6 +96,9 @@ namespace {
 TEST_F(StoreFlow, AKillAroundTheExchangeLeavesTheChargeAndTheCreditBothOrNeither) {
     std::srand(7);
     int both = 0, neither = 0;
+    // Income keeps coming before the exchange, so "neither" is told by the balance staying under what the
+    // exchange credits: every round that exchanged holds at least the credit.
+    double leastExchanged = std::numeric_limits<double>::infinity(), mostUnexchanged = 0.0;
     for (int round = 0; round < 12; ++round) {
         // The helper below reads from the test's own data folder; each round starts it afresh.
         const scriptplay::fs::path data = dir / "data";
@@ -124,12 +129,15 @@ TEST_F(StoreFlow, AKillAroundTheExchangeLeavesTheChargeAndTheCreditBothOrNeither
                      std::to_string(soft));
         if (hard == 0) {
             EXPECT_GT(soft, 0.0);
+            leastExchanged = std::min(leastExchanged, soft);
             ++both;
         } else {
-            EXPECT_EQ(soft, 0.0);
+            EXPECT_EQ(hard, 10.0) << "the bitz are charged whole or not at all";
+            mostUnexchanged = std::max(mostUnexchanged, soft);
             ++neither;
         }
     }
+    EXPECT_LT(mostUnexchanged, leastExchanged) << "a round kept its bitz and still got the credit";
     std::printf("exchanged %d times, killed before the exchange %d times\n", both, neither);
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/GameBoot.h"
 #include "app/UiProbe.h"
+#include "engine/ui/Text.h"
 #include "core/MainController.h"
 #include "data/config/MyTimer.h"
 #include "data/save/PlayerData.h"
@@ -459,9 +460,17 @@ TEST_F(UpgradeFlow, ThePrestigeButtonWaitsForItsLevelUntilAPrestigeAfterWhichThe
     progress = PlayerData::ProgressWrapper();
     ASSERT_EQ(progress->Level(), 1);
     engine::Runtime::Run(2.0);
-    EXPECT_TRUE(Shown(kPrestigeButton)) << "a prestige was taken: shown from level 1";
-    EXPECT_EQ(app::LookAt(kPrestigeButton + "/Multiplier").text, std::optional<std::string>("x2"))
-        << "the new step's multiplier";
+    // The streamer choice is up and the game buttons are tucked away under it (scaled to nothing); the
+    // prestige button is switched on for level 1 all the same, with the new step's multiplier.
+    const app::WidgetLook button = app::LookAt(kPrestigeButton);
+    ASSERT_NE(button.object, nullptr);
+    EXPECT_TRUE(button.object->activeInHierarchy()) << "a prestige was taken: shown from level 1";
+    const app::WidgetLook multiplier = app::LookAt(kPrestigeButton + "/Multiplier");
+    ASSERT_NE(multiplier.object, nullptr);
+    EXPECT_TRUE(multiplier.object->activeInHierarchy());
+    const auto* multiplierText = multiplier.object->GetComponent<engine::ui::Text>();
+    ASSERT_NE(multiplierText, nullptr);
+    EXPECT_EQ(multiplierText->plainText(), "x2") << "the new step's multiplier";
 
     // The choice was made: the later starts go straight to the room.
     ASSERT_TRUE(PlayerData::Save());

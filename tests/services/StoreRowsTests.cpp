@@ -83,9 +83,10 @@ TEST_F(StoreRows, AnExchangePaysTheHoursOfIncomeItsTableGivesAndSaysSo) {
     const struct {
         Data::CurrencyExchangeType type;
         int hours;
-    } cases[] = {{Data::CurrencyExchangeType::HardToSoft_1, 1},
-                 {Data::CurrencyExchangeType::HardToSoft_2, 4},
-                 {Data::CurrencyExchangeType::HardToSoft_3, 12}};
+        const char* label;
+    } cases[] = {{Data::CurrencyExchangeType::HardToSoft_1, 1, "1 hour of income"},
+                 {Data::CurrencyExchangeType::HardToSoft_2, 4, "4 hours of income"},
+                 {Data::CurrencyExchangeType::HardToSoft_3, 12, "12 hours of income"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hours);
         EXPECT_EQ(Data::Constants::HardToSoftOfferTime(static_cast<int>(c.type)), c.hours);
@@ -94,7 +95,7 @@ TEST_F(StoreRows, AnExchangePaysTheHoursOfIncomeItsTableGivesAndSaysSo) {
         row->timeLabel = engine::GameObject::Create("Info")->AddComponent<engine::ui::Text>();
         row->Init();
         EXPECT_DOUBLE_EQ(row->GetAmountInt(), std::floor(c.hours * 3600.0 * income));
-        EXPECT_EQ(row->timeLabel->GetText(), std::to_string(c.hours) + " hours of income");
+        EXPECT_EQ(row->timeLabel->GetText(), c.label);
     }
 }
 
