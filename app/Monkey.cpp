@@ -56,9 +56,11 @@ bool LeavesTheGame(const std::string& path) {
     return false;
 }
 
+// Interactable or not yet: the exit question's buttons wake up a few seconds after it opens, and a touch
+// that goes down the frame before they do is let go on a live button.
 bool OnAButtonThatLeaves(engine::Vector2 point) {
     for (const engine::ui::UiDumpEntry& e : engine::ui::CollectVisibleUi()) {
-        if (!e.interactable || !LeavesTheGame(e.path)) continue;
+        if (!LeavesTheGame(e.path)) continue;
         const engine::Rect& r = e.screenRect;
         if (point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height)
             return true;
