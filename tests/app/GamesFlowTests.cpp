@@ -155,7 +155,9 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     ASSERT_TRUE(main);
     ASSERT_EQ(main->taskType, QuestTaskType::GetRank);
     const std::string mainSlot = "MainGame/UI/CanvasMain/QuestSlot/Slot/Main/QuestSlotElement";
-    ASSERT_TRUE(Shown(mainSlot + "/Info/Label")) << "the quest slot shows the main quest";
+    // The slot grows into place (a scale animation) as the room comes up.
+    ASSERT_TRUE(Until(mainSlot + "/Info/Label", 2.0))
+        << "the quest slot shows the main quest: " << app::LookAt(mainSlot + "/Info/Label").why;
     EXPECT_EQ(app::LookAt(mainSlot + "/Info/Label").text.value_or(""), QuestTitle(*main));
     EXPECT_FALSE(Shown(mainSlot + "/GetRewardButton"));
     Shot("quest-slot.png");

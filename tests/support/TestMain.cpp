@@ -16,6 +16,7 @@
 #include "data/config/RemoteConfig.h"
 #include "data/helpers/SingletonBehaviour.h"
 #include "data/helpers/SingletonScriptableObject.h"
+#include "progression/quests/QuestStore.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
@@ -69,6 +70,7 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         engine::Tweens::KillAll();  // a tween left running would write into a test's locals
+        QuestStore::Reset();        // the quest records a case loaded belong to its own saved game
         // Queued analytics lines go into the case's own data folder, while it is still set.
         platform::AnalyticsClientStandIn::Flush();
         engine::Runtime::ResetForTests();
