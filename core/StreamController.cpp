@@ -276,22 +276,19 @@ void StreamController::FlyTapMark(engine::Vector3 tapPosition) {
 
 void StreamController::OnButtonClick() {
     if (isButtonBlocked) return;
-    int32_t popup = kStreamRewardPopup;
-    switch (State()) {
-        case StreamState::Idle:
-            popup = kChooseGamePopup;
-            break;
-        case StreamState::Recording:
-            popup = IsTimeUp() ? kStreamRewardPopup : kSkipStreamPopup;
-            break;
-        case StreamState::AwaitingPublication:
-            popup = kStreamRewardPopup;
-            break;
+    UIController* ui = UIController::instance;
+    const StreamState state = State();
+    if (state == StreamState::Idle) {
+        if (ui != nullptr) (void)ui->OpenChooseGamePopup(this);
+        OnPopupRequestEvent.Invoke(kChooseGamePopup);
+    } else if (state == StreamState::Recording && !IsTimeUp()) {
+        if (ui != nullptr) (void)ui->OpenSkipStreamPopup(this);
+        OnPopupRequestEvent.Invoke(kSkipStreamPopup);
+    } else {
+        if (ui != nullptr && ui->OpenStreamRewardPopup(this) != nullptr)
+            CustomeSoundController::PlayStreamTakeReward();
+        OnPopupRequestEvent.Invoke(kStreamRewardPopup);
     }
-    engine::Component* opened = nullptr;
-    if (UIController* ui = UIController::instance) opened = ui->ShowPopup(popup);
-    if (opened != nullptr && popup == kStreamRewardPopup) CustomeSoundController::PlayStreamTakeReward();
-    OnPopupRequestEvent.Invoke(popup);
 }
 
 void StreamController::DressingRoomActivateHandler(bool active) {

@@ -30,6 +30,10 @@ struct BaseQuestData;
 class BasePopup;
 class UIBoosterButton;
 
+namespace Controllers {
+class StreamController;
+}  // namespace Controllers
+
 namespace PlayerSaveData {
 class ResourcesDataWrapper;
 class ProgressDataWrapper;
@@ -381,6 +385,19 @@ class UIController : public BaseController {
     void HideAllBoosterButtons();
     // The guest-streamer event popup; null when it was refused.
     engine::Component* OpenEventPopup();
+    // ---- stream, rating-game and guest-event popups (ui/UIControllerStream.cpp) ----
+    // Each opens its popup and hands it what it shows; a refused popup is not set up (null comes back).
+    engine::Component* OpenChooseGamePopup(Controllers::StreamController* streamController);
+    engine::Component* OpenSkipStreamPopup(Controllers::StreamController* streamController);
+    engine::Component* OpenStreamRewardPopup(Controllers::StreamController* streamController);
+    engine::Component* OpenReadyToPublishStreamPopup(Controllers::StreamController* streamController);
+    // Closes the skip offer; onClosed runs once it has closed, or at once when it is not open.
+    void CloseSkipStreamPopup(std::function<void()> onClosed);
+    engine::Component* OpenRateGameWinPopup(int correct, int all);
+    engine::Component* OpenRateGameRewardPopup(int correct, int all);
+    engine::Component* OpenRateGameLosePopup(int incorrect, int all);
+    // Closes the guest-event popup; onFinish runs once it has closed, or at once when it is not open.
+    void CloseEventPopup(std::function<void()> onFinish);
 
     TAPCAST_FIELDS(UIController, BaseController, canvasMain, canvasConference, bannerRect, topPanel,
                    mainSceneObjects, conferenceSceneObjects, softCurrencyLabel, hardCurrencyLabel,

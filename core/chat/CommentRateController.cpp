@@ -13,6 +13,7 @@
 #include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "ui/UIController.h"
+#include "ui/popups/RateGamePopups.h"
 
 using Data::Constants;
 
@@ -27,22 +28,35 @@ RateGameResult RateGameResult::Decide(int scores, int correct, int incorrect, in
         r.kind = incorrect == 0 ? Kind::NoAction : Kind::Lose;
         return r;
     }
-    const double income = std::isfinite(activeIncome) && activeIncome > 0 ? activeIncome : 0.0;
     if (correct == all) {
         r.kind = Kind::Win;
-        r.amount = std::floor(income * Constants::RateGamePerfectCoef());
+        r.amount = WinSum(activeIncome);
     } else {
         r.kind = Kind::Reward;
-        r.amount = all > 0 ? std::floor(income * (static_cast<double>(correct) / all) *
-                                        Constants::RateGameOrdinaryCoef())
-                           : 0.0;
+        r.amount = RewardSum(activeIncome, correct, all);
     }
-    r.amount = std::max(r.amount, 0.0);
     return r;
 }
 
-double RateGameResult::FreeAmount() const {
-    return std::floor(amount * 0.33 + 1e-9);
+namespace {
+double SafeIncome(double activeIncome) {
+    return std::isfinite(activeIncome) && activeIncome > 0 ? activeIncome : 0.0;
+}
+}  // namespace
+
+double RateGameResult::WinSum(double activeIncome) {
+    return std::max(std::floor(SafeIncome(activeIncome) * Constants::RateGamePerfectCoef()), 0.0);
+}
+
+double RateGameResult::RewardSum(double activeIncome, int correct, int all) {
+    if (all <= 0) return 0.0;
+    return std::max(std::floor(SafeIncome(activeIncome) * (static_cast<double>(correct) / all) *
+                               Constants::RateGameOrdinaryCoef()),
+                    0.0);
+}
+
+double RateGameResult::FreeShare(double sum) {
+    return std::floor(sum * 0.33 + 1e-9);
 }
 
 // ---- the controller ----
@@ -88,6 +102,9 @@ void CommentRateController::Subscribe() {
     StreamerEventController::OnStreamEventChangedEvent.Add(
         this, &CommentRateController::OnStreamEventChangedHandler);
     UIController::PopupActive.Add(this, &CommentRateController::OnPopupActiveHandler);
+    RateGameWinPopup::GetRateGameWinEvent.Add(this, &CommentRateController::OnResultDismissedHandler);
+    RateGameRewardPopup::GetRateGameRewardEvent.Add(this, &CommentRateController::OnResultDismissedHandler);
+    RateGameLosePopup::GetRateGameLoseEvent.Add(this, &CommentRateController::OnResultDismissedHandler);
 }
 
 void CommentRateController::UnSubscribe() {
@@ -105,6 +122,10 @@ void CommentRateController::UnSubscribe() {
     StreamerEventController::OnStreamEventChangedEvent.Remove(
         this, &CommentRateController::OnStreamEventChangedHandler);
     UIController::PopupActive.Remove(this, &CommentRateController::OnPopupActiveHandler);
+    RateGameWinPopup::GetRateGameWinEvent.Remove(this, &CommentRateController::OnResultDismissedHandler);
+    RateGameRewardPopup::GetRateGameRewardEvent.Remove(this,
+                                                       &CommentRateController::OnResultDismissedHandler);
+    RateGameLosePopup::GetRateGameLoseEvent.Remove(this, &CommentRateController::OnResultDismissedHandler);
 }
 
 void CommentRateController::OnDestroyCustom() {
@@ -256,8 +277,6 @@ void CommentRateController::OnEndHandler(int scores, int correct, int incorrect,
             OnCloseWithNoActionsEvent.Invoke();
             return;
         }
-        if (result.kind == RateGameResult::Kind::Win)
-            if (auto* statistic = PlayerData::StatisticWrapper()) statistic->AddRateGameWinCount(1);
         pendingResult = result;
         isResultOffered = false;
         OfferResult();
@@ -270,11 +289,20 @@ void CommentRateController::OfferResult() {
     if (!pendingResult || isResultOffered) return;
     UIController* ui = UIController::instance;
     if (ui == nullptr) return;
-    const RateGameResult::Kind kind = pendingResult->kind;
-    const int32_t type = kind == RateGameResult::Kind::Win    ? UIController::kRateGameWin
-                         : kind == RateGameResult::Kind::Lose ? UIController::kRateGameLose
-                                                              : UIController::kRateGameReward;
-    isResultOffered = ui->ShowPopup(type) != nullptr;
+    const RateGameResult& r = *pendingResult;
+    engine::Component* shown = nullptr;
+    switch (r.kind) {
+        case RateGameResult::Kind::Win:
+            shown = ui->OpenRateGameWinPopup(r.correct, r.all);
+            break;
+        case RateGameResult::Kind::Reward:
+            shown = ui->OpenRateGameRewardPopup(r.correct, r.all);
+            break;
+        default:
+            shown = ui->OpenRateGameLosePopup(r.incorrect, r.all);
+            break;
+    }
+    isResultOffered = shown != nullptr;
 }
 
 void CommentRateController::OnPopupActiveHandler(int32_t popupType, bool active) {
@@ -286,18 +314,22 @@ void CommentRateController::OnPopupActiveHandler(int32_t popupType, bool active)
 
 bool CommentRateController::TakeResult(bool rewarded) {
     if (!pendingResult) return false;
-    const RateGameResult result = *pendingResult;
-    pendingResult.reset();
-    const double pay = rewarded ? result.amount : result.FreeAmount();
+    const double pay = rewarded ? pendingResult->amount : pendingResult->FreeAmount();
     if (pay > 0) {
         if (auto* resources = PlayerData::ResourcesWrapper())
             (void)resources->AddCurrency(Data::CurrencyType::Soft, pay);
         if (auto* progress = PlayerData::ProgressWrapper()) progress->AddLevelProgress(pay);
     }
+    OnResultDismissedHandler();
+    return true;
+}
+
+void CommentRateController::OnResultDismissedHandler() {
+    if (!pendingResult) return;
+    pendingResult.reset();
     StartChat();
     // Paid like a stream reward: in the save at once, so a kill right after taking it loses nothing.
     (void)PlayerData::Save();
-    return true;
 }
 
 void CommentRateController::StartChat() {

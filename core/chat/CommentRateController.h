@@ -30,7 +30,11 @@ struct RateGameResult {
     // Win: income × RateGamePerfectCoef; Reward: income × correct / all × RateGameOrdinaryCoef; else 0.
     static RateGameResult Decide(int scores, int correct, int incorrect, int all, double activeIncome);
     // What the free take pays: a third (0.33) of the sum, in whole coins.
-    double FreeAmount() const;
+    double FreeAmount() const { return FreeShare(amount); }
+    static double FreeShare(double sum);
+    // The sums of a perfect and of an ordinary game for this active income.
+    static double WinSum(double activeIncome);
+    static double RewardSum(double activeIncome, int correct, int all);
 };
 
 // The comment-rating game: unlocks at a level (or from the second prestige), the first game free, every
@@ -93,6 +97,9 @@ class CommentRateController : public BaseController {
     // currency and level progress. Then the chat restarts and the button locks until the next progress.
     // False (nothing paid) when no result waits, so a repeated press pays nothing more.
     bool TakeResult(bool rewarded);
+    // A result popup was dismissed (it paid what its take pays): the result is gone, the chat restarts and
+    // the save is written.
+    void OnResultDismissedHandler();
     void StartChat();
 
     TAPCAST_FIELDS(CommentRateController, BaseController, ratePanel, chatButtonAvailable,

@@ -12,6 +12,7 @@
 #include "data/config/RemoteConfig.h"
 #include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
+#include "ui/popups/StreamPopups.h"
 
 using Data::Constants;
 
@@ -95,6 +96,8 @@ void StreamerEventController::Subscribe() {
     CommentRateController::OnActivateEvent.Add(this, &StreamerEventController::OnRateGameActivateHandler);
     UIController::OnDressingRoomActiveEvent.Add(this, &StreamerEventController::OnDressRoomActivateHandler);
     UIController::OnConferenceEvent.Add(this, &StreamerEventController::OnConferenceHandler);
+    if (EventPopup* popup = eventPopup.get())
+        popup->OnStartStreamClickEvent.Add(this, &StreamerEventController::OnStartStreamClickHandler);
     hooked = true;
 }
 
@@ -105,6 +108,8 @@ void StreamerEventController::UnSubscribe() {
     UIController::OnDressingRoomActiveEvent.Remove(this,
                                                    &StreamerEventController::OnDressRoomActivateHandler);
     UIController::OnConferenceEvent.Remove(this, &StreamerEventController::OnConferenceHandler);
+    if (EventPopup* popup = eventPopup.get())
+        popup->OnStartStreamClickEvent.Remove(this, &StreamerEventController::OnStartStreamClickHandler);
     hooked = false;
 }
 
@@ -146,6 +151,25 @@ StreamerEventController::StartResult StreamerEventController::TryStartForHardCur
     const StartResult result = Start(Data::StreamEventStartType::Bitz, true);
     (void)PlayerData::Save();
     return result;
+}
+
+void StreamerEventController::OnStartStreamClickHandler() {
+    switch (StreamEventStartType) {
+        case Data::StreamEventStartType::RV:
+            (void)StartForVideo();
+            break;
+        case Data::StreamEventStartType::Bitz:
+            (void)TryStartForHardCurrency();
+            break;
+        default:
+            (void)TryStartFree();
+            break;
+    }
+}
+
+void StreamerEventController::RefreshPopup() {
+    EventPopup* popup = eventPopup.get();
+    if (popup != nullptr && popup->gameObject()->activeInHierarchy() && !popup->IsClosing()) popup->Refresh();
 }
 
 void StreamerEventController::OnStreamStartHandler() {
@@ -211,6 +235,7 @@ void StreamerEventController::TimeStepHandler() {
     }
     if (UIController* ui = UIController::instance; ui != nullptr && ui->IsDressingRoomActive()) return;
     CheckTimers();
+    RefreshPopup();
 }
 
 void StreamerEventController::StopProgressTimer() {

@@ -6,6 +6,8 @@
 #include "core/stream/ServerSpan.h"
 #include "services/FirebaseAnalytics.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
+#include "ui/popups/StreamPopups.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Routine.h"
 
@@ -36,6 +38,8 @@ class StreamerEventController : public BaseController {
     static constexpr const char* EventWaitingKey = "EventWaitingKey";
 
     float zoomOutCoef = 0.6f;
+    // The scene's event popup: its starts come here.
+    engine::Ref<EventPopup> eventPopup;
 
     // ---- state a view reads ----
     EventState State();
@@ -67,8 +71,13 @@ class StreamerEventController : public BaseController {
     // For "joint_stream_price" hard currency, skipping the waiting period; charged once, and only when the
     // start is possible.
     StartResult TryStartForHardCurrency();
-    // The popup's start notice: starts the spans, doubles the income, raises OnStartEvent.
+    // The popup's start notice: starts the event as StreamEventStartType says (free, after a rewarded
+    // video, or for hard currency), each refused as the starts above are.
+    void OnStartStreamClickHandler();
+    // Starts the spans, doubles the income, raises OnStartEvent.
     void OnStreamStartHandler();
+    // Rebuilds the event popup while it is shown.
+    void RefreshPopup();
 
     bool CheckInProgress();
     bool CheckInWaiting();
@@ -94,7 +103,7 @@ class StreamerEventController : public BaseController {
     // "mm:ss" (or with a blank for the colon) of a span of seconds.
     static std::string GetStringTime(int seconds, const char* divider);
 
-    TAPCAST_FIELDS(StreamerEventController, BaseController, zoomOutCoef)
+    TAPCAST_FIELDS(StreamerEventController, BaseController, zoomOutCoef, eventPopup)
 
   private:
     engine::Routine IdleButtonRoutine();

@@ -1,5 +1,7 @@
 #include "progression/quests/QuestController.h"
 
+#include "ui/popups/QuestPopups.h"
+
 #include <algorithm>
 #include <string>
 
@@ -113,8 +115,8 @@ void QuestController::Subscribe() {
     SlotController::OnQuestCompletedEvent.Add(this, &QuestController::OnQuestCompletedHandler);
     QuestListPopup::OnQuestCompletedEvent.Add(this, &QuestController::OnQuestCompletedHandler);
     QuestListPopup::OnQuestCancelledEvent.Add(this, &QuestController::OnQuestCancelledHandler);
-    QuestEventHooks::ChellangeAcceptedEvent.Add(this, &QuestController::StartNewQuestHandler);
-    QuestEventHooks::ChellangeOfferClosedEvent.Add(this, &QuestController::CancelQuestHandler);
+    ChellangeOfferPopup::StartNewQuestEvent.Add(this, &QuestController::StartNewQuestHandler);
+    ChellangeOfferPopup::CancelQuestEvent.Add(this, &QuestController::CancelQuestHandler);
     QuestEventHooks::RateGameActiveEvent.Add(this, &QuestController::OnActivateRateGameHandler);
     QuestEventHooks::ConferenceActiveEvent.Add(this, &QuestController::OnActivatConferenceHandler);
     progressSource = PlayerData::ProgressWrapper();
@@ -129,8 +131,8 @@ void QuestController::UnSubscribe() {
     SlotController::OnQuestCompletedEvent.RemoveAll(this);
     QuestListPopup::OnQuestCompletedEvent.RemoveAll(this);
     QuestListPopup::OnQuestCancelledEvent.RemoveAll(this);
-    QuestEventHooks::ChellangeAcceptedEvent.RemoveAll(this);
-    QuestEventHooks::ChellangeOfferClosedEvent.RemoveAll(this);
+    ChellangeOfferPopup::StartNewQuestEvent.RemoveAll(this);
+    ChellangeOfferPopup::CancelQuestEvent.RemoveAll(this);
     QuestEventHooks::RateGameActiveEvent.RemoveAll(this);
     QuestEventHooks::ConferenceActiveEvent.RemoveAll(this);
     if (progressSource != nullptr && progressSource == PlayerData::ProgressWrapper())

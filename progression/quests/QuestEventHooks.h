@@ -27,9 +27,6 @@ struct QuestEventHooks {
     // ---- the challenge offer and the quest list ----
     // The controller asks for the offer popup of a drawn challenge.
     static inline engine::Event<std::shared_ptr<BaseQuestData>> OpenChellangeOfferEvent;
-    // The player accepted the offered challenge / the offer closed.
-    static inline engine::Event<std::shared_ptr<BaseQuestData>> ChellangeAcceptedEvent;
-    static inline engine::Event<> ChellangeOfferClosedEvent;
     // The rating game or a conference opened (true) or closed: a vote on screen ends.
     static inline engine::Event<bool> RateGameActiveEvent;
     static inline engine::Event<bool> ConferenceActiveEvent;

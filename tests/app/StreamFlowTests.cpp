@@ -33,6 +33,7 @@
 #include "core/chat/CommentRateController.h"
 #include "ui/popups/EventPopup.h"
 #include "ui/popups/StreamPopups.h"
+#include "ui/popups/RateGamePopups.h"
 #include "ui/widgets/UIButtonSetup.h"
 
 #if __has_include("app/desktop/DesktopPlayer.h")
@@ -179,7 +180,7 @@ TEST_F(StreamGameFlow, ARatingGameWonPaysAThirdOfItsSumAndALostOnePaysNothingBot
     Run(1.0);
     Resources().OnCurrencyAddedEvent.Remove(token);
     EXPECT_EQ(nonTick, 0.0) << "a lost game pays nothing beyond the ticks";
-    EXPECT_EQ(Open<RateGameResultPopup>(), nullptr);
+    EXPECT_EQ(Open<RateGameLosePopup>(), nullptr);
     saved = Saved();
     EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency());
     EXPECT_EQ(saved["StatisticData"]["RateGameWinCount"], 1) << "a lost game is not counted as won";
@@ -208,12 +209,13 @@ TEST_F(StreamGameFlow, AVideoSkipsARecordingFreeAndAVideoPublishesItForTwiceTheS
 
     // The reward popup's video doubles the sum it shows, paid once, with the income bonus added once.
     ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "StreamRewardPopup/TakeButton", 3.0, 2.5));
-    EXPECT_TRUE(app::LookAt(kPopupLayer + "StreamRewardPopup/VideoButton").visible) << "a video doubles it";
+    ASSERT_TRUE(Until(kPopupLayer + "StreamRewardPopup/Buttons/TakeButton", 10.0, 0.0));
+    EXPECT_TRUE(app::LookAt(kPopupLayer + "StreamRewardPopup/Buttons/VideoButton").visible)
+        << "a video doubles it";
     StreamRewardPopup* reward = Open<StreamRewardPopup>();
     ASSERT_NE(reward, nullptr);
     const double shown =
-        std::stod(app::LookAt(kPopupLayer + "StreamRewardPopup/Reward/Amount").text.value_or("0"));
+        std::stod(app::LookAt(kPopupLayer + "StreamRewardPopup/RewardPanel/Soft/Amount").text.value_or("0"));
     ASSERT_GT(shown, 0.0);
     const int best = stream->stateCount - 1;  // a new save's first streams are rated best
     const double sum = stream->GetStreamRewardAmount(best);
@@ -243,8 +245,8 @@ TEST_F(StreamGameFlow, TheGuestEventDoublesIncomeForItsWindowEndsAndIsThenStarte
     // Offered after a while, started free.
     ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
     ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
-    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "EventPopup/Enabled/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "EventPopup/Enabled/StartButton"));
     Run(1.0);
     ASSERT_EQ(event->State(), StreamerEventController::EventState::Running);
     const double eventIncome = Income();
@@ -276,22 +278,21 @@ TEST_F(StreamGameFlow, TheGuestEventDoublesIncomeForItsWindowEndsAndIsThenStarte
     for (const Case& c : cases) {
         ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5)) << c.name;
         ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton")) << c.name;
-        ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/CloseButton", 3.0)) << c.name;
-        EXPECT_TRUE(app::LookAt(kPopupLayer + "GuestEventPopup/Waiting/VideoButton").visible) << c.name;
+        ASSERT_TRUE(Until(kPopupLayer + "EventPopup/CloseButton", 3.0)) << c.name;
+        EXPECT_TRUE(app::LookAt(kPopupLayer + "EventPopup/Disabled/VideoButton").visible) << c.name;
         Shot(std::string("guest-waiting-") + (c.video ? "video" : "crystals") + ".png");
-        EXPECT_FALSE(app::LookAt(kPopupLayer + "GuestEventPopup/StartButton").visible) << c.name;
-        EXPECT_FALSE(
-            app::LookAt(kPopupLayer + "GuestEventPopup/Waiting/Countdown").text.value_or("").empty());
+        EXPECT_FALSE(app::LookAt(kPopupLayer + "EventPopup/Enabled/StartButton").visible) << c.name;
+        EXPECT_FALSE(app::LookAt(kPopupLayer + "EventPopup/Time").text.value_or("").empty());
         const double hard = Hard();
         const double price = RemoteConfig::RemoteConfig::GetValue("joint_stream_price");
         if (c.video) {
-            GuestEventPopup* popup = Open<GuestEventPopup>();
+            EventPopup* popup = Open<EventPopup>();
             ASSERT_NE(popup, nullptr);
             popup->OnRewardSuccess();
             popup->OnRewardSuccess();
         } else {
             ASSERT_GE(hard, price) << "a new save holds enough crystals";
-            ASSERT_TRUE(PressTwice(kPopupLayer + "GuestEventPopup/Waiting/CrystalButton"));
+            ASSERT_TRUE(PressTwice(kPopupLayer + "EventPopup/Disabled/CrystalButton"));
         }
         Run(1.0);
         EXPECT_EQ(Hard(), c.video ? hard : hard - price) << c.name << ": charged once";
@@ -343,8 +344,8 @@ TEST_P(RateGameTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave
     const double third = std::floor(sum * 0.33);
     ASSERT_GT(third, 0.0);
     EXPECT_EQ(app::LookAt(popup + "Reward/Amount").text.value_or(""),
-              std::to_string(static_cast<long long>(third)))
-        << "the row shows what the free take pays";
+              std::to_string(static_cast<long long>(sum)))
+        << "the row shows the game's sum";
     EXPECT_EQ(app::LookAt(popup + "VideoButton/Face/Label").text.value_or(""),
               std::to_string(static_cast<long long>(sum)))
         << "the video button shows the whole sum its video pays";
@@ -352,7 +353,7 @@ TEST_P(RateGameTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave
     if (c.take == RateTake::VideoReportedTwice)
         Shot(std::string("rate-game-") + (c.perfect ? "win" : "reward") + ".png");
 
-    RateGameResultPopup* result = Open<RateGameResultPopup>();
+    RateGamePaidPopup* result = Open<RateGamePaidPopup>();
     ASSERT_NE(result, nullptr);
     const double soft = Resources().SoftCurrency();
     const int wins = PlayerData::StatisticWrapper()->RateGameWinCount();
@@ -381,7 +382,7 @@ TEST_P(RateGameTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave
     EXPECT_EQ(whole.count, c.whole ? 1 : 0) << c.name;
     EXPECT_EQ(share.count, c.whole ? 0 : 1) << c.name;
     EXPECT_GE(Resources().SoftCurrency() - soft, c.whole ? sum : third) << c.name;
-    EXPECT_EQ(Open<RateGameResultPopup>(), nullptr) << c.name << ": the popup has gone";
+    EXPECT_EQ(Open<RateGamePaidPopup>(), nullptr) << c.name << ": the popup has gone";
     EXPECT_FALSE(CommentRateController::instance->PendingResult().has_value()) << c.name;
     EXPECT_EQ(log.Count("Send event: Reply_Chat"), 1) << c.name << ": the take is reported once";
     const nlohmann::json saved = Saved();
@@ -407,9 +408,9 @@ TEST_F(StreamGameFlow, TheGuestOfferWithTooFewCrystalsSaysSoAndLeadsToTheStoreCh
     ASSERT_NE(event, nullptr);
     ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
     ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    ASSERT_TRUE(Until(kPopupLayer + "EventPopup/Enabled/StartButton", 3.0));
     EXPECT_TRUE(EventPopup::OnScreen) << "the offer holds the backdrops while it is up";
-    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    ASSERT_TRUE(Press(kPopupLayer + "EventPopup/Enabled/StartButton"));
     Run(1.0);
     EXPECT_FALSE(EventPopup::OnScreen);
     PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
@@ -425,21 +426,22 @@ TEST_F(StreamGameFlow, TheGuestOfferWithTooFewCrystalsSaysSoAndLeadsToTheStoreCh
     const double hard = Hard();
     ASSERT_LT(hard, price);
 
-    const std::string popup = kPopupLayer + "GuestEventPopup/";
+    const std::string popup = kPopupLayer + "EventPopup/";
     ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
     ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
     ASSERT_TRUE(Until(popup + "CloseButton", 3.0));
     EXPECT_FALSE(app::LookAt(popup + "NoCrystals").visible) << "the panel starts hidden";
-    ASSERT_TRUE(app::LookAt(popup + "Waiting/CrystalButton").visible) << "the crystal start is still offered";
-    GuestEventPopup* offer = Open<GuestEventPopup>();
+    ASSERT_TRUE(app::LookAt(popup + "Disabled/CrystalButton").visible)
+        << "the crystal start is still offered";
+    EventPopup* offer = Open<EventPopup>();
     ASSERT_NE(offer, nullptr);
-    ASSERT_TRUE(offer->crystalButton);
-    auto* crystal = offer->crystalButton->GetComponent<UIButtonSetup>();
+    ASSERT_TRUE(offer->buttonBitz);
+    auto* crystal = offer->buttonBitz.get();
     ASSERT_NE(crystal, nullptr);
     EXPECT_FALSE(crystal->IsActive()) << "greyed: the price is not there";
     Shot("guest-too-few-crystals.png");
 
-    ASSERT_TRUE(Press(popup + "Waiting/CrystalButton"));
+    ASSERT_TRUE(Press(popup + "Disabled/CrystalButton"));
     Run(0.5);
     EXPECT_TRUE(app::LookAt(popup + "NoCrystals").visible) << "the tap explains why";
     EXPECT_EQ(Hard(), hard) << "nothing charged";
@@ -448,7 +450,7 @@ TEST_F(StreamGameFlow, TheGuestOfferWithTooFewCrystalsSaysSoAndLeadsToTheStoreCh
 
     ASSERT_TRUE(Press(popup + "NoCrystals/StoreButton"));
     Run(1.5);
-    EXPECT_EQ(Open<GuestEventPopup>(), nullptr) << "the offer made way";
+    EXPECT_EQ(Open<EventPopup>(), nullptr) << "the offer made way";
     EXPECT_FALSE(EventPopup::OnScreen);
     const bool storeOpen =
         app::LookAt(kPopupLayer + "StorePopup").visible || app::LookAt(kPopupLayer + "OldStorePopup").visible;
@@ -463,8 +465,8 @@ TEST_F(StreamGameFlow, TheWaitingOfferShowsTheStartsItsModeAllowsAndGreysTheCrys
     ASSERT_NE(event, nullptr);
     ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
     ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
-    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "EventPopup/Enabled/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "EventPopup/Enabled/StartButton"));
     Run(1.0);
     PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
     Run(1.0);
@@ -481,7 +483,7 @@ TEST_F(StreamGameFlow, TheWaitingOfferShowsTheStartsItsModeAllowsAndGreysTheCrys
         {2, true, true, true},   {2, false, true, true}, {1, true, false, true},
         {1, false, false, true}, {0, true, true, false}, {0, false, true, false},
     };
-    const std::string popup = kPopupLayer + "GuestEventPopup/";
+    const std::string popup = kPopupLayer + "EventPopup/";
     for (const Case& c : cases) {
         const std::string name = "mode " + std::to_string(c.mode) + (c.enough ? ", enough" : ", too few");
         engine::Preferences::SetInt("joint_stream_mode", c.mode);
@@ -494,13 +496,13 @@ TEST_F(StreamGameFlow, TheWaitingOfferShowsTheStartsItsModeAllowsAndGreysTheCrys
         ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5)) << name;
         ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton")) << name;
         ASSERT_TRUE(Until(popup + "CloseButton", 3.0)) << name;
-        EXPECT_EQ(app::LookAt(popup + "Waiting/VideoButton").visible, c.video) << name;
-        EXPECT_EQ(app::LookAt(popup + "Waiting/CrystalButton").visible, c.crystal) << name;
-        GuestEventPopup* offer = Open<GuestEventPopup>();
+        EXPECT_EQ(app::LookAt(popup + "Disabled/VideoButton").visible, c.video) << name;
+        EXPECT_EQ(app::LookAt(popup + "Disabled/CrystalButton").visible, c.crystal) << name;
+        EventPopup* offer = Open<EventPopup>();
         ASSERT_NE(offer, nullptr) << name;
         if (c.crystal) {
-            EXPECT_EQ(offer->crystalButton->GetComponent<UIButtonSetup>()->IsActive(), c.enough) << name;
-            EXPECT_EQ(app::LookAt(popup + "Waiting/CrystalButton/Face/Label").text.value_or(""),
+            EXPECT_EQ(offer->buttonBitz.get()->IsActive(), c.enough) << name;
+            EXPECT_EQ(app::LookAt(popup + "Disabled/CrystalButton/Face/Label").text.value_or(""),
                       "\u2666 " + std::to_string(static_cast<int>(price)))
                 << name;
         }
@@ -511,7 +513,7 @@ TEST_F(StreamGameFlow, TheWaitingOfferShowsTheStartsItsModeAllowsAndGreysTheCrys
             TapBackdrop();
         }
         Run(1.0);
-        EXPECT_EQ(Open<GuestEventPopup>(), nullptr) << name;
+        EXPECT_EQ(Open<EventPopup>(), nullptr) << name;
         EXPECT_FALSE(EventPopup::OnScreen) << name;
         EXPECT_EQ(event->State(), StreamerEventController::EventState::Waiting)
             << name << ": nothing started";

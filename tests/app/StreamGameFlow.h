@@ -116,8 +116,8 @@ class StreamGameFlow : public ProgressionGameTest {
     static void StartRecording() {
         ASSERT_TRUE(Until(kCanvas + "StreamPanel/StreamButton", 5.0, 0.5));
         ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
-        ASSERT_TRUE(Until(kPopupLayer + "ChooseGamePopup/PickFirst", 3.0));
-        ASSERT_TRUE(Press(kPopupLayer + "ChooseGamePopup/PickFirst"));
+        ASSERT_TRUE(Until(kPopupLayer + "ChooseGamePopup/Games/Game1", 3.0));
+        ASSERT_TRUE(Press(kPopupLayer + "ChooseGamePopup/Games/Game1"));
         Run(1.0);
     }
     template <class T>

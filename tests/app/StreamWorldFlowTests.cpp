@@ -331,8 +331,8 @@ TEST_F(StreamWorldFlow, TheGuestOfferMakesWayForTheRatingGameAndTheEventTimerBli
 
     engine::AudioSource::ClearLog();
     ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
-    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "EventPopup/Enabled/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "EventPopup/Enabled/StartButton"));
     Run(1.0);
     ASSERT_EQ(event->State(), StreamerEventController::EventState::Running);
     EXPECT_TRUE(Heard("StreamEvent")) << "the event's loop plays: " << Joined(Cues());

@@ -24,6 +24,7 @@
 #include "ui/popups/ConferencePopups.h"
 #include "ui/popups/OfferPopups.h"
 #include "ui/popups/QuestionPopup.h"
+#include "ui/popups/QuestPopups.h"
 #include "ui/popups/UIPopupController.h"
 #include "ui/popups/ViewerOfferPopup.h"
 
@@ -204,23 +205,24 @@ TEST_F(ViewerPopupFlow, OffersPayWhatTheyShowAndTheVipRewardComesOncePerDay) {
     ASSERT_TRUE(Play("adoffer-back.txt"));
     EXPECT_LT(Resources().SoftCurrency() - soft, 10 * Income());
 
-    // A challenge accepted starts its quest and is no cancel. This one asks for nothing, so it completes at
-    // once; its slot collects it, the quest controller pays it and the reward popup shows it, once.
+    // A challenge accepted starts its quest; its close ends the offer's vote as every close does. This one
+    // asks for nothing, so it completes at once; its slot collects it, the quest controller pays it and the
+    // reward popup shows it, once.
     auto quest = std::make_shared<BaseQuestData>();
     quest->name = "quest_name_1";
     quest->info = "quest_info_1";
     quest->rewardValue = 12345;
     int accepted = 0, cancelled = 0;
     const auto a =
-        QuestEventHooks::ChellangeAcceptedEvent.Add([&](std::shared_ptr<BaseQuestData>) { ++accepted; });
-    const auto c = QuestEventHooks::ChellangeOfferClosedEvent.Add([&] { ++cancelled; });
+        ChellangeOfferPopup::StartNewQuestEvent.Add([&](std::shared_ptr<BaseQuestData>) { ++accepted; });
+    const auto c = ChellangeOfferPopup::CancelQuestEvent.Add([&] { ++cancelled; });
     soft = Resources().SoftCurrency();
     QuestEventHooks::OpenChellangeOfferEvent.Invoke(quest);
     ASSERT_TRUE(Play("chellange-accept.txt"));
     EXPECT_EQ(accepted, 1);
-    EXPECT_EQ(cancelled, 0);
-    QuestEventHooks::ChellangeAcceptedEvent.Remove(a);
-    QuestEventHooks::ChellangeOfferClosedEvent.Remove(c);
+    EXPECT_EQ(cancelled, 1);
+    ChellangeOfferPopup::StartNewQuestEvent.Remove(a);
+    ChellangeOfferPopup::CancelQuestEvent.Remove(c);
     ASSERT_TRUE(Play("chellange-reward.txt"));
     EXPECT_GE(Resources().SoftCurrency() - soft, 12345.0);
     EXPECT_LT(Resources().SoftCurrency() - soft, 12345.0 + 10 * Income()) << "paid once";

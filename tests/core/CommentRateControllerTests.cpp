@@ -91,7 +91,8 @@ TEST_F(CommentRateControllerTest, APerfectGameIsWonAndItsSumIsPaidOnce) {
     EXPECT_EQ(results[0].correct, 10);
     EXPECT_FALSE(rate->IsActive());
     EXPECT_TRUE(chat->IsActive());
-    EXPECT_EQ(PlayerData::StatisticWrapper()->RateGameWinCount(), 1);
+    EXPECT_EQ(PlayerData::StatisticWrapper()->RateGameWinCount(), 0)
+        << "the won game is counted by its popup as it opens, and there is no popup here";
     const double income = Resources()->Economics().CurrentActiveIncome();
     EXPECT_DOUBLE_EQ(results[0].amount, std::floor(income * Constants::RateGamePerfectCoef()));
 

@@ -173,14 +173,14 @@ TEST_F(QuestControllerTest, TheChallengeCapHoldsHoweverAChallengeArrives) {
     EXPECT_TRUE(Logged(engine::LogType::Error, "Cant offer new chellange, cause count is maximum"));
     auto offered = std::make_shared<BaseQuestData>(QuestStore::NewQuestId(), QuestGeneralType::Challenge,
                                                    QuestTaskType::GetDonate, "n", "i", 0, 2, 5);
-    QuestEventHooks::ChellangeAcceptedEvent.Invoke(offered);
+    ChellangeOfferPopup::StartNewQuestEvent.Invoke(offered);
     EXPECT_EQ(controller->ChellangeCount(), 2) << "an accepted offer does not pass the cap";
     EXPECT_EQ(QuestStore::Find(offered->id), nullptr);
 
     // Giving one up frees a place; the offer is then taken.
     QuestListPopup::OnQuestCancelledEvent.Invoke(QuestStore::GetAllChellangeQuests().front());
     EXPECT_EQ(PlayerData::StatisticWrapper()->ChallengeCancelledCount(), 1);
-    QuestEventHooks::ChellangeAcceptedEvent.Invoke(offered);
+    ChellangeOfferPopup::StartNewQuestEvent.Invoke(offered);
     EXPECT_EQ(controller->ChellangeCount(), 2);
     EXPECT_NE(QuestStore::Find(offered->id), nullptr);
 }
@@ -193,7 +193,7 @@ TEST_F(QuestControllerTest, VotesDrawOnlyFromFreeTaskTypes) {
     const auto drawn = controller->VoteData();
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(QuestStore::Find(drawn->id), nullptr) << "a vote's challenge is not saved until accepted";
-    QuestEventHooks::ChellangeOfferClosedEvent.Invoke();
+    ChellangeOfferPopup::CancelQuestEvent.Invoke();
     EXPECT_FALSE(controller->IsChellangeVoting());
 
     controller->FreeChellangesList.clear();
@@ -295,7 +295,7 @@ TEST_F(QuestControllerTest, AStreamChallengeWithoutARunningEventIsCancelled) {
     StartController();
     auto stream = std::make_shared<BaseQuestData>(QuestStore::NewQuestId(), QuestGeneralType::Challenge,
                                                   QuestTaskType::GetStreamEvent, "n", "i", 0, 1, 9);
-    QuestEventHooks::ChellangeAcceptedEvent.Invoke(stream);
+    ChellangeOfferPopup::StartNewQuestEvent.Invoke(stream);
     ASSERT_NE(QuestStore::Find(stream->id), nullptr);
     QuestController::CheckStreamChallengeEvent.Invoke();
     EXPECT_EQ(QuestStore::Find(stream->id), nullptr);

@@ -49,6 +49,7 @@ void DailyVipRewardPopup::Init() {
     SetLabel(moneyLabel, Short(money));
     for (const auto& b : buttons)
         if (b) b->SetText(Plus(money));
+    if (rouletteLight) rouletteLight->Init();
 }
 
 void DailyVipRewardPopup::OnButtonClick() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "progression/BaseQuestData.h"
 #include "ui/popups/BasePopup.h"
+#include "ui/widgets/RouletteLight.h"
 
 // A company pays soft currency for watching a rewarded video; there is no free take.
 class AdOfferPopup : public BasePopup {
@@ -26,7 +27,9 @@ class AdOfferPopup : public BasePopup {
 class DailyVipRewardPopup : public BasePopup {
   public:
     engine::Ref<engine::ui::Text> moneyLabel;
-    TAPCAST_FIELDS(DailyVipRewardPopup, BasePopup, moneyLabel)
+    // A ring of blinking lamps around the reward; optional.
+    engine::Ref<RouletteLight> rouletteLight;
+    TAPCAST_FIELDS(DailyVipRewardPopup, BasePopup, moneyLabel, rouletteLight)
     TAPCAST_METHODS(DailyVipRewardPopup, BasePopup, OnButtonClick)
 
     static constexpr int32_t kMoney = 30;

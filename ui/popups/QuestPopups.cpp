@@ -1,5 +1,7 @@
 #include "ui/popups/QuestPopups.h"
 
+#include "core/CustomeSoundController.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -302,9 +304,18 @@ void QuestListPopup::QuestRemovedHandler(std::shared_ptr<BaseQuestData> record, 
 
 // ---- the challenge offer ----
 
-void ChellangeOfferPopup::SetArguments(const PopupArgs& args) {
-    data = QuestArgument(args);
+std::shared_ptr<BaseQuestData> ChellangeOfferPopup::QuestArgumentOf(const PopupArgs& args) {
+    return QuestArgument(args);
+}
+
+void ChellangeOfferPopup::Setup(std::shared_ptr<BaseQuestData> questData) {
+    data = std::move(questData);
     isAccepted = false;
+    FillTexts();
+    ListenToLanguage(data != nullptr);
+}
+
+void ChellangeOfferPopup::FillTexts() {
     ButtonText(*this, "Buttons/AcceptButton", "quest_accept");
     if (!data) return;
     if (titleLabel) titleLabel->SetText(Upper(QuestTitle(*data)));
@@ -313,17 +324,39 @@ void ChellangeOfferPopup::SetArguments(const PopupArgs& args) {
     if (icon) icon->SetSprite(QuestIconOf(*data));
 }
 
+void ChellangeOfferPopup::ListenToLanguage(bool listen) {
+    if (listen == isLanguageSubscribed) return;
+    if (listen) {
+        Localizator::OnLanguageChanged.Add(this, &ChellangeOfferPopup::FillTexts);
+    } else {
+        Localizator::OnLanguageChanged.Remove(this, &ChellangeOfferPopup::FillTexts);
+    }
+    isLanguageSubscribed = listen;
+}
+
 void ChellangeOfferPopup::Accept() {
     if (!data || isAccepted || IsClosing()) return;
     isAccepted = true;
-    QuestEventHooks::ChellangeAcceptedEvent.Invoke(data);
+    StartNewQuestEvent.Invoke(data);
+    Hide();
+    CustomeSoundController::PlayButton();
+}
+
+void ChellangeOfferPopup::OnShadeClickHandler() {
+    BasePopup::OnShadeClickHandler();
     Hide();
 }
 
 void ChellangeOfferPopup::OnDefaultHide() {
+    ListenToLanguage(false);
     data = nullptr;
-    // Only a refused offer is a cancel: the accepted one already started its quest.
-    if (!isAccepted) QuestEventHooks::ChellangeOfferClosedEvent.Invoke();
+    // Every close ends the offer's vote; an accepted challenge has started its quest already.
+    CancelQuestEvent.Invoke();
+}
+
+void ChellangeOfferPopup::OnDestroy() {
+    ListenToLanguage(false);
+    BasePopup::OnDestroy();
 }
 
 // ---- the reward ----

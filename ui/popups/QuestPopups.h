@@ -114,6 +114,10 @@ class QuestListPopup : public BasePopup {
 // The challenge the vote offers: what to do, what it pays; accept takes it on.
 class ChellangeOfferPopup : public BasePopup {
   public:
+    // The player accepted the offered challenge; the offer closed (after every close, the accepting one too).
+    static inline engine::Event<std::shared_ptr<BaseQuestData>> StartNewQuestEvent;
+    static inline engine::Event<> CancelQuestEvent;
+
     engine::Ref<engine::ui::Text> titleLabel;
     engine::Ref<engine::ui::Text> infoLabel;
     engine::Ref<engine::ui::Text> rewardLabel;
@@ -121,15 +125,23 @@ class ChellangeOfferPopup : public BasePopup {
     TAPCAST_FIELDS(ChellangeOfferPopup, BasePopup, titleLabel, infoLabel, rewardLabel, icon)
     TAPCAST_METHODS(ChellangeOfferPopup, BasePopup, Accept)
 
-    void SetArguments(const PopupArgs& args) override;
+    void SetArguments(const PopupArgs& args) override { Setup(QuestArgumentOf(args)); }
+    // Shows the offered challenge; its texts follow a language change while it is open.
+    void Setup(std::shared_ptr<BaseQuestData> questData);
     void OnDefaultHide() override;
+    void OnShadeClickHandler() override;
+    void OnDestroy() override;
     // The accept button: the challenge joins the player's quests.
     void Accept();
     const std::shared_ptr<BaseQuestData>& Offered() const { return data; }
+    static std::shared_ptr<BaseQuestData> QuestArgumentOf(const PopupArgs& args);
 
   private:
+    void FillTexts();
+    void ListenToLanguage(bool listen);
     std::shared_ptr<BaseQuestData> data;
     bool isAccepted = false;
+    bool isLanguageSubscribed = false;
 };
 
 // A quest completed: its title and the reward it paid (the quest controller pays it with the completion,
