@@ -45,9 +45,11 @@ engine::Component* UIController::OpenStreamRewardPopup(Controllers::StreamContro
                                            [&](StreamRewardPopup& p) { p.Setup(streamController); });
 }
 
-engine::Component* UIController::OpenReadyToPublishStreamPopup(Controllers::StreamController* streamController) {
-    return ShowAndSetup<ReadyToPublishStreamPopup>(*this, PopupType::ReadyToPublishStreamPopup,
-                                                   [&](ReadyToPublishStreamPopup& p) { p.Setup(streamController); });
+engine::Component* UIController::OpenReadyToPublishStreamPopup(
+    Controllers::StreamController* streamController) {
+    return ShowAndSetup<ReadyToPublishStreamPopup>(
+        *this, PopupType::ReadyToPublishStreamPopup,
+        [&](ReadyToPublishStreamPopup& p) { p.Setup(streamController); });
 }
 
 void UIController::CloseSkipStreamPopup(std::function<void()> onClosed) {
