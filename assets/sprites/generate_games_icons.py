@@ -60,13 +60,38 @@ for reward, symbol in (("money", "slot_coin"), ("much_money", "slot_bag"), ("bit
                        ("stream", "slot_stream"), ("visual", "slot_gift")):
     SHAPES["Icons/" + reward] = SHAPES[symbol]
 
+# The stream games' previews (160 x 90), shown by the stream's reward: a frame of each game.
+PREVIEWS = {
+    "stream_preview_1": '<rect width="160" height="90" rx="8" fill="#1B2A4A"/>'
+                        '<rect x="40" y="70" width="80" height="14" fill="#3A9BF0"/>'
+                        '<rect x="40" y="56" width="14" height="14" fill="#FF5A5A"/><rect x="54" y="56" width="14" height="14" fill="#FF5A5A"/>'
+                        '<rect x="96" y="56" width="24" height="14" fill="#4DC75C"/><rect x="106" y="42" width="14" height="14" fill="#4DC75C"/>'
+                        '<rect x="68" y="14" width="14" height="14" fill="#FFD24A"/><rect x="82" y="14" width="14" height="14" fill="#FFD24A"/>'
+                        '<rect x="82" y="28" width="14" height="14" fill="#FFD24A"/>',
+    "stream_preview_2": '<rect width="160" height="90" rx="8" fill="#120D22"/>'
+                        '<circle cx="20" cy="16" r="2" fill="#FFFFFF"/><circle cx="60" cy="70" r="2" fill="#FFFFFF"/>'
+                        '<circle cx="130" cy="20" r="2" fill="#FFFFFF"/><circle cx="110" cy="76" r="2" fill="#FFFFFF"/>'
+                        '<circle cx="140" cy="56" r="12" fill="#A35CE0"/>'
+                        '<polygon points="40,45 84,32 84,58" fill="#3A9BF0" stroke="#FFFFFF" stroke-width="2"/>'
+                        '<polygon points="84,38 98,45 84,52" fill="#FA9E29"/>',
+    "stream_preview_3": '<rect width="160" height="90" rx="8" fill="#6FB7F0"/>'
+                        '<rect x="0" y="70" width="160" height="20" fill="#4DC75C"/>'
+                        '<rect x="56" y="34" width="48" height="40" fill="#8C8C9C"/>'
+                        '<rect x="48" y="22" width="16" height="52" fill="#A0A0B0"/><rect x="96" y="22" width="16" height="52" fill="#A0A0B0"/>'
+                        '<rect x="72" y="52" width="16" height="22" rx="8" fill="#2A1F47"/>'
+                        '<polygon points="56,10 56,22 70,16" fill="#FF5A5A"/><line x1="56" y1="10" x2="56" y2="22" stroke="#2A1F47" stroke-width="2"/>',
+}
+
 
 def main():
     os.makedirs(os.path.join(HERE, "Icons"), exist_ok=True)
     for name, body in SHAPES.items():
         with open(os.path.join(HERE, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
             f.write('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n  %s\n</svg>\n' % body)
-    print("wrote %d icons" % len(SHAPES))
+    for name, body in PREVIEWS.items():
+        with open(os.path.join(HERE, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="160" height="90" viewBox="0 0 160 90">\n  %s\n</svg>\n' % body)
+    print("wrote %d icons and %d previews" % (len(SHAPES), len(PREVIEWS)))
 
 
 if __name__ == "__main__":

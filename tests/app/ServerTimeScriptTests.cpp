@@ -89,4 +89,11 @@ TEST_F(ScriptPlayTest, AGuestEventOutlastedByTheTimeAwayIsOverOnReturn) {
     EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 4000);
 }
 
+// The guest event's popup after an event: the wait's countdown and paid starts while the wait lasts, the
+// free start again once the time away has outlasted it.
+TEST_F(ScriptPlayTest, TheGuestEventPopupShowsTheWaitAfterAnEventAndTheFreeStartOnceItHasPassed) {
+    const Played r = Tapcast("--consent accept --script " + Script("guest-event-wait.txt"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 4000);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,22 @@ void SendOffersAway() {
     }
 }
 
+// Every text of the popups on screen now fits its box and stays clear of the others (the room behind has
+// its own check); with TAPCAST_STREAM_SHOTS set the screen is written for a person to look at.
+void LooksRight(const std::string& name) {
+#ifdef STREAM_CAN_SCREENSHOT
+    if (const char* out = std::getenv("TAPCAST_STREAM_SHOTS"))
+        (void)app::desktop::WriteScreenshot(std::string(out) + "/" + name);
+    std::string popupTexts;
+    std::istringstream all(app::desktop::CheckTexts());
+    for (std::string line; std::getline(all, line);)
+        if (line.find(kPopupLayer) != std::string::npos) popupTexts += line + "\n";
+    EXPECT_EQ(popupTexts, "") << name;
+#else
+    (void)name;
+#endif
+}
+
 std::string Score(const char* key, int count, int all) {
     return engine::FormatOrKeep(Localizator::localized(key), {std::to_string(count), std::to_string(all)});
 }
@@ -96,7 +113,8 @@ TEST_P(RateGameResults, ShowTheirScoreAndTellTheRatingGameOnceHoweverThePlayerLe
             EXPECT_EQ(description, Score("win_description", pending.correct, pending.all)) << c.name;
             break;
         case Result::Reward:
-            EXPECT_EQ(description, Score("chatgame_reward_description", pending.correct, pending.all)) << c.name;
+            EXPECT_EQ(description, Score("chatgame_reward_description", pending.correct, pending.all))
+                << c.name;
             break;
         case Result::Lose:
             EXPECT_EQ(description, Score("lose_description", pending.all - pending.correct, pending.all))
@@ -106,7 +124,7 @@ TEST_P(RateGameResults, ShowTheirScoreAndTellTheRatingGameOnceHoweverThePlayerLe
     }
     EXPECT_NE(description.find(std::to_string(pending.all)), std::string::npos) << description;
     EXPECT_EQ(description.find('{'), std::string::npos) << description;
-    if (c.leave == Leave::Button) Shot(std::string("rate-result-") + c.name + ".png");
+    if (c.leave == Leave::Button) LooksRight(std::string("rate-result-") + c.name + ".png");
 
     int told = 0;
     auto count = [&] { ++told; };
@@ -152,7 +170,8 @@ const std::string kReward = kPopupLayer + "StreamRewardPopup/";
 std::vector<std::string> ChooserCells() {
     std::vector<std::string> names;
     if (engine::Transform* group = At(kChooser + "Games"))
-        for (int i = 0; i < group->childCount(); ++i) names.push_back(group->GetChild(i)->gameObject()->name());
+        for (int i = 0; i < group->childCount(); ++i)
+            names.push_back(group->GetChild(i)->gameObject()->name());
     return names;
 }
 
@@ -171,12 +190,13 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
     for (int opening = 0; opening < 2; ++opening) {
         ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
         ASSERT_TRUE(Until(kChooser + "Games/Game" + std::to_string(games[0].Id), 3.0)) << opening;
-        EXPECT_EQ(ChooserCells(), expected) << "one cell per game in the catalogue's order, the empty one last";
+        EXPECT_EQ(ChooserCells(), expected)
+            << "one cell per game in the catalogue's order, the empty one last";
         for (const StreamGame& game : games)
             EXPECT_EQ(Text(kChooser + "Games/Game" + std::to_string(game.Id) + "/Face/Label"),
                       Localizator::localized(game.NameKey));
         if (opening == 0) {
-            Shot("stream-chooser.png");
+            LooksRight("stream-chooser.png");
             BackKey();
             Run(1.0);
         }
@@ -195,10 +215,12 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
     Frame();
     StreamRewardPopup* popup = Open<StreamRewardPopup>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(Text(kReward + "VideoNumber"), "Video 1");
+    EXPECT_EQ(Text(kReward + "VideoNumber"),
+              Localizator::ToCapitalized(Localizator::localized("video")) + " 1");
     const int best = stream->stateCount - 1;  // a new save's first streams are rated best
     EXPECT_EQ(popup->randomPerfomanceValue, best);
-    EXPECT_EQ(Text(kReward + "Perfomance"), Localizator::localized("rate_video_desc_" + std::to_string(best)));
+    EXPECT_EQ(Text(kReward + "Perfomance"),
+              Localizator::localized("rate_video_desc_" + std::to_string(best)));
     EXPECT_EQ(Text(kReward + "RewardPanel/RewardLabel"), Localizator::localized("reward") + ":");
     const double sum = stream->GetStreamRewardAmount(best);
     const double bonus = stream->GetStreamIncomePerc(best);
@@ -221,15 +243,14 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
     EXPECT_GT(ScaleOf(kReward + "Rating/MaxSmile"), 1.5f) << "the best rating's smile grows";
     const float angle = At(kReward + "Rating/MaxSmile")->localEulerAngles().z;
     Run(0.5);
-    EXPECT_NE(At(kReward + "Rating/MaxSmile")->localEulerAngles().z, angle)
-        << "and rocks";
+    EXPECT_NE(At(kReward + "Rating/MaxSmile")->localEulerAngles().z, angle) << "and rocks";
     EXPECT_FALSE(CanPress(kReward + "Buttons/TakeButton")) << "5.1 s: still no take";
     Run(1.5);  // 6.6 s: label, reward and buttons have grown in, half a second each
     EXPECT_FLOAT_EQ(ScaleOf(kReward + "Perfomance"), 1.0f);
     EXPECT_FLOAT_EQ(ScaleOf(kReward + "RewardPanel"), 1.0f);
     EXPECT_TRUE(popup->IsShowFinished());
     ASSERT_TRUE(CanPress(kReward + "Buttons/TakeButton"));
-    Shot("stream-reward.png");
+    LooksRight("stream-reward.png");
 
     {
         SoftGrants paid(sum);
@@ -269,7 +290,7 @@ TEST_F(StreamGameFlow, ASkipWithoutTheHardCurrencyOpensTheStoreAndPublishingLead
     SendOffersAway();
     ASSERT_NE(UIController::instance->OpenReadyToPublishStreamPopup(stream), nullptr);
     ASSERT_TRUE(Until(kPopupLayer + "ReadyToPublishStreamPopup/PublishButton", 3.0));
-    Shot("stream-ready-to-publish.png");
+    LooksRight("stream-ready-to-publish.png");
     ASSERT_TRUE(Press(kPopupLayer + "ReadyToPublishStreamPopup/PublishButton"));
     Run(1.0);
     StreamRewardPopup* reward = Open<StreamRewardPopup>();
@@ -298,7 +319,8 @@ TEST_F(StreamGameFlow, TheGuestEventPopupShowsTheEventsCountdownThenTheWaitAndTh
     ASSERT_NE(UIController::instance->OpenEventPopup(), nullptr);
     Run(0.3);
     EXPECT_TRUE(app::LookAt(kEvent + "InProgress").visible);
-    EXPECT_FALSE(app::LookAt(kEvent + "Enabled/StartButton").visible) << "a running event offers no free start";
+    EXPECT_FALSE(app::LookAt(kEvent + "Enabled/StartButton").visible)
+        << "a running event offers no free start";
     EXPECT_FALSE(app::LookAt(kEvent + "Disabled").visible);
     const std::string first = Text(kEvent + "Time");
     ASSERT_EQ(first.size(), 8u) << first;
@@ -308,7 +330,7 @@ TEST_F(StreamGameFlow, TheGuestEventPopupShowsTheEventsCountdownThenTheWaitAndTh
     Run(0.5);
     const std::string second = Text(kEvent + "Time");
     EXPECT_NE(first[2], second[2]) << "the separator blinks: " << first << " / " << second;
-    Shot("guest-event-running.png");
+    LooksRight("guest-event-running.png");
     BackKey();
     Run(1.0);
 
@@ -350,6 +372,7 @@ TEST_F(StreamGameFlow, TheChallengeOfferFollowsTheLanguageAndTheVipRewardsLampsB
     });
     const auto c = ChellangeOfferPopup::CancelQuestEvent.Add([&] { ++cancelled; });
     SendOffersAway();
+    Localizator::LocalizatorSetEnglish();
     QuestEventHooks::OpenChellangeOfferEvent.Invoke(quest);
     ASSERT_TRUE(Until(offer + "Buttons/AcceptButton", 3.0));
     EXPECT_EQ(Text(offer + "Info"), Localizator::localized("quest_main_rank_1_info"));
@@ -380,7 +403,7 @@ TEST_F(StreamGameFlow, TheChallengeOfferFollowsTheLanguageAndTheVipRewardsLampsB
     const bool on = vip->rouletteLight->IsOn();
     Run(0.55);
     EXPECT_NE(vip->rouletteLight->IsOn(), on) << "the lamps blink every half second";
-    Shot("vip-reward.png");
+    LooksRight("vip-reward.png");
 }
 
 }  // namespace
