@@ -54,9 +54,13 @@ int StreamerEventController::EventTimeLeft() {
 }
 
 int StreamerEventController::WaitingTimeLeft() {
-    if (!waiting.Exists()) return 0;
     auto* settings = PlayerData::PlayerSettingsWrapper();
     if (settings != nullptr && settings->IsFreeReward()) return 0;
+    return WaitingSpanLeft();
+}
+
+int StreamerEventController::WaitingSpanLeft() {
+    if (!waiting.Exists()) return 0;
     return std::max(static_cast<int>(Constants::eventWaitingTime()) - waiting.ElapsedSeconds(), 0);
 }
 

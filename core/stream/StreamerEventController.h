@@ -47,6 +47,8 @@ class StreamerEventController : public BaseController {
     // Seconds left of the running event, or of the waiting period; 0 when neither applies.
     int EventTimeLeft();
     int WaitingTimeLeft();
+    // The waiting period's seconds left whatever the free-rewards perk says (the event popup's own rule).
+    int WaitingSpanLeft();
     bool IsWindowShown() const { return windowShown; }
     float WindowScale() const { return windowScale; }
     bool IsSecondStreamerActive() const { return secondStreamerActive; }

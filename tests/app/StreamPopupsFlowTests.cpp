@@ -14,6 +14,7 @@
 #include "core/stream/StreamerEventController.h"
 #include "data/config/Constants.h"
 #include "data/localization/Localizator.h"
+#include "data/save/PlayerSettingsWrapper.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Format.h"
 #include "engine/Transform.h"
@@ -346,6 +347,12 @@ TEST_F(StreamGameFlow, TheGuestEventPopupShowsTheEventsCountdownThenTheWaitAndTh
     EXPECT_FALSE(app::LookAt(kEvent + "InProgress").visible);
     EXPECT_FALSE(app::LookAt(kEvent + "Enabled/StartButton").visible);
     EXPECT_FALSE(Text(kEvent + "Time").empty());
+    // This game is offline: the free-rewards perk does not lift the wait here (online it would).
+    PlayerData::PlayerSettingsWrapper()->IsFreeReward(true);
+    Run(0.6);
+    EXPECT_TRUE(app::LookAt(kEvent + "Disabled").visible) << "offline, a free-reward player waits too";
+    EXPECT_FALSE(app::LookAt(kEvent + "Enabled/StartButton").visible);
+    PlayerData::PlayerSettingsWrapper()->IsFreeReward(false);
     PassSeconds(static_cast<int>(Data::Constants::eventWaitingTime()));
     Run(1.0);
     EXPECT_TRUE(app::LookAt(kEvent + "Enabled/StartButton").visible) << "the wait ran out while it was open";

@@ -379,7 +379,8 @@ void EventPopup::Refresh() {
         return;
     }
     if (inProgressContainer) inProgressContainer->SetActive(false);
-    const int waitLeft = event != nullptr && !isReadyForFree() ? event->WaitingTimeLeft() : 0;
+    // Online in free-reward mode the wait never applies; offline it does, as for everyone.
+    const int waitLeft = event != nullptr && !isReadyForFree() ? event->WaitingSpanLeft() : 0;
     if (waitLeft > 0) {
         ShowCountdown(waitLeft);
         if (enabledContainer) enabledContainer->SetActive(false);

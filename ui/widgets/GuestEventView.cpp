@@ -2,7 +2,6 @@
 
 #include "core/stream/StreamerEventController.h"
 #include "ui/UIController.h"
-#include "ui/popups/PopupType.h"
 
 void GuestEventView::Update() {
     StreamerEventController* event = StreamerEventController::instance;
@@ -20,6 +19,5 @@ void GuestEventView::Update() {
 }
 
 void GuestEventView::OnOfferClick() {
-    if (UIController* ui = UIController::instance)
-        (void)ui->ShowPopup(static_cast<int32_t>(PopupType::Event));
+    if (UIController* ui = UIController::instance) (void)ui->OpenEventPopup();
 }
