@@ -16,6 +16,7 @@
 #include "data/localization/Localizator.h"
 #include "data/save/PlayerSettingsWrapper.h"
 #include "data/save/ProgressDataWrapper.h"
+#include "engine/AudioSource.h"
 #include "engine/Format.h"
 #include "engine/Transform.h"
 #include "ui/UIController.h"
@@ -72,6 +73,12 @@ void LooksRight(const std::string& name) {
 #else
     (void)name;
 #endif
+}
+
+int Heard(const std::string& cue) {
+    int count = 0;
+    for (const auto& record : engine::AudioSource::Log()) count += record.clip == cue ? 1 : 0;
+    return count;
 }
 
 std::string Score(const char* key, int count, int all) {
@@ -212,6 +219,7 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
     Run(2.5);
     ASSERT_EQ(stream->State(), StreamController::StreamState::AwaitingPublication);
     ASSERT_TRUE(Until(kCanvas + "StreamPanel/StreamButton", 5.0, 0.0));
+    engine::AudioSource::ClearLog();
     ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
     Frame();
     StreamRewardPopup* popup = Open<StreamRewardPopup>();
@@ -236,11 +244,15 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
     EXPECT_EQ(ScaleOf(kReward + "RewardPanel"), 0.0f);
     EXPECT_EQ(ScaleOf(kReward + "Buttons"), 0.0f);
     EXPECT_FALSE(CanPress(kReward + "Buttons/TakeButton")) << "the take waits for the show";
+    EXPECT_EQ(Heard("Stream_StartRate"), 0);
     Run(1.1);
     EXPECT_FLOAT_EQ(ScaleOf(kReward + "Rating"), 1.0f) << "the rating panel grew in from 0.5 s to 1 s";
     EXPECT_LT(popup->perfomanceSlider->fillAmount(), 0.2f);
     Run(3.5);  // 4.6 s: the fill ended at 1.5 + 3 s
     EXPECT_FLOAT_EQ(popup->perfomanceSlider->fillAmount(), 1.0f) << "the best rating fills the slider";
+    EXPECT_EQ(Heard("Stream_StartRate"), 1) << "the rating's cue at 1.5 s";
+    EXPECT_EQ(Heard("Stream_RatedNormal"), 1) << "the rated cue as the fill ends";
+    EXPECT_EQ(Heard("Stream_RatedMax"), 0);
     EXPECT_GT(ScaleOf(kReward + "Rating/MaxSmile"), 1.5f) << "the best rating's smile grows";
     const float angle = At(kReward + "Rating/MaxSmile")->localEulerAngles().z;
     Run(0.5);
@@ -250,6 +262,7 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
     EXPECT_FLOAT_EQ(ScaleOf(kReward + "Perfomance"), 1.0f);
     EXPECT_FLOAT_EQ(ScaleOf(kReward + "RewardPanel"), 1.0f);
     EXPECT_TRUE(popup->IsShowFinished());
+    EXPECT_EQ(Heard("Stream_RatedMax"), 1) << "the best-rated cue as the reward comes in";
     ASSERT_TRUE(CanPress(kReward + "Buttons/TakeButton"));
     LooksRight("stream-reward.png");
 
