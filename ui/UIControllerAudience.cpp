@@ -100,8 +100,11 @@ bool UIController::TryToShowMoneyBox() {
     const int mode = RemoteConfig::RemoteConfig::GetValue("offline_bonus_mode");
     std::function<void()> onClose;
     if (IsShowDailyReward()) {
+        // Decided now: the day is counted as served when the money box closes (VipController), just
+        // before this opens the reward.
         onClose = [] {
-            if (UIController::instance != nullptr) (void)UIController::instance->OpenDailyVipRewardPopup();
+            if (UIController::instance != nullptr)
+                (void)UIController::instance->ShowPopup(static_cast<int32_t>(PopupType::DailyVipRewardPopup));
         };
     }
     return OpenMoneyBoxPopup(mode, std::move(onClose)) != nullptr;
