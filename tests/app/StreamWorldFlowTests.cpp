@@ -395,3 +395,42 @@ TEST_F(StreamWorldFlow, TheGuestWindowGrowsWithTheEventItsRecIconBlinksUntilThen
     EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/Timer").visible);
     EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/Window").visible) << "shrunk to the offer size, then gone";
 }
+
+// The rating button's faces and the game's own controls: the free first game opens full size with its score
+// bar and coin; a wrong answer turns the bar red and the close control ends the game as lost; the button then
+// shows its locked face, whose bar fills as the chat posts until the next game is earned.
+TEST_F(StreamWorldFlow, TheRatingButtonShowsOneFaceTheCloseControlEndsTheGameAndTheChatFillsTheNextStart) {
+    const auto shown = [](const char* face) { return app::LookAt(kCanvas + "RateGame/" + face).visible; };
+    ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 10.0, 0.5));
+    EXPECT_FALSE(shown("LockedByProgress"));
+    EXPECT_FALSE(shown("LockedByLevel"));
+    StartRatingGame();
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(
+        app::LookAt(kCanvas + "RateGame/RatePanel").object->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 200.0f) << "open at full size";
+    EXPECT_TRUE(app::LookAt(kCanvas + "RateGame/RatePanel/Progress/Coin").visible);
+    auto* scoreBar = app::LookAt(kCanvas + "RateGame/RatePanel/Progress/Bar/Fill")
+                         .object->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(scoreBar->type, engine::ui::ImageType::Filled);
+    EXPECT_FLOAT_EQ(scoreBar->fillAmount, 0.0f) << "no answer yet";
+    Shot("rate-game.png");
+
+    Answer(false);
+    auto* fill = app::LookAt(kCanvas + "RateGame/RatePanel/Progress/Bar/Fill")
+                     .object->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(fill->sprite, "rate_fill_negative") << "a wrong answer colours the bar";
+    ASSERT_TRUE(Press(kCanvas + "RateGame/RatePanel/CloseButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "RateGameLosePopup/TakeButton", 5.0)) << "one wrong answer loses";
+    EXPECT_FALSE(CommentRateController::instance->IsActive());
+    ASSERT_TRUE(Press(kPopupLayer + "RateGameLosePopup/TakeButton"));
+    Run(2.0);
+    EXPECT_TRUE(shown("LockedByProgress")) << "the next game is earned by the chat";
+    EXPECT_FALSE(shown("StartButton"));
+    auto* bar =
+        app::LookAt(kCanvas + "RateGame/LockedByProgress/Bar/Fill").object->GetComponent<engine::ui::Image>();
+    const float before = bar->fillAmount;
+    Run(60.0);
+    EXPECT_GT(bar->fillAmount, before) << "each friendly or rude chat line fills it";
+    Shot("rate-locked.png");
+}

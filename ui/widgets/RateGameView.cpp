@@ -17,11 +17,6 @@ void RateGameView::OnDestroy() {
     hooked = false;
 }
 
-void RateGameView::Update() {
-    CommentRateController* rate = CommentRateController::instance;
-    if (startButton) startButton->SetActive(rate != nullptr && rate->IsAvailableNow() && !rate->IsActive());
-}
-
 void RateGameView::OnStartClick() {
     if (CommentRateController* rate = CommentRateController::instance) rate->OnButtonClick();
 }
@@ -34,6 +29,11 @@ void RateGameView::OnLikeClick() {
 void RateGameView::OnBanClick() {
     CommentRateController* rate = CommentRateController::instance;
     if (rate != nullptr && rate->ratePanel) rate->ratePanel->OnDislikeButtonClick();
+}
+
+void RateGameView::OnCloseClick() {
+    CommentRateController* rate = CommentRateController::instance;
+    if (rate != nullptr && rate->IsActive() && rate->ratePanel) rate->ratePanel->Close();
 }
 
 void RateGameView::OnResult(const RateGameResult& result) {
