@@ -156,5 +156,9 @@ engine::Routine UIController::MoneyBoxOnTrustedTime(int64_t away) {
     // A popup that came first (a level up) is waited out rather than refused.
     while (IsCountedPopupOpen()) co_await engine::WaitForSecondsRealtime(0.25f);
     MoneyBoxPopup::awaySeconds = away;
-    if (!TryToShowMoneyBox()) OnMoneyBoxFailedEvent.Invoke();
+    if (!TryToShowMoneyBox()) {
+        // No money box after all: the day's VIP reward comes at once, before its day is counted as served.
+        if (IsShowDailyReward()) (void)OpenDailyVipRewardPopup();
+        OnMoneyBoxFailedEvent.Invoke();
+    }
 }
