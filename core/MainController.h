@@ -10,6 +10,10 @@
 #include "engine/Routine.h"
 
 class BaseController;
+namespace Data {
+enum class StoreOfferType : int;
+enum class CurrencyType : int;
+}  // namespace Data
 namespace PlayerSaveData {
 class ProgressDataWrapper;
 }
@@ -39,6 +43,20 @@ class MainController : public engine::Component {
     static inline engine::Event<int> OnLocationLoadedEvent;
     static inline engine::Event<> OnPremiumSpinBoughtEvent;
     static inline engine::Event<> OnSuccessBeginnerPackEvent;
+    // A hard-currency pack was granted: its offer, its currency and the amount now in the save.
+    static inline engine::Event<Data::StoreOfferType, Data::CurrencyType, int> OnSuccessEvent;
+
+    // What granting one pack came to.
+    struct GrantResult {
+        bool granted = false;  // the pack changed the saved game (false: unknown id, a pack taken before)
+        bool saved = false;    // and that reached the disk
+    };
+    // Grants the store's product: applies it to the saved game, saves, and only then tells the screens
+    // (OnSuccessEvent, OnSuccessBeginnerPackEvent) and hands out a premium spin. The store's purchase
+    // ledger calls it once per purchase.
+    static GrantResult OnSuccess(const std::string& productId);
+    // The hard currency of hard pack offerIndex (hardpack1 = 0 ... hardpack4 = 3).
+    static int GetAmountInt(int offerIndex);
 
     bool isInited() const { return isInited_; }
     const std::vector<engine::Ref<BaseController>>& controllers() const { return controllers_; }

@@ -14,19 +14,19 @@ namespace SoundAndMusicTools {
 
 void Sound3DItem::Play(const SoundItem& item, float time) {
     if (!source) return;
-    tweenPlay_.Kill();
+    tweenPlay.Kill();
     source->clip = item.Audio;
     source->loop = item.IsLoop;
     source->volume = SoundAndMusicSettings::SoundVolume();
     source->Play();
     isPlaying_ = true;
-    tweenPlay_ = engine::Tweens::Link(engine::Tweens::DelayedCall(
-                                          time,
-                                          [self = engine::Ref<Sound3DItem>(this)] {
-                                              if (self) self->Stop();
-                                          },
-                                          true),
-                                      *this);
+    tweenPlay = engine::Tweens::Link(engine::Tweens::DelayedCall(
+                                         time,
+                                         [self = engine::Ref<Sound3DItem>(this)] {
+                                             if (self) self->Stop();
+                                         },
+                                         true),
+                                     *this);
 }
 
 void Sound3DItem::Stop() {
@@ -39,12 +39,12 @@ void Sound3DItem::Stop() {
 }
 
 void Sound3DItem::HardStop() {
-    tweenPlay_.Kill();
+    tweenPlay.Kill();
     Stop();
 }
 
 void Sound3DItem::OnDestroy() {
-    tweenPlay_.Kill();
+    tweenPlay.Kill();
 }
 
 // ---- the controller ----

@@ -34,7 +34,7 @@ class Sound3DItem : public engine::Component {
 
   private:
     bool isPlaying_ = false;
-    engine::Tween tweenPlay_;
+    engine::Tween tweenPlay;
 };
 
 // The persistent pools of the game's sound: 30 plain (2D) sources for cues, 20 positioned ones.

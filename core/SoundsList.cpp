@@ -10,7 +10,7 @@ namespace SoundAndMusicTools {
 
 namespace {
 
-const SoundsList& Dummy() {
+const SoundsList& dummy() {
     static const SoundsList list = [] {
         SoundsList l;
         engine::AudioClip fake;
@@ -20,6 +20,11 @@ const SoundsList& Dummy() {
         return l;
     }();
     return list;
+}
+
+// The "fake" item, whose clip is the resource "fake".
+const SoundItem& dummySoundItem() {
+    return dummy().All.front();
 }
 
 }  // namespace
@@ -35,14 +40,13 @@ void SoundsList::Init() {
     InitFromText(*text, ResourceName);
 }
 
-void SoundsList::InitFromText(const std::string& text, const std::string& source) {
+std::unique_ptr<SoundsList> SoundsList::Parse(const std::string& text, const std::string& source) {
     auto list = std::make_unique<SoundsList>();
     std::string error;
     const auto parsed = engine::ParseJson(text, &error);
     if (!parsed || !parsed->is_array()) {
         engine::Debug::LogError("SoundsList: " + source + " is not a list of sounds " + error);
-        Build(std::move(list));
-        return;
+        return list;
     }
     const engine::Json& json = *parsed;
     for (std::size_t i = 0; i < json.size(); ++i) {
@@ -63,20 +67,24 @@ void SoundsList::InitFromText(const std::string& text, const std::string& source
         SoundItem item{clip.name, engine::AudioClips::Add(clip), loop};
         list->All.push_back(std::move(item));
     }
-    Build(std::move(list));
+    return list;
+}
+
+void SoundsList::InitFromText(const std::string& text, const std::string& source) {
+    Build(Parse(text, source));
 }
 
 void SoundsList::Build(std::unique_ptr<SoundsList> list) {
-    dictionaryAll_.clear();
-    for (std::size_t i = 0; i < list->All.size(); ++i) dictionaryAll_.try_emplace(list->All[i].Name, i);
+    dictionaryAll.clear();
+    for (std::size_t i = 0; i < list->All.size(); ++i) dictionaryAll.try_emplace(list->All[i].Name, i);
     current_ = std::move(list);
     isInited_ = true;
 }
 
 const SoundItem* SoundsList::Get(const std::string& name) {
-    if (!isInited_) return &Dummy().All.front();
-    const auto it = dictionaryAll_.find(name);
-    return it == dictionaryAll_.end() ? nullptr : &current_->All[it->second];
+    if (!isInited_) return &dummySoundItem();
+    const auto it = dictionaryAll.find(name);
+    return it == dictionaryAll.end() ? nullptr : &current_->All[it->second];
 }
 
 const SoundItem* SoundsList::Get(int id) {
@@ -100,13 +108,34 @@ std::vector<std::string> SoundsList::AllNames() {
 }
 
 const SoundsList& SoundsList::Current() {
-    return isInited_ && current_ ? *current_ : Dummy();
+    return isInited_ && current_ ? *current_ : dummy();
+}
+
+std::unique_ptr<SoundsList> SoundsList::Load() {
+    const auto text = engine::Resources::LoadText(ResourceName);
+    if (!text) {
+        engine::Debug::LogWarning(std::string("SoundsList: no sound list at ") + ResourceName);
+        return std::make_unique<SoundsList>();
+    }
+    return Parse(*text, ResourceName);
 }
 
 void SoundsList::Reset() {
     current_.reset();
-    dictionaryAll_.clear();
+    dictionaryAll.clear();
     isInited_ = false;
+}
+
+void SoundsListLoader::StartLoading() {
+    if (loading_.isRunning()) return;
+    loading_ = StartRoutine(LoadRoutine());
+}
+
+engine::Routine SoundsListLoader::LoadRoutine() {
+    // Off the frame that asked for it; the list is read and handed over whole.
+    co_await engine::NextFrame();
+    loaded_ = SoundsList::Load();
+    OnFinishLoadingEvent.Invoke(*loaded_);
 }
 
 }  // namespace SoundAndMusicTools

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "engine/AudioClip.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/ReflectComponent.h"
+#include "engine/Routine.h"
 
 namespace SoundAndMusicTools {
 
@@ -29,6 +33,9 @@ class SoundsList {
     static void Init();
     // Builds the list from text (tests).
     static void InitFromText(const std::string& text, const std::string& source);
+    // Reads the asset into a list of its own, without making it the game's.
+    static std::unique_ptr<SoundsList> Load();
+    static std::unique_ptr<SoundsList> Parse(const std::string& text, const std::string& source);
     // Once ready, the item of that name or null; before, the "fake" fallback item.
     static const SoundItem* Get(const std::string& name);
     static const SoundItem* Get(int id);
@@ -43,8 +50,30 @@ class SoundsList {
     static void Build(std::unique_ptr<SoundsList> list);
 
     static inline std::unique_ptr<SoundsList> current_;
-    static inline std::unordered_map<std::string, std::size_t> dictionaryAll_;
+    static inline std::unordered_map<std::string, std::size_t> dictionaryAll;
     static inline bool isInited_ = false;
+};
+
+// A sound's name as a value of its own, convertible to and from a plain string.
+struct SoundName {
+    std::string Name;
+    SoundName() = default;
+    SoundName(std::string name) : Name(std::move(name)) {}  // NOLINT: converts like a string
+    operator const std::string&() const { return Name; }    // NOLINT
+};
+
+// Loads the sound list off the current frame and hands it over through OnFinishLoadingEvent. The game
+// starts its own list at once (SoundsList::Init); this serves a screen that wants to wait for it.
+class SoundsListLoader : public engine::Component {
+  public:
+    engine::Event<const SoundsList&> OnFinishLoadingEvent;
+    void StartLoading();
+    TAPCAST_FIELDS(SoundsListLoader, engine::Component)
+
+  private:
+    engine::Routine LoadRoutine();
+    engine::RoutineHandle loading_;
+    std::unique_ptr<SoundsList> loaded_;
 };
 
 }  // namespace SoundAndMusicTools

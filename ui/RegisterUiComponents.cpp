@@ -40,6 +40,7 @@
 #include "ui/widgets/UIWightCorrector.h"
 
 #include "core/CatController.h"
+#include "core/VipController.h"
 #include "core/EventsVisualController.h"
 #include "core/RateUsController.h"
 
@@ -95,6 +96,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<UIEventButton>();
     // Scene extras: the cat, the seasonal decorations, the rate-us timing.
     ComponentRegistry::Register<CatController>();
+    ComponentRegistry::Register<VipController>();
+    ComponentRegistry::Register<PlayerPrefsCleaner>();
     ComponentRegistry::Register<CatFigureView>();
     ComponentRegistry::Register<EventsVisualController>();
     ComponentRegistry::Register<RateUsController>();

@@ -100,8 +100,11 @@ bool UIController::TryToShowMoneyBox() {
     const int mode = RemoteConfig::RemoteConfig::GetValue("offline_bonus_mode");
     std::function<void()> onClose;
     if (IsShowDailyReward()) {
+        // Decided now: the day is counted as served when the money box closes (VipController), just
+        // before this opens the reward.
         onClose = [] {
-            if (UIController::instance != nullptr) (void)UIController::instance->OpenDailyVipRewardPopup();
+            if (UIController::instance != nullptr)
+                (void)UIController::instance->ShowPopup(static_cast<int32_t>(PopupType::DailyVipRewardPopup));
         };
     }
     return OpenMoneyBoxPopup(mode, std::move(onClose)) != nullptr;
@@ -153,5 +156,9 @@ engine::Routine UIController::MoneyBoxOnTrustedTime(int64_t away) {
     // A popup that came first (a level up) is waited out rather than refused.
     while (IsCountedPopupOpen()) co_await engine::WaitForSecondsRealtime(0.25f);
     MoneyBoxPopup::awaySeconds = away;
-    if (!TryToShowMoneyBox()) OnMoneyBoxFailedEvent.Invoke();
+    if (!TryToShowMoneyBox()) {
+        // No money box after all: the day's VIP reward comes at once, before its day is counted as served.
+        if (IsShowDailyReward()) (void)OpenDailyVipRewardPopup();
+        OnMoneyBoxFailedEvent.Invoke();
+    }
 }

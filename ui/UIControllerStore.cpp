@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "core/MainController.h"
 #include "data/config/Constants.h"
 #include "data/config/RemoteConfig.h"
 #include "data/save/PlayerData.h"
@@ -32,28 +33,6 @@ void AfterCurrentPopup(std::function<void()> open) {
         registry->CloseAndForceAction(BasePopup::CurrentPopupType, std::move(open));
     } else {
         open();
-    }
-}
-
-int HardPackIndex(const std::string& productKey) {
-    static const char* const packs[] = {"hardpack1", "hardpack2", "hardpack3", "hardpack4"};
-    for (int i = 0; i < 4; ++i)
-        if (productKey == packs[i]) return i;
-    return -1;
-}
-
-void OnProductGranted(const std::string& productKey) {
-    if (const int pack = HardPackIndex(productKey); pack >= 0) {
-        const double granted = Data::Constants::IAPHardAmount(pack);
-        AfterCurrentPopup([pack, granted] {
-            UIController::OpenStorePurchaseConfirmPopup(
-                pack + 1, static_cast<int32_t>(Data::CurrencyType::Hard), granted);
-        });
-    } else if (productKey == "beginnerpack") {
-        AfterCurrentPopup([] {
-            UIController::OnBeginnerPackPurchaseConfirmPopup();
-            FirebaseAnalytics::SendBeginnerPackOffer(Data::BeginnerPackStatus::Closed);
-        });
     }
 }
 
@@ -98,7 +77,16 @@ void UIController::SubscribeStore() {
     static bool subscribed = false;
     if (subscribed) return;
     subscribed = true;
-    StorePurchases::OnGrantedEvent.Add([](const std::string& key) { OnProductGranted(key); });
+    // A pack from the store: the hard packs show what they put in the save, the beginner pack its contents.
+    MainController::OnSuccessEvent.Add([](Data::StoreOfferType offer, Data::CurrencyType type, int granted) {
+        OnRowSuccess(offer, type, granted);
+    });
+    MainController::OnSuccessBeginnerPackEvent.Add([] {
+        AfterCurrentPopup([] {
+            UIController::OnBeginnerPackPurchaseConfirmPopup();
+            FirebaseAnalytics::SendBeginnerPackOffer(Data::BeginnerPackStatus::Closed);
+        });
+    });
     StoreItemBase::OnSuccessEvent.Add([](Data::StoreOfferType offer, Data::CurrencyType type,
                                          double granted) { OnRowSuccess(offer, type, granted); });
     PlayerData::OnPlayerDataInitedEvent.Add([] { StorePurchases::DeliverOwed(); });

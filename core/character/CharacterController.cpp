@@ -121,8 +121,8 @@ void CharacterController::Deactivate() {
 
 void CharacterController::OnDestroy() {
     Deactivate();
-    clickActivityTweener_.Kill();
-    clickVariationTweener_.Kill();
+    clickActivityTweener.Kill();
+    clickVariationTweener.Kill();
 }
 
 void CharacterController::CustomeUpdate() {
@@ -170,7 +170,7 @@ void CharacterController::MouseTakeHandler(int value) {
     if (value == 0) {
         // The mouse stays where the hand left it.
         if (mouseTransform) mouseTransform->SetParent(transform()->parent(), true);
-        if (!boringRoutine_) StartBoringRoutine();
+        if (!boringRoutine) StartBoringRoutine();
         return;
     }
     if (mouseTransform && mouseTakeParent) {
@@ -251,8 +251,8 @@ void CharacterController::OnCurrencyAddedHandler(Data::CurrencyType type, double
     (void)amount;
     engine::Ref<CharacterController> self(this);
     auto alive = [self] { return static_cast<bool>(self); };
-    clickActivityTweener_.Kill();
-    clickActivityTweener_ =
+    clickActivityTweener.Kill();
+    clickActivityTweener =
         engine::Tweens::To([this] { return clickActivity; }, [this](float v) { clickActivity = v; }, 1.0f,
                            startClickDuration)
             .SetTarget(&clickActivity, alive)
@@ -262,10 +262,10 @@ void CharacterController::OnCurrencyAddedHandler(Data::CurrencyType type, double
                                    0.0f, endClickDuration)
                     .SetTarget(&clickActivity, [self] { return static_cast<bool>(self); });
             });
-    clickVariationTweener_.Kill();
+    clickVariationTweener.Kill();
     if (clickVariationOld < 1 || clickVariationOld > 4) step = -step;
     clickVariationOld += step;
-    clickVariationTweener_ =
+    clickVariationTweener =
         engine::Tweens::To([this] { return clickVariation; }, [this](float v) { clickVariation = v; },
                            static_cast<float>(clickVariationOld), changeVariationDuration)
             .SetTarget(&clickVariation, alive);
@@ -313,13 +313,13 @@ void CharacterController::OnPassiveStateChangedHandler(BoringAnimationType type)
 // ---- boring animations ----
 
 void CharacterController::StartBoringRoutine() {
-    if (boringRoutine_) return;
-    boringRoutine_ = StartRoutine(BoringRoutine());
+    if (boringRoutine) return;
+    boringRoutine = StartRoutine(BoringRoutine());
 }
 
 void CharacterController::StopBoringRoutine() {
-    if (boringRoutine_) StopRoutine(boringRoutine_);
-    boringRoutine_ = {};
+    if (boringRoutine) StopRoutine(boringRoutine);
+    boringRoutine = {};
     SetBool(Data::Constants::IsBoring, false);
     SetPhoneVisible(false);
 }

@@ -93,7 +93,7 @@ class CharacterController : public engine::Component {
     void OnStreamStateChangedHandler(bool active);
     void PreloadSceneHandler() { Deactivate(); }
 
-    bool isBoringRoutineHeld() const { return static_cast<bool>(boringRoutine_); }
+    bool isBoringRoutineHeld() const { return static_cast<bool>(boringRoutine); }
 
     void OnDestroy() override;
 
@@ -113,8 +113,8 @@ class CharacterController : public engine::Component {
     void SetBool(const char* name, bool value);
     bool IsStreamRunning() const;
 
-    engine::RoutineHandle boringRoutine_;
-    engine::Tween clickActivityTweener_;
-    engine::Tween clickVariationTweener_;
+    engine::RoutineHandle boringRoutine;
+    engine::Tween clickActivityTweener;
+    engine::Tween clickVariationTweener;
     Character* subscribedCharacter_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "progression/wardrobe/ColorSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
 #include "progression/wardrobe/VisualSetup.h"
+#include "ui/popups/DressingRoomPopup.h"
 #include "ui/popups/UIDressingRoomItem.h"
 
 namespace {
@@ -212,11 +213,27 @@ void HairColorController::Init() {
 void HairColorController::Subscribe() {
     DressingRoomController::OnHairColorChangedEvent.Add(this, &HairColorController::Paint);
     UIDressingRoomItem::OnHairColorChangedEvent.Add(this, &HairColorController::PaintSaved);
+    HairColorItem::OnHairColorChangedEvent.Add(this, &HairColorController::OnHairColorChangedHandler);
 }
 
 void HairColorController::UnSubscribe() {
     DressingRoomController::OnHairColorChangedEvent.RemoveAll(this);
     UIDressingRoomItem::OnHairColorChangedEvent.RemoveAll(this);
+    HairColorItem::OnHairColorChangedEvent.RemoveAll(this);
+}
+
+void HairColorController::OnHairColorChangedHandler(int id) {
+    (void)id;
+    Refresh();
+}
+
+void HairColorController::Refresh() {
+    const DressingRoomController* room = DressingRoomController::instance;
+    if (room != nullptr && room->IsActive()) {
+        Paint(DressingRoomController::shownHairColor);
+        return;
+    }
+    PaintSaved();
 }
 
 void HairColorController::PaintSaved() {

@@ -110,6 +110,10 @@ class HairColorController : public BaseController {
     void UnSubscribe() override;
     void Paint(int colorId);
     void PaintSaved();
+    // A colour cell was chosen: the figures take the colour now shown (the dressing room's preview while
+    // it is open, the saved one otherwise), whatever id the cell reports.
+    void OnHairColorChangedHandler(int id);
+    void Refresh();
     TAPCAST_FIELDS(HairColorController, BaseController)
 };
 

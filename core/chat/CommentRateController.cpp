@@ -9,9 +9,12 @@
 #include "core/chat/ChatMessageContainer.h"
 #include "core/stream/StreamerEventController.h"
 #include "data/config/Constants.h"
+#include "data/localization/LocalizeTextCulture.h"
+#include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "ui/UIController.h"
 #include "ui/popups/RateGamePopups.h"
 
@@ -85,6 +88,40 @@ void CommentRateController::Init() {
     CheckProgressForStart();
     fill = MaxCountForStart() > 0 ? std::min(progressForStart / static_cast<float>(MaxCountForStart()), 1.0f)
                                   : 1.0f;
+    RefreshProgressForStart();
+    RefreshTextOnButton();
+    // The condition follows the language for the controller's life.
+    if (!languageHooked) {
+        Kestrova::Localization::Localizator::OnLanguageChanged.Add(
+            this, &CommentRateController::RefreshTextOnButton);
+        languageHooked = true;
+    }
+}
+
+void CommentRateController::RefreshProgressForStart() {
+    engine::ui::Image* bar = visualProgressForStart.get();
+    if (bar == nullptr) return;
+    bar->type = engine::ui::ImageType::Filled;
+    bar->fillMethod = engine::ui::FillMethod::Horizontal;
+    bar->SetFillAmount(fill);
+}
+
+void CommentRateController::RefreshTextOnButton() {
+    engine::ui::Text* label = conditionLabel.get();
+    if (label == nullptr) return;
+    std::string text = Kestrova::Localization::Localizator::Get("level_x");
+    if (const auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, std::to_string(Constants::RateGameStartLevel()));
+    label->SetText(Kestrova::Localization::LocalizeTextCulture::ToUpper(text));
+}
+
+void CommentRateController::StartAvailableAnimation() {
+    engine::GameObject* face = chatButtonAvailable.get();
+    if (face == nullptr) return;
+    engine::Transform& t = *face->transform();
+    engine::Tweens::Kill(&t);
+    t.SetLocalScale({1.2f, 1.2f, 1.0f});
+    engine::Tweens::Scale(t, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
 }
 
 void CommentRateController::Subscribe() {
@@ -129,6 +166,10 @@ void CommentRateController::UnSubscribe() {
 }
 
 void CommentRateController::OnDestroyCustom() {
+    if (languageHooked)
+        Kestrova::Localization::Localizator::OnLanguageChanged.Remove(
+            this, &CommentRateController::RefreshTextOnButton);
+    languageHooked = false;
     if (instance == this) instance = nullptr;
 }
 
@@ -143,6 +184,7 @@ void CommentRateController::SetFace(ButtonFace value) {
 void CommentRateController::CheckProgressForStart() {
     if (!isAvailable()) {
         SetFace(ButtonFace::LockedByLevel);
+        RefreshTextOnButton();
         return;
     }
     if (!IsFirstTimeAvailable() && progressForStart < static_cast<float>(MaxCountForStart())) {
@@ -155,6 +197,7 @@ void CommentRateController::CheckProgressForStart() {
     isCollectProgress = false;
     canStart = true;
     SetFace(ButtonFace::Available);
+    StartAvailableAnimation();
     CustomeSoundController::PlayPopupOpen();
 }
 
@@ -177,12 +220,14 @@ void CommentRateController::CustomeUpdate() {
     fill += (fillTarget - fill) * std::clamp(timeElapsed / lerpDuration, 0.0f, 1.0f);
     timeElapsed += engine::Time::deltaTime();
     if (timeElapsed < lerpDuration) {
+        RefreshProgressForStart();
         OnButtonChangedEvent.Invoke();
         return;
     }
     fill = fillTarget;
     isFillChanging = false;
     timeElapsed = 0.0f;
+    RefreshProgressForStart();
     if (progressForStart >= static_cast<float>(MaxCountForStart())) CheckProgressForStart();
     OnButtonChangedEvent.Invoke();
 }
@@ -191,6 +236,7 @@ void CommentRateController::ResetProgressForStart() {
     progressForStart = 0.0f;
     canStart = false;
     fill = 0.0f;
+    RefreshProgressForStart();
     ChangeTargetFill();
     CheckProgressForStart();
 }

@@ -11,6 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace PlayerSaveData {
 class ProgressDataWrapper;
@@ -56,6 +58,15 @@ class CommentRateController : public BaseController {
     static constexpr const char* IsFirstTimeAvailableKey = "IsFirstTimeAvailable";
 
     engine::Ref<CommentRatePanel> ratePanel;
+    // Scene references of the button's two looks and their groups (the faces below are what switch).
+    engine::Ref<engine::GameObject> buttonAvailable;
+    engine::Ref<engine::GameObject> buttonNotAvailable;
+    // The unlock condition on the locked-by-level face ("LEVEL 3").
+    engine::Ref<engine::ui::Text> conditionLabel;
+    engine::Ref<engine::GameObject> groupActive;
+    engine::Ref<engine::GameObject> groupNotActive;
+    // The locked-by-progress face's bar: the friendly or rude chat messages counted toward the next game.
+    engine::Ref<engine::ui::Image> visualProgressForStart;
     engine::Ref<engine::GameObject> chatButtonAvailable;
     engine::Ref<engine::GameObject> chatButtonLockedByProgress;
     engine::Ref<engine::GameObject> chatButtonLockedByLevel;
@@ -87,6 +98,12 @@ class CommentRateController : public BaseController {
     void IncrementProgressForStart(Data::TypeMessageSense sense);
     void ResetProgressForStart();
     void ChangeTargetFill();
+    // The start progress bar shows the fill now.
+    void RefreshProgressForStart();
+    // The locked button's condition: the level the game unlocks at, in capitals.
+    void RefreshTextOnButton();
+    // The available face pops in.
+    void StartAvailableAnimation();
     void NewLevelHandler();
     void CheatActivateRateGameHandler();
     void OnEscapeButtonPressedHandler();
@@ -102,7 +119,8 @@ class CommentRateController : public BaseController {
     void OnResultDismissedHandler();
     void StartChat();
 
-    TAPCAST_FIELDS(CommentRateController, BaseController, ratePanel, chatButtonAvailable,
+    TAPCAST_FIELDS(CommentRateController, BaseController, ratePanel, buttonAvailable, buttonNotAvailable,
+                   conditionLabel, groupActive, groupNotActive, visualProgressForStart, chatButtonAvailable,
                    chatButtonLockedByProgress, chatButtonLockedByLevel, lerpDuration)
 
   private:
@@ -125,4 +143,5 @@ class CommentRateController : public BaseController {
     bool isResultOffered = false;
     PlayerSaveData::ProgressDataWrapper* subscribedProgress = nullptr;
     CommentRatePanel* subscribedPanel = nullptr;
+    bool languageHooked = false;
 };

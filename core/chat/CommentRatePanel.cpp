@@ -21,9 +21,74 @@ std::string CommentRatePanel::CounterText() const {
 }
 
 void CommentRatePanel::Init() {
+    currentRect =
+        engine::Ref<engine::ui::RectTransform>(dynamic_cast<engine::ui::RectTransform*>(transform()));
+    // The score bar fills from the left.
+    if (engine::ui::Image* bar = progressFill.get()) {
+        bar->type = engine::ui::ImageType::Filled;
+        bar->fillMethod = engine::ui::FillMethod::Horizontal;
+    }
     if (UIChatElement* line = message.get()) line->gameObject()->SetActive(false);
     hasMessage_ = false;
+    HideElements();
+}
+
+void CommentRatePanel::ShowElements() {
+    if (engine::GameObject* group = progressGroup.get()) group->SetActive(true);
+    if (engine::ui::Text* label = counter.get()) label->gameObject()->SetActive(true);
+    for (const auto& b : buttons)
+        if (b) b->SetActive(true);
+}
+
+void CommentRatePanel::HideElements() {
     if (engine::GameObject* group = progressGroup.get()) group->SetActive(false);
+    if (engine::ui::Text* label = counter.get()) label->gameObject()->SetActive(false);
+    for (const auto& b : buttons)
+        if (b) b->SetActive(false);
+}
+
+void CommentRatePanel::ResizeTo(engine::Vector2 size, engine::Ease ease, std::function<void()> then) {
+    sizeTween.Kill();
+    engine::ui::RectTransform* rect = currentRect.get();
+    if (rect == nullptr) {
+        AfterOpenDelay(openDuration, std::move(then));
+        return;
+    }
+    engine::Ref<CommentRatePanel> self(this);
+    sizeTween = engine::Tweens::To([rect] { return rect->sizeDelta(); },
+                                   [rect](engine::Vector2 v) { rect->SetSizeDelta(v); }, size, openDuration)
+                    .SetEase(ease)
+                    .SetTarget(this, [self] { return self.get() != nullptr; })
+                    .OnComplete([self, then = std::move(then)] {
+                        if (self.get() != nullptr && then) then();
+                    });
+}
+
+void CommentRatePanel::ShakeMessage() {
+    UIChatElement* line = message.get();
+    if (line == nullptr) return;
+    engine::Transform& t = *line->transform();
+    engine::Tweens::Kill(&t, true);
+    t.SetLocalScale({1.0f, 1.0f, 1.0f});
+    engine::Tweens::ShakePosition(t, 0.5f, {30.0f, 0.0f, 0.0f}, 10, 90.0f);
+}
+
+void CommentRatePanel::MoneyIconAnimation(bool active) {
+    coinTween.Kill();
+    engine::Transform* coin = moneyIcon.get();
+    if (coin == nullptr) return;
+    if (!active) {
+        coin->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+        return;
+    }
+    coinTween = engine::Tweens::ShakeRotation(*coin, 0.5f, {0.0f, 0.0f, 25.0f}, 10, 90.0f).SetLoops(-1);
+}
+
+void CommentRatePanel::SetProgressColor(bool isPositive) {
+    engine::ui::Image* bar = progressFill.get();
+    if (bar == nullptr) return;
+    const std::string& sprite = isPositive ? positiveSprite : negativeSprite;
+    if (!sprite.empty()) bar->sprite = sprite;
 }
 
 void CommentRatePanel::AfterOpenDelay(float seconds, std::function<void()> then) {
@@ -41,18 +106,20 @@ void CommentRatePanel::Show(std::function<void()> onComplete) {
     if (UIChatElement* line = message.get()) line->gameObject()->SetActive(false);
     hasMessage_ = false;
     ShowFast();
-    AfterOpenDelay(openDuration, [this, onComplete = std::move(onComplete)] {
-        if (engine::GameObject* group = progressGroup.get()) group->SetActive(true);
+    ResizeTo(maximizeSize, engine::Ease::InBack, [this, onComplete = std::move(onComplete)] {
+        ShowElements();
         StartNewGame();
         if (onComplete) onComplete();
     });
 }
 
 void CommentRatePanel::Hide(std::function<void()> onComplete) {
-    if (engine::GameObject* group = progressGroup.get()) group->SetActive(false);
+    HideElements();
+    if (UIChatElement* line = message.get()) line->gameObject()->SetActive(false);
     hasMessage_ = false;
     isFillChanging_ = false;
-    AfterOpenDelay(openDuration, [this, onComplete = std::move(onComplete)] {
+    MoneyIconAnimation(false);
+    ResizeTo(minimizeSize, engine::Ease::OutBack, [this, onComplete = std::move(onComplete)] {
         HideFast();
         if (onComplete) onComplete();
     });
@@ -75,6 +142,7 @@ void CommentRatePanel::StartNewGame() {
     correctRateCount_ = 0;
     incorrectRateCount_ = 0;
     fill_ = 0.0f;
+    if (engine::ui::Image* bar = progressFill.get()) bar->fillAmount = 0.0f;
     isEnded = false;
     RefreshCounter();
 }
@@ -91,6 +159,7 @@ void CommentRatePanel::ChangeTargetFill() {
                       : 0.0f;
     isFillChanging_ = true;
     timeElapsed = 0.0f;
+    MoneyIconAnimation(true);
     if (fillTarget_ > fill_) CustomeSoundController::PlayRateGameProgressMove();
 }
 
@@ -98,10 +167,16 @@ void CommentRatePanel::Update() {
     if (!isFillChanging_) return;
     fill_ += (fillTarget_ - fill_) * std::clamp(timeElapsed / lerpDuration, 0.0f, 1.0f);
     timeElapsed += engine::Time::deltaTime();
-    if (timeElapsed < lerpDuration) return;
+    engine::ui::Image* bar = progressFill.get();
+    if (timeElapsed < lerpDuration) {
+        if (bar != nullptr) bar->fillAmount = fill_;
+        return;
+    }
     fill_ = fillTarget_;
+    if (bar != nullptr) bar->fillAmount = fill_;
     isFillChanging_ = false;
     timeElapsed = 0.0f;
+    MoneyIconAnimation(false);
     CheckNextStep();
 }
 
@@ -147,6 +222,10 @@ void CommentRatePanel::ShowMessage() {
         line->gameObject()->SetActive(true);
         line->RefreshMessage(currentMessage_.icon, currentMessage_.userNameIndex, currentMessage_.messageKey,
                              currentMessage_.sense);
+        engine::Transform& t = *line->transform();
+        engine::Tweens::Kill(&t);
+        t.SetLocalScale({0.0f, 0.0f, 1.0f});
+        engine::Tweens::Scale(t, 1.0f, 0.5f).SetEase(engine::Ease::OutBack);
     }
     OnMessageShownEvent.Invoke(currentMessage_);
     CustomeSoundController::PlayPopupOpen();
@@ -160,6 +239,7 @@ void CommentRatePanel::Answer(bool like) {
         ++currentScores_;
         ++correctRateCount_;
         isPositive_ = true;
+        SetProgressColor(true);
         if (like) {
             CustomeSoundController::PlayRateGameLike();
         } else {
@@ -168,10 +248,12 @@ void CommentRatePanel::Answer(bool like) {
         OnCorrectEvent.Invoke();
         (like ? OnLikeEvent : OnBanEvent).Invoke(true);
     } else {
+        ShakeMessage();
         ++incorrectRateCount_;
         currentScores_ =
             std::clamp(currentScores_ - Constants::RatePenalty(), 0, std::max(currentMaxCounter_, 0));
         isPositive_ = false;
+        SetProgressColor(false);
         OnMistakeEvent.Invoke();
         (like ? OnLikeEvent : OnBanEvent).Invoke(false);
         CustomeSoundController::PlayRateGameError();

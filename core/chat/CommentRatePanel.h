@@ -9,7 +9,12 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Math.h"
 #include "engine/ReflectComponent.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 // One game of comment rating: comments come one at a time, the player likes the friendly ones and bans the
@@ -26,9 +31,20 @@ class CommentRatePanel : public engine::Component {
     // A new comment is on show (a view animates it in).
     engine::Event<const ChatMessage&> OnMessageShownEvent;
 
+    // The panel's size closed (over the chat) and open.
+    engine::Vector2 minimizeSize{136.0f, 40.0f};
+    engine::Vector2 maximizeSize{184.0f, 200.0f};
     engine::Ref<engine::ui::Text> counter;
     engine::Ref<UIChatElement> message;
+    // The score bar: its group, its fill, the fill's picture after a right and after a wrong answer.
     engine::Ref<engine::GameObject> progressGroup;
+    engine::Ref<engine::ui::Image> progressFill;
+    std::string positiveSprite;
+    std::string negativeSprite;
+    // The like and ban buttons and the close control.
+    std::vector<engine::Ref<engine::GameObject>> buttons;
+    // The coin at the bar's end, shaking while the bar moves.
+    engine::Ref<engine::Transform> moneyIcon;
     float lerpDuration = 0.6f;
     float openDuration = 0.5f;
 
@@ -53,6 +69,13 @@ class CommentRatePanel : public engine::Component {
     void Hide(std::function<void()> onComplete = {});
     void ShowFast();
     void HideFast();
+    // The score bar, the counter and the buttons.
+    void ShowElements();
+    void HideElements();
+    // A wrong answer shakes the comment sideways.
+    void ShakeMessage();
+    void MoneyIconAnimation(bool active);
+    void SetProgressColor(bool isPositive);
     void StartNewGame();
     void RefreshCounter();
     void ChangeTargetFill();
@@ -66,13 +89,19 @@ class CommentRatePanel : public engine::Component {
     // Ten slots: rude in BadCommentAppearPercent / 10 of them (at most ten), friendly in the rest.
     static std::vector<int> NewSenseList();
 
-    TAPCAST_FIELDS(CommentRatePanel, engine::Component, counter, message, progressGroup, lerpDuration,
-                   openDuration)
+    TAPCAST_FIELDS(CommentRatePanel, engine::Component, minimizeSize, maximizeSize, counter, message,
+                   progressGroup, progressFill, positiveSprite, negativeSprite, buttons, moneyIcon,
+                   lerpDuration, openDuration)
 
   private:
     void Answer(bool like);
     void AfterOpenDelay(float seconds, std::function<void()> then);
+    void ResizeTo(engine::Vector2 size, engine::Ease ease, std::function<void()> then);
 
+    // The panel's own rect, cached at Init.
+    engine::Ref<engine::ui::RectTransform> currentRect;
+    engine::Tween sizeTween;
+    engine::Tween coinTween;
     int currentCounter_ = 0;
     int currentMaxCounter_ = 0;
     int currentScores_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "ui/UIController.h"
@@ -66,19 +67,44 @@ engine::Routine UIEmojiController::PickCycle() {
 void UIEmojiController::ChangeSmile() {
     const std::vector<engine::ParticleSystem*> set = Emitters(currentEmojiType);
     const int n = static_cast<int>(set.size());
-    RandomIndexList.clear();
-    for (int i = 0; i < n; ++i) RandomIndexList.push_back(i);
+    CreateRandomList(n);
     for (engine::ParticleSystem* ps : set) ps->Stop();
     // A set with fewer emitters than asked for plays what it has; an empty one plays nothing.
     const int count = std::min(n, std::max(activeEmojiCount, 0));
     for (int i = 0; i < count; ++i) {
-        const int pick = engine::Random::Index(static_cast<int>(RandomIndexList.size()));
-        const int index = RandomIndexList[static_cast<std::size_t>(pick)];
-        RandomIndexList.erase(RandomIndexList.begin() + pick);
+        const int index = GetRandomFromRandomList();
         engine::ParticleSystem* ps = set[static_cast<std::size_t>(index)];
         ps->main.startDelayMultiplier = delayCoef * static_cast<float>(i);
         ps->Play();
     }
+}
+
+void UIEmojiController::CreateRandomList(int count) {
+    RandomIndexList.clear();
+    for (int i = 0; i < count; ++i) RandomIndexList.push_back(i);
+}
+
+int UIEmojiController::GetRandomFromRandomList() {
+    if (RandomIndexList.empty()) {
+        engine::Debug::LogError("Error: RandomIndexList is empty!");
+        return 0;
+    }
+    const int pick = engine::Random::Index(static_cast<int>(RandomIndexList.size()));
+    const int index = RandomIndexList[static_cast<std::size_t>(pick)];
+    RandomIndexList.erase(RandomIndexList.begin() + pick);
+    return index;
+}
+
+std::vector<engine::ParticleSystem::EmissionModule*> UIEmojiController::emissionPositive() const {
+    std::vector<engine::ParticleSystem::EmissionModule*> modules;
+    for (engine::ParticleSystem* ps : Emitters(EmojiType::positive)) modules.push_back(&ps->emission);
+    return modules;
+}
+
+std::vector<engine::ParticleSystem::EmissionModule*> UIEmojiController::emissionNegative() const {
+    std::vector<engine::ParticleSystem::EmissionModule*> modules;
+    for (engine::ParticleSystem* ps : Emitters(EmojiType::negative)) modules.push_back(&ps->emission);
+    return modules;
 }
 
 void UIEmojiController::NegativeAnswerHandler() {
@@ -102,9 +128,9 @@ void UIEmojiController::Update() {
     if (currentEmissionRate < 1.01f * customRate.x) return;
     const float step = std::clamp(decreaseRate * engine::Time::deltaTime(), 0.0f, 1.0f);
     currentEmissionRate += (customRate.x - currentEmissionRate) * step;
-    for (const auto& ref :
-         currentEmojiType == EmojiType::positive ? positiveEmojiParticles : negativeEmojiParticles)
-        if (engine::ParticleSystem* ps = ref.get()) ps->emission.rateOverTimeMultiplier = currentEmissionRate;
+    for (engine::ParticleSystem::EmissionModule* module :
+         currentEmojiType == EmojiType::positive ? emissionPositive() : emissionNegative())
+        module->rateOverTimeMultiplier = currentEmissionRate;
 }
 
 void UIEmojiController::SetBlock(bool value) {

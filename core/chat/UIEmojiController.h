@@ -51,6 +51,12 @@ class UIEmojiController : public engine::Component {
     void StopRoutine();
     // One pick: stops the set's emitters and plays up to activeEmojiCount of them, never more than it has.
     void ChangeSmile();
+    // The indexes 0 .. count-1 to draw from, and one drawn without repetition (0, logged, when none is left).
+    void CreateRandomList(int count);
+    int GetRandomFromRandomList();
+    // The emission module of each live emitter of a set, in the set's order, looked up at each use.
+    std::vector<engine::ParticleSystem::EmissionModule*> emissionPositive() const;
+    std::vector<engine::ParticleSystem::EmissionModule*> emissionNegative() const;
     void NegativeAnswerHandler();
     void OnClickHandler();
     // Blocking ends the pick cycle; unblocking clears the flag and starts it again.

@@ -10,6 +10,8 @@
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
 #include "data/config/RemoteConfig.h"
+#include "engine/Tween.h"
+#include "progression/StartCustomizationController.h"
 #include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
 #include "ui/popups/StreamPopups.h"
@@ -22,6 +24,10 @@ namespace {
 float AtLeastOne(float seconds) {
     return std::max(seconds, 1.0f);
 }
+
+constexpr float kWindowSeconds = 0.25f;
+constexpr float kPanelSeconds = 0.5f;
+constexpr float kRecBlinkSeconds = 0.5f;
 
 void RecalculateIncome() {
     if (auto* resources = PlayerData::ResourcesWrapper()) resources->Economics().RecalculateIncome();
@@ -78,20 +84,36 @@ void StreamerEventController::Init() {
     HideTimerPanel(true);
     HideStreamWindow(true);
     ZoomOutStreamWindow(true);
-    recIconOn = true;
     auto* progress = PlayerData::ProgressWrapper();
     if (progress != nullptr && progress->IsSelectCharacterActive()) {
-        // Nothing is offered before the streamer is chosen; the half tick looks again.
+        // Nothing is offered before the streamer is chosen.
         useStartCustomizationEnable = true;
+        StartCustomizationController::OnActivateEvent.Add(
+            this, &StreamerEventController::OnStartCustomizationHandler);
+        customizationHooked = true;
         return;
     }
     ContinueInit();
 }
 
+void StreamerEventController::OnStartCustomizationHandler(bool active) {
+    if (active || !useStartCustomizationEnable) return;
+    ContinueInit();
+}
+
 void StreamerEventController::ContinueInit() {
     useStartCustomizationEnable = false;
-    if (!isEventActive()) StartIdleButtonRoutine();
+    if (customizationHooked) {
+        StartCustomizationController::OnActivateEvent.Remove(
+            this, &StreamerEventController::OnStartCustomizationHandler);
+        customizationHooked = false;
+    }
+    FirstStartIdleButtonRoutine();
     CheckTimers();
+}
+
+void StreamerEventController::FirstStartIdleButtonRoutine() {
+    if (!isEventActive()) StartIdleButtonRoutine();
 }
 
 void StreamerEventController::Subscribe() {
@@ -114,12 +136,18 @@ void StreamerEventController::UnSubscribe() {
     UIController::OnConferenceEvent.Remove(this, &StreamerEventController::OnConferenceHandler);
     if (EventPopup* popup = eventPopup.get())
         popup->OnStartStreamClickEvent.Remove(this, &StreamerEventController::OnStartStreamClickHandler);
+    if (customizationHooked)
+        StartCustomizationController::OnActivateEvent.Remove(
+            this, &StreamerEventController::OnStartCustomizationHandler);
+    customizationHooked = false;
     hooked = false;
 }
 
 void StreamerEventController::OnDestroyCustom() {
     StopSound();
     StopIdleButtonRoutine();
+    if (streamWindow) engine::Tweens::Kill(streamWindow.get());
+    if (timerPanel) engine::Tweens::Kill(timerPanel.get());
     if (instance == this) instance = nullptr;
 }
 
@@ -194,8 +222,11 @@ bool StreamerEventController::CheckInProgress() {
         // An event ended by another reading of its span (a view, the popup) still needs its window put
         // back and the offers started again.
         if (secondStreamerActive) {
-            ZoomOutStreamWindow(false);
-            HideStreamWindow(false);
+            ZoomOutStreamWindow(false, [this] {
+                HideStreamWindow(false);
+                StartIdleButtonRoutine();
+            });
+            return false;
         }
         StartIdleButtonRoutine();
         return false;
@@ -209,9 +240,10 @@ bool StreamerEventController::CheckInProgress() {
     }
     // isEventActive has ended the event.
     HideTimerPanel(false);
-    ZoomOutStreamWindow(false);
-    HideStreamWindow(false);
-    StartIdleButtonRoutine();
+    ZoomOutStreamWindow(false, [this] {
+        HideStreamWindow(false);
+        StartIdleButtonRoutine();
+    });
     return false;
 }
 
@@ -260,21 +292,42 @@ void StreamerEventController::StopProgressTimer() {
 // ---- panel and window ----
 
 void StreamerEventController::ShowTimerPanel(bool force) {
-    (void)force;
     const UIController* ui = UIController::instance;
     if ((ui != nullptr && ui->isConferenceOpened()) || timerPanelShown) return;
     timerPanelShown = true;
+    if (timerPanel) {
+        engine::Tweens::Kill(timerPanel.get());
+        timerPanel->gameObject()->SetActive(true);
+        if (force) {
+            timerPanel->SetLocalScale({1.0f, 1.0f, 1.0f});
+        } else {
+            timerPanel->SetLocalScale(panelStartScale);
+            engine::Tweens::ScaleX(*timerPanel, 1.0f, kPanelSeconds).SetEase(engine::Ease::OutBack);
+        }
+    }
     PlaySound();
     OnStreamEventChangedEvent.Invoke(true);
     Changed();
 }
 
 void StreamerEventController::HideTimerPanel(bool force) {
-    (void)force;
     const UIController* ui = UIController::instance;
     const bool covered = ui != nullptr && (ui->isConferenceOpened() || ui->IsDressingRoomActive());
     if (!covered && !timerPanelShown) return;
     timerPanelShown = false;
+    if (timerPanel) {
+        engine::Tweens::Kill(timerPanel.get());
+        if (force || !timerPanel->gameObject()->activeInHierarchy()) {
+            timerPanel->gameObject()->SetActive(false);
+        } else {
+            engine::Tweens::ScaleX(*timerPanel, 0.0f, kPanelSeconds)
+                .SetEase(engine::Ease::InBack)
+                .OnComplete([self = engine::Ref<StreamerEventController>(this)] {
+                    if (self && self->timerPanel && !self->timerPanelShown)
+                        self->timerPanel->gameObject()->SetActive(false);
+                });
+        }
+    }
     StopSound();
     OnStreamEventChangedEvent.Invoke(false);
     Changed();
@@ -288,6 +341,7 @@ void StreamerEventController::UpdateTimerPanel() {
 void StreamerEventController::UpdateTimer(int timeLeft) {
     if (!timerPanelShown) return;
     timeText = GetStringTime(timeLeft, isTwoDots ? ":" : " ");
+    if (timeLabel) timeLabel->SetText(timeText);
     isTwoDots = !isTwoDots;
     Changed();
 }
@@ -300,34 +354,121 @@ std::string StreamerEventController::GetStringTime(int seconds, const char* divi
 }
 
 void StreamerEventController::ShowStreamWindow(bool force) {
-    (void)force;
     if (isBlocked() || windowShown) return;
     windowShown = true;
     windowScale = inProgress.Exists() ? 1.0f : zoomOutCoef;
+    if (secondStreamerGroup) secondStreamerGroup->SetActive(true);
+    if (streamWindow) {
+        engine::Tweens::Kill(streamWindow.get());
+        streamWindow->gameObject()->SetActive(true);
+        if (force) {
+            streamWindow->SetLocalScale({windowScale, windowScale, 1.0f});
+        } else {
+            streamWindow->SetLocalScale({0.0f, 0.0f, 1.0f});
+            engine::Tweens::Scale(*streamWindow, {windowScale, windowScale, 1.0f}, kWindowSeconds)
+                .SetEase(engine::Ease::OutBack);
+        }
+    }
     Changed();
 }
 
 void StreamerEventController::HideStreamWindow(bool force) {
-    (void)force;
     if (!windowShown) return;
     windowShown = false;
     windowScale = 0.0f;
+    if (streamWindow) {
+        engine::Tweens::Kill(streamWindow.get());
+        if (force || !streamWindow->gameObject()->activeInHierarchy()) {
+            streamWindow->gameObject()->SetActive(false);
+            if (secondStreamerGroup) secondStreamerGroup->SetActive(false);
+        } else {
+            engine::Tweens::Scale(*streamWindow, {0.0f, 0.0f, 1.0f}, kWindowSeconds)
+                .SetEase(engine::Ease::InBack)
+                .OnComplete([self = engine::Ref<StreamerEventController>(this)] {
+                    if (!self || self->windowShown) return;
+                    if (self->streamWindow) self->streamWindow->gameObject()->SetActive(false);
+                    if (self->secondStreamerGroup) self->secondStreamerGroup->SetActive(false);
+                });
+        }
+    } else if (secondStreamerGroup) {
+        secondStreamerGroup->SetActive(false);
+    }
     Changed();
 }
 
 void StreamerEventController::ZoomInStreamWindow(bool force) {
-    (void)force;
-    if (windowShown) windowScale = 1.0f;
-    secondStreamerActive = true;
-    recIconOn = true;
+    if (windowShown) {
+        windowScale = 1.0f;
+        if (streamWindow) {
+            engine::Tweens::Kill(streamWindow.get());
+            if (force) {
+                streamWindow->SetLocalScale({1.0f, 1.0f, 1.0f});
+            } else if (streamWindow->localScale().x != 1.0f) {
+                engine::Tweens::Scale(*streamWindow, {1.0f, 1.0f, 1.0f}, kWindowSeconds)
+                    .SetEase(engine::Ease::OutBack);
+            }
+        }
+    }
+    ActivateStreamerCharacter(true);
     Changed();
 }
 
-void StreamerEventController::ZoomOutStreamWindow(bool force) {
-    (void)force;
+void StreamerEventController::ZoomOutStreamWindow(bool force, std::function<void()> onFinish) {
     if (windowShown) windowScale = zoomOutCoef;
-    secondStreamerActive = false;
+    ActivateStreamerCharacter(false);
+    StartRecRoutine();
+    const bool animate =
+        !force && windowShown && streamWindow && streamWindow->gameObject()->activeInHierarchy();
+    if (streamWindow) engine::Tweens::Kill(streamWindow.get());
+    if (!animate) {
+        if (streamWindow && windowShown) streamWindow->SetLocalScale({zoomOutCoef, zoomOutCoef, 1.0f});
+        Changed();
+        if (onFinish) onFinish();
+        return;
+    }
+    engine::Tweens::Scale(*streamWindow, {zoomOutCoef, zoomOutCoef, 1.0f}, kWindowSeconds)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([self = engine::Ref<StreamerEventController>(this), onFinish = std::move(onFinish)] {
+            if (self && onFinish) onFinish();
+        });
     Changed();
+}
+
+void StreamerEventController::ActivateStreamerCharacter(bool active) {
+    secondStreamerActive = active;
+    if (animatorSecond && animatorSecond->HasParameter("active"))
+        animatorSecond->SetFloat("active", active ? 1.0f : 0.0f);
+}
+
+bool StreamerEventController::IsRunningNow() {
+    return inProgress.Exists() && EventTimeLeft() > 0;
+}
+
+void StreamerEventController::ApplyRecIcon() {
+    if (recIcon) recIcon->SetEnabled(recIconOn);
+}
+
+void StreamerEventController::StartRecRoutine() {
+    if (recIconRoutine.isRunning()) return;
+    recIconOn = true;
+    ApplyRecIcon();
+    if (gameObject() == nullptr || !gameObject()->activeInHierarchy()) return;
+    recIconRoutine = StartRoutine(RecIconChanger());
+}
+
+engine::Routine StreamerEventController::RecIconChanger() {
+    while (true) {
+        co_await engine::WaitForSeconds(kRecBlinkSeconds);
+        if (IsRunningNow()) {
+            recIconOn = true;
+            ApplyRecIcon();
+            Changed();
+            co_return;
+        }
+        recIconOn = !recIconOn;
+        ApplyRecIcon();
+        Changed();
+    }
 }
 
 void StreamerEventController::StartIdleButtonRoutine() {

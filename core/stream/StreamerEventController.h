@@ -1,15 +1,23 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/BaseController.h"
 #include "core/stream/ServerSpan.h"
 #include "services/FirebaseAnalytics.h"
+#include "engine/Animator.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "ui/popups/StreamPopups.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Routine.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/widgets/UIEventButton.h"
 
 // StreamEventStartType and StreamEventState (namespace Data) come with the analytics.
 
@@ -37,6 +45,17 @@ class StreamerEventController : public BaseController {
     static constexpr const char* EventInProgressKey = "EventInProgressKey";
     static constexpr const char* EventWaitingKey = "EventWaitingKey";
 
+    // The window with the second streamer, its figure's animator (float "active") and its group, the
+    // REC icon of the window; the panel with the time left and its text.
+    engine::Ref<engine::Transform> streamWindow;
+    engine::Ref<engine::Animator> animatorSecond;
+    engine::Ref<engine::ui::Image> recIcon;
+    engine::Ref<UIEventButton> eventButton;
+    engine::Ref<engine::Transform> timerPanel;
+    engine::Ref<engine::ui::Text> timeLabel;
+    // The scale the timer panel opens from.
+    engine::Vector3 panelStartScale{0.0f, 1.0f, 1.0f};
+    engine::Ref<engine::GameObject> secondStreamerGroup;
     float zoomOutCoef = 0.6f;
     // The scene's event popup: its starts come here.
     engine::Ref<EventPopup> eventPopup;
@@ -94,8 +113,16 @@ class StreamerEventController : public BaseController {
     void ShowStreamWindow(bool force);
     void HideStreamWindow(bool force);
     void ZoomInStreamWindow(bool force);
-    void ZoomOutStreamWindow(bool force);
+    // To the offer's size; onFinish runs once it is there (at once when forced).
+    void ZoomOutStreamWindow(bool force, std::function<void()> onFinish = {});
+    void ActivateStreamerCharacter(bool active);
+    // The REC icon blinks every half second while no event runs and stays lit once one does.
+    void StartRecRoutine();
     void StartIdleButtonRoutine();
+    // Starts the offer cycle unless an event runs.
+    void FirstStartIdleButtonRoutine();
+    // The start customisation closed: what Init left waiting for it runs now.
+    void OnStartCustomizationHandler(bool active);
     void StopIdleButtonRoutine();
     void OnRateGameActivateHandler(bool active);
     void OnDressRoomActivateHandler(bool active);
@@ -105,10 +132,15 @@ class StreamerEventController : public BaseController {
     // "mm:ss" (or with a blank for the colon) of a span of seconds.
     static std::string GetStringTime(int seconds, const char* divider);
 
-    TAPCAST_FIELDS(StreamerEventController, BaseController, zoomOutCoef, eventPopup)
+    TAPCAST_FIELDS(StreamerEventController, BaseController, streamWindow, animatorSecond, recIcon,
+                   eventButton, timerPanel, timeLabel, panelStartScale, secondStreamerGroup, zoomOutCoef,
+                   eventPopup)
 
   private:
     engine::Routine IdleButtonRoutine();
+    engine::Routine RecIconChanger();
+    void ApplyRecIcon();
+    bool IsRunningNow();
     StartResult Start(Data::StreamEventStartType type, bool skipWaiting);
     void ContinueInit();
     void Changed() { OnViewChangedEvent.Invoke(); }
@@ -116,6 +148,9 @@ class StreamerEventController : public BaseController {
     ServerSpan inProgress{EventInProgressKey, TimerType::EventInProgress};
     ServerSpan waiting{EventWaitingKey, TimerType::EventWaiting};
     engine::RoutineHandle idleButtonRoutine;
+    // Kept beside the offer cycle's; nothing starts it.
+    engine::RoutineHandle activatedButtonRoutine;
+    engine::RoutineHandle recIconRoutine;
     bool isFirstLaunchUsed = false;
     bool useStartCustomizationEnable = false;
     bool isButtonOnScreen = false;
@@ -128,4 +163,5 @@ class StreamerEventController : public BaseController {
     bool recIconOn = false;
     std::string timeText;
     bool hooked = false;
+    bool customizationHooked = false;
 };

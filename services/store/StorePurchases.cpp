@@ -82,25 +82,19 @@ bool StorePurchases::GrantOnce(const std::string& purchaseId, const std::string&
         platform::StoreStandIn::Acknowledge(purchaseId);
         return false;
     }
-    const std::string key = GrantKey(productKey);
-    // A premium spin is kept as owed in the same save until the slot machine turns it, so its taker need
-    // not be on the scene now.
-    const bool granted = ApplyGrant(key);
+    // The ledger line goes in first, so the one save of the grant (MainController::OnSuccess) writes both:
+    // a premium spin is kept as owed in it until the slot machine turns it, so its taker need not be on the
+    // scene now.
     PlayerData::StoreLedger()->Grants.push_back({purchaseId, productKey});
-    // The grant and its ledger line reach the disk in one write; only then is the store told.
-    if (!PlayerData::Save()) {
+    const MainController::GrantResult grant = MainController::OnSuccess(productKey);
+    // Only a grant on disk is confirmed to the store.
+    if (!grant.saved) {
         engine::Debug::LogError("StorePurchases: " + purchaseId +
                                 " granted but not saved; the store keeps it owed");
     } else {
         platform::StoreStandIn::Acknowledge(purchaseId);
     }
     engine::Debug::Log("StorePurchases: granted " + productKey + " (" + purchaseId + ")");
-    if (granted) {
-        OnGrantedEvent.Invoke(key);
-        // The spin turns only once the spin it owes is on disk with the ledger line; a spin turned before
-        // that save would be turned again after a kill.
-        HandOut(key);
-    }
     return true;
 }
 

@@ -18,8 +18,8 @@ class StorePurchases {
   public:
     using Result = platform::StoreStandIn::Result;
 
-    // Raised after a product has been granted (the confirmation popups listen): the product's grant key
-    // (GrantKey: "hardpack1_b" is announced as "hardpack1").
+    // Raised after a product has been granted and saved: the product's grant key (GrantKey: "hardpack1_b"
+    // is announced as "hardpack1").
     static inline engine::Event<const std::string&> OnGrantedEvent;
     // Raised when a purchase was cancelled or failed: product key, result.
     static inline engine::Event<const std::string&, Result> OnRefusedEvent;
@@ -42,7 +42,9 @@ class StorePurchases {
     // A premium spin is counted as owed to the slot machine, which turns it and takes it off.
     static bool ApplyGrant(const std::string& productKey);
 
+    // Hands a granted premium spin to its taker (after the grant is saved); other keys hand out nothing.
+    static void HandOut(const std::string& grantKey);
+
   private:
     static bool GrantOnce(const std::string& purchaseId, const std::string& productKey);
-    static void HandOut(const std::string& grantKey);
 };

@@ -97,3 +97,35 @@ TEST_F(ScriptPlayTest, TheGuestEventPopupShowsTheWaitAfterAnEventAndTheFreeStart
 }
 
 }  // namespace
+
+namespace {
+
+using namespace scriptplay;
+
+// VIP comes by the store: a week's subscription the store still owes is handed over at the first start.
+// From the next day on, the money box is followed by the day's VIP reward, paid once a day and counted as
+// served in the save.
+TEST_F(ScriptPlayTest, AVipSubscriptionBringsItsRewardEachNextDayAfterTheMoneyBox) {
+    fs::create_directories(dir / "data" / "store");
+    std::ofstream(dir / "data" / "store" / "owed.json")
+        << R"([{"purchaseId":"vip-week-1","productId":"week_subscription"}])";
+    const Played r = Tapcast("--consent accept --script " + Script("vip-daily.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 4000);
+    const std::vector<nlohmann::json> saved = SavedRecords(r.out);
+    ASSERT_EQ(saved.size(), 3u) << r.out;
+    auto hard = [](const nlohmann::json& s) {
+        for (const auto& r : s["ResourcesData"]["playerResources"])
+            if (r["resourceType"] == 1) return r["count"].get<double>();
+        return -1.0;
+    };
+    auto served = [](const nlohmann::json& s) { return s["ProgressData"]["SavedVipPlayDay"].get<int>(); };
+    EXPECT_TRUE(saved[0]["PlayerSettingsData"]["isSubscriptionActive"].get<bool>()) << saved[0].dump();
+    EXPECT_EQ(served(saved[0]), 0);
+    EXPECT_EQ(hard(saved[1]) - hard(saved[0]), 30.0) << "the first VIP day's reward";
+    EXPECT_EQ(served(saved[1]), 1);
+    EXPECT_EQ(hard(saved[2]) - hard(saved[1]), 30.0) << "the next day's, once";
+    EXPECT_EQ(served(saved[2]), 2);
+    EXPECT_EQ(ReadFile(dir / "data" / "store" / "owed.json"), "[]") << "the store heard it was granted";
+}
+
+}  // namespace

@@ -20,7 +20,10 @@
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "data/save/ProgressDataWrapper.h"
+#include "data/config/Constants.h"
+#include "engine/Animator.h"
 #include "engine/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "engine/Camera.h"
 #include "ui/UIController.h"
 #include "ui/popups/NewEquipmentPopup.h"
@@ -344,4 +347,90 @@ TEST_F(StreamWorldFlow, TheGuestOfferMakesWayForTheRatingGameAndTheEventTimerBli
         blank = blank || (text.size() == 5 && text[2] == ' ');
     }
     EXPECT_TRUE(colon && blank) << "mm:ss and mm ss in turn";
+}
+
+// The second streamer's window: offered small with its REC icon blinking, full size with the guest
+// streaming and the icon lit once the event runs from the popup, and small and gone again when its time
+// is over.
+TEST_F(StreamWorldFlow, TheGuestWindowGrowsWithTheEventItsRecIconBlinksUntilThenAndItShrinksAway) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    engine::GameObject* window = app::LookAt(kCanvas + "GuestEvent/Window").object;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(app::LookAt(kCanvas + "GuestEvent/Window").visible);
+    EXPECT_FLOAT_EQ(window->transform()->localScale().x, 0.6f) << "offered at the small size";
+    auto* rec = app::LookAt(kCanvas + "GuestEvent/Window/RecIcon").object->GetComponent<engine::ui::Image>();
+    auto* second =
+        app::LookAt(kCanvas + "GuestEvent/Window/SecondStreamer").object->GetComponent<engine::Animator>();
+    ASSERT_NE(rec, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->GetFloat("active"), 0.0f);
+    bool lit = false, dark = false;
+    for (int i = 0; i < 8; ++i) {
+        Run(0.25);
+        (rec->enabled() ? lit : dark) = true;
+    }
+    EXPECT_TRUE(lit && dark) << "the REC icon blinks while the guest is only offered";
+
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    Run(1.5);
+    ASSERT_EQ(event->State(), StreamerEventController::EventState::Running);
+    EXPECT_FLOAT_EQ(window->transform()->localScale().x, 1.0f) << "full size with the guest on";
+    EXPECT_FLOAT_EQ(second->GetFloat("active"), 1.0f) << "the guest streams";
+    EXPECT_TRUE(app::LookAt(kCanvas + "GuestEvent/Timer").visible);
+    for (int i = 0; i < 6; ++i) {
+        Run(0.25);
+        EXPECT_TRUE(rec->enabled()) << "steady during the event";
+    }
+    Shot("guest-window.png");
+
+    // The event's time passes on the clock it is measured on; the next half tick ends it.
+    PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()) + 1);
+    Run(1.0);
+    EXPECT_NE(event->State(), StreamerEventController::EventState::Running);
+    EXPECT_FLOAT_EQ(second->GetFloat("active"), 0.0f);
+    EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/Timer").visible);
+    EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/Window").visible) << "shrunk to the offer size, then gone";
+}
+
+// The rating button's faces and the game's own controls: the free first game opens full size with its score
+// bar and coin; a wrong answer turns the bar red and the close control ends the game as lost; the button then
+// shows its locked face, whose bar fills as the chat posts until the next game is earned.
+TEST_F(StreamWorldFlow, TheRatingButtonShowsOneFaceTheCloseControlEndsTheGameAndTheChatFillsTheNextStart) {
+    const auto shown = [](const char* face) { return app::LookAt(kCanvas + "RateGame/" + face).visible; };
+    ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 10.0, 0.5));
+    EXPECT_FALSE(shown("LockedByProgress"));
+    EXPECT_FALSE(shown("LockedByLevel"));
+    StartRatingGame();
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(
+        app::LookAt(kCanvas + "RateGame/RatePanel").object->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 200.0f) << "open at full size";
+    EXPECT_TRUE(app::LookAt(kCanvas + "RateGame/RatePanel/Progress/Coin").visible);
+    auto* scoreBar = app::LookAt(kCanvas + "RateGame/RatePanel/Progress/Bar/Fill")
+                         .object->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(scoreBar->type, engine::ui::ImageType::Filled);
+    EXPECT_FLOAT_EQ(scoreBar->fillAmount, 0.0f) << "no answer yet";
+    Shot("rate-game.png");
+
+    Answer(false);
+    auto* fill = app::LookAt(kCanvas + "RateGame/RatePanel/Progress/Bar/Fill")
+                     .object->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(fill->sprite, "rate_fill_negative") << "a wrong answer colours the bar";
+    ASSERT_TRUE(Press(kCanvas + "RateGame/RatePanel/CloseButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "RateGameLosePopup/TakeButton", 5.0)) << "one wrong answer loses";
+    EXPECT_FALSE(CommentRateController::instance->IsActive());
+    ASSERT_TRUE(Press(kPopupLayer + "RateGameLosePopup/TakeButton"));
+    Run(2.0);
+    EXPECT_TRUE(shown("LockedByProgress")) << "the next game is earned by the chat";
+    EXPECT_FALSE(shown("StartButton"));
+    auto* bar =
+        app::LookAt(kCanvas + "RateGame/LockedByProgress/Bar/Fill").object->GetComponent<engine::ui::Image>();
+    const float before = bar->fillAmount;
+    Run(60.0);
+    EXPECT_GT(bar->fillAmount, before) << "each friendly or rude chat line fills it";
+    Shot("rate-locked.png");
 }

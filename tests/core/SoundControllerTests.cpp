@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/Runtime.h"
 
 using SoundAndMusicTools::MainMusicController;
 using SoundAndMusicTools::SoundController;
@@ -282,4 +283,25 @@ TEST_F(SoundTest, TheLanguageComesFromTheDeviceOnceAndTheStoredChoiceWins) {
     }
     Localizator::SetLanguage(SystemLanguage::Russian);
     EXPECT_EQ(CustomePlayerSettings::GetLanguage(), Data::TypeLanguage::english) << "the stored choice wins";
+}
+
+// The loader reads the game's own sound list off the frame that asked, hands it over once, whole, and
+// leaves the game's current list as it was.
+TEST_F(SoundTest, TheListLoaderHandsOverTheWholeAssetOnceAFrameLater) {
+    auto* loader = engine::GameObject::Create("Loader")->AddComponent<SoundAndMusicTools::SoundsListLoader>();
+    int heard = 0;
+    std::set<std::string> names;
+    loader->OnFinishLoadingEvent.Add([&](const SoundsList& list) {
+        ++heard;
+        for (const auto& item : list.All) names.insert(item.Name);
+    });
+    loader->StartLoading();
+    loader->StartLoading();
+    EXPECT_EQ(heard, 0) << "not in the frame that asked";
+    for (int i = 0; i < 3; ++i) engine::Runtime::Step(1.0 / 60.0);
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(names.count("StreamEvent") && names.count("RateGameBlaBla")) << "the shipped list";
+    EXPECT_EQ(SoundsList::Get("TrackA")->Name, "TrackA") << "the game's list is untouched";
+    const SoundAndMusicTools::SoundName name = std::string("StreamEvent");
+    EXPECT_EQ(static_cast<const std::string&>(name), "StreamEvent");
 }

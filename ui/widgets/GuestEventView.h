@@ -5,17 +5,15 @@
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Text.h"
 
-// The guest streamer on the main screen: the offer button while the event is offered, and the time left
-// while the guest is on. It reads the event controller every frame and keeps no state of its own.
+// The guest streamer's offer button under its window: shown while the event is offered (the event
+// controller drives the window, the REC icon and the timer panel itself).
 class GuestEventView : public engine::Component {
   public:
     engine::Ref<engine::GameObject> offerButton;
-    engine::Ref<engine::GameObject> timerPanel;
-    engine::Ref<engine::ui::Text> timerLabel;
 
     void Update() override;
     void OnOfferClick();
 
-    TAPCAST_FIELDS(GuestEventView, engine::Component, offerButton, timerPanel, timerLabel)
+    TAPCAST_FIELDS(GuestEventView, engine::Component, offerButton)
     TAPCAST_METHODS(GuestEventView, engine::Component, OnOfferClick)
 };

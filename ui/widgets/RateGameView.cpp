@@ -3,11 +3,6 @@
 #include "core/chat/CommentRateController.h"
 #include "core/chat/CommentRatePanel.h"
 
-void RateGameView::Update() {
-    CommentRateController* rate = CommentRateController::instance;
-    if (startButton) startButton->SetActive(rate != nullptr && rate->IsAvailableNow() && !rate->IsActive());
-}
-
 void RateGameView::OnStartClick() {
     if (CommentRateController* rate = CommentRateController::instance) rate->OnButtonClick();
 }
@@ -20,4 +15,9 @@ void RateGameView::OnLikeClick() {
 void RateGameView::OnBanClick() {
     CommentRateController* rate = CommentRateController::instance;
     if (rate != nullptr && rate->ratePanel) rate->ratePanel->OnDislikeButtonClick();
+}
+
+void RateGameView::OnCloseClick() {
+    CommentRateController* rate = CommentRateController::instance;
+    if (rate != nullptr && rate->IsActive() && rate->ratePanel) rate->ratePanel->Close();
 }

@@ -9,6 +9,7 @@
 #include "core/MainController.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
+#include "platform/StoreStandIn.h"
 #include "progression/offers/BeginnerPackController.h"
 #include "services/store/StorePurchases.h"
 
@@ -93,13 +94,46 @@ TEST_F(StoreGrants, VipBoughtWhileOnChangesNothingAndTheBeginnerPackIsGivenOnceU
     EXPECT_TRUE(Settings().IsSubscriptionActive());
 
     std::vector<std::string> announced;
+    int beginnerShown = 0;
     const auto granted =
         StorePurchases::OnGrantedEvent.Add([&](const std::string& k) { announced.push_back(k); });
+    const auto shown = MainController::OnSuccessBeginnerPackEvent.Add([&] { ++beginnerShown; });
     EXPECT_EQ(StorePurchases::Buy("beginnerpack_offer"), StorePurchases::Result::Success);
     EXPECT_EQ(StorePurchases::Buy("beginnerpack"), StorePurchases::Result::Success);
     StorePurchases::OnGrantedEvent.Remove(granted);
+    MainController::OnSuccessBeginnerPackEvent.Remove(shown);
     EXPECT_EQ(announced, std::vector<std::string>{"beginnerpack"})
         << "the second one gives and shows nothing";
+    EXPECT_EQ(beginnerShown, 1);
+}
+
+// A hard pack bought through the store is in the save when the screens hear of it, with the pack's offer and
+// its amount; a pack the store cancels announces nothing.
+TEST_F(StoreGrants, AHardPackIsAnnouncedWithItsOfferAndAmountOnlyOnceItIsSaved) {
+    struct Heard {
+        int offer;
+        int currency;
+        int amount;
+        double savedHard;
+    };
+    std::vector<Heard> heard;
+    const auto token =
+        MainController::OnSuccessEvent.Add([&](Data::StoreOfferType o, Data::CurrencyType c, int amount) {
+            ASSERT_TRUE(PlayerData::Load()) << "read back from disk";
+            heard.push_back({static_cast<int>(o), static_cast<int>(c), amount, Hard()});
+        });
+    const double before = Hard();
+    platform::StoreStandIn::SetNextOutcome("cancel");
+    EXPECT_EQ(StorePurchases::Buy("hardpack3"), StorePurchases::Result::Cancelled);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(StorePurchases::Buy("hardpack3_b"), StorePurchases::Result::Success);
+    MainController::OnSuccessEvent.Remove(token);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].offer, 3);
+    EXPECT_EQ(heard[0].currency, 1);
+    EXPECT_EQ(heard[0].amount, MainController::GetAmountInt(2));
+    EXPECT_EQ(heard[0].amount, Data::Constants::IAPHardAmount(2));
+    EXPECT_EQ(heard[0].savedHard, before + heard[0].amount) << "the save held it before it was shown";
 }
 
 // A premium spin bought while no slot machine can turn it (at start, before the location scene; during a
