@@ -374,8 +374,8 @@ TEST_F(StreamWorldFlow, TheGuestWindowGrowsWithTheEventItsRecIconBlinksUntilThen
     EXPECT_TRUE(lit && dark) << "the REC icon blinks while the guest is only offered";
 
     ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
-    ASSERT_TRUE(Until(kPopupLayer + "GuestEventPopup/StartButton", 3.0));
-    ASSERT_TRUE(Press(kPopupLayer + "GuestEventPopup/StartButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "EventPopup/Enabled/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "EventPopup/Enabled/StartButton"));
     Run(1.5);
     ASSERT_EQ(event->State(), StreamerEventController::EventState::Running);
     EXPECT_FLOAT_EQ(window->transform()->localScale().x, 1.0f) << "full size with the guest on";
