@@ -85,7 +85,8 @@ bool Screenshoter::Shoot() {
             return false;
         }
         const std::string file = (std::filesystem::path(settings_.ScreenshotsFolder) / name).string();
-        if (const std::string why = draw_(file, kind.layers, settings_.ForceCanvasesToGameplay); !why.empty()) {
+        if (const std::string why = draw_(file, kind.layers, settings_.ForceCanvasesToGameplay);
+            !why.empty()) {
             error_ = why;
             return false;
         }

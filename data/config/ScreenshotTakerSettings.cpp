@@ -118,7 +118,8 @@ ScreenshotTakerSettings ScreenshotTakerSettings::FromJson(const std::string& tex
     return s;
 }
 
-std::optional<ScreenshotTakerSettings> ScreenshotTakerSettings::Load(const std::string& file, std::string* error) {
+std::optional<ScreenshotTakerSettings> ScreenshotTakerSettings::Load(const std::string& file,
+                                                                     std::string* error) {
     std::optional<std::string> text;
     if (file.empty()) {
         text = engine::Resources::LoadText(kResourcePath);
@@ -145,8 +146,8 @@ std::optional<ScreenshotTakerSettings> ScreenshotTakerSettings::Load(const std::
 
 std::string ScreenshotTakerSettings::FileName(int index, int width, int height, const std::string& language,
                                               const std::string& layers) const {
-    return engine::FormatOrKeep(ScreenshotsFileFormat, {int64_t{index}, int64_t{width}, int64_t{height},
-                                                        language, layers});
+    return engine::FormatOrKeep(ScreenshotsFileFormat,
+                                {int64_t{index}, int64_t{width}, int64_t{height}, language, layers});
 }
 
 }  // namespace Kestrova::Screenshoter

@@ -54,19 +54,26 @@ TEST_F(ScriptPlayTest, ScreensDrawsEveryLanguageSizeAndLayerAndPutsTheGameBack) 
         "ForceCanvasesToGameplay": []})";
     // The start customisation's title, in the device's language (English) before and after the shots.
     const std::string title = "MainGame/StreamerScreens/StartCustomization/Screen/Panel/Title";
-    const Played r = Tapcast("--consent accept --script -",
-                             "until " + title + " 60\n"
-                             "expect " + title + " text=\"Choose your streamer\"\n"
-                             "screens " + settings.string() + "\n"
-                             "expect " + title + " text=\"Choose your streamer\"\n"
-                             "screens " + settings.string() + "\n");
+    const Played r = Tapcast("--consent accept --script -", "until " + title +
+                                                                " 60\n"
+                                                                "expect " +
+                                                                title +
+                                                                " text=\"Choose your streamer\"\n"
+                                                                "screens " +
+                                                                settings.string() +
+                                                                "\n"
+                                                                "expect " +
+                                                                title +
+                                                                " text=\"Choose your streamer\"\n"
+                                                                "screens " +
+                                                                settings.string() + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* size : {"360x640", "180x320"})
         for (const char* language : {"English", "Russian"})
             for (const char* layers : {"Combined", "Gameplay", "UI"})
                 for (const char* index : {"007", "008"}) {
-                    const std::string name = std::string("screen") + index + "_" + size + "_" + language + "_" +
-                                             layers + ".png";
+                    const std::string name =
+                        std::string("screen") + index + "_" + size + "_" + language + "_" + layers + ".png";
                     EXPECT_TRUE(fs::exists(shots / name)) << name << "\n" << r.out;
                 }
     const Picture combined = Read(shots / "screen007_360x640_English_Combined.png");
