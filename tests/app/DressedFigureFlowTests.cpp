@@ -1,6 +1,7 @@
 // The streamer's figure as a player chooses and dresses it: the sex and skin tone chosen at the first start
-// drive the room's figures and the skin they share, and the store's pack preview shows the streamer's own
-// figure wearing the tapped pack, drawn where the preview stands.
+// drive the room's figures and the skin they share; the dressing room shows the figure above the wardrobe,
+// changed by what is tried on and bought; and the store's pack preview shows the streamer's own figure
+// wearing the tapped pack, drawn where the preview stands.
 #include "AdsGameTest.h"
 
 #ifdef ADSGAME_CAN_SCREENSHOT
@@ -13,12 +14,15 @@
 
 #include "core/character/SexController.h"
 #include "data/save/InfoDataWrapper.h"
+#include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Screen.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
+#include "progression/wardrobe/DressingRoomController.h"
 #include "progression/wardrobe/VisualSetup.h"
 #include "ui/popups/PackOfferPopup.h"
 
@@ -64,22 +68,17 @@ class DressedFigureFlow : public adsgame::ServerTimeGame {
         Run(1.0);
     }
 
-    // The preview figure's pixels on the drawn frame, row by row.
-    std::vector<Uint32> FigurePixels(const CharacterVisualSetup& figure) {
-        const std::string file = (dir / "preview.png").string();
+    // The pixels of a screen box (origin top left) on the drawn frame, row by row.
+    std::vector<Uint32> Pixels(int x0, int y0, int x1, int y1) {
+        const std::string file = (dir / "shot.png").string();
         EXPECT_EQ(app::desktop::WriteScreenshot(file), "");
         std::vector<Uint32> out;
         SDL_Surface* read = IMG_Load(file.c_str());
         if (read == nullptr) return out;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(read);
-        engine::Vector3 corners[4];
-        static_cast<const engine::ui::RectTransform*>(figure.transform())->GetWorldCorners(corners);
-        // The canvas puts its origin at the middle of the screen, y upwards.
-        const int x0 = std::max(0, static_cast<int>(corners[0].x) + rgba->w / 2);
-        const int x1 = std::min(rgba->w, static_cast<int>(corners[2].x) + rgba->w / 2);
-        const int y0 = std::max(0, rgba->h / 2 - static_cast<int>(corners[2].y));
-        const int y1 = std::min(rgba->h, rgba->h / 2 - static_cast<int>(corners[0].y));
+        x0 = std::max(0, x0), y0 = std::max(0, y0);
+        x1 = std::min(rgba->w, x1), y1 = std::min(rgba->h, y1);
         for (int y = y0; y < y1; ++y) {
             const auto* row =
                 reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
@@ -87,6 +86,39 @@ class DressedFigureFlow : public adsgame::ServerTimeGame {
         }
         SDL_FreeSurface(rgba);
         return out;
+    }
+
+    // The preview figure's pixels: the canvas puts its origin at the middle of the screen, y upwards.
+    std::vector<Uint32> FigurePixels(const CharacterVisualSetup& figure) {
+        engine::Vector3 c[4];
+        static_cast<const engine::ui::RectTransform*>(figure.transform())->GetWorldCorners(c);
+        const int w = engine::Screen::width(), h = engine::Screen::height();
+        return Pixels(static_cast<int>(c[0].x) + w / 2, h / 2 - static_cast<int>(c[2].y),
+                      static_cast<int>(c[2].x) + w / 2, h / 2 - static_cast<int>(c[0].y));
+    }
+
+    // The dressing room's figure on the screen: from its head to its feet, half as wide as tall.
+    std::vector<Uint32> DressFigurePixels(const CharacterVisualSetup& figure) {
+        const engine::Camera* camera = engine::Camera::main();
+        const engine::Transform* head = figure.transform()->Find("Body/Head");
+        const engine::Transform* feet = figure.transform()->Find("Body/Shoes");
+        EXPECT_TRUE(camera != nullptr && head != nullptr && feet != nullptr);
+        if (camera == nullptr || head == nullptr || feet == nullptr) return {};
+        const int h = engine::Screen::height();
+        const engine::Vector3 top = camera->WorldToScreenPoint(head->position());
+        const engine::Vector3 bottom = camera->WorldToScreenPoint(feet->position());
+        const float tall = std::abs(top.y - bottom.y) * 1.3f;
+        const float mid = 0.5f * (top.x + bottom.x);
+        return Pixels(static_cast<int>(mid - 0.3f * tall), h - static_cast<int>(top.y + 0.2f * tall),
+                      static_cast<int>(mid + 0.3f * tall), h - static_cast<int>(bottom.y - 0.1f * tall));
+    }
+
+    static double ChangedShare(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        EXPECT_EQ(a.size(), b.size());
+        if (a.empty() || a.size() != b.size()) return 0.0;
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) changed += a[i] != b[i] ? 1 : 0;
+        return static_cast<double>(changed) / static_cast<double>(a.size());
     }
 };
 
@@ -155,12 +187,46 @@ TEST_F(DressedFigureFlow, ThePackPreviewShowsTheStreamersFigureWearingThePack) {
     EXPECT_EQ(StorePacksController::PackName(popup->packInfo->Type), "Zombie");
     for (const auto& [type, id] : popup->packInfo->Items) EXPECT_EQ(popup->setup->ShownId(type), id);
     const std::vector<Uint32> zombie = FigurePixels(*popup->setup);
-    ASSERT_EQ(deep.size(), zombie.size());
     ASSERT_GT(deep.size(), 1000u) << "the figure is on the screen";
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < deep.size(); ++i) changed += deep[i] != zombie[i] ? 1 : 0;
-    EXPECT_GT(static_cast<double>(changed) / static_cast<double>(deep.size()), 0.15)
+    EXPECT_GT(ChangedShare(deep, zombie), 0.15)
         << "another pack dresses the figure differently, where the player sees it";
+}
+
+TEST_F(DressedFigureFlow, TheDressingRoomShowsTheFigureChangedByWhatIsTriedOnAndBought) {
+    Press(kChoice + "PlayButton");
+    Run(2.0);
+    const std::string list =
+        "MainGame/StreamerScreens/DressingRoom/Screen/Panel/Lists/List0/Viewport/Content/";
+    DressingRoomController* room = DressingRoomController::instance;
+    ASSERT_NE(room, nullptr);
+    Press("MainGame/UI/CanvasMain/BottomPanel/DressRoomButton");
+    for (int i = 0; i < 600 && room->stage() != DressingRoomController::Stage::Dressing; ++i) Frame();
+    ASSERT_EQ(room->stage(), DressingRoomController::Stage::Dressing);
+    Run(1.0);
+    const CharacterVisualSetup* figure = SexController::instance->CharacterVisualSetup();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_EQ(figure->ShownId(Data::VisualType::Body), 0);
+    const std::vector<Uint32> basic = DressFigurePixels(*figure);
+    ASSERT_GT(basic.size(), 1000u) << "the figure stands in view";
+
+    // Tried on: the fourth top, not owned.
+    Press(list + "Item3");
+    Run(1.0);
+    const int tried = figure->ShownId(Data::VisualType::Body);
+    ASSERT_GT(tried, 0);
+    const std::vector<Uint32> trying = DressFigurePixels(*figure);
+    EXPECT_GT(ChangedShare(basic, trying), 0.05) << "the tried top shows on the figure, above the wardrobe";
+
+    // Bought and worn: another top, for the new save's bitz.
+    ASSERT_TRUE(Until(list + "Item2/Buy", 5.0));
+    Press(list + "Item2/Buy");
+    Run(1.5);
+    const int bought = figure->ShownId(Data::VisualType::Body);
+    ASSERT_NE(bought, tried);
+    EXPECT_EQ(PlayerData::ProgressWrapper()->Visuals().GetCurrentVisualId(Data::VisualType::Body), bought);
+    const std::vector<Uint32> wearing = DressFigurePixels(*figure);
+    EXPECT_GT(ChangedShare(trying, wearing), 0.05) << "the bought top shows instead of the tried one";
+    EXPECT_GT(ChangedShare(basic, wearing), 0.05);
 }
 
 }  // namespace
