@@ -149,6 +149,15 @@ TEST_F(DressedFigureFlow, TheChosenSexAndSkinToneDriveTheRoomsFiguresAndTheSkinT
             EXPECT_TRUE(Same(r->materials.front().color, tone)) << s->gameObject()->name();
         }
     EXPECT_GE(surfaces, 4) << "head and torso of both figures";
+
+    // The catalogue finds where a worn item stands on the seated figure of its sex.
+    const VisualSetup* female = VisualSetup::ForSex(Data::SexType::Female);
+    engine::Transform* top = female->GetTransform(Data::VisualType::Body, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->gameObject()->activeInHierarchy()) << "the basic top is worn";
+    EXPECT_EQ(top->gameObject()->GetComponentInParent<VisualCharacterSceneSetup>(),
+              sex->femaleSceneSetup.get());
+    EXPECT_EQ(female->GetTransform(Data::VisualType::Body, 12345), nullptr);
 }
 
 TEST_F(DressedFigureFlow, ThePackPreviewShowsTheStreamersFigureWearingThePack) {
