@@ -143,9 +143,11 @@ def figure_parts(root, sex, seated):
         shape("Body", "Cylinder", [0, 0.52, 0], [0.5, 0.62, 0.4], "#3FA9F5", 2),
         shape("Neck", "Cylinder", [0, 0.86, 0], [0.3, 0.08, 0.3], "#FFD24A", 3),
         shape("Hands", "Sphere", [0.3, 0.35, 0.22], [0.13, 0.13, 0.13], "#F2C7A5", 3),
-        shape("Pants", "Cube", [0, 0.05, 0.2], [0.46, 0.14, 0.5], "#2E2A3A", 2) if seated else
+        # Seated, the lap and the feet are under the desk: drawn (with their pictures) behind its front.
+        shape("Pants", "Sphere", [0, 0.05, 0.2], [0.5, 0.18, 0.56], "#2E2A3A", -1) if seated else
         shape("Pants", "Cylinder", [0, -0.12, 0.02], [0.44, 0.46, 0.3], "#2E2A3A", 2),
-        shape("Shoes", "Sphere", [0, -0.42, 0.38] if seated else [0, -0.8, 0.05], [0.46, 0.12, 0.24], "#15151C", 2),
+        shape("Shoes", "Sphere", [0, -0.42, 0.38] if seated else [0, -0.8, 0.05], [0.46, 0.12, 0.24], "#15151C",
+              -1 if seated else 2),
         *([] if seated else [
             with_components(shape("Leg" + side, "Cylinder", [x, -0.4, 0.02], [0.16, 0.8, 0.16], "#F2C7A5", 1),
                             comp("SkinSurface")) for side, x in (("Left", -0.12), ("Right", 0.12))]),
