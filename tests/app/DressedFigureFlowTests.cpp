@@ -161,6 +161,8 @@ TEST_F(DressedFigureFlow, TheChosenSexAndSkinToneDriveTheRoomsFiguresAndTheSkinT
 }
 
 TEST_F(DressedFigureFlow, ThePackPreviewShowsTheStreamersFigureWearingThePack) {
+    // Halloween: the zombie pack is shown with its pumpkin, the deep pack without.
+    engine::Preferences::SetString("event_mode", "halloween");
     ChooseFemaleInToneFive();
     Press("MainGame/UI/CanvasMain/BottomPanel/StoreButton");
     ASSERT_TRUE(Until(kStore + "PacksTab", 5.0));
@@ -189,12 +191,15 @@ TEST_F(DressedFigureFlow, ThePackPreviewShowsTheStreamersFigureWearingThePack) {
     for (SkinSurface* s : popup->setup->gameObject()->GetComponentsInChildren<SkinSurface>(true))
         EXPECT_TRUE(Same(s->gameObject()->GetComponent<engine::ui::Image>()->color, tone));
     const std::vector<Uint32> deep = FigurePixels(*popup->setup);
+    EXPECT_FALSE(app::LookAt(kPreview + "Decorations/Pumpkin").visible);
 
     Press(kPreview + "CloseButton");
     OpenPack("Zombie");
     ASSERT_TRUE(popup->packInfo.has_value());
     EXPECT_EQ(StorePacksController::PackName(popup->packInfo->Type), "Zombie");
     for (const auto& [type, id] : popup->packInfo->Items) EXPECT_EQ(popup->setup->ShownId(type), id);
+    EXPECT_TRUE(app::LookAt(kPreview + "Decorations/Pumpkin").visible)
+        << "the season's decoration of the pack";
     const std::vector<Uint32> zombie = FigurePixels(*popup->setup);
     ASSERT_GT(deep.size(), 1000u) << "the figure is on the screen";
     EXPECT_GT(ChangedShare(deep, zombie), 0.15)
