@@ -112,6 +112,7 @@ const std::map<std::string, Shape, std::less<>>& Commands() {
         {"away", {Op::Away, 1, 1, "away SECONDS"}},
         {"clock", {Op::Clock, 1, 1, "clock +SECONDS|-SECONDS"}},
         {"check-text", {Op::CheckText, 0, 0, "check-text"}},
+        {"screens", {Op::Screens, 0, 1, "screens [SETTINGS-FILE]"}},
     };
     return commands;
 }
@@ -170,6 +171,9 @@ std::string ReadArguments(ScriptCommand& c, const std::vector<std::string>& args
             return {};
         case Op::Type:
             c.text = args[0];
+            return {};
+        case Op::Screens:
+            if (!args.empty()) c.path = args[0];
             return {};
         case Op::Until:
             c.path = args[0];

@@ -37,6 +37,7 @@ struct ScriptCommand {
         Away,        // away S: quit, let S seconds pass on both clocks, start again as a returning player
         Clock,       // clock +S | clock -S: set the device's clock S seconds ahead or behind
         CheckText,   // check-text: every text on screen fits its box and stays clear of the others
+        Screens,     // screens [SETTINGS]: the screen in every language and size of the screenshot settings
     };
     Op op = Op::Wait;
     int line = 0;

@@ -220,6 +220,27 @@ ScriptRunner::Tick ScriptRunner::Step(const ScriptCommand& c) {
                 return Fail(c, "monkey: the saved game does not load: " + saved.error, false);
             return Tick::Next;
 
+        case Op::Screens:
+            if (!screens_) {
+                if (!host_.screenshotLayers)
+                    return Fail(c, "screens: this build cannot draw (it was built without SDL2)", false);
+                std::string error;
+                const auto settings = Kestrova::Screenshoter::ScreenshotTakerSettings::Load(c.path, &error);
+                if (!settings) return Fail(c, "screens: the settings cannot be used: " + error, false);
+                screens_.emplace(*settings, settings->ScreenshotNameIndex + screensTaken_,
+                                 host_.screenshotLayers);
+            }
+            if (screens_->Step()) return Tick::RunFrame;
+            if (!screens_->error().empty()) {
+                const std::string why = screens_->error();
+                screens_.reset();
+                return Fail(c, "screens: " + why, false);
+            }
+            for (const std::string& file : screens_->written()) Print("screens: wrote " + file);
+            screens_.reset();
+            ++screensTaken_;
+            return Tick::Next;
+
         case Op::Away:
             // Quits as "quit" does; the program then starts again, returning after the time away.
             engine::Runtime::Quit();

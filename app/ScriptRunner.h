@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Monkey.h"
 #include "app/ScriptParser.h"
+#include "app/Screenshoter.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ struct ScriptHost {
     // The texts on screen that leave their boxes or run into one another, one line each (empty when all
     // fit). Empty when the build cannot draw.
     std::function<std::string()> checkText;
+    // Writes the current frame with only some of its layers (the screenshot taker's pictures).
+    Kestrova::Screenshoter::Screenshoter::Draw screenshotLayers;
 };
 
 // Exit statuses of a scripted run.
@@ -67,6 +70,8 @@ class ScriptRunner {
     int64_t step_ = 0;
     engine::Vector2 from_{}, to_{};
     std::optional<Monkey> monkey_;
+    std::optional<Kestrova::Screenshoter::Screenshoter> screens_;
+    int screensTaken_ = 0;  // the screens taken so far, numbering the next one's files
     bool finished_ = false;
     int exitCode_ = kScriptPlayed;
     std::optional<int64_t> awaySeconds_;

@@ -20,6 +20,7 @@ bool EventsVisualController::Matches(const EventVisualObjects& entry, const std:
 }
 
 void EventsVisualController::Setup(int id) {
+    setUp_ = true;
     if (Objects.empty()) return;
     const std::string mode = EventMode();
     engine::Debug::Log("Show event: " + mode + ", id: " + std::to_string(id));

@@ -31,7 +31,14 @@ class EventsVisualController : public engine::Component {
     // Shows and hides every entry's objects for id (below 0: any id). An entry with no objects at all ends
     // the walk: the entries after it keep what the scene gave them.
     void Setup(int id);
-    void Start() override { Setup(-1); }
+    // Shows the decorations of any id, unless it was set up for a particular one before it started (a
+    // popup that opens with its pack sets it up in the same frame it is switched on).
+    void Start() override {
+        if (!setUp_) Setup(-1);
+    }
 
     TAPCAST_FIELDS(EventsVisualController, engine::Component, Objects)
+
+  private:
+    bool setUp_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include "ui/UIController.h"
 
-void GamePrefabInitializer::Setup(engine::GameObject* sceneEnvironment) {
+void GamePrefabInitializer::Setup(const std::vector<EventVisualObjects>& eventVisualObjects,
+                                  engine::GameObject* sceneEnvironment) {
     if (uiController) uiController->sceneEnvironment = sceneEnvironment;
+    if (eventsVisualController && !eventVisualObjects.empty())
+        eventsVisualController->Objects = eventVisualObjects;
 }

@@ -11,5 +11,6 @@ void SceneInitializer::Awake() {
         return;
     }
     mainGame_ = game;
-    if (auto* prefab = game->GetComponent<GamePrefabInitializer>()) prefab->Setup(sceneEnvironment.get());
+    if (auto* prefab = game->GetComponent<GamePrefabInitializer>())
+        prefab->Setup(eventVisualObjects, sceneEnvironment.get());
 }

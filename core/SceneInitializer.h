@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/EventsVisualController.h"
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -12,12 +15,14 @@ class SceneInitializer : public engine::Component {
   public:
     std::string mainGamePrefab = "MainGame";
     engine::Ref<engine::GameObject> sceneEnvironment;
+    // The scene's own seasonal decorations, handed to the game's decorations controller.
+    std::vector<EventVisualObjects> eventVisualObjects;
 
     void Awake() override;
     // The main game object this scene built, or null.
     engine::GameObject* mainGame() const { return mainGame_.get(); }
 
-    TAPCAST_FIELDS(SceneInitializer, engine::Component, mainGamePrefab, sceneEnvironment)
+    TAPCAST_FIELDS(SceneInitializer, engine::Component, mainGamePrefab, sceneEnvironment, eventVisualObjects)
 
   private:
     engine::Ref<engine::GameObject> mainGame_;

@@ -401,6 +401,29 @@ std::string WriteScreenshot(const std::string& file) {
     return {};
 }
 
+std::string WriteScreenshotLayers(const std::string& file, Kestrova::Screenshoter::ShotLayers layers,
+                                  const std::vector<std::string>& roomCanvases) {
+    using Kestrova::Screenshoter::ShotLayers;
+    Offscreen target;
+    if (target.sdl == nullptr) return target.error;
+    DrawLayers which;
+    which.room = layers != ShotLayers::Ui;
+    which.interface = layers != ShotLayers::Gameplay;
+    which.roomCanvases = roomCanvases;
+    {
+        SdlRenderer renderer(target.sdl);
+        renderer.clearTransparent = layers == ShotLayers::Ui;
+        renderer.Draw(BuildDrawList(which), SDL_Rect{0, 0, target.surface->w, target.surface->h});
+    }
+    // A picture with nothing see-through is kept without its alpha channel: a smaller file.
+    SDL_Surface* opaque = layers == ShotLayers::Ui
+                              ? nullptr
+                              : SDL_ConvertSurfaceFormat(target.surface, SDL_PIXELFORMAT_RGB24, 0);
+    const std::string error = WritePng(opaque != nullptr ? opaque : target.surface, file);
+    if (opaque != nullptr) SDL_FreeSurface(opaque);
+    return error;
+}
+
 namespace {
 
 // The screen or popup a text belongs to: texts of one are laid out together; a popup's texts may stand over
@@ -479,6 +502,7 @@ std::string CheckTexts() {
 int PlayScriptOnDesktop(const Options& options) {
     ScriptHost host;
     host.screenshot = WriteScreenshot;
+    host.screenshotLayers = WriteScreenshotLayers;
     host.checkText = CheckTexts;
     return PlayScript(options, host, [](const Options& o, const FrameHooks& hooks) {
         if (!o.window) return RunHeadless(o, hooks);

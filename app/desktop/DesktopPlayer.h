@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/Screenshoter.h"
 #include "engine/Math.h"
 
 namespace app::desktop {
@@ -43,6 +44,9 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks = {});
 DesktopSummary RunScreenshot(const Options& options);
 // Draws the current frame off screen, at the engine's screen size, to a PNG file; empty or why not.
 std::string WriteScreenshot(const std::string& file);
+// The same with only some layers: the room, the interface (on a see-through background) or both.
+std::string WriteScreenshotLayers(const std::string& file, Kestrova::Screenshoter::ShotLayers layers,
+                                  const std::vector<std::string>& roomCanvases);
 // The texts on screen that leave their boxes or run into another text of their screen, one line each; empty
 // when every text fits.
 std::string CheckTexts();

@@ -372,13 +372,24 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 }
 
 DrawList BuildDrawList() {
+    static const DrawLayers everything;
+    return BuildDrawList(everything);
+}
+
+DrawList BuildDrawList(const DrawLayers& layers) {
     DrawList list;
     const PixelRect screen{0, 0, static_cast<float>(engine::Screen::width()),
                            static_cast<float>(engine::Screen::height())};
-    AddShapes(list, screen);
+    if (layers.room) AddShapes(list, screen);
     engine::ui::Canvas::ForceUpdateCanvases();
     std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (!layers.room || !layers.interface) {
+            const std::string& name = (*it)->gameObject()->name();
+            const bool ofRoom = std::find(layers.roomCanvases.begin(), layers.roomCanvases.end(), name) !=
+                                layers.roomCanvases.end();
+            if (!(ofRoom ? layers.room : layers.interface)) continue;
+        }
         Walk walk{list, (*it)->scaleFactor()};
         walk.Visit(*(*it)->gameObject(), screen);
     }

@@ -73,7 +73,16 @@ struct DrawList {
     uint64_t fingerprint = 0;
 };
 
+// Which parts of the screen a list holds: the room (3D placeholders) and the root canvases; the canvases
+// named in `roomCanvases` count as part of the room.
+struct DrawLayers {
+    bool room = true;
+    bool interface = true;
+    std::vector<std::string> roomCanvases;
+};
+
 // Walks the loaded scenes for the engine's current screen size (engine::Screen). Layouts are rebuilt first.
 DrawList BuildDrawList();
+DrawList BuildDrawList(const DrawLayers& layers);
 
 }  // namespace app::desktop

@@ -227,7 +227,7 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     calls_ = 0;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, clearTransparent ? 0 : 255);
     SDL_RenderClear(renderer_);
     ++calls_;
     SDL_RenderSetViewport(renderer_, &viewport);

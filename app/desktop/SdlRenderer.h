@@ -35,6 +35,8 @@ class SdlRenderer {
 
     // Clears the target (black bars around the viewport), then draws the list inside the viewport.
     DrawStats Draw(const DrawList& list, const SDL_Rect& viewport);
+    // What Draw clears to: opaque black, or see-through for a picture of the interface alone.
+    bool clearTransparent = false;
 
     // Where a text lands once fitted to its rect (window pixels), the size it came out at, and whether it
     // fits (a text at its smallest size that still leaves its rect does not).

@@ -143,8 +143,14 @@ def figure_parts(root, sex, seated):
         shape("Body", "Cylinder", [0, 0.52, 0], [0.5, 0.62, 0.4], "#3FA9F5", 2),
         shape("Neck", "Cylinder", [0, 0.86, 0], [0.3, 0.08, 0.3], "#FFD24A", 3),
         shape("Hands", "Sphere", [0.3, 0.35, 0.22], [0.13, 0.13, 0.13], "#F2C7A5", 3),
-        shape("Pants", "Cube", [0, 0.05, 0.2], [0.46, 0.14, 0.5], "#2E2A3A", 2),
-        shape("Shoes", "Sphere", [0, -0.42, 0.38] if seated else [0, -0.8, 0.05], [0.46, 0.12, 0.24], "#15151C", 2),
+        # Seated, the lap and the feet are under the desk: drawn (with their pictures) behind its front.
+        shape("Pants", "Sphere", [0, 0.05, 0.2], [0.5, 0.18, 0.56], "#2E2A3A", -1) if seated else
+        shape("Pants", "Cylinder", [0, -0.12, 0.02], [0.44, 0.46, 0.3], "#2E2A3A", 2),
+        shape("Shoes", "Sphere", [0, -0.42, 0.38] if seated else [0, -0.8, 0.05], [0.46, 0.12, 0.24], "#15151C",
+              -1 if seated else 2),
+        *([] if seated else [
+            with_components(shape("Leg" + side, "Cylinder", [x, -0.4, 0.02], [0.16, 0.8, 0.16], "#F2C7A5", 1),
+                            comp("SkinSurface")) for side, x in (("Left", -0.12), ("Right", 0.12))]),
         marker("Head", [0, 1.08, 0], head),
     ]
     if seated:
@@ -196,8 +202,10 @@ def streamer(r, sex):
             {"name": "Figure", "components": figure_components, "children": parts},
             shape("Mouse", "Cube", [0.3, 0.78, 0.65], [0.07, 0.03, 0.1], "#C0C0C8", 4),
             marker("MouseSpot", [0.3, 0.78, 0.65]),
-            {"name": "DressFigure", "transform": {"localPosition": [5, 0, 0]}, "components": dress_components,
-             "children": dress_parts},
+            # The dressing room's figure stands on a step at the back, small enough to be seen whole between
+            # the heads-up display and the wardrobe panel.
+            {"name": "DressFigure", "transform": {"localPosition": [4.35, 0.7, 0], "localScale": [0.62, 0.62, 0.62]},
+             "components": dress_components, "children": dress_parts},
         ],
     }]
 
@@ -208,6 +216,7 @@ def spots(r):
         shape("DressFloor", "Cube", [5, -0.05, 0.5], [4, 0.1, 6], "#2A1F47", -20),
         shape("DressWall", "Cube", [5, 2, -2.55], [4, 4, 0.1], "#3A2F5E", -10),
         shape("DressMirror", "Cube", [4.0, 1.4, -2.48], [0.8, 1.8, 0.03], "#9FD8FF", -9),
+        shape("DressStep", "Cylinder", [4.35, 0.33, -0.2], [0.9, 0.66, 0.9], "#3A2F5E", -14),
         shape("RoomFloor", "Cube", [10, -0.05, 0.5], [4, 0.1, 6], r["floor"], -20),
         shape("RoomWall", "Cube", [10, 2, -2.55], [4, 4, 0.1], r["wall"], -10),
         shape("RoomSpot", "Cylinder", [10, 0.01, -0.2], [1.4, 0.02, 1.4], r["accent"], -15),

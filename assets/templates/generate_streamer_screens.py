@@ -188,21 +188,22 @@ def dressing_room():
                              node("Swatch", rect(2, 14, 20, 28), [image("#FFFFFF")]),
                              node("Price", rect(0, 0, 24, 14), [image("#00000000")],
                                   [label("Label", fill(), "5", size=12, bold=True)])]))
+    # The panel stands at the bottom, so the streamer trying things on is seen above it.
     children = [
-        label("Title", rect(16, 264, 200, 28), "Wardrobe", size=20, bold=True, align="MiddleLeft",
+        label("Title", rect(16, 240, 200, 28), "Wardrobe", size=20, bold=True, align="MiddleLeft",
               key="wardrobe_title"),
-        label("GroupName", rect(144, 264, 200, 28), "", size=16, bold=True, align="MiddleRight"),
-        node("Tabs", rect(0, 184, 360, 76), None, tabs),
-        node("Lists", rect(16, 72, 328, 108), None, lists),
-        node("Colours", rect(0, 20, 360, 44), [{"type": "CanvasGroup"}], colours),
-        node("ColourBlock", rect(0, 20, 360, 44), [image("#120D22B0")], None, active=False),
+        label("GroupName", rect(144, 240, 200, 28), "", size=16, bold=True, align="MiddleRight"),
+        node("Tabs", rect(0, 162, 360, 76), None, tabs),
+        node("Lists", rect(16, 52, 328, 108), None, lists),
+        node("Colours", rect(0, 4, 360, 44), [{"type": "CanvasGroup"}], colours),
+        node("ColourBlock", rect(0, 4, 360, 44), [image("#120D22B0")], None, active=False),
     ]
     screen_node = node("Screen", fill(),
                        [{"type": "DressingRoomPopup",
                          "panel": ["@%s/Lists/List%d" % (panel, i) for i in range(8)],
                          "tab": ["@%s/Tabs/Tab%d" % (panel, i) for i in range(8)],
                          "hairColorPanel": "@%s/Colours" % panel, "hairColorBlock": "@%s/ColourBlock" % panel}],
-                       [node("Panel", rect(0, 88, 360, 296), [image(PANEL, True)], children)])
+                       [node("Panel", rect(0, 0, 360, 272), [image(PANEL, True)], children)])
     for l in lists:
         l["components"][0]["groupNameLabel"] = "@%s/GroupName" % panel
     return node(root, fill(), [{"type": "DressingRoomController", "popup": "@" + screen}], [screen_node])

@@ -9,6 +9,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
+#include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/ColorSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
@@ -58,37 +59,33 @@ bool SexController::isFemale() const {
 }
 
 const VisualSetup* SexController::Setup() const {
-    return VisualSetup::ForSex(isMale() ? Data::SexType::Male : Data::SexType::Female);
+    const VisualSetup* setup = isMale() ? setupMale : setupFemale;
+    return setup != nullptr ? setup
+                            : VisualSetup::ForSex(isMale() ? Data::SexType::Male : Data::SexType::Female);
 }
 
 ::VisualCharacterSceneSetup* SexController::CharacterVisualSceneSetup() const {
-    StreamerRig* rig = CurrentRig();
-    return rig != nullptr ? rig->sceneSetup.get() : nullptr;
+    return (isMale() ? maleSceneSetup : femaleSceneSetup).get();
 }
 
 ::CharacterVisualSetup* SexController::CharacterVisualSetup() const {
-    StreamerRig* rig = CurrentRig();
-    return rig != nullptr ? rig->visualSetup.get() : nullptr;
+    return (isMale() ? maleVisualSetup : femaleVisualSetup).get();
 }
 
 engine::Animator* SexController::DressAnimator() const {
-    StreamerRig* rig = CurrentRig();
-    return rig != nullptr ? rig->dressAnimator.get() : nullptr;
+    return (isMale() ? maleDressAnimator : femaleDressAnimator).get();
 }
 
 ::Character* SexController::Character() const {
-    StreamerRig* rig = CurrentRig();
-    return rig != nullptr ? rig->character.get() : nullptr;
+    return (isMale() ? characterMale : characterFemale).get();
 }
 
 ::CharacterController* SexController::CharacterController() const {
-    StreamerRig* rig = CurrentRig();
-    return rig != nullptr ? rig->characterController.get() : nullptr;
+    return (isMale() ? maleCharacterController : femaleCharacterController).get();
 }
 
 engine::Animator* SexController::CharacterAnimator() const {
-    StreamerRig* rig = CurrentRig();
-    return rig != nullptr ? rig->animator.get() : nullptr;
+    return (isMale() ? animatorMale : animatorFemale).get();
 }
 
 void SexController::FindRigs() {
@@ -96,13 +93,39 @@ void SexController::FindRigs() {
         if (rig->sexType == Data::SexType::Male && !male) male = rig;
         if (rig->sexType == Data::SexType::Female && !female) female = rig;
     }
+    setupMale = VisualSetup::ForSex(Data::SexType::Male);
+    setupFemale = VisualSetup::ForSex(Data::SexType::Female);
+    if (male) {
+        maleSceneSetup = male->sceneSetup;
+        characterMale = male->character;
+        animatorMale = male->animator;
+        faceMaleController = male->face;
+        maleCharacterController = male->characterController;
+        maleVisualSetup = male->visualSetup;
+        maleDressAnimator = male->dressAnimator;
+    }
+    if (female) {
+        femaleSceneSetup = female->sceneSetup;
+        characterFemale = female->character;
+        animatorFemale = female->animator;
+        faceFemaleController = female->face;
+        femaleCharacterController = female->characterController;
+        femaleVisualSetup = female->visualSetup;
+        femaleDressAnimator = female->dressAnimator;
+    }
+    // The room's own installer: the one that builds the equipment stages on the desk.
+    EquipmentSceneSetup* room = nullptr;
+    for (EquipmentSceneSetup* installer : engine::GameObject::FindObjectsOfType<EquipmentSceneSetup>())
+        if (room == nullptr) room = installer;
+    maleEquipmentSceneSetup = room;
+    femaleEquipmentSceneSetup = room;
 }
 
 void SexController::Init() {
     FindRigs();
-    for (StreamerRig* rig : {male.get(), female.get()}) {
-        if (rig != nullptr && rig->animator && !animatorClickFeedback.empty())
-            (void)rig->animator->SetController(animatorClickFeedback);
+    for (engine::Animator* animator : {animatorMale.get(), animatorFemale.get()}) {
+        if (animator != nullptr && !animatorClickFeedback.empty())
+            (void)animator->SetController(animatorClickFeedback);
     }
     BaseController::Init();
     instance = this;
@@ -124,36 +147,56 @@ void SexController::OnDestroyCustom() {
 }
 
 void SexController::Refresh() {
-    StreamerRig* current = isMale() ? male.get() : female.get();
-    StreamerRig* other = isMale() ? female.get() : male.get();
+    const bool m = isMale();
     // Figures: a saved value other than male or female shows neither, while the female set is driven.
-    Show(ObjectOf(male ? male->character : engine::Ref<::Character>{}), isMale());
-    Show(ObjectOf(female ? female->character : engine::Ref<::Character>{}), isFemale());
-    Show(male && male->dressAnimator ? male->dressAnimator->gameObject() : nullptr, isMale());
-    Show(female && female->dressAnimator ? female->dressAnimator->gameObject() : nullptr, isFemale());
-    if (current != nullptr && current->face) {
-        Show(current->face->gameObject(), true);
-        current->face->Activate();
+    Show(ObjectOf(characterMale), m);
+    Show(ObjectOf(characterFemale), isFemale());
+    Show(ObjectOf(maleDressAnimator), m);
+    Show(ObjectOf(femaleDressAnimator), isFemale());
+    FaceEmotionsTest* face = (m ? faceMaleController : faceFemaleController).get();
+    FaceEmotionsTest* otherFace = (m ? faceFemaleController : faceMaleController).get();
+    if (face != nullptr) {
+        Show(face->gameObject(), true);
+        face->Activate();
     }
-    if (other != nullptr && other->face) {
-        other->face->Deactivate();
-        if (other->face->gameObject() != ObjectOf(other->character)) Show(other->face->gameObject(), false);
+    if (otherFace != nullptr) {
+        otherFace->Deactivate();
+        if (otherFace->gameObject() != ObjectOf(m ? characterFemale : characterMale))
+            Show(otherFace->gameObject(), false);
     }
-    if (current != nullptr && current->characterController) {
-        current->characterController->Init();
-        current->characterController->Activate();
+    ::CharacterController* controller = (m ? maleCharacterController : femaleCharacterController).get();
+    ::CharacterController* otherController = (m ? femaleCharacterController : maleCharacterController).get();
+    if (controller != nullptr) {
+        controller->Init();
+        controller->Activate();
     }
-    if (other != nullptr && other->characterController) other->characterController->Deactivate();
-    if (current != nullptr && current->sceneSetup) {
-        current->sceneSetup->Init();
-        current->sceneSetup->Activate();
+    if (otherController != nullptr) otherController->Deactivate();
+    InitVisualCharacterSceneSetup();
+    InitEqiupmentSceneSetup();
+}
+
+void SexController::InitVisualCharacterSceneSetup() {
+    ::VisualCharacterSceneSetup* current = (isMale() ? maleSceneSetup : femaleSceneSetup).get();
+    ::VisualCharacterSceneSetup* other = (isMale() ? femaleSceneSetup : maleSceneSetup).get();
+    if (current != nullptr) {
+        current->Init();
+        current->Activate();
     }
-    if (other != nullptr && other->sceneSetup) other->sceneSetup->Deactivate();
+    if (other != nullptr && other != current) other->Deactivate();
+}
+
+void SexController::InitEqiupmentSceneSetup() {
+    EquipmentSceneSetup* current = (isMale() ? maleEquipmentSceneSetup : femaleEquipmentSceneSetup).get();
+    EquipmentSceneSetup* other = (isMale() ? femaleEquipmentSceneSetup : maleEquipmentSceneSetup).get();
+    if (current != nullptr) {
+        current->Init();
+        current->Activate();
+    }
+    if (other != nullptr && other != current) other->Deactivate();
 }
 
 void SexController::CustomeUpdate() {
-    StreamerRig* rig = CurrentRig();
-    if (rig != nullptr && rig->characterController) rig->characterController->CustomeUpdate();
+    if (::CharacterController* controller = CharacterController()) controller->CustomeUpdate();
 }
 
 // ---- skin ----
@@ -194,11 +237,12 @@ void SkinController::RefreshSkin() {
     if (info == nullptr || setup == nullptr) return;
     // A tone the catalogue lacks leaves the surfaces bare (white) rather than guessing one.
     const bool known = !setup->GetSkinTexture(info->Skin()).empty();
-    const engine::Color color = known ? setup->GetSkinPreviewColor(info->Skin()) : engine::Color::white();
+    skinMaterial.mainTexture = known ? setup->GetSkinTexture(info->Skin()) : std::string();
+    skinMaterial.color = known ? setup->GetSkinPreviewColor(info->Skin()) : engine::Color::white();
     for (SkinSurface* surface : SurfacesOfBothSets<SkinSurface>()) {
         if (auto* r = surface->gameObject()->GetComponent<engine::Renderer>()) {
-            r->material().mainTexture = known ? setup->GetSkinTexture(info->Skin()) : std::string();
-            r->material().color = color;
+            r->material().mainTexture = skinMaterial.mainTexture;
+            r->material().color = skinMaterial.color;
         }
     }
 }

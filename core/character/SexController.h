@@ -46,7 +46,22 @@ class SexController : public BaseController {
 
     engine::Ref<StreamerRig> male;
     engine::Ref<StreamerRig> female;
+    // Not used by the game: the figures' own state machine before the click feedback replaces it.
+    std::string animatorDefault;
     std::string animatorClickFeedback = "StreamerBody";
+    // Each sex's objects, taken from the room's two streamer sets when the scene starts (the room is a
+    // scene of its own, so the game's template cannot name them).
+    const VisualSetup* setupMale = nullptr;
+    const VisualSetup* setupFemale = nullptr;
+    engine::Ref<VisualCharacterSceneSetup> maleSceneSetup, femaleSceneSetup;
+    engine::Ref<::Character> characterMale, characterFemale;
+    engine::Ref<engine::Animator> animatorMale, animatorFemale;
+    engine::Ref<FaceEmotionsTest> faceMaleController, faceFemaleController;
+    engine::Ref<::CharacterController> maleCharacterController, femaleCharacterController;
+    engine::Ref<::CharacterVisualSetup> maleVisualSetup, femaleVisualSetup;
+    engine::Ref<engine::Animator> maleDressAnimator, femaleDressAnimator;
+    // Both streamers sit at one desk: the room's equipment installer serves either.
+    engine::Ref<EquipmentSceneSetup> maleEquipmentSceneSetup, femaleEquipmentSceneSetup;
 
     bool isMale() const;
     bool isFemale() const;
@@ -66,8 +81,12 @@ class SexController : public BaseController {
     void CustomeUpdate() override;
     void OnDestroyCustom() override;
     void Refresh();
+    // Dresses the current sex's figure and lets it listen to the dressing room; the other stops listening.
+    void InitVisualCharacterSceneSetup();
+    // Shows the bought equipment at its level and listens for new equipment.
+    void InitEqiupmentSceneSetup();
 
-    TAPCAST_FIELDS(SexController, BaseController, male, female, animatorClickFeedback)
+    TAPCAST_FIELDS(SexController, BaseController, male, female, animatorDefault, animatorClickFeedback)
 
   private:
     void FindRigs();
@@ -78,6 +97,8 @@ class SexController : public BaseController {
 class SkinController : public BaseController {
   public:
     static inline SkinController* instance = nullptr;
+    // The skin every figure shares: the saved tone's texture and colour, copied onto each skin surface.
+    engine::Material skinMaterial;
     static engine::Color GetSkinColor(Data::SkinType type);
     static std::string GetSkinLabel(Data::SkinType type);
     void Init() override;

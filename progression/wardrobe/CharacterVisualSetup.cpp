@@ -11,6 +11,8 @@
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "progression/wardrobe/DressingRoomController.h"
 #include "progression/wardrobe/VisualSetup.h"
 
@@ -68,6 +70,10 @@ void CharacterVisualSetup::BuildFromCatalogue() {
     for (VisualOnCharacter& entry : VisualData) {
         if (!entry.item.empty() || !entry.anchor) continue;
         engine::GameObject& anchor = *entry.anchor;
+        if (anchor.GetComponent<engine::ui::Image>() != nullptr) {
+            BuildPictures(entry, *catalogue);
+            continue;
+        }
         const auto* shape = anchor.GetComponent<engine::Renderer>();
         for (const VisualItemProperties& props : catalogue->GetVisualItemPropertiesList(entry.type)) {
             engine::GameObject* go = engine::GameObject::Create(
@@ -101,8 +107,34 @@ void CharacterVisualSetup::BuildFromCatalogue() {
     }
 }
 
+// A figure drawn in the interface wears each item as its picture, laid over the slot's place on the figure.
+void CharacterVisualSetup::BuildPictures(VisualOnCharacter& entry, const VisualSetup& catalogue) {
+    engine::GameObject& anchor = *entry.anchor;
+    for (const VisualItemProperties& props : catalogue.GetVisualItemPropertiesList(entry.type)) {
+        engine::GameObject* go = engine::GameObject::Create<engine::ui::RectTransform>(
+            anchor.name() + "_" + std::to_string(props.id), anchor.transform());
+        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(go->transform())) {
+            rect->SetAnchorMin({0, 0});
+            rect->SetAnchorMax({1, 1});
+            rect->SetSizeDelta({0, 0});
+        }
+        if (props.id >= 0 && !props.icon.empty()) {
+            auto* picture = go->AddComponent<engine::ui::Image>();
+            picture->sprite = props.icon;
+            picture->preserveAspect = anchor.GetComponent<engine::ui::Image>()->preserveAspect;
+            picture->raycastTarget = false;
+        }
+        go->SetActive(false);
+        entry.item.push_back({props.id, engine::Ref<engine::GameObject>(go)});
+    }
+}
+
 FaceChanger* CharacterVisualSetup::faceChanger() const {
     return gameObject()->GetComponent<FaceChanger>();
+}
+
+FaceChanger* CharacterVisualSetup::FemaleFace(Data::VisualType type) const {
+    return sexType == Data::SexType::Female && type == Data::VisualType::Face ? faceChanger() : nullptr;
 }
 
 void CharacterVisualSetup::Switch(VisualOnCharacter& entry, int id, engine::Vector3* position) {
@@ -119,8 +151,8 @@ engine::Vector3 CharacterVisualSetup::ShowItem(Data::VisualType type, int id) {
     engine::Vector3 position = engine::Vector3::zero();
     for (VisualOnCharacter& entry : VisualData) {
         if (entry.type != type) continue;
-        if (sexType == Data::SexType::Female && type == Data::VisualType::Face) {
-            if (FaceChanger* face = faceChanger()) face->ChangeFace(id);
+        if (FaceChanger* face = FemaleFace(type)) {
+            face->ChangeFace(id);
             continue;
         }
         Switch(entry, id, &position);
@@ -144,8 +176,8 @@ void CharacterVisualSetup::RefreshByData() {
     auto* progress = PlayerData::ProgressWrapper();
     for (VisualOnCharacter& entry : VisualData) {
         const int worn = progress != nullptr ? progress->Visuals().GetCurrentVisualId(entry.type) : -1;
-        if (sexType == Data::SexType::Female && entry.type == Data::VisualType::Face) {
-            if (FaceChanger* face = faceChanger()) face->ChangeFace(worn);
+        if (FaceChanger* face = FemaleFace(entry.type)) {
+            face->ChangeFace(worn);
             continue;
         }
         Switch(entry, worn, nullptr);
@@ -156,9 +188,9 @@ void CharacterVisualSetup::ShowClean() {
     BuildFromCatalogue();
     auto* progress = PlayerData::ProgressWrapper();
     for (VisualOnCharacter& entry : VisualData) {
-        if (sexType == Data::SexType::Female && entry.type == Data::VisualType::Face) {
+        if (FaceChanger* face = FemaleFace(entry.type)) {
             const int worn = progress != nullptr ? progress->Visuals().GetCurrentVisualId(entry.type) : -1;
-            if (FaceChanger* face = faceChanger()) face->ChangeFace(worn);
+            face->ChangeFace(worn);
             continue;
         }
         Switch(entry, 0, nullptr);

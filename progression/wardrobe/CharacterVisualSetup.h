@@ -17,6 +17,7 @@
 // The placeholder colour of a clothing item, the same on the figure and in the wardrobe list.
 engine::Color VisualItemColor(int id);
 class FaceChanger;
+class VisualSetup;
 
 struct ItemOnCharacter {
     int id = 0;
@@ -55,6 +56,9 @@ class CharacterVisualSetup : public engine::Component {
     void BuildFromCatalogue();
     void Switch(VisualOnCharacter& entry, int id, engine::Vector3* position);
     FaceChanger* faceChanger() const;
+    // The female figure's face is a texture of its head where it has one: the face slot's item is not shown.
+    FaceChanger* FemaleFace(Data::VisualType type) const;
+    void BuildPictures(VisualOnCharacter& entry, const VisualSetup& catalogue);
     engine::Routine DelayedShow(Data::VisualType type, int id, float delay);
     bool built_ = false;
 };

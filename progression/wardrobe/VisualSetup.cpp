@@ -1,5 +1,8 @@
 #include "progression/wardrobe/VisualSetup.h"
 
+#include "engine/GameObject.h"
+#include "progression/wardrobe/CharacterVisualSetup.h"
+
 #include <array>
 
 #include "data/catalogues/CatalogueJson.h"
@@ -150,4 +153,71 @@ std::unique_ptr<VisualSetup> VisualSetup::FromJson(const std::string& text, cons
         setup->VisualData.push_back(std::move(slot));
     }
     return setup;
+}
+
+// ---- where an item stands on the figure ----
+
+engine::Transform* VisualSetup::GetTransform(Data::VisualType type, int id) const {
+    const Data::SexType sex =
+        this == ForSex(Data::SexType::Female) ? Data::SexType::Female : Data::SexType::Male;
+    for (const VisualCharacterSceneSetup* seated :
+         engine::GameObject::FindObjectsOfType<VisualCharacterSceneSetup>()) {
+        if (seated->sexType != sex || !seated->setup) continue;
+        for (const VisualOnCharacter& entry : seated->setup->VisualData) {
+            if (entry.type != type) continue;
+            for (const ItemOnCharacter& item : entry.item)
+                if (item.id == id && item.objectOnScene) return item.objectOnScene->transform();
+        }
+    }
+    return nullptr;
+}
+
+// ---- the default outfits ----
+
+const std::vector<VisualAtStart>* VisualDefault::GetVisualData(Data::SexType sex) const {
+    if (sex == Data::SexType::Male) return &DefaultMaleVisualData;
+    if (sex == Data::SexType::Female) return &DefaultFemaleVisualData;
+    return nullptr;
+}
+
+const std::vector<int>* VisualDefault::GetId(Data::VisualType type, Data::SexType sex) const {
+    const std::vector<VisualAtStart>* outfit = GetVisualData(sex);
+    if (outfit == nullptr) return nullptr;
+    for (const VisualAtStart& entry : *outfit)
+        if (entry.type == type) return &entry.startId;
+    return nullptr;
+}
+
+std::unique_ptr<VisualDefault> VisualDefault::FromJson(const std::string& text) {
+    auto json = Data::CatalogueJson::Load("VisualDefault", text);
+    if (!json) return nullptr;
+    auto out = std::make_unique<VisualDefault>();
+    auto read = [&](const char* key, std::vector<VisualAtStart>& into) {
+        const auto it = json->find(key);
+        if (it == json->end() || !it->is_array()) return;
+        for (const auto& e : *it) {
+            if (!e.is_object()) continue;
+            VisualAtStart entry;
+            entry.name = Data::CatalogueJson::Read(e, "name", "", "VisualDefault");
+            entry.type =
+                static_cast<Data::VisualType>(Data::CatalogueJson::Read<int>(e, "type", 0, "VisualDefault"));
+            if (const auto ids = e.find("startId"); ids != e.end() && ids->is_array())
+                for (const auto& id : *ids)
+                    if (id.is_number_integer()) entry.startId.push_back(id.get<int>());
+            into.push_back(std::move(entry));
+        }
+    };
+    read("DefaultMaleVisualData", out->DefaultMaleVisualData);
+    read("DefaultFemaleVisualData", out->DefaultFemaleVisualData);
+    return out;
+}
+
+const VisualDefault* VisualDefault::Instance() {
+    static const std::unique_ptr<VisualDefault> instance = [] {
+        auto text = Data::CatalogueJson::ReadAsset("VisualDefault");
+        auto loaded = text ? FromJson(*text) : nullptr;
+        if (!loaded) engine::Debug::LogError("VisualDefault cannot be instanced.");
+        return loaded;
+    }();
+    return instance.get();
 }

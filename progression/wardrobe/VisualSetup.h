@@ -8,6 +8,7 @@
 #include "data/save/SaveDataEnums.h"
 #include "engine/Math.h"
 #include "engine/ReflectComponent.h"
+#include "engine/Transform.h"
 
 // One clothing item of a slot. Id 0 is the slot's default item, -1 (glasses only) means none, ids
 // above 100 are special items (packs, the bonus item 200, the beginner pack 201).
@@ -70,6 +71,9 @@ class VisualSetup {
     // The pack label of the item; empty when it has none.
     std::string GetItemLabelSprite(Data::VisualType type, int id) const;
     const VisualItemProperties* FindItem(Data::VisualType type, int id) const;
+    // Where the item stands on the room's figure of this catalogue's sex: the transform of its object on
+    // the seated streamer; null when no such figure or item is in the scene.
+    engine::Transform* GetTransform(Data::VisualType type, int id) const;
 
     // The catalogue of that sex (loaded on first use), or null when it cannot be read.
     static const VisualSetup* ForSex(Data::SexType sex);
@@ -80,4 +84,27 @@ class VisualSetup {
     // Forgets both catalogues, so the next use reads the shipped ones again (tests).
     static void ResetForTests();
     static std::unique_ptr<VisualSetup> FromJson(const std::string& text, const char* assetName);
+};
+
+// The default outfit of each sex (assets/Catalogues/VisualDefault.json): per slot, the items a streamer
+// starts with. Kept as the catalogue's record of a new streamer's clothes; the saves start at id 0.
+struct VisualAtStart {
+    std::string name;
+    Data::VisualType type = Data::VisualType::Body;
+    std::vector<int> startId;
+};
+
+class VisualDefault {
+  public:
+    std::vector<VisualAtStart> DefaultMaleVisualData;
+    std::vector<VisualAtStart> DefaultFemaleVisualData;
+
+    // The sex's outfit; null for a value that is neither male nor female.
+    const std::vector<VisualAtStart>* GetVisualData(Data::SexType sex) const;
+    // The start ids of the sex's first entry for the slot; null when none matches.
+    const std::vector<int>* GetId(Data::VisualType type, Data::SexType sex) const;
+
+    // Loaded on first use; null (logged) when the asset cannot be read.
+    static const VisualDefault* Instance();
+    static std::unique_ptr<VisualDefault> FromJson(const std::string& text);
 };

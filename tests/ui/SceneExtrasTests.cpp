@@ -9,6 +9,7 @@
 
 #include "core/CatController.h"
 #include "core/EventsVisualController.h"
+#include "core/GamePrefabInitializer.h"
 #include "core/LowMemoryManager.h"
 #include "core/RateUsController.h"
 #include "data/config/Constants.h"
@@ -304,6 +305,29 @@ TEST_F(SceneExtrasTest, ALowMemoryWarningRunsItsThreeStepsOnceASecond) {
     Run(0.6);
     engine::Memory::lowMemory.Invoke();
     EXPECT_EQ(LowMemoryManager::index, 0);
+}
+
+TEST_F(SceneExtrasTest, ALocationsDecorationsReachTheGamesDecorationsControllerWhenItListsAny) {
+    Build();
+    engine::GameObject* holder = engine::GameObject::Create("MainGame", root->transform());
+    auto* decorations = holder->AddComponent<EventsVisualController>();
+    decorations->Objects.resize(1);
+    decorations->Objects[0].EventId = "template_own";
+    auto* prefab = holder->AddComponent<GamePrefabInitializer>();
+    prefab->eventsVisualController = decorations;
+    engine::GameObject* environment = engine::GameObject::Create("Environment", root->transform());
+
+    prefab->Setup({}, environment);
+    ASSERT_EQ(decorations->Objects.size(), 1u) << "a scene that lists none keeps the template's";
+    EXPECT_EQ(decorations->Objects[0].EventId, "template_own");
+
+    EventVisualObjects snow;
+    snow.EventId = "new_year";
+    snow.Objects = {environment};
+    prefab->Setup({snow, snow}, environment);
+    ASSERT_EQ(decorations->Objects.size(), 2u);
+    EXPECT_EQ(decorations->Objects[0].EventId, "new_year");
+    EXPECT_EQ(decorations->Objects[1].Objects.front().get(), environment);
 }
 
 }  // namespace

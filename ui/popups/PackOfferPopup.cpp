@@ -4,6 +4,8 @@
 
 #include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
+#include "core/character/SexController.h"
+#include "data/save/InfoDataWrapper.h"
 #include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
@@ -40,6 +42,22 @@ void ColourPrice(engine::ui::Text* label, int amount) {
 }  // namespace
 
 // ---- pack offer ----
+
+void PackOfferPopup::Init() {
+    auto* info = PlayerData::InfoWrapper();
+    const bool female = info != nullptr && info->Sex() == Data::SexType::Female;
+    setup = female ? femaleSetup : maleSetup;
+    animator = female ? femaleAnimator : maleAnimator;
+    if (const auto& hidden = female ? maleSetup : femaleSetup; hidden && hidden->gameObject()->activeSelf())
+        hidden->gameObject()->SetActive(false);
+    if (setup) {
+        if (!setup->gameObject()->activeSelf()) setup->gameObject()->SetActive(true);
+        const engine::Color skin =
+            SkinController::GetSkinColor(info != nullptr ? info->Skin() : Data::SkinType{});
+        for (SkinSurface* surface : setup->gameObject()->GetComponentsInChildren<SkinSurface>(true))
+            if (auto* image = surface->gameObject()->GetComponent<engine::ui::Image>()) image->color = skin;
+    }
+}
 
 void PackOfferPopup::SetArguments(const PopupArgs& args) {
     packInfo.reset();
@@ -89,9 +107,14 @@ void PackOfferPopup::ShowPack(const StorePacksController::PackInfo& info) {
         if (packSprite_) picture->sprite = *packSprite_;
         picture->color = engine::Color::white();
         // The list of what the pack holds says more than a picture.
-        picture->gameObject()->SetActive(!itemsParent);
+        picture->gameObject()->SetActive(!itemsParent && !setup);
+    }
+    if (setup) {
+        setup->ShowClean();
+        for (const auto& [type, id] : info.Items) (void)setup->ShowItem(type, id);
     }
     BuildItems(info);
+    if (eventsVisualController) eventsVisualController->Setup(static_cast<int>(info.Type));
     if (sendAnalytics) FirebaseAnalytics::SendPacksOfferEvent(Data::OfferType::Shown, name);
 }
 
@@ -113,12 +136,17 @@ bool PackOfferPopup::ShowItem(Data::VisualType type, int id) {
             Kestrova::Localization::LocalizeTextCulture::ToUpper(Localizator::localized(props->nameKey)));
     if (vygoda) vygoda->SetText(std::string());
     if (picture) {
-        // The item's own colour stands for it, on a plain picture.
+        // The item's own colour stands for it, on a plain picture, where no figure wears it.
         if (!packSprite_) packSprite_ = picture->sprite;
         picture->sprite.clear();
         picture->color = VisualItemColor(id);
-        picture->gameObject()->SetActive(true);
+        picture->gameObject()->SetActive(!setup);
     }
+    if (setup) {
+        setup->ShowClean();
+        (void)setup->ShowItem(type, id);
+    }
+    if (eventsVisualController) eventsVisualController->Setup(0);
     for (auto& o : showOnlyInPackMode)
         if (o) o->SetActive(false);
     if (buyButton) {

@@ -3,11 +3,14 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "core/EventsVisualController.h"
+#include "progression/wardrobe/CharacterVisualSetup.h"
 #include "services/store/StorePacksController.h"
 #include "ui/popups/BasePopup.h"
 
@@ -37,15 +40,28 @@ class PackOfferPopup : public BasePopup {
     engine::Ref<engine::ui::RectTransform> itemsParent;
     std::string itemPrefab = "Popups/PackItemChip";
     std::vector<engine::Ref<engine::GameObject>> showOnlyInPackMode;
+    // The preview figures of both sexes; the one of the streamer's sex wears the pack or the item.
+    engine::Ref<CharacterVisualSetup> maleSetup;
+    engine::Ref<CharacterVisualSetup> femaleSetup;
+    engine::Ref<engine::Animator> maleAnimator;
+    engine::Ref<engine::Animator> femaleAnimator;
+    // Decorations of a seasonal event shown with the packs it names.
+    engine::Ref<EventsVisualController> eventsVisualController;
+    // The figure in use.
+    engine::Ref<CharacterVisualSetup> setup;
+    engine::Ref<engine::Animator> animator;
     std::optional<StorePacksController::PackInfo> packInfo;
     std::optional<ItemInfo> itemInfo;
     TAPCAST_FIELDS(PackOfferPopup, BasePopup, sendAnalytics, title, vygoda, price, buyButton, equipButton,
-                   picture, itemsParent, itemPrefab, showOnlyInPackMode)
+                   picture, itemsParent, itemPrefab, showOnlyInPackMode, maleSetup, femaleSetup, maleAnimator,
+                   femaleAnimator, eventsVisualController)
     TAPCAST_METHODS(PackOfferPopup, BasePopup, OnBuyClick, OnEquipClick, OnCloseClick)
 
     static std::optional<StorePacksController::PackInfo> GetAvailablePack(const std::string& exact) {
         return StorePacksController::GetAvailablePack(exact);
     }
+    // The figure follows the streamer's sex, in the streamer's skin tone.
+    void Init() override;
     void SetArguments(const PopupArgs& args) override;
     void OnShadeClickHandler() override;
     void ShowPack(const StorePacksController::PackInfo& info);
