@@ -188,7 +188,9 @@ engine::Routine RemoteData::FetchDataRoutine() {
     request->timeout = timeout > 0 ? timeout : 5;
     Log("Requesting data...");
     request->SendWebRequest();
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    // The routine's frame keeps the request; a wait already over would release a captured copy twice.
+    engine::WebRequest* pending = request.get();
+    co_await engine::WaitUntil([pending] { return pending->isDone(); });
     const auto alive = weak.lock();
     if (!alive || *alive == nullptr) co_return;
     const bool ok = !request->isNetworkError() && !request->isHttpError();

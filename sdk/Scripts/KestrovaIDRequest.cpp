@@ -34,9 +34,9 @@ std::string KestrovaIDRequest::HeaderToken(const std::string& stamp) {
 }
 
 std::shared_ptr<engine::WebRequest> KestrovaIDRequest::Signed(std::shared_ptr<engine::WebRequest> request) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             engine::DeviceClock::UtcNow().time_since_epoch())
-                             .count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
+            .count();
     const std::string stamp = std::to_string(seconds);
     request->SetRequestHeader("param", stamp);
     request->SetRequestHeader("token", HeaderToken(stamp));
@@ -112,7 +112,8 @@ void KestrovaIDCheck::IsValidExtended(Verdict done) {
     }
     const bool hasAppId = !KestrovaIDChecker::GetTokenByType(TokenType::Admob_app_id).empty();
     KestrovaIDRequest::Validate(
-        tokens->JSON, engine::Application::identifier(), [done, hasAppId](const KestrovaIDRequest::Answer& a) {
+        tokens->JSON, engine::Application::identifier(),
+        [done, hasAppId](const KestrovaIDRequest::Answer& a) {
             if (!done) return;
             if (!a.body) return done(false, "Not available to parse tokens");
             // The answer itself stays out of the log: it may quote the ids.
@@ -120,7 +121,8 @@ void KestrovaIDCheck::IsValidExtended(Verdict done) {
             const auto j = nlohmann::json::parse(*a.body, nullptr, false);
             if (!j.is_object()) return done(false, "Not available to parse tokens");
             const auto result = j.find("result");
-            if (result != j.end() && result->is_boolean() && result->get<bool>()) return done(true, "Passed!");
+            if (result != j.end() && result->is_boolean() && result->get<bool>())
+                return done(true, "Passed!");
             if (!hasAppId) return done(false, "Check Admob app id. Value empty or not exist.");
             const auto message = j.find("message");
             done(false, message != j.end() && message->is_string() ? message->get<std::string>()
@@ -134,24 +136,47 @@ void KestrovaIDCheck::IsValid(std::function<void(bool)> done) {
     });
 }
 
-engine::Routine KestrovaIDCheck::ValidateIds(std::shared_ptr<std::optional<bool>> valid) {
-    co_await engine::NextFrame();
-    auto verdict = std::make_shared<std::optional<std::pair<bool, std::string>>>();
-    IsValidExtended([verdict](bool ok, const std::string& text) { *verdict = std::make_pair(ok, text); });
-    co_await engine::WaitUntil([verdict] { return verdict->has_value(); });
-    const auto& [ok, text] = **verdict;
-    if (ok) {
+namespace {
+
+struct Outcome {
+    bool done = false;
+    bool valid = false;
+    std::string text;
+};
+
+void Report(const Outcome& outcome) {
+    if (outcome.valid) {
         engine::Debug::Log("+++ Kestrova Ads IDs are valid!");
-    } else if (text == "Not available to parse tokens") {
+    } else if (outcome.text == "Not available to parse tokens") {
         engine::Debug::LogError(
             "--- Unable to check Kestrova Ads IDs, please check and update IDs in Kestrova / Идентификаторы "
             "рекламы!");
     } else {
         engine::Debug::LogError(
             "--- Kestrova Ads IDs are NOT VALID, please update IDs in Kestrova / Идентификаторы рекламы!");
-        engine::Debug::Log("Kestrova ids check: " + text);
+        engine::Debug::Log("Kestrova ids check: " + outcome.text);
     }
-    if (valid) *valid = ok;
+}
+
+void Start(const std::shared_ptr<Outcome>& outcome) {
+    KestrovaIDCheck::IsValidExtended([outcome](bool valid, const std::string& text) {
+        outcome->valid = valid;
+        outcome->text = text;
+        outcome->done = true;
+    });
+}
+
+}  // namespace
+
+engine::Routine KestrovaIDCheck::ValidateIds(std::shared_ptr<std::optional<bool>> valid) {
+    co_await engine::NextFrame();
+    const auto outcome = std::make_shared<Outcome>();
+    Start(outcome);
+    // The frame keeps the outcome alive; a wait already over would release a captured copy twice.
+    const Outcome* seen = outcome.get();
+    co_await engine::WaitUntil([seen] { return seen->done; });
+    Report(*seen);
+    if (valid) *valid = seen->valid;
 }
 
 }  // namespace Kestrova
