@@ -126,7 +126,10 @@ TEST_F(IdCheck, WithoutTokenStorageNothingIsSentAndTheCheckSaysSo) {
 
 TEST_F(IdCheck, NamesInTheAddressStayOnePieceOfThePath) {
     server.Route("GET", "/api/incrementVersion/com.tapcast.game/google_play", {.status = 200, .body = "42"});
-    server.Route("POST", "/api/getApp/..%2F..%2Fadmin", {.status = 200, .body = "{}"});
+    // The server reads the path decoded; had the name gone unescaped, the client would have folded its
+    // "../" away and asked for "/admin".
+    server.Route("POST", "/api/getApp/../../admin", {.status = 200, .body = "{}"});
+    server.Route("POST", "/admin", {.status = 200, .body = "climbed"});
     std::optional<KestrovaIDRequest::Answer> version;
     std::optional<KestrovaIDRequest::Answer> app;
     std::optional<KestrovaIDRequest::Answer> failed;
