@@ -156,11 +156,8 @@ TEST(TestDevices, TheShippedListHoldsNineteenDeviceIdsAndOnlyThose) {
     const struct {
         const char* id;
         bool device;
-    } cases[] = {{"0123456789abcdef0123456789ABCDEF", true},
-                 {"0123456789abcdef0123456789ABCDE", true},
-                 {"0123456789abcdef0123456789ABCD", false},
-                 {"0123456789abcdef0123456789ABCDEF0", false},
-                 {"0123456789abcdef0123456789ABCDEG", false},
-                 {"", false}};
+    } cases[] = {{"0123456789abcdef0123456789ABCDEF", true},  {"0123456789abcdef0123456789ABCDE", true},
+                 {"0123456789abcdef0123456789ABCD", false},   {"0123456789abcdef0123456789ABCDEF0", false},
+                 {"0123456789abcdef0123456789ABCDEG", false}, {"", false}};
     for (const auto& c : cases) EXPECT_EQ(Kestrova::KestrovaTestDevices::IsDeviceId(c.id), c.device) << c.id;
 }
