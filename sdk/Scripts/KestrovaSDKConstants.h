@@ -15,10 +15,17 @@ class KestrovaSDKConstants {
   public:
     static constexpr std::string_view PackageId = "com.kestrova.sdk";
     // The switches a build may define to shape the SDK.
-    static constexpr std::array<std::string_view, 11> Defines = {
-        "USE_FACEBOOK",        "USE_FIREBASE",           "USE_FIREBASE_EVENTS", "USE_ADJUST",
-        "SDK_AMPLITUDE_DONT_INCREASE_SESSION", "USE_AMPLITUDE_SESSIONS", "USE_FACEBOOK_EVENTS",
-        "DISABLE_ADS",         "CUSTOM_NETWORK_LIST",    "USE_GDPR_EXTENDED_SCENE", "USE_VELLITUNE"};
+    static constexpr std::array<std::string_view, 11> Defines = {"USE_FACEBOOK",
+                                                                 "USE_FIREBASE",
+                                                                 "USE_FIREBASE_EVENTS",
+                                                                 "USE_ADJUST",
+                                                                 "SDK_AMPLITUDE_DONT_INCREASE_SESSION",
+                                                                 "USE_AMPLITUDE_SESSIONS",
+                                                                 "USE_FACEBOOK_EVENTS",
+                                                                 "DISABLE_ADS",
+                                                                 "CUSTOM_NETWORK_LIST",
+                                                                 "USE_GDPR_EXTENDED_SCENE",
+                                                                 "USE_VELLITUNE"};
 
     // The SDK was copied in as "Kestrova/Ads" under the assets folder rather than shipped as a package.
     static bool IsSubmodule();
