@@ -35,7 +35,8 @@ std::unique_ptr<VisualDefault> VisualDefault::FromJson(const std::string& text) 
             if (auto n = e.find("name"); n != e.end() && n->is_string()) entry.name = n->get<std::string>();
             const auto t = e.find("type");
             // A slot the game does not have is left out rather than read as the body.
-            if (t == e.end() || !t->is_number_integer() || t->get<int>() < 0 || t->get<int>() >= VisualTypeCount)
+            if (t == e.end() || !t->is_number_integer() || t->get<int>() < 0 ||
+                t->get<int>() >= VisualTypeCount)
                 continue;
             entry.type = static_cast<VisualType>(t->get<int>());
             if (auto ids = e.find("startId"); ids != e.end() && ids->is_array()) {

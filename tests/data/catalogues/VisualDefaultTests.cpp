@@ -37,7 +37,8 @@ TEST_F(VisualDefaultTest, EntriesForSlotsTheGameLacksAreLeftOut) {
     ASSERT_NE(asset, nullptr);
     ASSERT_EQ(asset->DefaultMaleVisualData.size(), 2u);
     ASSERT_NE(asset->GetId(VisualType::Hair, SexType::Male), nullptr);
-    EXPECT_EQ(*asset->GetId(VisualType::Hair, SexType::Male), (std::vector<int32_t>{3, 4})) << "the first wins";
+    EXPECT_EQ(*asset->GetId(VisualType::Hair, SexType::Male), (std::vector<int32_t>{3, 4}))
+        << "the first wins";
     EXPECT_EQ(asset->GetId(VisualType::Hair, SexType::Female), nullptr);
     EXPECT_EQ(VisualDefault::FromJson("[1, 2]"), nullptr);
 }
