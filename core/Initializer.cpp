@@ -3,6 +3,8 @@
 #if defined(TAPCAST_DEVELOPER_BUILD)
 #include "engine/Instantiate.h"
 #include "services/developer/KestrovaGameplayTestSuite.h"
+#include "data/helpers/CoroutineBehaviour.h"
+#include "sdk/Scripts/KestrovaIDRequest.h"
 #endif
 
 #include <exception>
@@ -89,6 +91,10 @@ void Initializer::StartGameplayTestSuite() {
     tests->AddButton("Log", "Log a line", [] { engine::Debug::Log("Test suite: a plain line"); });
     tests->AddButton("Log", "Log a warning", [] { engine::Debug::LogWarning("Test suite: a warning"); });
     tests->AddButton("Log", "Log an error", [] { engine::Debug::LogError("Test suite: an error"); });
+    // The ad ids of the settings, checked by the publisher's configuration server; the verdict is logged.
+    tests->AddButton("SDK", "Check ad ids", [] {
+        Kestrova::Helpers::Utils::CoroutineBehaviour::Run(Kestrova::KestrovaIDCheck::ValidateIds());
+    });
 }
 #endif
 

@@ -137,7 +137,7 @@ void AnalyticsClientStandIn::Send(const std::string& call, nlohmann::ordered_jso
     W().Push(Line{vendor_, std::move(record)});
 }
 
-std::string AnalyticsClientStandIn::DeviceId() {
+std::string AnalyticsClientStandIn::getDeviceId() {
     if (!deviceId_.empty()) return deviceId_;
     const std::string path = engine::Files::Join(
         engine::Files::Join(engine::Application::persistentDataPath(), "analytics"), vendor_ + ".id");
@@ -150,6 +150,11 @@ std::string AnalyticsClientStandIn::DeviceId() {
     (void)engine::Files::CreateDirectories(path.substr(0, path.find_last_of('/')));
     (void)engine::Files::WriteAtomic(path, deviceId_);
     return deviceId_;
+}
+
+void AnalyticsClientStandIn::trackSessionEvents(bool track) {
+    trackSessionEvents_ = track;
+    Send("trackSessionEvents", {{"track", track}});
 }
 
 void AnalyticsClientStandIn::Flush() {

@@ -19,7 +19,9 @@ class AnalyticsClientStandIn {
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     [[nodiscard]] bool enabled() const { return enabled_; }
     // The client's own id for this device, made once and kept in its file beside the log.
-    [[nodiscard]] std::string DeviceId();
+    [[nodiscard]] std::string getDeviceId();
+    // Whether the client itself reports session starts and ends; the choice is written as a line too.
+    void trackSessionEvents(bool track);
 
     // The file this vendor writes to.
     [[nodiscard]] std::string LogPath() const;
@@ -34,6 +36,7 @@ class AnalyticsClientStandIn {
     std::string vendor_;
     std::string deviceId_;
     bool enabled_ = true;
+    bool trackSessionEvents_ = true;
 };
 
 }  // namespace platform

@@ -8,12 +8,12 @@
 namespace Kestrova::Helpers::Security {
 
 void SFloat::Set(float value) {
-    offset_ = static_cast<uint32_t>(engine::Random::Range(-SInt::offsetMagnitude, SInt::offsetMagnitude - 1));
-    value_ = std::bit_cast<uint32_t>(value) ^ offset_;
+    offset = static_cast<uint32_t>(engine::Random::Range(-SInt::offsetMagnitude, SInt::offsetMagnitude - 1));
+    _value = std::bit_cast<uint32_t>(value) ^ offset;
 }
 
 float SFloat::Value() const {
-    return std::bit_cast<float>(value_ ^ offset_);
+    return std::bit_cast<float>(_value ^ offset);
 }
 
 std::string SFloat::ToString() const {
@@ -23,8 +23,8 @@ std::string SFloat::ToString() const {
 }
 
 void SInt::Set(int32_t value) {
-    offset_ = static_cast<uint32_t>(engine::Random::Range(-offsetMagnitude, offsetMagnitude - 1));
-    value_ = static_cast<uint32_t>(value) - offset_;
+    offset = static_cast<uint32_t>(engine::Random::Range(-offsetMagnitude, offsetMagnitude - 1));
+    _value = static_cast<uint32_t>(value) - offset;
 }
 
 }  // namespace Kestrova::Helpers::Security

@@ -22,8 +22,8 @@ class SFloat {
 
   private:
     void Set(float value);
-    uint32_t offset_ = 0;
-    uint32_t value_ = 0;
+    uint32_t offset = 0;
+    uint32_t _value = 0;
 };
 
 // An integer kept as value - offset with a random offset in [-2^30, 2^30), in wrapping 32-bit arithmetic.
@@ -37,13 +37,13 @@ class SInt {
         return *this;
     }
     operator int32_t() const { return Value(); }  // NOLINT(google-explicit-constructor)
-    int32_t Value() const { return static_cast<int32_t>(static_cast<uint32_t>(value_) + offset_); }
+    int32_t Value() const { return static_cast<int32_t>(static_cast<uint32_t>(_value) + offset); }
     std::string ToString() const { return std::to_string(Value()); }
 
   private:
     void Set(int32_t value);
-    uint32_t offset_ = 0;
-    uint32_t value_ = 0;
+    uint32_t offset = 0;
+    uint32_t _value = 0;
 };
 
 }  // namespace Kestrova::Helpers::Security

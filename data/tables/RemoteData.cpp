@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "data/helpers/CoroutineBehaviour.h"
 #include "engine/Debug.h"
 #include "engine/Text.h"
 #include "engine/WebRequest.h"
@@ -153,30 +154,47 @@ std::optional<std::string> RemoteData::ResolveUrl(std::string_view url) {
     return std::string(trimmed);
 }
 
-void RemoteData::FetchData() {
+std::optional<std::string> RemoteData::RequestUrl() {
     const std::string url = DataURL();
     if (engine::IsBlank(url)) {
         LogWarning("Data URL is empty");
         MarkReady(false);
-        return;
+        return std::nullopt;
     }
-    const std::optional<std::string> resolved = ResolveUrl(url);
+    std::optional<std::string> resolved = ResolveUrl(url);
     if (!resolved) {
         LogWarning("Data URL is not an http or https address");
         MarkReady(false);
-        return;
     }
-    auto request = engine::WebRequest::Get(*resolved);
+    return resolved;
+}
+
+void RemoteData::FetchData() {
+    // The checks of the address run at once, so a table without one is ready before this returns.
+    const std::optional<std::string> url = RequestUrl();
+    if (!url) return;
+    if (!CoroutineBehaviour::Run(FetchDataRoutine())) {
+        LogWarning("Request data error: no routine runner");
+        MarkReady(false);
+    }
+}
+
+engine::Routine RemoteData::FetchDataRoutine() {
+    // A table may be destroyed while its request runs: from then on only the weak handle is touched.
+    const std::weak_ptr<RemoteData*> weak = self_;
+    const std::optional<std::string> url = RequestUrl();
+    if (!url) co_return;
+    auto request = engine::WebRequest::Get(*url);
     request->timeout = timeout > 0 ? timeout : 5;
     Log("Requesting data...");
-    std::weak_ptr<RemoteData*> weak = self_;
-    request->completed = [weak](engine::WebRequest& done) {
-        const auto alive = weak.lock();
-        if (!alive || *alive == nullptr) return;
-        const bool ok = !done.isNetworkError() && !done.isHttpError();
-        (*alive)->Completed(ok, done.responseCode(), done.error(), done.text());
-    };
     request->SendWebRequest();
+    // The routine's frame keeps the request; a wait already over would release a captured copy twice.
+    engine::WebRequest* pending = request.get();
+    co_await engine::WaitUntil([pending] { return pending->isDone(); });
+    const auto alive = weak.lock();
+    if (!alive || *alive == nullptr) co_return;
+    const bool ok = !request->isNetworkError() && !request->isHttpError();
+    (*alive)->Completed(ok, request->responseCode(), request->error(), request->text());
 }
 
 void RemoteData::Completed(bool ok, long status, const std::string& error, const std::string& body) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/helpers/CorvelEvent.h"
+#include "engine/Routine.h"
 
 namespace Data {
 enum class MessageType {
@@ -47,8 +48,11 @@ class RemoteData {
     virtual void OnData(const std::string& text) = 0;
     // Auto: starts a download; otherwise ready at once (OnDataReady(false) before Init returns).
     virtual void Init();
-    // Starts a download whatever the fetch behaviour and readiness.
+    // Starts a download whatever the fetch behaviour and readiness, on the persistent routine runner.
     void FetchData();
+    // The download: sends the request, waits a frame at a time until it is done, then hands the body on and
+    // marks the table ready. A table destroyed while its download runs is left alone.
+    engine::Routine FetchDataRoutine();
     // Once only: sets IsReady and raises OnDataReady(withFetching).
     void MarkReady(bool withFetching);
 
@@ -71,6 +75,8 @@ class RemoteData {
 
   private:
     void Completed(bool ok, long status, const std::string& error, const std::string& body);
+    // A request for the table's address, or nullopt (warned, ready with false) when there is none to make.
+    std::optional<std::string> RequestUrl();
     std::shared_ptr<RemoteData*> self_;  // cleared on destruction, so a late reply finds no table
 };
 

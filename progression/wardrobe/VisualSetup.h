@@ -85,26 +85,3 @@ class VisualSetup {
     static void ResetForTests();
     static std::unique_ptr<VisualSetup> FromJson(const std::string& text, const char* assetName);
 };
-
-// The default outfit of each sex (assets/Catalogues/VisualDefault.json): per slot, the items a streamer
-// starts with. Kept as the catalogue's record of a new streamer's clothes; the saves start at id 0.
-struct VisualAtStart {
-    std::string name;
-    Data::VisualType type = Data::VisualType::Body;
-    std::vector<int> startId;
-};
-
-class VisualDefault {
-  public:
-    std::vector<VisualAtStart> DefaultMaleVisualData;
-    std::vector<VisualAtStart> DefaultFemaleVisualData;
-
-    // The sex's outfit; null for a value that is neither male nor female.
-    const std::vector<VisualAtStart>* GetVisualData(Data::SexType sex) const;
-    // The start ids of the sex's first entry for the slot; null when none matches.
-    const std::vector<int>* GetId(Data::VisualType type, Data::SexType sex) const;
-
-    // Loaded on first use; null (logged) when the asset cannot be read.
-    static const VisualDefault* Instance();
-    static std::unique_ptr<VisualDefault> FromJson(const std::string& text);
-};

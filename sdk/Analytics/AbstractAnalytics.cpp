@@ -1,5 +1,7 @@
 #include "sdk/Analytics/AbstractAnalytics.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <chrono>
 #include <optional>
@@ -67,8 +69,8 @@ int CountRewardedView(const std::string& counterKey, const std::string& title) {
     return count;
 }
 
-bool IsTier(int count) {
-    return count == 1 || count == 3 || count == 10 || count == 20 || count == 100 || count == 300;
+bool IsTier(int count, std::span<const int> tiers) {
+    return std::find(tiers.begin(), tiers.end(), count) != tiers.end();
 }
 
 }  // namespace Routines

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <span>
 #include <cstdint>
 #include <string>
 
@@ -59,8 +61,9 @@ void StampFirstOpen(const std::string& firstOpenKey);
 bool CheckRetentionDay1(const std::string& firstOpenKey, const std::string& retentionFlagKey);
 // Adds one rewarded view for a rewarded revenue report; answers the new count (0 for other kinds).
 int CountRewardedView(const std::string& counterKey, const std::string& title);
-// The views that send a tier event ("rew_1", "rew_3", ...).
-bool IsTier(int count);
+// The rewarded-view counts that send a tier event ("rew_1", "rew_3", ...).
+inline constexpr std::array<int, 6> kRewardedTiers = {1, 3, 10, 20, 100, 300};
+bool IsTier(int count, std::span<const int> tiers);
 }  // namespace Routines
 
 }  // namespace Kestrova::Analytics

@@ -37,8 +37,9 @@ void AdjustAnalytics::Init(bool allowPersonalized, bool /*isNewUser*/) {
         }
     }
     enabled_ = allowPersonalized;
-    Client().SetEnabled(enabled_);
-    Client().Send("start", {{"environment", "production"}, {"url_strategy", "india"}});
+    adjustComponent = &Client();
+    adjustComponent->SetEnabled(enabled_);
+    adjustComponent->Send("start", {{"environment", "production"}, {"url_strategy", "india"}});
     isInited = true;
     engine::Debug::Log("Adjust inited");
     KestrovaLocator::getPlugin()->ExecuteWithDelay(1.0f, [this] { SendCustomEvents(); });
@@ -50,15 +51,15 @@ std::string AdjustAnalytics::GetTokenByEventName(const std::string& name) const 
 }
 
 std::string AdjustAnalytics::GetDeviceId() {
-    return isInited && enabled_ ? Client().DeviceId() : std::string();
+    return isInited && enabled_ ? adjustComponent->getDeviceId() : std::string();
 }
 
 void AdjustAnalytics::SendEvent(const std::string& name) {
     if (!isInited) return;
     const std::string token = GetTokenByEventName(name);
     if (token.empty()) return;
-    Client().Send("trackEvent",
-                  {{"event_token", token}, {"callback_parameters", nlohmann::ordered_json::object()}});
+    adjustComponent->Send(
+        "trackEvent", {{"event_token", token}, {"callback_parameters", nlohmann::ordered_json::object()}});
 }
 
 void AdjustAnalytics::SendEvent(const std::string& name, const AnalyticsDictionary& properties) {
@@ -69,7 +70,8 @@ void AdjustAnalytics::SendEvent(const std::string& name, const AnalyticsDictiona
     if (properties.is_object()) {
         for (const auto& [key, value] : properties.items()) parameters[key] = TextOf(value);
     }
-    Client().Send("trackEvent", {{"event_token", token}, {"callback_parameters", std::move(parameters)}});
+    adjustComponent->Send("trackEvent",
+                          {{"event_token", token}, {"callback_parameters", std::move(parameters)}});
 }
 
 void AdjustAnalytics::SetCollectDataAvailable(bool isAvailable) {
@@ -87,14 +89,14 @@ void AdjustAnalytics::TrackRevenue(const std::string& item, double revenue, cons
                                    const std::string& title, const std::string& /*category*/) {
     if (!isInited || !(revenue > 0.0)) return;
     const int count = Routines::CountRewardedView(_afRewardedPrefs, title);
-    if (Routines::IsTier(count)) SendEvent("rew_" + std::to_string(count));
-    Client().Send("trackAdRevenue", {{"source", RevenueSource(item)},
-                                     {"revenue", revenue},
-                                     {"currency", currency},
-                                     {"impressions", 1},
-                                     {"network", item},
-                                     {"unit", title},
-                                     {"placement", title}});
+    if (Routines::IsTier(count, _tiers)) SendEvent("rew_" + std::to_string(count));
+    adjustComponent->Send("trackAdRevenue", {{"source", RevenueSource(item)},
+                                             {"revenue", revenue},
+                                             {"currency", currency},
+                                             {"impressions", 1},
+                                             {"network", item},
+                                             {"unit", title},
+                                             {"placement", title}});
 }
 
 void AdjustAnalytics::SendCustomEvents() {

@@ -5,6 +5,10 @@
 
 #include "sdk/Analytics/AbstractAnalytics.h"
 
+namespace platform {
+class AnalyticsClientStandIn;
+}
+
 namespace Kestrova::Analytics {
 
 // The Adjust back end: events are known by tokens from the SDK settings, so an event without a token is
@@ -14,6 +18,7 @@ class AdjustAnalytics : public AbstractAnalyticsWithImpressionLevel {
     static constexpr const char* _afFirstOpenPrefs = "f34f43gh565hg2g234g43h_ajst_first_open_sent";
     static constexpr const char* _afRetention1Prefs = "f34f43gh565hg2g234g43h_ajst_retention1_sent";
     static constexpr const char* _afRewardedPrefs = "f34f43gh565hg2g234g43h_ajst_rewarded_counter";
+    static constexpr const std::array<int, 6>& _tiers = Routines::kRewardedTiers;
     static constexpr const char* _af5MinGameplay = "f34f43gh565hg2g234g43h_ajst_play_time_sent";
     static constexpr const char* _afPlayTime = "f34f43gh565hg2g234g43h_ajst_play_time";
 
@@ -42,6 +47,8 @@ class AdjustAnalytics : public AbstractAnalyticsWithImpressionLevel {
     void SaveGameplayTime();
 
     std::map<std::string, std::string> adjustEventTokens;
+    // The Adjust client, once started; every call after the start goes to it.
+    platform::AnalyticsClientStandIn* adjustComponent = nullptr;
     double lastInGameSavedGameTime = 0.0;
     bool enabled_ = false;
 };

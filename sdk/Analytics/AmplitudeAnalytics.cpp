@@ -62,7 +62,8 @@ void AmplitudeAnalytics::InitAllowed(bool allowPersonalized) {
     try {
         optOut_ = !allowPersonalized;
         // The key is the client's own business: it is never written to the log or the event file.
-        Client().Send("init", {{"track_session_events", false}, {"opt_out", optOut_}});
+        Client().trackSessionEvents(false);
+        Client().Send("init", {{"opt_out", optOut_}});
         isInited = true;
     } catch (const std::exception&) {
         isInited = false;
@@ -70,7 +71,7 @@ void AmplitudeAnalytics::InitAllowed(bool allowPersonalized) {
 }
 
 std::string AmplitudeAnalytics::GetDeviceId() {
-    return isInited ? Client().DeviceId() : std::string();
+    return isInited ? Client().getDeviceId() : std::string();
 }
 
 int AmplitudeAnalytics::daysOfPlaying() {
@@ -97,7 +98,7 @@ void AmplitudeAnalytics::SendEvent(const std::string& name, const AnalyticsDicti
     fields["event_type"] = name;
     fields["event_properties"] = properties.is_object() ? properties : AnalyticsDictionary::object();
     fields["user_properties"] = {{"playing_days", daysOfPlaying()}};
-    fields["device_id"] = Client().DeviceId();
+    fields["device_id"] = Client().getDeviceId();
     Client().Send("logEvent", std::move(fields));
 }
 
@@ -144,7 +145,7 @@ void AmplitudeAnalytics::TrackRevenue(const std::string& /*item*/, double revenu
                                  {"price", revenue},
                                  {"revenue_type", "ads"},
                                  {"event_properties", std::move(parameters)},
-                                 {"device_id", Client().DeviceId()}});
+                                 {"device_id", Client().getDeviceId()}});
 }
 
 }  // namespace Kestrova::Analytics

@@ -101,7 +101,7 @@ void FirebaseAnalytics::TrackRevenue(const std::string& /*item*/, double revenue
                   {{"name", "ecommerce_purchase"},
                    {"parameters", {{"type", title}, {"value", revenue}, {"currency", currency}}}});
     const int count = Routines::CountRewardedView(_fibRewardedPrefs, title);
-    if (Routines::IsTier(count)) {
+    if (Routines::IsTier(count, _tiers)) {
         Client().Send("logEvent", {{"name", "rew_" + std::to_string(count)},
                                    {"parameters", nlohmann::ordered_json::object()}});
     }

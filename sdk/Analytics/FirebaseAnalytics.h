@@ -22,6 +22,7 @@ class FirebaseAnalytics : public AbstractAnalyticsWithImpressionLevel {
     static constexpr const char* _fibFirstOpenPrefs = "f34f43gh565hg2g234g4_fib_first_open_sent";
     static constexpr const char* _fibRetention1Prefs = "f34f43gh565hg2g234g4_fib_retention1_sent";
     static constexpr const char* _fibRewardedPrefs = "f34f43gh565hg2g234g4_fib_rewarded_counter";
+    static constexpr const std::array<int, 6>& _tiers = Routines::kRewardedTiers;
 
     AnalyticsNetwork GetType() override { return AnalyticsNetwork::Firebase; }
     // Starts the back end with personalised consent only; without it nothing is ever fetched.

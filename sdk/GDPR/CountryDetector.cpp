@@ -18,7 +18,8 @@ struct State {
     std::string country;
     std::string source;
     bool isGdpr = false;
-    std::vector<CountryDetector::Listener> listeners;
+    // Callers waiting for the server's answer, in the order they asked.
+    std::vector<CountryDetector::Listener> CompleteListeners;
     bool requestRunning = false;
 };
 
@@ -90,10 +91,10 @@ void CountryDetector::DetectCountry(Listener onComplete) {
         if (onComplete) onComplete(s.country);
         return;
     }
-    if (onComplete) s.listeners.push_back(std::move(onComplete));
+    if (onComplete) s.CompleteListeners.push_back(std::move(onComplete));
     // With two or more waiting, a request is already running and its answer serves them all; a call
     // without a listener still needs one running.
-    if (s.listeners.size() <= 1 && !s.requestRunning) RequestFromServer();
+    if (s.CompleteListeners.size() <= 1 && !s.requestRunning) RequestFromServer();
 }
 
 bool CountryDetector::GetCountryFromDeviceSim() {
@@ -157,7 +158,7 @@ void CountryDetector::OnServerReply(bool ok, const std::string& text) {
 
 void CountryDetector::FireOnComplete() {
     std::vector<Listener> listeners;
-    listeners.swap(S().listeners);
+    listeners.swap(S().CompleteListeners);
     for (const Listener& l : listeners) {
         try {
             l(S().country);

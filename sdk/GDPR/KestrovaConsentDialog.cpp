@@ -38,7 +38,7 @@ void KestrovaConsentDialog::Init() {
 
 void KestrovaConsentDialog::Show(CompleteCallback onComplete, bool forceAsk, bool askAge, int forceAge,
                                  bool showPolicyState) {
-    onPrivacyCloseCallback_ = nullptr;
+    onPrivacyCloseCallback = nullptr;
     ConsentDialogShown = false;
     askAge_ = askAge;
     onComplete_ = std::move(onComplete);
@@ -53,7 +53,7 @@ void KestrovaConsentDialog::Show(CompleteCallback onComplete, bool forceAsk, boo
 }
 
 void KestrovaConsentDialog::ShowOnlyPrivacyDialog(std::function<void()> onClose) {
-    onPrivacyCloseCallback_ = std::move(onClose);
+    onPrivacyCloseCallback = std::move(onClose);
     gameObject()->SetActive(true);
     if (engine::GameObject* page = personalizationDialog.get()) page->SetActive(false);
     if (engine::GameObject* page = privacyDialog.get()) page->SetActive(true);
@@ -142,9 +142,9 @@ void KestrovaConsentDialog::ShowDialog() {
 }
 
 void KestrovaConsentDialog::OnPolicyAccepted() {
-    if (onPrivacyCloseCallback_) {
-        std::function<void()> onClose = std::move(onPrivacyCloseCallback_);
-        onPrivacyCloseCallback_ = nullptr;
+    if (onPrivacyCloseCallback) {
+        std::function<void()> onClose = std::move(onPrivacyCloseCallback);
+        onPrivacyCloseCallback = nullptr;
         CloseDialog(false);
         onClose();
         return;
@@ -161,9 +161,13 @@ void KestrovaConsentDialog::OnPolicyAccepted() {
         canBeDenied_ = !delay->waiting();
         engine::Ref<KestrovaConsentDialog> self = this;
         delay->onShown = [self] {
-            if (KestrovaConsentDialog* dialog = self.get()) dialog->canBeDenied_ = true;
+            if (KestrovaConsentDialog* dialog = self.get()) dialog->EnableDeny();
         };
     }
+}
+
+void KestrovaConsentDialog::EnableDeny() {
+    canBeDenied_ = true;
 }
 
 void KestrovaConsentDialog::OnPersonalDataAllowed() {

@@ -59,12 +59,14 @@ class KestrovaConsentDialog : public engine::Component {
     void ShowDialog();
     void OnPersonalizationAsked();
     void CloseDialog(bool save);
+    // The Deny button has appeared: a tap on it counts from now on.
+    void EnableDeny();
 
     KestrovaConsentDialogData answers_;
     CompleteCallback onComplete_;
     bool askAge_ = false;
     bool canBeDenied_ = false;
-    std::function<void()> onPrivacyCloseCallback_;
+    std::function<void()> onPrivacyCloseCallback;
     static inline engine::Ref<KestrovaConsentDialog> instance_;
 };
 

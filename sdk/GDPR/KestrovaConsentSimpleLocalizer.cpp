@@ -13,11 +13,9 @@
 
 namespace Kestrova {
 
-namespace {
+namespace {}  // namespace
 
-using Table = std::map<std::string, std::vector<std::string>>;
-
-const Table& Localizations() {
+const KestrovaConsentSimpleLocalizer::Table& KestrovaConsentSimpleLocalizer::localizations() {
     static const Table table = [] {
         Table t;
         const auto text = engine::Resources::LoadText("Settings/KestrovaConsentLocalization");
@@ -37,6 +35,8 @@ const Table& Localizations() {
     }();
     return table;
 }
+
+namespace {
 
 // Upper-cases ASCII and the Latin-1, Latin Extended-A and Cyrillic letters the translations use; the
 // rich-text tags stay as written.
@@ -77,7 +77,7 @@ std::string ToUpper(const std::string& s) {
 
 std::optional<std::string> KestrovaConsentSimpleLocalizer::Translate(const std::string& language,
                                                                      MessageCode code) {
-    const Table& table = Localizations();
+    const Table& table = localizations();
     const auto it = table.find(language);
     const auto index = static_cast<std::size_t>(code);
     if (it == table.end() || index >= it->second.size() || it->second[index].empty()) return std::nullopt;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 
@@ -34,6 +36,11 @@ class KestrovaConsentSimpleLocalizer : public engine::Component {
     static std::optional<std::string> Translate(const std::string& language, MessageCode code);
     // The English texts the templates carry.
     static std::string English(MessageCode code);
+
+  private:
+    using Table = std::map<std::string, std::vector<std::string>>;
+    // Language name -> the ten texts in message order, read once.
+    static const Table& localizations();
 };
 
 }  // namespace Kestrova

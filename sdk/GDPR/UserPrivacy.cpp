@@ -116,7 +116,7 @@ void UserPrivacy::OnLoadConsentForm(std::shared_ptr<ConsentService::ConsentForm>
         TriggerError(error ? error : FormError{-2, "the consent service gave no form"});
         return;
     }
-    consentForm_ = form;
+    consentForm = form;
     if (ConsentService::GetConsentStatus() == ConsentService::ConsentStatus::Required) {
         // Our own privacy page first; the service's form once the player has accepted it.
         KestrovaConsentDialog* dialog = KestrovaConsentDialog::Instance();
@@ -208,8 +208,8 @@ void UserPrivacy::CallOnDataCollected() {
 }
 
 void UserPrivacy::ResetConsent() {
-    if (consentForm_) {
-        consentForm_->Show([this](std::optional<FormError> error) {
+    if (consentForm) {
+        consentForm->Show([this](std::optional<FormError> error) {
             ToMainThread(0.0f, [this, error] {
                 OnShowForm(error);
                 ShowRestartMessage();

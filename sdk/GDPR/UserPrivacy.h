@@ -61,7 +61,7 @@ class UserPrivacy {
     std::optional<KestrovaConsentDialogData> answers_;
     Action onDataCollected_;
     int age_ = 0;
-    std::shared_ptr<platform::ConsentService::ConsentForm> consentForm_;
+    std::shared_ptr<platform::ConsentService::ConsentForm> consentForm;
     int serviceRequest_ = 0;  // the request waited for; 0 when none
     int lastRequest_ = 0;
 };

@@ -12,7 +12,7 @@ CorvelMainThreadDispatcher* CorvelMainThreadDispatcher::Instance() {
 
 void CorvelMainThreadDispatcher::Enqueue(std::function<engine::Routine()> routine) {
     std::lock_guard lock(lock_);
-    executionQueue_.push_back([routine = std::move(routine)] {
+    executionQueue.push_back([routine = std::move(routine)] {
         if (CorvelMainThreadDispatcher* self = instance_.get()) (void)self->StartRoutine(routine());
     });
 }
@@ -41,7 +41,7 @@ void CorvelMainThreadDispatcher::Update() {
     std::deque<std::function<void()>> due;
     {
         std::lock_guard lock(lock_);
-        due.swap(executionQueue_);
+        due.swap(executionQueue);
     }
     for (auto& action : due) action();
 }

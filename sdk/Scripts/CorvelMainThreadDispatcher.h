@@ -26,6 +26,6 @@ class CorvelMainThreadDispatcher : public engine::Component {
 
   private:
     static inline std::mutex lock_;
-    static inline std::deque<std::function<void()>> executionQueue_;
+    static inline std::deque<std::function<void()>> executionQueue;
     static inline engine::Ref<CorvelMainThreadDispatcher> instance_;
 };

@@ -23,6 +23,9 @@ class KestrovaIDSettings {
 
     void SetJSON(const std::string& json) { JsonString = json; }
     [[nodiscard]] bool Logging() const { return logging; }
+    // Editor notifications; a running game has nothing to redraw or save for them.
+    void SettingsChanged() {}
+    void DirtyEditor() {}
 
   private:
     static std::unique_ptr<KestrovaIDSettings>& Slot();

@@ -41,9 +41,12 @@ void KestrovaLocator::Forget(IKestrova* plugin) {
     cached.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
 }
 
+std::unique_ptr<UserPrivacy> KestrovaLocator::_userPrivacyData;
+
 UserPrivacy& KestrovaLocator::UserPrivacyData() {
-    static UserPrivacy privacy;
-    return privacy;
+    static std::once_flag made;
+    std::call_once(made, [] { _userPrivacyData = std::make_unique<UserPrivacy>(); });
+    return *_userPrivacyData;
 }
 
 void KestrovaLocator::ResetForTests() {

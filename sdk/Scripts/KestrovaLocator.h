@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "sdk/Scripts/IKestrova.h"
 
 namespace Kestrova {
@@ -19,6 +21,9 @@ class KestrovaLocator {
     static void Forget(IKestrova* plugin);
     // Forgets the facade found and the player's privacy answers, as before the first lookup (tests).
     static void ResetForTests();
+
+  private:
+    static std::unique_ptr<UserPrivacy> _userPrivacyData;  // made on first use, kept for the process
 };
 
 }  // namespace Kestrova

@@ -67,10 +67,10 @@ void KestrovaPlugin::InitAndLoadNextScene() {
 
 void KestrovaPlugin::Init(Action onInited) {
     if (_inited) return;
-    kestrovaAds_ = gameObject()->GetOrAddComponent<KestrovaAds>();
+    kestrovaAds = gameObject()->GetOrAddComponent<KestrovaAds>();
     // A native start that fails is logged inside; start-up goes on either way.
     try {
-        kestrovaAds_->InitForce(personalized());
+        kestrovaAds->InitForce(personalized());
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("Native SDK start failed: ") + e.what());
     }
@@ -247,13 +247,13 @@ void KestrovaPlugin::CallOnImpressionDataUpdate(const std::string& adUnitFormat,
 }
 
 std::string KestrovaPlugin::GetUserIds() {
-    return kestrovaAds_ ? kestrovaAds_->GetUserIds() : std::string();
+    return kestrovaAds ? kestrovaAds->GetUserIds() : std::string();
 }
 std::string KestrovaPlugin::GetReferrer() {
-    return kestrovaAds_ ? kestrovaAds_->GetReferrer() : std::string();
+    return kestrovaAds ? kestrovaAds->GetReferrer() : std::string();
 }
 int64_t KestrovaPlugin::GetReferrerInstallTime() {
-    return kestrovaAds_ ? kestrovaAds_->GetReferrerInstallTime() : 0;
+    return kestrovaAds ? kestrovaAds->GetReferrerInstallTime() : 0;
 }
 
 }  // namespace Kestrova

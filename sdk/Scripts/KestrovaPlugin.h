@@ -99,7 +99,7 @@ class KestrovaPlugin : public engine::Component, public IKestrova {
     void OnRewardedAdsLoadedCallback();
     bool personalized() const;
 
-    KestrovaAds* kestrovaAds_ = nullptr;
+    KestrovaAds* kestrovaAds = nullptr;
     Analytics::AnalyticsManager* analyticsManager_ = nullptr;
     std::unique_ptr<AdsManager> adsManager_;
     bool _inited = false;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/Debug.h"
 #include "engine/Time.h"
@@ -43,7 +44,7 @@ bool KestrovaRewardedWrapper::IsLoaded() {
 
 bool KestrovaRewardedWrapper::IsShowing() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return current_.has_value();
+    return isShowing;
 }
 
 void KestrovaRewardedWrapper::Load() {
@@ -61,6 +62,7 @@ bool KestrovaRewardedWrapper::Show(NetworkAction onComplete, NetworkAction onClo
         {
             std::lock_guard<std::mutex> guard(lock_);
             current_ = CurrentShow{network, std::move(onComplete), std::move(onClose), false};
+            isShowing = true;
             lastTimeVideoStarted = engine::Time::unscaledTime();
         }
         n->ShowRewarded();
@@ -69,29 +71,37 @@ bool KestrovaRewardedWrapper::Show(NetworkAction onComplete, NetworkAction onClo
     return false;
 }
 
+void KestrovaRewardedWrapper::TryEnqueueCallback(NetworkAction action) {
+    if (action) callbacks.push_back(std::move(action));
+}
+
+void KestrovaRewardedWrapper::EndShow() {
+    isShowing = false;
+    current_ = {};
+}
+
 void KestrovaRewardedWrapper::OnNetworkComplete(AdNetwork from) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (!current_ || current_->network != from || current_->completed) return;
-    current_->completed = true;
-    if (current_->onComplete) callbacks.push_back(std::move(current_->onComplete));
-    current_->onComplete = nullptr;
+    if (!isShowing || current_.network != from || current_.completed) return;
+    current_.completed = true;
+    TryEnqueueCallback(std::exchange(current_.onComplete, nullptr));
 }
 
 void KestrovaRewardedWrapper::OnNetworkClose(AdNetwork from) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (!current_ || current_->network != from) return;
-    if (current_->onClose) callbacks.push_back(std::move(current_->onClose));
-    current_.reset();
+    if (!isShowing || current_.network != from) return;
+    TryEnqueueCallback(std::exchange(current_.onClose, nullptr));
+    EndShow();
 }
 
 void KestrovaRewardedWrapper::OnUpdate(double unscaledNow) {
     std::deque<NetworkAction> due;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (current_ && unscaledNow - lastTimeVideoStarted > showTimeLimit) {
+        if (isShowing && unscaledNow - lastTimeVideoStarted > showTimeLimit) {
             engine::Debug::LogWarning("The rewarded video never reported its end; it counts as closed");
-            if (current_->onClose) callbacks.push_back(std::move(current_->onClose));
-            current_.reset();
+            TryEnqueueCallback(std::exchange(current_.onClose, nullptr));
+            EndShow();
         }
         due.swap(callbacks);
     }

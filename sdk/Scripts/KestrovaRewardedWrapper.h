@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,13 +45,19 @@ class KestrovaRewardedWrapper {
     // Any thread: a network reports the reward or the end of its ad.
     void OnNetworkComplete(AdNetwork from);
     void OnNetworkClose(AdNetwork from);
+    // Under the lock: queues a callback of the current show for the next OnUpdate (an unset one queues
+    // nothing).
+    void TryEnqueueCallback(NetworkAction action);
+    // Under the lock: the current show is over.
+    void EndShow();
 
     std::vector<std::pair<AdNetwork, NetworkSingleton*>> networkWrappers;
     std::vector<AdNetwork> networksQueue;
 
     mutable std::mutex lock_;
     std::deque<NetworkAction> callbacks;  // guarded by lock_
-    std::optional<CurrentShow> current_;  // guarded by lock_
+    CurrentShow current_;                 // guarded by lock_; the last show's while isShowing is false
+    bool isShowing = false;               // guarded by lock_
     double lastTimeVideoStarted = 0.0;    // guarded by lock_
     // Networks outlive this wrapper: their late reports must not reach a dead one.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -53,6 +53,7 @@ void KeepOnlyUsableServers(KestrovaSettings& s, const char* source) {
         value = fallback;
     };
     check(s.apiServerUrl, defaults.apiServerUrl, "apiServerUrl", false);
+    check(s.configServerUrl, defaults.configServerUrl, "configServerUrl", false);
     check(s.connectivityProbeUrl, defaults.connectivityProbeUrl, "connectivityProbeUrl", true);
     if (!s.timeServerUrl.empty() && s.timeServerUrl != kNoTimeServer)
         check(s.timeServerUrl, defaults.timeServerUrl, "timeServerUrl", false);
@@ -79,6 +80,12 @@ KestrovaSettings Load() {
     ReadString(j, "currencyAccessKey", s.currencyAccessKey);
     ReadSeconds(j, "vellituneRequestTimeout", s.vellituneRequestTimeout);
     ReadSeconds(j, "currencyRequestTimeout", s.currencyRequestTimeout);
+    ReadString(j, "configServerUrl", s.configServerUrl);
+    ReadString(j, "configServerSalt", s.configServerSalt);
+    if (const auto it = j.find("admobTestDevices"); it != j.end() && it->is_array()) {
+        for (const auto& id : *it)
+            if (id.is_string()) s.admobTestDevices.push_back(id.get<std::string>());
+    }
     ReadCount(j, "vellituneQueueCap", s.vellituneQueueCap);
     ReadCount(j, "vellituneBatchSize", s.vellituneBatchSize);
     if (const auto it = j.find("otherPublishers"); it != j.end() && it->is_array()) {

@@ -40,6 +40,12 @@ struct KestrovaSettings {
     // Exchange rates: the access key of the rates service on the API server.
     std::string currencyAccessKey = "e6f0c2a9174b3d85c8e1f4a0b92d6c37";
     float currencyRequestTimeout = 20.0f;
+    // The configuration server of the developer id check, and the salt of its request token (agreed with
+    // the server).
+    std::string configServerUrl = "https://config.kestrova.com";
+    std::string configServerSalt = "k3Str0va-1d-ch3ck";
+    // The phones the ad networks show test ads on.
+    std::vector<std::string> admobTestDevices;
 
     // The address of the time request, or nullopt when no time server is to be asked.
     std::optional<std::string> TimestampUrl() const;

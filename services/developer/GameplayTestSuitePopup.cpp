@@ -10,7 +10,7 @@
 #include "engine/Instantiate.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Kestrova::TestingGameplay::UI {
+namespace Kestrova::TestingGameplay {
 
 namespace {
 
@@ -29,6 +29,10 @@ T* Make(const std::string& templateName, engine::Transform* parent) {
 }
 
 }  // namespace
+
+}  // namespace Kestrova::TestingGameplay
+
+namespace Kestrova::TestingGameplay::UI {
 
 // ---- tabs and buttons ----
 
@@ -121,22 +125,26 @@ void GameplayTestSuiteLogItemView::ResetStateObject() {
     gameObject()->SetActive(false);
 }
 
+}  // namespace Kestrova::TestingGameplay::UI
+
+namespace Kestrova::TestingGameplay::Managers {
+
 void GameplayTestSuiteLogItemsManager::Init() {
     if (inactivePoolLog) return;
-    inactivePoolLog = std::make_unique<FastPool::PoolManager<GameplayTestSuiteLogItemView>>(
+    inactivePoolLog = std::make_unique<FastPool::PoolManager<UI::GameplayTestSuiteLogItemView>>(
         objectsCount, [this] { return CreateLogViewItem(); });
 }
 
-GameplayTestSuiteLogItemView* GameplayTestSuiteLogItemsManager::CreateLogViewItem() {
-    auto* view =
-        Make<GameplayTestSuiteLogItemView>(logViewPrefab, logViewParent ? logViewParent.get() : transform());
+UI::GameplayTestSuiteLogItemView* GameplayTestSuiteLogItemsManager::CreateLogViewItem() {
+    auto* view = Make<UI::GameplayTestSuiteLogItemView>(logViewPrefab,
+                                                        logViewParent ? logViewParent.get() : transform());
     if (view) view->gameObject()->SetActive(false);
     return view;
 }
 
-GameplayTestSuiteLogItemView* GameplayTestSuiteLogItemsManager::PopLogView() {
+UI::GameplayTestSuiteLogItemView* GameplayTestSuiteLogItemsManager::PopLogView() {
     Init();
-    GameplayTestSuiteLogItemView* view = inactivePoolLog->Pop();
+    UI::GameplayTestSuiteLogItemView* view = inactivePoolLog->Pop();
     if (view == nullptr) return nullptr;
     view->gameObject()->SetActive(true);
     view->transform()->SetAsLastSibling();
@@ -144,7 +152,7 @@ GameplayTestSuiteLogItemView* GameplayTestSuiteLogItemsManager::PopLogView() {
     return view;
 }
 
-void GameplayTestSuiteLogItemsManager::PushLogView(GameplayTestSuiteLogItemView* view) {
+void GameplayTestSuiteLogItemsManager::PushLogView(UI::GameplayTestSuiteLogItemView* view) {
     if (view == nullptr || !inactivePoolLog) return;
     activePoolLog_.erase(std::remove(activePoolLog_.begin(), activePoolLog_.end(), view),
                          activePoolLog_.end());
@@ -154,6 +162,10 @@ void GameplayTestSuiteLogItemsManager::PushLogView(GameplayTestSuiteLogItemView*
 void GameplayTestSuiteLogItemsManager::ClearLogs() {
     while (!activePoolLog_.empty()) PushLogView(activePoolLog_.back());
 }
+
+}  // namespace Kestrova::TestingGameplay::Managers
+
+namespace Kestrova::TestingGameplay::UI {
 
 void GameplayTestSuiteLogInfoViewPopup::Init(const Tools::LogMessage& logMessage_, engine::Color color) {
     logMessage = logMessage_;

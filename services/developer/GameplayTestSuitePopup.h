@@ -109,27 +109,37 @@ class GameplayTestSuiteLogItemView : public engine::Component, public FastPool::
     engine::Color logColor = engine::Color::white();
 };
 
+}  // namespace Kestrova::TestingGameplay::UI
+
+namespace Kestrova::TestingGameplay::Managers {
+
 // Recycles the log rows.
 class GameplayTestSuiteLogItemsManager : public engine::Component {
   public:
-    std::string logViewPrefab = "Developer/GameplayTestSuiteLogItemView";
+    std::string logViewPrefab = "Developer/UI::GameplayTestSuiteLogItemView";
     engine::Ref<engine::Transform> logViewParent;
     int objectsCount = 20;
     TAPCAST_FIELDS(GameplayTestSuiteLogItemsManager, engine::Component, logViewPrefab, logViewParent,
                    objectsCount)
 
     void Init();
-    GameplayTestSuiteLogItemView* CreateLogViewItem();
-    GameplayTestSuiteLogItemView* PopLogView();
-    void PushLogView(GameplayTestSuiteLogItemView* view);
+    UI::GameplayTestSuiteLogItemView* CreateLogViewItem();
+    UI::GameplayTestSuiteLogItemView* PopLogView();
+    void PushLogView(UI::GameplayTestSuiteLogItemView* view);
     void ClearLogs();
-    const std::vector<GameplayTestSuiteLogItemView*>& activePoolLog() const { return activePoolLog_; }
+    const std::vector<UI::GameplayTestSuiteLogItemView*>& activePoolLog() const { return activePoolLog_; }
 
   private:
     // The rows are children of logViewParent and live as long as it does.
-    std::unique_ptr<FastPool::PoolManager<GameplayTestSuiteLogItemView>> inactivePoolLog;
-    std::vector<GameplayTestSuiteLogItemView*> activePoolLog_;
+    std::unique_ptr<FastPool::PoolManager<UI::GameplayTestSuiteLogItemView>> inactivePoolLog;
+    std::vector<UI::GameplayTestSuiteLogItemView*> activePoolLog_;
 };
+
+}  // namespace Kestrova::TestingGameplay::Managers
+
+namespace Kestrova::TestingGameplay::UI {
+
+using Managers::GameplayTestSuiteLogItemsManager;
 
 // The details of one log line, with its own copy.
 class GameplayTestSuiteLogInfoViewPopup : public engine::Component {

@@ -10,12 +10,15 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/GameBoot.h"
 #include "app/UiProbe.h"
 #include "data/save/PlayerData.h"
 #include "engine/Application.h"
 #include "engine/Clipboard.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
@@ -120,6 +123,32 @@ TEST_F(GameplayTestSuiteFlow, TheSpaceKeyOpensTheSuiteItsButtonsLogAndACopiedLin
 
     Press(kSuite + "Bar/CloseButton");
     EXPECT_FALSE(app::LookAt(kSuite + "Bar").visible);
+}
+
+TEST_F(GameplayTestSuiteFlow, TheSdkTabChecksTheAdIdsAndLogsTheVerdict) {
+    std::vector<std::string> errors;
+    const int token = engine::Debug::AddHandler([&](std::string_view m, engine::LogType type) {
+        if (type == engine::LogType::Error) errors.emplace_back(m);
+    });
+    Key(engine::KeyCode::Space);
+    ASSERT_TRUE(app::LookAt(kSuite + "Bar").visible);
+    ASSERT_EQ(TextAt(kSuite + "Buttons/Tabs/Tab1/Label"), "SDK");
+    Press(kSuite + "Buttons/Tabs/Tab1");
+    const std::string button = kSuite + "Buttons/Containers/Container1/Button0";
+    ASSERT_EQ(TextAt(button + "/Label"), "Check ad ids");
+    Press(button);
+    // Runs here may reach no server but this machine: the check cannot be made, and says so.
+    const auto said = [&] {
+        for (const auto& e : errors)
+            if (e.find("--- Unable to check Kestrova Ads IDs") != std::string::npos) return true;
+        return false;
+    };
+    for (int i = 0; i < 600 && !said(); ++i) {
+        engine::WebRequest::WaitUntilIdle(60.0);
+        Frames(1);
+    }
+    engine::Debug::RemoveHandler(token);
+    EXPECT_TRUE(said());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/Application.h"
+#include "engine/Runtime.h"
 #include "engine/WebRequest.h"
 
 // A temporary assets folder for the localization suites, with the device language set through the locale.
@@ -37,13 +38,13 @@ class LocalizationAssets {
     }
     static void DeviceLanguage(const char* locale) { ::setenv("LC_ALL", locale, 1); }
 
-    // Advances web requests until the condition holds or no request is left running; each round waits for
-    // the requests on the wire to end, however busy the machine is.
+    // Runs frames until the condition holds; before each frame it waits for the requests on the wire to
+    // end, so an answer reaches its download routine within a frame or two however busy the machine is.
     template <typename Pred>
     static bool PumpUntil(Pred done) {
-        for (int round = 0; round < 100 && !done(); ++round) {
+        for (int frame = 0; frame < 100 && !done(); ++frame) {
             if (!engine::WebRequest::WaitUntilIdle(60.0)) break;
-            engine::WebRequest::AdvanceAll();
+            engine::Runtime::Step(0.02);
         }
         return done();
     }

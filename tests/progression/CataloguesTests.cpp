@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/SaveTestEnvironment.h"
+#include "data/catalogues/VisualDefault.h"
 #include "progression/locations/LocationSetup.h"
 #include "progression/prestige/PrestigeSetup.h"
 #include "progression/upgrades/EquipmentsSetup.h"
@@ -54,25 +55,18 @@ TEST_F(CataloguesTest, TheShippedCataloguesReadAndCoverEveryKind) {
     ASSERT_NE(ColorSetup::Instance(), nullptr);
     EXPECT_EQ(ColorSetup::Instance()->GetColor(99).a, 0.0f) << "transparent black for a missing colour";
     // The default outfits list every slot with items the catalogue has, and nothing for another sex value.
-    const VisualDefault* outfits = VisualDefault::Instance();
+    const Data::VisualDefault* outfits = Data::VisualDefault::Instance();
     ASSERT_NE(outfits, nullptr);
     for (SexType sex : {SexType::Male, SexType::Female})
         for (int t = 0; t < Data::VisualTypeCount; ++t) {
-            const std::vector<int>* ids = outfits->GetId(static_cast<VisualType>(t), sex);
+            const std::vector<int32_t>* ids = outfits->GetId(static_cast<VisualType>(t), sex);
             ASSERT_NE(ids, nullptr) << t;
             ASSERT_FALSE(ids->empty());
-            for (int id : *ids)
+            for (int32_t id : *ids)
                 EXPECT_NE(VisualSetup::ForSex(sex)->FindItem(static_cast<VisualType>(t), id), nullptr);
         }
     EXPECT_EQ(outfits->GetVisualData(static_cast<SexType>(2)), nullptr);
     EXPECT_EQ(outfits->GetId(VisualType::Body, static_cast<SexType>(2)), nullptr);
-    const auto one = VisualDefault::FromJson(R"({"DefaultMaleVisualData": [{"type": 1, "startId": [3]},
-        {"type": 1, "startId": [4]}]})");
-    ASSERT_NE(one, nullptr);
-    ASSERT_NE(one->GetId(VisualType::Hair, SexType::Male), nullptr);
-    EXPECT_EQ(*one->GetId(VisualType::Hair, SexType::Male), std::vector<int>{3}) << "the first entry answers";
-    EXPECT_EQ(one->GetId(VisualType::Body, SexType::Male), nullptr);
-    EXPECT_EQ(one->GetId(VisualType::Hair, SexType::Female), nullptr);
 }
 
 TEST_F(CataloguesTest, LookupsAnswerTheFirstMatchAndMissValuesOtherwise) {

@@ -92,15 +92,17 @@ TEST_F(SideWidgets, TheDockCollectsItsBoostersHidesThemAndShowsOnlyTheTypeAskedF
         ASSERT_TRUE(booster);
         EXPECT_FALSE(booster->gameObject()->activeSelf()) << booster->key() << " is hidden at the start";
     }
+    // Plain functions rather than member pointers: the sanitizing compiler reads the object of a call
+    // through a member pointer from a slot it never filled in this long body, and stops on a null.
     const struct {
-        void (UIController::*show)();
+        void (*show)(UIController&);
         const char* shown;
         const char* key;
-    } cases[] = {{&UIController::ShowSubscriberButton, "SubscriberBooster", "Subscriber"},
-                 {&UIController::ShowSponsorButton, "SponsorBooster", "NewSponsor"},
-                 {&UIController::ShowAdOfferButton, "AdOfferBooster", "AdOffer"}};
+    } cases[] = {{[](UIController& u) { u.ShowSubscriberButton(); }, "SubscriberBooster", "Subscriber"},
+                 {[](UIController& u) { u.ShowSponsorButton(); }, "SponsorBooster", "NewSponsor"},
+                 {[](UIController& u) { u.ShowAdOfferButton(); }, "AdOfferBooster", "AdOffer"}};
     for (const auto& c : cases) {
-        (ui->*c.show)();
+        c.show(*ui);
         Seconds(0.5);
         for (const char* name : {"SubscriberBooster", "SponsorBooster", "AdOfferBooster"}) {
             ASSERT_NE(Booster(name), nullptr) << name;

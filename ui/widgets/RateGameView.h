@@ -8,7 +8,6 @@
 // faces), the like, ban and close controls of the running game. The rating game opens its own result popup.
 class RateGameView : public engine::Component {
   public:
-
     void OnStartClick();
     void OnLikeClick();
     void OnBanClick();

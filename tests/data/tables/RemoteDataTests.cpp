@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "data/tables/BalanceTableKinds.h"
@@ -90,6 +91,30 @@ TEST_F(RemoteDataTest, ADownloadReplacesTheRowsAndTwoInitsRaiseOneEvent) {
     EXPECT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(ready, std::vector<bool>{true});
     EXPECT_DOUBLE_EQ(table.GetPrice("LevelUp", 1), 50);
+}
+
+TEST_F(RemoteDataTest, ATableGoneBeforeItsAnswerIsLeftAlone) {
+    server.Route("GET", "/LevelUp.tsv", {.status = 200, .body = "\tLevelUp\n1\t50\t60\n2\t70\t80\n"});
+    auto gone = std::make_unique<BalanceTableBase>();
+    gone->name = "Gone";
+    gone->fetchBehaviour = RemoteData::FetchBehaviour::Auto;
+    gone->dataUrl = server.Url("/LevelUp.tsv");
+    gone->Init();
+    engine::Runtime::Step(0.02);
+    gone.reset();
+    std::vector<std::string> afterwards;
+    const int token = engine::Debug::AddHandler([&](std::string_view m, engine::LogType) {
+        if (m.find("Gone") != std::string_view::npos) afterwards.emplace_back(m);
+    });
+    // The download routine keeps waiting for its answer, then finds no table to hand it to.
+    for (int frame = 0; frame < 20 && server.Requests().empty(); ++frame) {
+        ASSERT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the local server answers";
+        engine::Runtime::Step(0.02);
+    }
+    ASSERT_EQ(server.Requests().size(), 1u);
+    for (int frame = 0; frame < 5; ++frame) engine::Runtime::Step(0.02);
+    engine::Debug::RemoveHandler(token);
+    EXPECT_TRUE(afterwards.empty()) << afterwards.front();
 }
 
 TEST_F(RemoteDataTest, FailedOrUnusableDownloadsKeepTheAssetRows) {
