@@ -316,14 +316,14 @@ void ChellangeOfferPopup::SetArguments(const PopupArgs& args) {
 void ChellangeOfferPopup::Accept() {
     if (!data || isAccepted || IsClosing()) return;
     isAccepted = true;
-    QuestEventHooks::ChellangeAcceptedEvent.Invoke(data);
+    StartNewQuestEvent.Invoke(data);
     Hide();
 }
 
 void ChellangeOfferPopup::OnDefaultHide() {
     data = nullptr;
     // Only a refused offer is a cancel: the accepted one already started its quest.
-    if (!isAccepted) QuestEventHooks::ChellangeOfferClosedEvent.Invoke();
+    if (!isAccepted) CancelQuestEvent.Invoke();
 }
 
 // ---- the reward ----

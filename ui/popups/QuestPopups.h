@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progression/BaseQuestData.h"
+#include "progression/quests/QuestEventHooks.h"
 #include "ui/popups/BasePopup.h"
 
 // One row of the quest list: icon, upper-cased title, description, progress bar and count; challenges
@@ -114,6 +116,11 @@ class QuestListPopup : public BasePopup {
 // The challenge the vote offers: what to do, what it pays; accept takes it on.
 class ChellangeOfferPopup : public BasePopup {
   public:
+    // Accepted, with the challenge; closed without accepting. The quest controller, a layer below the
+    // popups, listens to them through the quest hooks these name.
+    static inline engine::Event<std::shared_ptr<BaseQuestData>>& StartNewQuestEvent =
+        QuestEventHooks::ChellangeAcceptedEvent;
+    static inline engine::Event<>& CancelQuestEvent = QuestEventHooks::ChellangeOfferClosedEvent;
     engine::Ref<engine::ui::Text> titleLabel;
     engine::Ref<engine::ui::Text> infoLabel;
     engine::Ref<engine::ui::Text> rewardLabel;
