@@ -104,9 +104,11 @@ TEST_F(QuestControllerTest, AReloadedSaveBringsItsOwnQuestsAndNoneOfTheOneBefore
     engine::DestroyImmediate(controller->gameObject());
     Frames(1);
 
-    // The record on disk holds no quest (another game's save); the store still holds the old one.
+    // The record on disk holds no quest (another game's save); the store still holds the old one. The
+    // record is dropped before the next load, so the new one may well take its memory.
     Saved().clear();
     ASSERT_TRUE(PlayerData::Save());
+    PlayerData::ResetForTests();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(PlayerData::Load());
     EXPECT_TRUE(QuestStore::Records().empty()) << "no quest of the save before the reload";
     EXPECT_EQ(QuestStore::Find(main.id), nullptr);
