@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +14,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/DeviceClock.h"
 #include "platform/JavaBridge.h"
 
 namespace platform {
@@ -73,7 +74,7 @@ void LocalNotifications::Register() {
         Scheduled n;
         n.id = Arg<int>(call.args, 0, 0);
         const int64_t delayMs = Arg<int64_t>(call.args, 1, 0);
-        n.dueUnixSeconds = static_cast<int64_t>(std::time(nullptr)) + delayMs / 1000;
+        n.dueUnixSeconds = LocalNotifications::NowUnixSeconds() + delayMs / 1000;
         n.title = Arg<std::string>(call.args, 2, "");
         n.message = Arg<std::string>(call.args, 3, "");
         n.key = Arg<std::string>(call.args, 9, "");
@@ -130,6 +131,11 @@ void LocalNotifications::Save(const std::vector<Scheduled>& pending) {
     std::string error;
     if (!engine::Files::WriteAtomic(SchedulePath(), j.dump(1), &error))
         engine::Debug::LogWarning("LocalNotifications: the schedule was not written: " + error);
+}
+
+int64_t LocalNotifications::NowUnixSeconds() {
+    const auto now = engine::DeviceClock::UtcNow().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
 }
 
 bool LocalNotifications::CanShow() {

@@ -29,6 +29,8 @@ class LocalNotifications {
     static std::vector<Scheduled> Pending();
     // Shows and forgets every notification due at nowUnixSeconds; returns how many came due.
     static int ShowDue(int64_t nowUnixSeconds);
+    // The device's clock, as a phone's notification service reads it (the clock a script moves).
+    static int64_t NowUnixSeconds();
     // The desktop can show notifications: notify-send on the path and a session bus.
     static bool CanShow();
 

@@ -13,7 +13,9 @@ class StoreStandIn {
   public:
     struct Product {
         std::string id;
-        std::string price;  // as the store would show it
+        std::string price;  // as the store would show it, in the device's format
+        int cents = 0;      // the same price in hundredths of the currency
+        std::string currency = "EUR";
     };
     enum class Result { Success, Cancelled, Failed };
     struct Purchase {

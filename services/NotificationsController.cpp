@@ -1,7 +1,5 @@
 #include "services/NotificationsController.h"
 
-#include <ctime>
-
 #include "data/config/Constants.h"
 #include "data/localization/Localizator.h"
 #include "engine/Debug.h"
@@ -16,6 +14,10 @@ void NotificationsController::Init() {
     // The desktop's stand-in answers the plugin's calls unless something else already does.
     if (!platform::JavaBridge::IsRegistered(LocalNotification::fullClassName, "SendNotification"))
         platform::LocalNotifications::Register();
+    // The game starts in the foreground: a return after the player left, so what was scheduled on leaving
+    // is called off, as each later return does. A window may report its first focus as well; cancelling
+    // twice changes nothing.
+    OnApplicationFocus(true);
 }
 
 void NotificationsController::OnApplicationFocus(bool focused) {
@@ -36,7 +38,7 @@ void NotificationsController::Update() {
     // due are shown from here, once a second at most.
     if (focused_ || engine::Time::unscaledTime() < nextDueCheck_) return;
     nextDueCheck_ = engine::Time::unscaledTime() + 1.0;
-    (void)platform::LocalNotifications::ShowDue(static_cast<int64_t>(std::time(nullptr)));
+    (void)platform::LocalNotifications::ShowDue(platform::LocalNotifications::NowUnixSeconds());
 }
 
 void NotificationsController::SetNotification(int id, int64_t time, const std::string& textLocalizeKey,

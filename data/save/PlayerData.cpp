@@ -33,6 +33,7 @@ void PlayerData::ResetForTests() {
     playerSettingsWrapper.reset();
     cashSaveData = nullptr;
     saveManager.reset();
+    ++loadCount;
     OnPlayerDataInitedEvent.Clear();
 }
 
@@ -79,6 +80,7 @@ bool PlayerData::Load() {
 
 void PlayerData::InitWrappers() {
     auto& d = *cashSaveData;
+    ++loadCount;
     infoWrapper = std::make_unique<PlayerSaveData::InfoDataWrapper>(d.InfoData);
     statisticWrapper = std::make_unique<PlayerSaveData::StatisticDataWrapper>(d.StatisticData);
     progressWrapper = std::make_unique<PlayerSaveData::ProgressDataWrapper>(d.ProgressData);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,9 @@ class PlayerData {
     static PlayerSaveData::InfoDataWrapper* InfoWrapper() { return infoWrapper.get(); }
     static PlayerSaveData::StatisticDataWrapper* StatisticWrapper() { return statisticWrapper.get(); }
     static PlayerSaveData::ProgressDataWrapper* ProgressWrapper() { return progressWrapper.get(); }
+    // Counts the times the wrappers were built or dropped: what a cache of the live record keys on (a new
+    // wrapper may take the address of one dropped before it).
+    static uint64_t LoadCount() { return loadCount; }
     static PlayerSaveData::ResourcesDataWrapper* ResourcesWrapper() { return resourcesWrapper.get(); }
     static PlayerSaveData::TimersDataWrapper* TimersWrapper() { return timersWrapper.get(); }
     static ::PlayerSettingsWrapper* PlayerSettingsWrapper() { return playerSettingsWrapper.get(); }
@@ -62,6 +66,7 @@ class PlayerData {
     static std::unique_ptr<PlayerSaveData::SaveData::SaveManagerBase> saveManager;
     static PlayerSaveData::SaveData::SaveData* cashSaveData;
     static bool isInited;
+    static inline uint64_t loadCount = 0;
     static std::string loadFailure;
     static std::unique_ptr<PlayerSaveData::InfoDataWrapper> infoWrapper;
     static std::unique_ptr<PlayerSaveData::StatisticDataWrapper> statisticWrapper;

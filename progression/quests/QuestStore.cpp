@@ -1,6 +1,7 @@
 #include "progression/quests/QuestStore.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/older/DataWrapper.h"
 #include "data/save/PlayerData.h"
@@ -11,7 +12,8 @@ namespace {
 
 struct Loaded {
     std::vector<std::shared_ptr<BaseQuestData>> records;
-    const PlayerSaveData::ProgressDataWrapper* source = nullptr;
+    // The load of the live record these were read from (PlayerData::LoadCount); none yet.
+    std::optional<uint64_t> source;
 };
 
 Loaded& State() {
@@ -32,9 +34,9 @@ void SaveNow() {
 const std::vector<std::shared_ptr<BaseQuestData>>& QuestStore::Records() {
     auto& state = State();
     auto* progress = PlayerData::ProgressWrapper();
-    if (progress == state.source) return state.records;
+    if (state.source == PlayerData::LoadCount()) return state.records;
     state.records.clear();
-    state.source = progress;
+    state.source = PlayerData::LoadCount();
     if (progress == nullptr) return state.records;
     for (const auto& saved : progress->QuestList()) {
         if (IdUsed(state.records, saved.id)) {

@@ -13,12 +13,12 @@
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
-#include "platform/StoreStandIn.h"
 #include "progression/offers/BeginnerPackController.h"
 #include "services/AdsBehaviour.h"
 #include "services/AdsPlacement.h"
 #include "services/Analitics.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/store/StorePrice.h"
 #include "services/store/StorePurchases.h"
 #include "ui/UIController.h"
 
@@ -40,8 +40,7 @@ double Hard() {
 }
 
 std::string StorePrice(const std::string& productKey) {
-    const auto* product = platform::StoreStandIn::FindProduct(productKey);
-    return product ? product->price : std::string();
+    return StorePriceText(productKey);
 }
 
 }  // namespace
@@ -98,7 +97,14 @@ void StoreItemAds::OnUnsubscribe() {
 
 void StoreItemAds::Init() {
     StoreItemBase::Init();
-    if (adsButton) adsButton->SetText(Localizator::localized("store_watch"));
+    for (auto* b : {adsButton.get(), bigButton.get(), adsNotActiveButton.get()})
+        if (b) b->Deactivate(false);
+    if (adsButton) {
+        adsButton->Show();
+        adsButton->SetText(Localizator::localized("store_watch"));
+    }
+    if (adsNotActiveButton) adsNotActiveButton->Hide();
+    // The tick refreshes it each second; the store does not open on a second of grey.
     RefreshAdsButton();
 }
 
@@ -109,7 +115,8 @@ double StoreItemAds::GetAmountInt() {
 void StoreItemAds::RefreshAdsButton() {
     const auto* settings = PlayerData::PlayerSettingsWrapper();
     const bool active = settings && !settings->NoAds() && AdsBehaviour::CanShowRewardVideo();
-    if (adsButton) adsButton->SetActive(active);
+    for (auto* b : {adsButton.get(), adsNotActiveButton.get(), bigButton.get()})
+        if (b) b->SetActive(active);
 }
 
 void StoreItemAds::OnClick() {
@@ -161,7 +168,9 @@ double StoreItemExchange::GetAmountInt() {
 }
 
 void StoreItemExchange::CheckButtonActivity() {
-    if (button) button->SetActive(Price() <= Hard());
+    const bool active = Price() <= Hard();
+    if (button) button->SetActive(active);
+    if (bigButton) bigButton->SetActive(active);
 }
 
 void StoreItemExchange::OnClick() {
@@ -192,6 +201,7 @@ void StoreItemIAP::OnUnsubscribe() {
 void StoreItemIAP::Init() {
     isAvailable = false;
     if (iapButton) iapButton->Deactivate(false);
+    if (bigButton) bigButton->Deactivate(false);
     StoreItemBase::Init();
     RefreshByConnection();
 }
@@ -208,6 +218,7 @@ double StoreItemIAP::GetAmountInt() {
 void StoreItemIAP::RefreshByConnection() {
     isAvailable = InternetConnection::IsConnectedNow();
     if (iapButton) iapButton->SetActive(isAvailable);
+    if (bigButton) bigButton->SetActive(isAvailable);
     RefreshLabels();
 }
 
@@ -292,6 +303,7 @@ void StoreItemStartPack::Init() {
     gameObject()->SetActive(true);
     isAvailable = false;
     if (iapButton) iapButton->Deactivate(false);
+    if (bigButton) bigButton->Deactivate(false);
     if (timer) timer->SetText("");
     if (boughtButton) boughtButton->SetActive(taken);
     if (iapButton) iapButton->gameObject()->SetActive(!taken);
@@ -307,6 +319,7 @@ void StoreItemStartPack::Init() {
 void StoreItemStartPack::RefreshByConnection() {
     isAvailable = InternetConnection::IsConnectedNow() && !BeginnerPackController::IsBought();
     if (iapButton) iapButton->SetActive(isAvailable);
+    if (bigButton) bigButton->SetActive(isAvailable);
     RefreshLabels();
     RefreshTimer();
 }

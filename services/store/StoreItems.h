@@ -94,7 +94,10 @@ class StoreItemBase : public engine::Component {
 class StoreItemAds : public StoreItemBase {
   public:
     engine::Ref<UIButtonSetup> adsButton;
-    TAPCAST_FIELDS(StoreItemAds, StoreItemBase, adsButton)
+    // The whole row as a button, and the greyed button a layout may show while no video can play.
+    engine::Ref<UIButtonSetup> bigButton;
+    engine::Ref<UIButtonSetup> adsNotActiveButton;
+    TAPCAST_FIELDS(StoreItemAds, StoreItemBase, adsButton, bigButton, adsNotActiveButton)
     void OnSubscribe() override;
     void OnUnsubscribe() override;
     void Init() override;
@@ -108,8 +111,10 @@ class StoreItemExchange : public StoreItemBase {
   public:
     Data::CurrencyExchangeType offerType = Data::CurrencyExchangeType::HardToSoft_1;
     engine::Ref<UIButtonSetup> button;
+    // The whole row as a button.
+    engine::Ref<UIButtonSetup> bigButton;
     engine::Ref<engine::ui::Text> timeLabel;
-    TAPCAST_FIELDS(StoreItemExchange, StoreItemBase, offerType, button, timeLabel)
+    TAPCAST_FIELDS(StoreItemExchange, StoreItemBase, offerType, button, bigButton, timeLabel)
     void Init() override;
     std::string GetPrice() override;
     double GetAmountInt() override;
@@ -123,8 +128,10 @@ class StoreItemIAP : public StoreItemBase {
   public:
     Data::BitsOfferType offerType = Data::BitsOfferType::hardpack1;
     engine::Ref<UIButtonSetup> iapButton;
+    // The whole row as a button.
+    engine::Ref<UIButtonSetup> bigButton;
     bool isAvailable = false;
-    TAPCAST_FIELDS(StoreItemIAP, StoreItemBase, offerType, iapButton)
+    TAPCAST_FIELDS(StoreItemIAP, StoreItemBase, offerType, iapButton, bigButton)
     void OnSubscribe() override;
     void OnUnsubscribe() override;
     void Init() override;
@@ -152,11 +159,13 @@ class StoreItemNoAds : public StoreItemBase {
 class StoreItemStartPack : public StoreItemBase {
   public:
     engine::Ref<UIButtonSetup> iapButton;
+    // The whole row as a button.
+    engine::Ref<UIButtonSetup> bigButton;
     engine::Ref<engine::GameObject> boughtButton;
     engine::Ref<engine::ui::Text> timer;
     bool isAvailable = false;
     bool isMertonomeSubscribed = false;
-    TAPCAST_FIELDS(StoreItemStartPack, StoreItemBase, iapButton, boughtButton, timer)
+    TAPCAST_FIELDS(StoreItemStartPack, StoreItemBase, iapButton, bigButton, boughtButton, timer)
     void OnSubscribe() override;
     void OnUnsubscribe() override;
     void Init() override;

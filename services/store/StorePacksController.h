@@ -28,8 +28,6 @@ class StorePacksController {
         int Price = 0;
     };
 
-    static inline engine::Event<> OnPackBought;
-
     // The pack's name ("Deep", "Orlaine", ...); empty for None.
     static std::string PackName(Data::SpecVisualGroupType type);
     static std::optional<Data::SpecVisualGroupType> PackByName(const std::string& name);

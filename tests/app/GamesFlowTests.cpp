@@ -165,8 +165,11 @@ TEST_F(GamesFlow, AMainQuestCompletedByPlayIsPaidOnceAndAnAcceptedChallengeIsCom
     // The list shows it with its progress; the close cross leaves.
     ASSERT_TRUE(Press(mainSlot));
     ASSERT_TRUE(Until(kPopups + "QuestListPopup/CloseButton", 1.0));
-    EXPECT_EQ(app::LookAt(kPopups + "QuestListPopup/Main/QuestListElement/Bar/Count").text.value_or(""),
-              "0 / 1");
+    // Reaching the next level reads as the share of the level bar, as the quest's bar shows it.
+    const std::string count =
+        app::LookAt(kPopups + "QuestListPopup/Main/QuestListElement/Bar/Count").text.value_or("");
+    EXPECT_EQ(count, QuestProgressText(*main));
+    EXPECT_TRUE(count.ends_with('%')) << count;
     Shot("quest-list.png");
     ASSERT_TRUE(Press(kPopups + "QuestListPopup/CloseButton"));
     Run(0.5);

@@ -36,6 +36,7 @@
 #include "engine/WebRequest.h"
 #include "platform/ConsentService.h"
 #include "platform/StoreStandIn.h"
+#include "services/store/StorePrice.h"
 #include "progression/slots/SlotMachineController.h"
 #include "progression/slots/SlotMachineRewards.h"
 #include "support/LocalHttpServer.h"
@@ -171,7 +172,7 @@ TEST_F(PremiumSpinFlow, ACancelledPurchaseTurnsNothingAndTheTakenSpinTurnsPremiu
         << app::AimAt(kPremium + "Buttons/TakeButton").why;
     EXPECT_FALSE(machine->slotMachine->IsSpinning());
     EXPECT_EQ(app::LookAt(kPremium + "Buttons/TakeButton/Face/Label").text.value_or(""),
-              platform::StoreStandIn::FindProduct("super_spin")->price);
+              StorePriceText("super_spin"));
     EXPECT_NE(app::LookAt(kPremium + "DefaultLabel").text.value_or("").find('5'), std::string::npos);
     EXPECT_EQ(Shown(kPremium + "PremiumLabel"), machine->HasUnlockedGiftBox());
     Shot("premium-spin.png");

@@ -128,6 +128,25 @@ TEST_F(ServicesFlow, TheExitQuestionStaysOrQuitsWithASaveAndWaitsWhileAnotherPop
     EXPECT_GE(SavedSoft(records[0]), earned) << "leaving saved the money earned before the question";
 }
 
+// Whether a chat line ("Nick message") carries a message the English and Russian chat tables write alike.
+bool SameInRussian(const std::string& line) {
+    auto texts = [](const char* file) {
+        std::map<std::string, std::string> byKey;
+        std::istringstream rows(ReadFile(std::string(TAPCAST_ASSETS_DIR) + "/Localization/Sources/" + file));
+        for (std::string row; std::getline(rows, row);) {
+            const auto tab = row.find('\t');
+            if (tab != std::string::npos) byKey[row.substr(0, tab)] = row.substr(tab + 1);
+        }
+        return byKey;
+    };
+    const auto english = texts("EnglishChat.tsv"), russian = texts("RussianChat.tsv");
+    for (const auto& [key, text] : english) {
+        const auto it = russian.find(key);
+        if (it != russian.end() && it->second == text && line.ends_with(" " + text)) return true;
+    }
+    return false;
+}
+
 TEST_F(ServicesFlow, EverySettingFlipsShowsItAndSurvivesARestartAndTheLanguageRelabelsTheScreen) {
     const Played r = Tapcast("--script " + Script("settings-switch.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -157,6 +176,8 @@ TEST_F(ServicesFlow, EverySettingFlipsShowsItAndSurvivesARestartAndTheLanguageRe
         // The nickname is the player's own text, the same in every language.
         if (path.ends_with("/Nickname/Text")) continue;
         if (before.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) continue;
+        // A chat line both languages write alike ("GG!") may be drawn at random.
+        if (path.find("/ChatPanel/") != std::string::npos && SameInRussian(before)) continue;
         EXPECT_NE(before, after) << path << " kept its English text";
     }
 

@@ -61,6 +61,11 @@ class StoreFlow : public scriptplay::ScriptPlayTest {
     }
 };
 
+TEST_F(StoreFlow, ARowTakesATapAnywhereOnItAndPricesReadInTheGamesLanguage) {
+    const Played played = Tapcast("--consent accept --script " + Script("store-row-tap.txt"));
+    EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
+}
+
 TEST_F(StoreFlow, AnExchangeChargesAndCreditsInOneStepAndTheDearerOnesAreRefused) {
     const Played played = Tapcast("--consent accept --script " + Script("store-exchange.txt"));
     ASSERT_EQ(played.exitCode, 0) << played.out << played.err;

@@ -87,4 +87,14 @@ TEST_F(StorePreviewFlow, AnItemBoughtOnItsPreviewIsWornAndItsPreviewThenOffersTo
     EXPECT_EQ(worn, 102);
 }
 
+TEST_F(StorePreviewFlow, APackBoughtFromItsTileIsPaidOnceWornAndClosesTheStore) {
+    SetHard(100);
+    const Played played = Play("storepreview-pack-bought.txt");
+    ASSERT_EQ(played.exitCode, 0) << played.out << played.err;
+    const auto saves = scriptplay::SavedRecords(played.out);
+    ASSERT_FALSE(saves.empty()) << played.out;
+    EXPECT_EQ(Hard(saves.back()), 25.0) << "the pack's price of 75 was paid once";
+    EXPECT_TRUE(Owns(saves.back(), 1, 102)) << "the pack's hair is owned";
+}
+
 }  // namespace

@@ -94,6 +94,33 @@ TEST_F(QuestControllerTest, QuestsAndTheirProgressLiveInTheSaveAndSurviveARestar
     ASSERT_NE(QuestStore::Find(challenge.id), nullptr);
 }
 
+// The store reads its records again after every load of the saved game, whatever address the new record
+// takes: several loads in a row with nothing asking for quests between them let a later record reuse the
+// memory of the one the records were first read from.
+TEST_F(QuestControllerTest, AReloadedSaveBringsItsOwnQuestsAndNoneOfTheOneBefore) {
+    StartController();
+    ASSERT_EQ(QuestStore::Records().size(), 1u);
+    const BaseQuestData main = Saved()[0];
+    engine::DestroyImmediate(controller->gameObject());
+    Frames(1);
+
+    // The record on disk holds no quest (another game's save); the store still holds the old one. The
+    // record is dropped before the next load, so the new one may well take its memory.
+    Saved().clear();
+    ASSERT_TRUE(PlayerData::Save());
+    PlayerData::ResetForTests();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(PlayerData::Load());
+    EXPECT_TRUE(QuestStore::Records().empty()) << "no quest of the save before the reload";
+    EXPECT_EQ(QuestStore::Find(main.id), nullptr);
+
+    // And the reverse: a save holding a quest brings it.
+    Saved().push_back(main);
+    ASSERT_TRUE(PlayerData::Save());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(PlayerData::Load());
+    ASSERT_EQ(QuestStore::Records().size(), 1u);
+    EXPECT_EQ(*QuestStore::Records().front(), main);
+}
+
 TEST_F(QuestControllerTest, APassedQuestWaitsForItsCollectionAndIsPaidOnceTheRewardItPromised) {
     StartController();
     const BaseQuestData main = Saved()[0];

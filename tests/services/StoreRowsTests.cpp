@@ -9,6 +9,9 @@
 #include "core/TimeSyncer.h"
 #include "engine/WebRequest.h"
 #include "platform/StoreStandIn.h"
+#include "services/store/StorePrice.h"
+#include "data/localization/Localizator.h"
+#include "engine/Preferences.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
 #include "engine/GameObject.h"
@@ -19,6 +22,9 @@
 #include "progression/badges/UIMarker.h"
 #include "ui/UIController.h"
 #include "ui/popups/PackOfferPopup.h"
+#include "ui/popups/StorePopup.h"
+#include "ui/popups/StorePopupPacks.h"
+#include "engine/Object.h"
 #include "ui/popups/UIPopupController.h"
 
 namespace {
@@ -185,6 +191,99 @@ TEST_F(StoreRows, APackOfferThatCannotBeBoughtReportsNoAcceptanceAndBuysNothing)
         registry->ShowPopupByType(PopupType::PackOfferPopup, {std::any(std::string("Orlayne"))});
     engine::Runtime::Run(1.0, 1.0 / 60.0);
     EXPECT_TRUE(missing == nullptr || !missing->gameObject()->activeSelf() || missing->IsClosing());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoreRows, MoneyPricesAreWrittenAsTheGamesLanguageWritesThem) {
+    using Kestrova::Localization::Localizator;
+    using Kestrova::Localization::SystemLanguage;
+    const struct {
+        SystemLanguage language;
+        const char* product;
+        const char* text;
+    } cases[] = {
+        {SystemLanguage::English, "hardpack1", "€0.99"},
+        {SystemLanguage::English, "hardpack4", "€19.99"},
+        {SystemLanguage::Korean, "noads_2", "€2.99"},
+        {SystemLanguage::Russian, "hardpack1", "0,99 €"},
+        {SystemLanguage::French, "hardpack4", "19,99 €"},
+        {SystemLanguage::Portuguese, "beginnerpack", "1,99 €"},
+        {SystemLanguage::Danish, "hardpack2", "4,99 €"},
+        {SystemLanguage::English, "no_such_product", ""},
+    };
+    for (const auto& c : cases) {
+        Localizator::SetLanguage(c.language);
+        EXPECT_EQ(StorePriceText(c.product), c.text) << c.product << " in " << static_cast<int>(c.language);
+    }
+    Localizator::SetLanguage(SystemLanguage::English);
+}
+
+// The open page's tab is lit and cannot be pressed; the other sits dark and can.
+TEST_F(StoreRows, TheOpenTabLooksOpen) {
+    auto* registry = engine::Instantiate("Popups/PopupLayer")->GetComponent<UIPopupController>();
+    registry->Init();
+    engine::Preferences::SetInt("shop_mode", 1);
+    auto* store = dynamic_cast<StorePopup*>(UIController::OpenStorePopup(0));
+    ASSERT_NE(store, nullptr);
+    engine::Runtime::Run(1.0, 1.0 / 60.0);
+    ASSERT_EQ(store->tabs.size(), 2u);
+    auto face = [&](int i) {
+        return store->tabs[static_cast<std::size_t>(i)]
+            .TabButton->gameObject()
+            ->GetComponent<UIButtonSetup>()
+            ->buttonImage->color;
+    };
+    auto lit = [](engine::Color c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.4f; };
+    auto dark = [](engine::Color c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.2f; };
+    for (const int open : {0, 1, 0}) {
+        SCOPED_TRACE(open);
+        if (open == 1)
+            store->OpenPacks();
+        else
+            store->OpenCash();
+        EXPECT_TRUE(lit(face(open)));
+        EXPECT_TRUE(dark(face(1 - open)));
+        EXPECT_FALSE(store->tabs[static_cast<std::size_t>(open)].TabButton->interactable);
+        EXPECT_TRUE(store->tabs[static_cast<std::size_t>(1 - open)].TabButton->interactable);
+    }
+    EXPECT_EQ(store->packsController.get(), store->tabs[1].ParentObject->GetComponent<StorePacksPage>())
+        << "the packs page is the store's own";
+}
+
+}  // namespace
+
+namespace {
+
+// Dark red reads on a pale face, not on green: a tile's price beyond the balance sits on a pale button.
+TEST_F(StoreRows, APriceBeyondTheBalanceReadsDarkRedOnAPaleFace) {
+    engine::GameObject* object = engine::Instantiate("Popups/PackTile");
+    ASSERT_NE(object, nullptr);
+    auto* tile = object->GetComponent<UIStorePackItem>();
+    auto* button = object->transform()->Find("Button")->gameObject()->GetComponent<UIButtonSetup>();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(button, nullptr);
+    StorePacksController::PackInfo pack;
+    pack.Type = Data::SpecVisualGroupType::Deep;
+    pack.Price = 75;
+    pack.TotalPrice = 120;
+    Resources().RemoveCurrency(Data::CurrencyType::Hard, Resources().HardCurrency());
+    Resources().AddCurrency(Data::CurrencyType::Hard, 74);
+    tile->Init(pack);
+    const engine::Color shortFace = button->buttonImage->color;
+    EXPECT_GT(tile->price->color.r, 0.6f);
+    EXPECT_LT(tile->price->color.g, 0.1f) << "dark red";
+    EXPECT_GT(shortFace.r, 0.9f);
+    EXPECT_GT(shortFace.g, 0.9f) << "on a pale face";
+
+    Resources().AddCurrency(Data::CurrencyType::Hard, 1);
+    tile->RefreshPrice();
+    EXPECT_EQ(tile->price->color.g, 1.0f) << "white";
+    EXPECT_EQ(button->buttonImage->color.g, button->GetActiveColor().g) << "on the green face";
+    EXPECT_LT(button->buttonImage->color.r, 0.5f);
+    engine::DestroyImmediate(object);
 }
 
 }  // namespace

@@ -105,6 +105,28 @@ TEST_F(GamesViews, TheQuestSlotShowsAPlaceholderPerMissingChallengeAndFollowsPro
     QuestController::QuestRemovedEvent.Clear();
 }
 
+// The count under a quest's bar says what the bar shows: a one-step target (the next level counts the level
+// bar's share) as a percentage, a count target as "done / target".
+TEST(QuestProgressTexts, TheCountReadsWhatTheBarShows) {
+    const struct {
+        double progress, target;
+        const char* text;
+    } cases[] = {
+        {0.45, 1, "45%"},
+        {0, 1, "0%"},
+        {1, 1, "100%"},
+        {3, 1, "100%"},
+        {3, 10, "3 / 10"},
+        {12, 10, "10 / 10"},
+        {2500, 4000, "2.5K / 4K"},
+    };
+    for (const auto& c : cases) {
+        const BaseQuestData quest(1, QuestGeneralType::Main, QuestTaskType::GetRank, "n", "i", c.progress,
+                                  c.target, 1);
+        EXPECT_EQ(QuestProgressText(quest), c.text) << c.progress << " of " << c.target;
+    }
+}
+
 TEST_F(GamesViews, SlotRewardTextsFillTheIconTagAndTheAmountAPremiumSpinPaysFiveFold) {
     Data::SlotMachineResultInfo::SetInstance(
         Data::SlotMachineResultInfo::FromJson(R"({"SlotMachineResultList": [

@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/WebRequest.h"
 #include "platform/StoreStandIn.h"
+#include "services/store/StorePrice.h"
 #include "ui/UIController.h"
 #include "ui/popups/NoAdsOfferPopup.h"
 #include "ui/popups/UIPopupController.h"
@@ -67,7 +68,7 @@ TEST_F(OfferScreens, AProductButtonIsReadyOnlyOnlineWithAConfirmedClock) {
         bool ready;
         std::string label;
     };
-    const std::string price = platform::StoreStandIn::FindProduct("super_spin")->price;
+    const std::string price = StorePriceText("super_spin");
     const Case cases[] = {
         {true, true, false, true, price},
         {true, false, false, false, Localizator::localized("loading")},
@@ -139,7 +140,7 @@ TEST_F(OfferScreens, TheNoAdsOfferSaysItClosedOnlyWhenItClosesAndGoesOnlyAfterAC
     // Cancelled and failed purchases leave it open and silent.
     NoAdsOfferPopup* offer = open();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->price->text, platform::StoreStandIn::FindProduct("noads")->price);
+    EXPECT_EQ(offer->price->text, StorePriceText("noads"));
     for (const char* outcome : {"cancel", "fail"}) {
         platform::StoreStandIn::SetNextOutcome(outcome);
         offer->TryBuy();

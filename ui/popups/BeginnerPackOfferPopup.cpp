@@ -7,6 +7,7 @@
 #include "platform/StoreStandIn.h"
 #include "progression/offers/BeginnerPackController.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/store/StorePrice.h"
 #include "services/store/StorePurchases.h"
 
 using Kestrova::Localization::Localizator;
@@ -19,7 +20,7 @@ void BeginnerPackOfferPopup::Init() {
     }
     if (buyButton) {
         const auto* product = platform::StoreStandIn::FindProduct("beginnerpack");
-        buyButton->SetText(product ? product->price : Localizator::localized("buy"));
+        buyButton->SetText(product ? StorePriceText(product->id) : Localizator::localized("buy"));
     }
     RefreshByConnection();
 }

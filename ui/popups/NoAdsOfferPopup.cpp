@@ -3,6 +3,7 @@
 #include "core/Metronome.h"
 #include "data/localization/Localizator.h"
 #include "platform/StoreStandIn.h"
+#include "services/store/StorePrice.h"
 #include "services/store/StorePurchases.h"
 
 using Kestrova::Localization::Localizator;
@@ -15,7 +16,7 @@ void NoAdsOfferPopup::Init() {
     }
     if (price) {
         const auto* product = platform::StoreStandIn::FindProduct(key);
-        price->SetText(product ? product->price : Localizator::localized("buy"));
+        price->SetText(product ? StorePriceText(product->id) : Localizator::localized("buy"));
     }
     RefreshByConnection();
 }

@@ -39,7 +39,20 @@ void ColourPrice(engine::ui::Text* label, int amount) {
     if (label) label->color = resources && resources->HardCurrency() >= amount ? kWhite : kDarkRed;
 }
 
+const engine::Color kPaleFace{0.95f, 0.93f, 0.97f, 1};
+const engine::Color kPaleShadow{0.62f, 0.58f, 0.70f, 1};
+
 }  // namespace
+
+void ShowHardPrice(UIButtonSetup* button, engine::ui::Text* label, int price) {
+    ColourPrice(label, price);
+    if (button == nullptr) return;
+    const auto* resources = PlayerData::ResourcesWrapper();
+    const bool affordable = resources && resources->HardCurrency() >= price;
+    if (button->buttonImage) button->buttonImage->color = affordable ? button->GetActiveColor() : kPaleFace;
+    if (button->buttonShadowImage)
+        button->buttonShadowImage->color = affordable ? button->GetActiveShadowColor() : kPaleShadow;
+}
 
 // ---- pack offer ----
 
@@ -193,7 +206,7 @@ void PackOfferPopup::BuildItems(const StorePacksController::PackInfo& info) {
 void PackOfferPopup::RefreshBuyButtonPrice() {
     if (!buyButton || !buyButton->buttonText) return;
     const int cost = itemInfo ? itemInfo->Price : packInfo ? packInfo->Price : 0;
-    ColourPrice(buyButton->buttonText.get(), cost);
+    ShowHardPrice(buyButton.get(), buyButton->buttonText.get(), cost);
 }
 
 void PackOfferPopup::GoToCurrency() {

@@ -14,6 +14,12 @@
 #include "services/store/StorePacksController.h"
 #include "ui/popups/BasePopup.h"
 
+class UIButtonSetup;
+
+// A price in hard currency on its buy button: white on the green face while the balance covers it; beyond
+// the balance, dark red on a pale face (dark red does not read on green). The button still answers.
+void ShowHardPrice(UIButtonSetup* button, engine::ui::Text* label, int price);
+
 // One clothes pack offered on its own, timed by the offer scheduler (argument: the pack's name), or any
 // offered pack when no name is given. A pack that cannot be offered closes the popup at once. Inside the
 // store the same popup previews a tapped pack, or a single item (arguments: its slot and id) with a buy

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progression/BaseQuestData.h"
+#include "progression/quests/QuestEventHooks.h"
 #include "ui/popups/BasePopup.h"
 
 // One row of the quest list: icon, upper-cased title, description, progress bar and count; challenges

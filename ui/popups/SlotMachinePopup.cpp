@@ -84,7 +84,8 @@ int BuySpinElement::bitzPrice() const {
 void BuySpinElement::Init() {
     RefreshButton();
     if (button) {
-        button->SetText("\u2666 " + Default::Extensions::Formatted(bitzPrice()));
+        // The button's face carries the bitz picture beside the price.
+        button->SetText(Default::Extensions::Formatted(bitzPrice()));
     } else if (priceLabel) {
         priceLabel->SetText(Default::Extensions::Formatted(bitzPrice()));
     }

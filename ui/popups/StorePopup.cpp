@@ -58,6 +58,21 @@ std::string SpaceDigits(double value) {
     return out;
 }
 
+// The open page's tab is lit (yellow, dark words); the other sits dark in the panel, ready to be pressed.
+void StyleTab(engine::ui::Button* tabButton, bool open) {
+    auto* setup = tabButton ? tabButton->gameObject()->GetComponent<UIButtonSetup>() : nullptr;
+    if (setup == nullptr) return;
+    const engine::Color face =
+        open ? engine::Color{1.0f, 0.824f, 0.29f, 1.0f} : engine::Color{0.071f, 0.051f, 0.133f, 1.0f};
+    const engine::Color shadow =
+        open ? engine::Color{0.72f, 0.55f, 0.12f, 1.0f} : engine::Color{0.0f, 0.0f, 0.0f, 0.45f};
+    const engine::Color words =
+        open ? engine::Color{0.071f, 0.051f, 0.133f, 1.0f} : engine::Color{1.0f, 1.0f, 1.0f, 0.8f};
+    if (setup->buttonImage) setup->buttonImage->color = face;
+    if (setup->buttonShadowImage) setup->buttonShadowImage->color = shadow;
+    if (setup->buttonText) setup->buttonText->color = words;
+}
+
 }  // namespace
 
 // ---- tabbed store ----
@@ -75,14 +90,17 @@ void StorePopup::Init() {
         itemsCollected = true;
     }
     InitRows(storeItems);
+    if (!packsController) return;
     if (!packsSubscribed_) {
-        StorePacksController::OnPackBought.Add(this, &StorePopup::OnPackBought);
+        packsController->OnPackBought.Add(this, &StorePopup::OnPackBought);
         packsSubscribed_ = true;
     }
+    packsController->Init();
 }
 
 void StorePopup::OnDisable() {
-    if (packsSubscribed_) StorePacksController::OnPackBought.Remove(this, &StorePopup::OnPackBought);
+    if (packsSubscribed_ && packsController)
+        packsController->OnPackBought.Remove(this, &StorePopup::OnPackBought);
     packsSubscribed_ = false;
 }
 
@@ -101,6 +119,7 @@ void StorePopup::OpenByType(StoreTabType type) {
     for (StoreTab& tab : tabs) {
         if (tab.ParentObject) tab.ParentObject->SetActive(tab.Type == type);
         if (tab.TabButton) tab.TabButton->interactable = tab.Type != type;
+        StyleTab(tab.TabButton.get(), tab.Type == type);
         if (tab.Type == type) page = tab.ParentObject.get();
     }
     if (page == nullptr) return;

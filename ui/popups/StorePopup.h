@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "services/store/StoreItems.h"
 #include "ui/popups/BasePopup.h"
+#include "ui/popups/StorePopupPacks.h"
 
 // The tabbed store: a currency page of store rows and a packs page. Each opening runs Init of every row.
 class StorePopup : public BasePopup {
@@ -23,10 +24,12 @@ class StorePopup : public BasePopup {
     };
 
     std::vector<StoreTab> tabs;
+    // The packs page; a pack bought there closes the store.
+    engine::Ref<StorePacksPage> packsController;
     // Filled on the first opening, tab by tab.
     std::vector<engine::Ref<StoreItemBase>> storeItems;
     bool itemsCollected = false;
-    TAPCAST_FIELDS(StorePopup, BasePopup, tabs)
+    TAPCAST_FIELDS(StorePopup, BasePopup, tabs, packsController)
     TAPCAST_METHODS(StorePopup, BasePopup, OpenCash, OpenPacks, Close)
 
     void Init() override;

@@ -18,13 +18,13 @@
 #include "services/Analitics.h"
 #include "services/FirebaseAnalytics.h"
 #include "ui/popups/UIPopupController.h"
+#include "ui/widgets/UIButtonSetup.h"
 
 using Kestrova::Localization::Localizator;
 
 namespace {
 
 const engine::Color kWhite{1, 1, 1, 1};
-const engine::Color kDarkRed{0.643f, 0, 0, 1};
 
 constexpr const char* kVisualTypeNames[] = {"Body", "Hair",  "Face",  "Glass",
                                             "Neck", "Hands", "Pants", "Shoes"};
@@ -106,8 +106,11 @@ void UIStorePackItem::BuildItems() {
 
 void UIStorePackItem::RefreshPrice() {
     if (!price) return;
-    const auto* resources = PlayerData::ResourcesWrapper();
-    price->color = resources && resources->HardCurrency() >= info.Price ? kWhite : kDarkRed;
+    // The price sits on the tile's buy button (its face's label).
+    engine::Transform* face = price->transform()->parent();
+    engine::Transform* holder = face ? face->parent() : nullptr;
+    ShowHardPrice(holder ? holder->gameObject()->GetComponent<UIButtonSetup>() : nullptr, price.get(),
+                  info.Price);
 }
 
 void UIStorePackItem::OnBuyClick() {
@@ -119,7 +122,7 @@ void UIStorePackItem::OnBuyClick() {
         return;
     }
     for (auto* figure : engine::GameObject::FindObjectsOfType<VisualCharacterSceneSetup>()) figure->Refresh();
-    StorePacksController::OnPackBought.Invoke();
+    OnBought.Invoke();
 }
 
 // ---- the page ----
@@ -194,6 +197,7 @@ void StorePacksPage::RefreshPacks() {
         if (!tile) continue;
         // Each tile answers to its pack's name, so a script can reach it.
         object->SetName(StorePacksController::PackName(pack.Type));
+        tile->OnBought.Add([this] { OnPackBoughtCallback(); });
         tile->OnPreviewClick.Add(
             [this](StorePacksController::PackInfo info) { OpenPreview({std::any(std::move(info))}); });
         tile->Init(pack);

@@ -29,6 +29,8 @@ class UIStorePackItem : public engine::Component {
     StorePacksController::PackInfo info;
     // A tap on the tile, not on its buy button: the page previews the pack.
     engine::Event<StorePacksController::PackInfo> OnPreviewClick;
+    // The pack was bought from the tile's button.
+    engine::Event<> OnBought;
     TAPCAST_FIELDS(UIStorePackItem, engine::Component, title, price, discount, titleBg, itemsParent,
                    itemPrefab)
     TAPCAST_METHODS(UIStorePackItem, engine::Component, OnBuyClick, OnClick)
@@ -67,7 +69,11 @@ class StorePacksPage : public engine::Component {
     std::map<Data::SpecVisualGroupType, engine::Ref<UIStorePackItem>> packItems;
     // In the remote list's order.
     std::vector<Cell> uiItems;
+    // A pack or an item was bought on the page (a tile or the preview); the store closes on it.
+    engine::Event<> OnPackBought;
 
+    // Each opening of the store: the preview starts hidden.
+    void Init() { HidePreview(); }
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override { Unsubscribe(); }
@@ -80,7 +86,7 @@ class StorePacksPage : public engine::Component {
     void HidePreview();
 
   private:
-    void OnPackBoughtCallback() { StorePacksController::OnPackBought.Invoke(); }
+    void OnPackBoughtCallback() { OnPackBought.Invoke(); }
     void OnItemClick(Data::VisualType type, int id, bool bought);
     void Unsubscribe();
     bool subscribed_ = false;

@@ -6,6 +6,7 @@
 #include "data/localization/Localizator.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
+#include "services/store/StorePrice.h"
 #include "services/store/StorePurchases.h"
 #include "ui/UIController.h"
 
@@ -38,7 +39,7 @@ void NoAdsButton::RefreshByConnection() {
     if (!price) return;
     if (ready) {
         const auto* product = platform::StoreStandIn::FindProduct(key);
-        price->SetText(product ? product->price : Localizator::localized("buy"));
+        price->SetText(product ? StorePriceText(product->id) : Localizator::localized("buy"));
     } else if (useLocalizedKeys) {
         price->SetText(engine::FormatOrKeep(Localizator::localized(disableKey), {std::string("...")}));
     } else {

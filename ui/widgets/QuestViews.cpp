@@ -42,6 +42,12 @@ std::string QuestTitle(const BaseQuestData& data) {
 }
 
 std::string QuestProgressText(const BaseQuestData& data) {
+    // A target of one step (reaching the next level counts the level bar's share) reads as the share the
+    // bar shows: "45%", not "0 / 1" beside a bar nearly half full.
+    if (data.targetValue <= 1.0) {
+        const double share = data.targetValue > 0 ? data.progressValue / data.targetValue : 1.0;
+        return Number(std::clamp(share, 0.0, 1.0) * 100.0) + "%";
+    }
     return Number(std::min(data.progressValue, data.targetValue)) + " / " + Number(data.targetValue);
 }
 
