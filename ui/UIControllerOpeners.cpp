@@ -139,7 +139,8 @@ engine::Routine UIController::InternetChecker() {
 }
 
 bool UIController::hasConnection() {
-    return engine::Reachability::internetReachability() != engine::Reachability::NetworkReachability::NotReachable;
+    return engine::Reachability::internetReachability() !=
+           engine::Reachability::NetworkReachability::NotReachable;
 }
 
 int32_t UIController::moneyBoxMode() {
