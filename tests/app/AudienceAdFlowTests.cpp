@@ -72,6 +72,8 @@ TEST_F(AudienceAdFlow, AFreeTakeIsFollowedByAnInterstitialWhereItsSwitchIsOnAndE
         ASSERT_NE(popup, nullptr);
         const double paid = popup->amount * c.factor;
         ASSERT_GT(paid, 0.0);
+        Run(0.5);
+        Shot(std::string(c.subscriber ? "subscriber" : "donation") + ".png");
         ASSERT_TRUE(Play(c.script));
         EXPECT_EQ(Interstitials() - before, c.interstitials);
         EXPECT_EQ(donations + subscribers, taken + 1) << "one take";
@@ -92,6 +94,8 @@ TEST_F(AudienceAdFlow, AQuestionsMoneyTakenFreeIsFollowedByAnInterstitialWhenIts
         const int before = Interstitials();
         const double soft = Soft();
         ASSERT_NE(UIController::instance->OpenQuestionPopup(), nullptr);
+        Run(0.5);
+        Shot("question.png");
         ASSERT_TRUE(Play("question-friendly.txt"));
         EXPECT_EQ(Interstitials() - before, on);
         EXPECT_GE(Soft() - soft, Income()) << "the answer paid";
