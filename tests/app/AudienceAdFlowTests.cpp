@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AdsGameTest.h"
+#include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "platform/AdNetworkStandIn.h"
@@ -101,4 +102,25 @@ TEST_F(AudienceAdFlow, AQuestionsMoneyTakenFreeIsFollowedByAnInterstitialWhenIts
         EXPECT_GE(Soft() - soft, Income()) << "the answer paid";
         EXPECT_EQ(AdsBehaviour::ShowsRunning(), 0);
     }
+}
+
+TEST_F(AudienceAdFlow, ATakeButtonSinksOntoItsShadowWhileHeldAndRisesWhenLetGo) {
+    auto* popup = dynamic_cast<ViewerOfferPopup*>(UIController::instance->OpenDonatePopup());
+    ASSERT_NE(popup, nullptr);
+    Run(2.5);
+    engine::Transform* face = popup->transform()->Find("Buttons/TakeButton/Face");
+    ASSERT_NE(face, nullptr);
+    const float rest = face->localPosition().y;
+    const app::PressAim aim = app::AimAt("MainGame/PopupLayer/Popups/DonatePopup/Buttons/TakeButton");
+    ASSERT_TRUE(aim.point.has_value()) << aim.why;
+    engine::Input::QueuePointerDown(*aim.point);
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(face->localPosition().y, rest - 4.0f) << "pressed, the face sits on its shadow";
+    engine::Input::QueuePointerUp(*aim.point);
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(face->localPosition().y, rest) << "let go, it rests again (and the take is made)";
+    Run(1.0);
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
