@@ -309,6 +309,8 @@ void UIController::CanvasMainSetActive(bool active) {
     // The chat lives on the main canvas: it shows and runs with it.
     if (ChatController* chat = ChatController::instance) {
         chat->UISetActive(active);
+        // Back from a conference, the chat picks up on its own a moment later.
+        if (active && isconferenceopened) return;
         if (chat->IsActive() != active) {
             if (active) {
                 chat->StartChat();
