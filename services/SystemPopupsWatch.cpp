@@ -30,36 +30,10 @@ void SystemPopupsWatch::Start() {
     if (UIController::instance && UIController::instance->cheatButton)
         engine::Destroy(UIController::instance->cheatButton->gameObject());
 #endif
-    StartRoutine(ConnectionWatch());
-    StartRoutine(DiscordInvite());
 }
 
 bool SystemPopupsWatch::CheckConnection() {
     if (MainController::isSceneChanging || !NoInternetForcedPopup::IsOffline()) return false;
     if (UIController::instance == nullptr) return false;
     return UIController::instance->OpenNoInternetForcedPopup() != nullptr;
-}
-
-engine::Routine SystemPopupsWatch::ConnectionWatch() {
-    co_await engine::WaitForSeconds(static_cast<float>(kConnectionCheckPeriod));
-    while (RemoteConfig::RemoteConfig::GetValue(Keys::remKey_ForcedNoInternet) != 0) {
-        co_await engine::WaitForSeconds(static_cast<float>(kConnectionCheckPeriod));
-        (void)CheckConnection();
-    }
-}
-
-engine::Routine SystemPopupsWatch::DiscordInvite() {
-    const auto* progress = PlayerData::ProgressWrapper();
-    // The invitation waits for the second room (location index 1): by then the player has stayed.
-    if (progress == nullptr || progress->Location() != kDiscordLocation) co_return;
-    if (engine::Preferences::GetInt(kDiscordShownKey, 0) > 0) co_return;
-    const float delay = Data::Constants::DiscordPopupDelay();
-    for (;;) {
-        co_await engine::WaitForSeconds(delay);
-        // Something covers the screen at the end of the wait: the whole delay again.
-        if (UIController::isPopupBlocked || UIController::instance == nullptr) continue;
-        if (UIController::instance->OpenDiscordInvitePopup() == nullptr) continue;
-        engine::Preferences::SetInt(kDiscordShownKey, 1);
-        co_return;
-    }
 }

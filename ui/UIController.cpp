@@ -6,6 +6,10 @@
 #include <string>
 
 #include "core/CameraController.h"
+#include "core/CustomeSoundController.h"
+#include "core/FlyingVisualIcon.h"
+#include "core/chat/ChatController.h"
+#include "core/stream/StreamerEventController.h"
 #include "core/InputController.h"
 #include "data/config/Constants.h"
 #include "data/helpers/Extensions.h"
@@ -53,9 +57,17 @@ void UIController::Init() {
         levelProgress->fillMethod = engine::ui::FillMethod::Horizontal;
     }
     auto* progressData = PlayerData::ProgressWrapper();
-    NewLevelButtonSetActive(progressData != nullptr && progressData->IsLevelProgressFull());
+    // A level's reward not taken in an earlier run is offered again by the same button.
+    NewLevelButtonSetActive(progressData != nullptr &&
+                            (progressData->IsLevelProgressFull() || progressData->HasPendingLevelReward()));
     UpdateLevelName();
     RefreshAll();
+    canAnimation.clear();
+    if (canTransform) {
+        // The conference canvas is off at Init, so the can is looked through whether it shows or not.
+        for (engine::Animation* animation : canTransform->GetComponentsInChildren<engine::Animation>(true))
+            canAnimation.emplace_back(animation);
+    }
     SetActiveGameUI(true);
     ButtonSetActive(buttonCloseDressRoom.get(), false);
     // A pending start customisation starts the cooldown when it closes (its OnActivateEvent).
@@ -66,6 +78,8 @@ void UIController::Init() {
     InitNoAds();
     if (cheatButton) cheatButton->gameObject()->SetActive(false);
     InitBoosterButtons();
+    CheckDiscordPopup();
+    StartRoutine(InternetChecker());
 }
 
 void UIController::PostInit() {
@@ -87,6 +101,8 @@ void UIController::Subscribe() {
     CameraController::OnClickEvent.Add(this, &UIController::OnClick);
     Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Add(this, &UIController::OnEscapeButtonPressedHandler);
+    FlyingVisualIcon::OnVisualUpdatedEvent.Add(this, &UIController::OnVisualUpdatedHandler);
+    StreamerEventController::OnStreamEventChangedEvent.Add(this, &UIController::OnStreamEventChangedHandler);
     SubscribeUpgrades();
     SubscribeGames();
     SubscribeStreamer();
@@ -106,6 +122,9 @@ void UIController::UnSubscribe() {
     CameraController::OnClickEvent.Remove(this, &UIController::OnClick);
     Kestrova::Localization::Localizator::OnLanguageChanged.Remove(this, &UIController::UpdateLevelName);
     InputController::OnEscapeButtonPressedEvent.Remove(this, &UIController::OnEscapeButtonPressedHandler);
+    FlyingVisualIcon::OnVisualUpdatedEvent.Remove(this, &UIController::OnVisualUpdatedHandler);
+    StreamerEventController::OnStreamEventChangedEvent.Remove(this,
+                                                              &UIController::OnStreamEventChangedHandler);
     UnSubscribeUpgrades();
     UnSubscribeGames();
     UnSubscribeStreamer();
@@ -246,15 +265,26 @@ bool UIController::IsNewRank(int level) const {
 
 void UIController::OpenNewLevelPopup() {
     auto* progressData = PlayerData::ProgressWrapper();
-    if (progressData == nullptr || !progressData->IsLevelProgressFull()) return;
+    if (progressData == nullptr) return;
+    // A reward still owed (the game was left before it was taken) is offered before any further level.
+    const bool owed = progressData->HasPendingLevelReward();
+    if (!owed && !progressData->IsLevelProgressFull()) return;
     // A refused request must not use the level up: the popup would never come back for it.
     if (IsCountedPopupOpen()) return;
+    if (owed) {
+        if (ShowPopup(progressData->IsPendingRankReward() ? kNewRank : kNewLevel) != nullptr)
+            OnNewLevelPopupOpenedEvent.Invoke(progressData->Level());
+        return;
+    }
     // The popup reads the new level when it opens, so the level rises first.
     // A quest the new level completes would otherwise open its reward first and leave the level's popup
     // refused, the level taken and its reward lost; the quest reward waits until the level's popup closes.
     levelUpOpening_ = true;
     progressData->LevelUp();
-    engine::Component* popup = ShowPopup(IsNewRank() ? kNewRank : kNewLevel);
+    // The reward is the player's from now on: it stays in the save until one of the two popups pays it.
+    const bool rank = IsNewRank();
+    progressData->HoldLevelReward(progressData->Level(), rank);
+    engine::Component* popup = ShowPopup(rank ? kNewRank : kNewLevel);
     levelUpOpening_ = false;
     if (popup == nullptr) {
         // Nothing showed it: a quest reward held for it shows now; the button goes, and comes back if the
@@ -276,6 +306,19 @@ std::string UIController::GetRandomAvatar() {
 
 void UIController::CanvasMainSetActive(bool active) {
     if (canvasMain) canvasMain->gameObject()->SetActive(active);
+    // The chat lives on the main canvas: it shows and runs with it.
+    if (ChatController* chat = ChatController::instance) {
+        chat->UISetActive(active);
+        // Back from a conference, the chat picks up on its own a moment later.
+        if (active && isconferenceopened) return;
+        if (chat->IsActive() != active) {
+            if (active) {
+                chat->StartChat();
+            } else {
+                chat->StopChat();
+            }
+        }
+    }
 }
 
 void UIController::CanvasConferenceSetActive(bool active) {
@@ -299,6 +342,11 @@ void UIController::ShowCanWithAnimation() {
     if (!canTransform) return;
     engine::Transform& can = *canTransform;
     can.gameObject()->SetActive(true);
+    for (const auto& animation : canAnimation) {
+        if (!animation) continue;
+        animation->wrapMode = engine::WrapMode::Loop;
+        animation->Play();
+    }
     engine::Tweens::Kill(&can);
     can.SetLocalScale(engine::Vector3::zero());
     engine::Tweens::Scale(can, targetScalse, kButtonTweenTime).SetEase(engine::Ease::OutBack);
@@ -370,11 +418,13 @@ void UIController::LevelProgressGroupSetActive(bool active) {
 void UIController::NewLevelHandler(int nextLevel) {
     (void)nextLevel;
     NewLevelButtonSetActive(true);
+    CustomeSoundController::PlayNewLevelReady();
 }
 
 void UIController::CheckNewLevelButton() {
     auto* progressData = PlayerData::ProgressWrapper();
-    if (progressData == nullptr || progressData->GetLevelProgressNormalized() < 1.0) return;
+    if (progressData == nullptr) return;
+    if (progressData->GetLevelProgressNormalized() < 1.0 && !progressData->HasPendingLevelReward()) return;
     if (newLevelButton && newLevelButton->activeInHierarchy()) return;
     NewLevelHandler(progressData->Level() + 1);
 }
@@ -426,6 +476,11 @@ void UIController::ShakeButton(engine::GameObject* button) {
     engine::Tweens::ShakeScale(t, 0.25f, {0.5f, 0.5f, 0.5f}, 10, 50.0f, true);
 }
 
+void UIController::OnVisualUpdatedHandler() {
+    ShakeButton(buttonOpenDressRoom.get());
+    CustomeSoundController::PlayAddNewVisualToDressRoomIcon();
+}
+
 void UIController::DressingRoomActivateHandler(bool active) {
     SetActiveGameUI(!active);
     IsDressingRoomActive(active);
@@ -452,6 +507,9 @@ void UIController::OnActivateRateGameEvent(bool active) {
 // ---- the bottom banner ----
 
 void UIController::ShowBannerBottomOffset() {
+    // The panels move only between touches: a press that began on a button is released over it, so the
+    // banner arriving under a finger never swallows the press (it is asked again every second).
+    if (engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0)) return;
     bannerOffsetShown_ = true;
     for (const auto& rect : bannerRect) {
         if (!rect || rect->offsetMin().y > 0.0f) continue;

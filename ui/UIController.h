@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -145,6 +146,8 @@ class UIController : public BaseController {
     engine::Ref<engine::Transform> noAds2Button;
     engine::Ref<engine::Transform> canTransform;
     float targetScalse = 1.0f;
+    // The can's looping animations, found under canTransform at Init.
+    std::vector<engine::Ref<engine::Animation>> canAnimation;
     bool useSlotMachine = false;
 
     // ---- the click cooldown ----
@@ -283,7 +286,7 @@ class UIController : public BaseController {
     void ButtonSetActive(engine::GameObject* button, bool active);
     void ButtonSetActive(engine::GameObject* button, bool active, float delay);
     void ShakeButton(engine::GameObject* button);
-    void OnVisualUpdatedHandler() { ShakeButton(buttonOpenDressRoom.get()); }
+    void OnVisualUpdatedHandler();
     void DressingRoomActivateHandler(bool active);
     void StartCustomizationActivateHandler(bool active);
     void OnActivateRateGameEvent(bool active);
@@ -377,7 +380,7 @@ class UIController : public BaseController {
     engine::Ref<engine::Transform> boosterButtonsParent;
     std::vector<engine::Ref<UIBoosterButton>> boosterButtons;
     // Keeps every booster button from appearing (the developers' menu switches it).
-    static inline bool isBoostersDisabled = false;
+    static inline bool disableBoosters = false;
     void InitBoosterButtons();
     void ShowSubscriberButton();
     void ShowSponsorButton();
@@ -398,6 +401,47 @@ class UIController : public BaseController {
     engine::Component* OpenRateGameLosePopup(int incorrect, int all);
     // Closes the guest-event popup; onFinish runs once it has closed, or at once when it is not open.
     void CloseEventPopup(std::function<void()> onFinish);
+    // ---- the named openers (ui/UIControllerOpeners.cpp) ----
+    // Each opens one popup through the registry and returns it, or null when it was refused.
+    engine::Component* OpenNewRankPopup();
+    engine::Component* OpenSkillPopup();
+    engine::Component* OpenNewEquipmentPopup(int32_t eqType, int eqLevel);
+    engine::Component* OpenNewVisualPopup(Data::VisualType type, int id);
+    engine::Component* OpenConferenceQuestionPopup();
+    engine::Component* OpenConferenceQuestionReactionPopup();
+    // Closes the quest list; onComplete runs once it has closed, or at once when it is not open.
+    void CloseQuestListPopup(std::function<void()> onComplete);
+    // A finished challenge's reward: exactly the sum its offer showed, read from the quest itself.
+    engine::Component* OpenChellangeRewardPopup(std::shared_ptr<BaseQuestData> questData);
+    // A store pack by its name ("" for the first one on offer), or a clothing item's own offer.
+    engine::Component* OpenPackOfferPopup(const std::string& packName);
+    engine::Component* OpenPackOfferPopup(Data::VisualType type, int id);
+    // The store on its currency page.
+    static BasePopup* OpenCashStorePopup() { return OpenStorePopup(0); }
+    // A popup that sells for hard currency the player lacks: it closes, then the store opens on its
+    // currency page (one counted popup at a time, so the store would be refused while it is open). Once
+    // the store and whatever it opened have gone, afterStore runs (the popup may come back).
+    void CloseAndOpenCashStore(BasePopup* popup, std::function<void()> afterStore = nullptr);
+    // The community invitation, offered once per install: marked shown whether or not it could open.
+    engine::Component* SimpleOpenDiscordPopup();
+    static bool IsDiscordPopupShown();
+    static void SetDiscordPopupShown();
+    // At scene start: in the second room (location index 1), the invitation after its delay, unless
+    // already offered.
+    void CheckDiscordPopup();
+    engine::Routine ShowDelayDiscordPopup();
+    // The blocking no-connection watch: every 30 s while the remote "forced_no_internet" is on.
+    engine::Routine InternetChecker();
+    engine::Routine AfterCountedPopups(std::function<void()> then);
+    // The network is reachable (carrier data or local network).
+    static bool hasConnection();
+    // The remote "offline_bonus_mode" and whether the money box is on at all.
+    static int32_t moneyBoxMode();
+    static bool isMoneyBoxAvailable() { return moneyBoxMode() > 0; }
+    // The chat's messages are loaded: the main canvas (and with it the chat) comes on.
+    void OnContainerHandler();
+    // The developers' menu switch that keeps the booster buttons from appearing.
+    static void SwitchBoostersEnabling() { disableBoosters = !disableBoosters; }
 
     TAPCAST_FIELDS(UIController, BaseController, canvasMain, canvasConference, bannerRect, topPanel,
                    mainSceneObjects, conferenceSceneObjects, softCurrencyLabel, hardCurrencyLabel,

@@ -32,7 +32,7 @@ engine::Component* UIController::OpenRankPopup() {
 engine::Component* UIController::OpenMoneyBoxPopup(int32_t mode, std::function<void()> onClose) {
     auto* popup = dynamic_cast<MoneyBoxPopup*>(ShowPopup(static_cast<int32_t>(PopupType::MoneyBox)));
     if (popup == nullptr) {
-        engine::Debug::Log("MoneyBoxPopup not found!");
+        engine::Debug::LogError("MoneyBoxPopup not found!");
         return nullptr;
     }
     popup->Setup(static_cast<MoneyBoxMode>(std::clamp(mode, 0, 3)), std::move(onClose));

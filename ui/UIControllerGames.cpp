@@ -112,10 +112,10 @@ engine::Component* UIController::ShowChellangeRewardPopup(std::shared_ptr<BaseQu
     }
     if (IsOpen(PopupType::QuestListPopup)) {
         pendingQuestRewards.push_back(questData);
-        Close(PopupType::QuestListPopup);
+        CloseQuestListPopup(nullptr);
         return nullptr;
     }
-    BasePopup* popup = Show(PopupType::ChellangeReward, {questData});
+    engine::Component* popup = OpenChellangeRewardPopup(questData);
     if (popup == nullptr) pendingQuestRewards.push_back(std::move(questData));
     return popup;
 }
@@ -124,8 +124,7 @@ engine::Component* UIController::ShowChellangeRewardPopup(std::shared_ptr<BaseQu
 void UIController::GamesPopupActivityHandler(int32_t, bool active) {
     if (active || pendingQuestRewards.empty() || IsCountedPopupOpen()) return;
     auto next = pendingQuestRewards.front();
-    if (Show(PopupType::ChellangeReward, {next}) != nullptr)
-        pendingQuestRewards.erase(pendingQuestRewards.begin());
+    if (OpenChellangeRewardPopup(next) != nullptr) pendingQuestRewards.erase(pendingQuestRewards.begin());
 }
 
 // ---- the slot machine ----
@@ -183,7 +182,7 @@ void UIController::OpenVisualHandler(Data::VisualType type) {
 void UIController::NewVisualHandler(Data::VisualType type, int id) {
     Close(PopupType::RouletteForVisual, [type, id] {
         // The item is the player's already; without its popup the rest of the game still hears of it.
-        if (Show(PopupType::NewVisual, {type, id}) == nullptr)
+        if (instance == nullptr || instance->OpenNewVisualPopup(type, id) == nullptr)
             NewVisualPopup::NewVisualEvent.Invoke(type, id);
     });
 }

@@ -80,7 +80,8 @@ void UIController::NewEquipmentHandler(int32_t equipmentType, int level) {
     const auto type = static_cast<Data::EquipmentType>(equipmentType);
     Close(PopupType::AllImprovements, [type, level] {
         // When the announcement cannot show, the room still gets its new stage.
-        if (Show(PopupType::NewEquipment, {type, level}) == nullptr)
+        if (instance == nullptr ||
+            instance->OpenNewEquipmentPopup(static_cast<int32_t>(type), level) == nullptr)
             NewEquipmentPopup::NewEquipmentEvent.Invoke(type, level);
     });
 }

@@ -108,8 +108,8 @@ void ChatController::Init() {
 }
 
 void ChatController::PostInit() {
-    // The main screen is on show when a scene starts.
-    StartChat();
+    // The main screen is on show when a scene starts (its canvas may have started the chat already).
+    if (!isActive) StartChat();
 }
 
 void ChatController::Subscribe() {

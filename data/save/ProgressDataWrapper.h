@@ -152,6 +152,18 @@ class ProgressDataWrapper {
     std::vector<int>& SlotMachinePendingRewards() { return progressData->SlotMachinePendingRewards; }
     bool IsSlotMachinePendingPremium() const { return progressData->IsSlotMachinePendingPremium; }
     void IsSlotMachinePendingPremium(bool v) { progressData->IsSlotMachinePendingPremium = v; }
+    // The reward of a level raised by the level-up button, kept until it is taken (0: none owed).
+    int PendingLevelReward() const { return progressData->PendingLevelReward; }
+    bool IsPendingRankReward() const { return progressData->IsPendingRankReward; }
+    void HoldLevelReward(int level, bool isRank) {
+        progressData->PendingLevelReward = level;
+        progressData->IsPendingRankReward = isRank;
+    }
+    void ClearLevelReward() { HoldLevelReward(0, false); }
+    bool HasPendingLevelReward() const {
+        return progressData->PendingLevelReward > 0 &&
+               progressData->PendingLevelReward == progressData->CurrentLevel;
+    }
 
     // ---- prestige and resets ----
     int PrestigeIndex() const { return prestige.PrestigeIndex(); }

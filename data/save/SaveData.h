@@ -115,6 +115,10 @@ struct ProgressData {
     // mid-spin or before taking them grants them at the next start.
     std::vector<int> SlotMachinePendingRewards;
     bool IsSlotMachinePendingPremium = false;
+    // The level reached by the level-up button whose reward the player has not taken yet (0: none), and
+    // whether it is a new rank's reward; offered again at the next start until it is taken.
+    int PendingLevelReward = 0;
+    bool IsPendingRankReward = false;
     bool operator==(const ProgressData&) const = default;
 };
 

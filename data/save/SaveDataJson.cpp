@@ -227,7 +227,9 @@ void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) 
 // Members after the quest list.
 #define TAPCAST_PROGRESS_SLOT_FIELDS(X) \
     X(SlotMachinePendingRewards)        \
-    X(IsSlotMachinePendingPremium)
+    X(IsSlotMachinePendingPremium)      \
+    X(PendingLevelReward)               \
+    X(IsPendingRankReward)
 
 #define TAPCAST_QUEST_FIELDS(X) \
     X(id)                       \

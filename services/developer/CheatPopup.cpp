@@ -232,7 +232,7 @@ void CheatPopup::SwitchFPS() {
 }
 
 void CheatPopup::SwitchBoosterEnabling() {
-    ClosePopup([] { UIController::isBoostersDisabled = !UIController::isBoostersDisabled; });
+    ClosePopup([] { UIController::SwitchBoostersEnabling(); });
 }
 
 void CheatPopup::Set60FPS() {

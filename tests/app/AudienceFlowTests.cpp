@@ -136,8 +136,13 @@ TEST_F(AudienceFlowTest, ANewLevelPaysWhatItShowsByTheTakeAndByTheBackKey) {
         const double hardBefore = Number(DumpedText(r.out, std::string(kHud) + "Hard/Label"));
         ASSERT_GT(soft, 0.0) << r.out;
         ASSERT_GT(hard, 0.0);
-        EXPECT_EQ(Number(DumpedText(r.out, popup + "Buttons/VideoButton/Face/Label")), soft * 3)
-            << "the video button shows the tripled sum it pays";
+        // The video triples both currencies, and its button says so: "+soft  +hard♦".
+        const std::string video = DumpedText(r.out, popup + "Buttons/VideoButton/Face/Label");
+        const std::size_t gap = video.find("  ");
+        ASSERT_NE(gap, std::string::npos) << video;
+        EXPECT_EQ(Number(video.substr(0, gap)), soft * 3) << video;
+        EXPECT_EQ(Number(video.substr(gap)), hard * 3) << video;
+        EXPECT_NE(video.find("\u2666"), std::string::npos) << video;
 
         const std::vector<Status> status = StatusLines(r.out);
         ASSERT_EQ(status.size(), 2u) << r.out;
@@ -151,6 +156,27 @@ TEST_F(AudienceFlowTest, ANewLevelPaysWhatItShowsByTheTakeAndByTheBackKey) {
         EXPECT_EQ(saved.hard, hardBefore + hard) << script << ": the hard reward is in the save";
         EXPECT_GE(saved.soft, status[1].soft) << script;
     }
+}
+
+TEST_F(AudienceFlowTest, ALevelRewardLeftUntakenIsKeptInTheSaveAndOfferedAgainOnceAfterARestart) {
+    const Played r = Tapcast("level-restart.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+    const std::string popup = std::string(kPopups) + "NewLevelPopup/";
+    const double soft = Number(DumpedText(r.out, popup + "SoftRow/Amount"));
+    const double hard = Number(DumpedText(r.out, popup + "HardRow/Amount"));
+    const double hardBefore = Number(DumpedText(r.out, std::string(kHud) + "Hard/Label"));
+    ASSERT_GT(soft, 0.0) << r.out;
+    ASSERT_GT(hard, 0.0);
+    const std::vector<Status> status = StatusLines(r.out);
+    ASSERT_EQ(status.size(), 4u) << r.out;
+    EXPECT_EQ(status[0].level, 2) << "the level rose when the popup opened";
+    EXPECT_EQ(status[1].level, 2) << "the restart neither raises the level again nor loses it";
+    EXPECT_EQ(status[2].level, 2);
+    EXPECT_GE(status[2].soft - status[1].soft, soft) << "the kept reward is paid";
+    EXPECT_EQ(status[3].level, 2);
+    const Saved saved = LoadSave();
+    EXPECT_EQ(saved.level, 2);
+    EXPECT_EQ(saved.hard, hardBefore + hard) << "the hard reward is paid once";
 }
 
 TEST_F(AudienceFlowTest, TheFirstRankComesWithItsLevelAndPaysAudienceAndCurrency) {

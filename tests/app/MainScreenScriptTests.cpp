@@ -32,4 +32,11 @@ TEST_F(MainScreenScriptTest, TheHeadsUpDisplayShowsWhatTheSaveHoldsAndTapsPay) {
     EXPECT_NE(r.out.find("MainGame/UI/CanvasMain/TopPanel/LevelLabel ["), std::string::npos);
 }
 
+// The bottom panel makes room for the banner once it has come in, about a second after the room appears;
+// a press on a bottom button at that moment used to be released over the moved panel and was lost.
+TEST_F(MainScreenScriptTest, APressOnABottomButtonAsTheBannerComesInIsTaken) {
+    const Played r = Tapcast("--consent accept --script " + Script("bottom-press-early.txt"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+}
+
 }  // namespace

@@ -62,6 +62,18 @@ TEST_F(ScriptPlayTest, AwayEightHoursTheMoneyBoxPaysOnceInTheSave) {
         << "the server clock stamped the save after the absence";
 }
 
+// The triple take without the crystals for it: nothing is paid, the box makes way for the store's currency
+// page and comes back once the store has gone, and its plain take then pays the same eight hours.
+TEST_F(ScriptPlayTest, AwayTheMoneyBoxsTripleTakeWithoutCrystalsOpensTheStoreAndTheBoxComesBack) {
+    const Played r = Tapcast("--consent accept --script " + Script("away-money-box-store.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 4000);
+    const std::vector<nlohmann::json> saved = SavedRecords(r.out);
+    ASSERT_EQ(saved.size(), 2u) << r.out;
+    const double paid = SavedSoft(saved[1]) - SavedSoft(saved[0]);
+    EXPECT_GE(paid, 3600.0) << "the box's plain sum, after the store";
+    EXPECT_LT(paid, 3600.0 + 100.0);
+}
+
 // One free spin a day: the second day's spin is spent once, the third day brings the next.
 TEST_F(ScriptPlayTest, AwayADayBringsTheSlotMachineAndOneFreeSpinADay) {
     const Played r = Tapcast("--consent accept --script " + Script("away-free-spin.txt"));

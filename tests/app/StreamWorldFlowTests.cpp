@@ -434,3 +434,43 @@ TEST_F(StreamWorldFlow, TheRatingButtonShowsOneFaceTheCloseControlEndsTheGameAnd
     EXPECT_GT(bar->fillAmount, before) << "each friendly or rude chat line fills it";
     Shot("rate-locked.png");
 }
+
+// The main screen follows what the game raises: the full level bar (its button and the "NewLevelReady"
+// cue), the guest streamer's event (the stream flag the rating game and the streamer read) and the
+// conference (the can pops up with its looping animation and goes once the welcome has loaded).
+TEST_F(StreamWorldFlow, TheMainScreenAnswersAFullLevelBarAGuestEventAndAConference) {
+    UIController* ui = UIController::instance;
+    ASSERT_NE(ui, nullptr);
+    engine::AudioSource::ClearLog();
+    // Earnings fill the bar (a big take's worth): the progress raises its full-bar event.
+    Progress().AddLevelProgress(Progress().GetTargetLevelValue() + 1.0);
+    ASSERT_TRUE(Until(kCanvas + "TopPanel/NewLevelButton", 5.0, 0.5));
+    EXPECT_TRUE(Heard("NewLevelReady")) << Joined(Cues());
+
+    EXPECT_FALSE(ui->isStreamActive);
+    ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+    ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "EventPopup/Enabled/StartButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "EventPopup/Enabled/StartButton"));
+    Run(1.0);
+    EXPECT_TRUE(ui->isStreamActive) << "the guest's event runs";
+
+    ASSERT_TRUE(ui->canTransform);
+    ASSERT_FALSE(ui->canAnimation.empty()) << "the can's animation is found though its canvas is off";
+    EXPECT_FALSE(ui->canTransform->gameObject()->activeInHierarchy());
+    Progress().AddAudienceCount(Data::AudienceType::Viewers, 5000, false);
+    // An offer that came up meanwhile is sent away first.
+    for (int i = 0; i < 10 && ui->OpenConferenceInvitationPopup() == nullptr; ++i) {
+        engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+        Frame();
+        engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+        Run(1.0);
+    }
+    ASSERT_TRUE(Until(kPopupLayer + "ConferenceInvitationPopup/Buttons/AcceptButton", 3.0));
+    ASSERT_TRUE(Press(kPopupLayer + "ConferenceInvitationPopup/Buttons/AcceptButton"));
+    Run(0.5);
+    EXPECT_TRUE(ui->canTransform->gameObject()->activeInHierarchy()) << "the can pops up";
+    EXPECT_TRUE(ui->canAnimation[0]->isPlaying());
+    Run(4.0);
+    EXPECT_FALSE(ui->canTransform->gameObject()->activeSelf()) << "gone once the welcome has loaded";
+}

@@ -127,3 +127,25 @@ TEST_F(PopupScene, InFreeRewardModeTheAcceptButtonStandsInForTheVideo) {
     EXPECT_EQ(Soft(), before);
     EXPECT_FALSE(donation->IsClosing());
 }
+
+TEST_F(PopupScene, APopupShownAgainWhileOpenIsCountedOnceSoItsCloseUncoversTheScreen) {
+    // An uncounted popup may be asked for again while it shows (the premium spin's offer is one).
+    SampleRewardPopup* offer = Add("Offer", "PremiumSpinPopup", R"(, "UseIsOpenedParameter": false)");
+    InitRegistry();
+    std::vector<std::pair<PopupType, bool>> activity;
+    BasePopup::PopupActive.Add([&](PopupType t, bool open) { activity.emplace_back(t, open); });
+
+    ASSERT_EQ(registry->ShowPopupByType(PopupType::PremiumSpinPopup, {}), offer);
+    Run(0.5);
+    ASSERT_EQ(registry->ShowPopupByType(PopupType::PremiumSpinPopup, {}), offer);
+    Run(0.5);
+    EXPECT_EQ(offer->inits, 2) << "shown again, it sets itself up again";
+    BackKey();
+    Run(0.3);
+    EXPECT_FALSE(offer->gameObject()->activeSelf());
+    EXPECT_EQ(activity, (std::vector<std::pair<PopupType, bool>>{{PopupType::PremiumSpinPopup, true},
+                                                                 {PopupType::PremiumSpinPopup, false}}))
+        << "one opening and one close: whoever counts open popups is back to none";
+    EXPECT_FALSE(BasePopup::IsRealOpened());
+    EXPECT_FALSE(ShadeShown());
+}

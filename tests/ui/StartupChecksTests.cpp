@@ -121,7 +121,7 @@ TEST_F(StartupChecksTest, ALocationChangeEndsWithTheNewSceneWhateverTheMoneyBoxS
     }
 }
 
-TEST_F(StartupChecksTest, TheCommunityInvitationWaitsForTheSecondRoomAFreeScreenAndIsMarkedOnlyWhenShown) {
+TEST_F(StartupChecksTest, TheCommunityInvitationWaitsForTheSecondRoomAndAFreeScreenAndIsOfferedOnce) {
     const auto delay = static_cast<double>(Data::Constants::DiscordPopupDelay());
     ASSERT_GT(delay, 0.0);
     struct Case {
@@ -137,7 +137,7 @@ TEST_F(StartupChecksTest, TheCommunityInvitationWaitsForTheSecondRoomAFreeScreen
         {"the second room", 1, false, false, false, delay},
         {"the second room, shown before", 1, true, false, false, 0.0},
         {"covered at the end of the delay", 1, false, true, false, 2 * delay},
-        {"refused once", 1, false, false, true, 2 * delay},
+        {"refused: offered once all the same", 1, false, false, true, delay},
     };
     int refusals = 0;
     for (const Case& c : cases) {
@@ -159,17 +159,16 @@ TEST_F(StartupChecksTest, TheCommunityInvitationWaitsForTheSecondRoomAFreeScreen
             return stub;
         };
         if (c.blockedFirst) ui->IsDressingRoomActive(true);
-        root->AddComponent<SystemPopupsWatch>();
         Run(delay - 1.0);
         EXPECT_TRUE(asked.empty()) << "nothing before the delay";
         Run(2.0);
         if (c.blockedFirst) ui->IsDressingRoomActive(false);
         Run(c.asksAfter > 0 ? c.asksAfter - delay : 2 * delay);
         const bool asks = c.asksAfter > 0;
-        EXPECT_EQ(std::count(asked.begin(), asked.end(), kInvite), asks ? 1 + (c.refuseFirst ? 1 : 0) : 0);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), kInvite), asks ? 1 : 0);
         EXPECT_EQ(engine::Preferences::GetInt(SystemPopupsWatch::kDiscordShownKey, 0) > 0,
                   asks || c.shownBefore)
-            << "marked once it has shown";
+            << "marked once it was offered";
         engine::Destroy(root);
         engine::Destroy(stub->gameObject());
         root = nullptr;

@@ -167,6 +167,9 @@ TEST_F(NewLevelTest, AFullBarShowsTheButtonAndARefusedLevelUpKeepsTheLevel) {
     EXPECT_EQ(opened, 1);
     ASSERT_EQ(registry.open.size(), 1u);
     EXPECT_TRUE(registry.open[0] == UIController::kNewLevel || registry.open[0] == UIController::kNewRank);
+    EXPECT_TRUE(PlayerData::ProgressWrapper()->HasPendingLevelReward()) << "the reward is kept until taken";
+    // The popup's take pays the kept reward before it closes.
+    PlayerData::ProgressWrapper()->ClearLevelReward();
     ClosePopup(registry);
     EXPECT_FALSE(ui->newLevelButton->activeSelf()) << "the new level starts with an empty bar";
     EXPECT_TRUE(ui->levelProgressGroup->activeSelf());
@@ -179,7 +182,8 @@ TEST_F(NewLevelTest, WithoutAnyPopupTheLevelStillRisesAndTheLabelFollows) {
     const int level = PlayerData::ProgressWrapper()->Level();
     ui->OpenNewLevelPopup();
     EXPECT_EQ(PlayerData::ProgressWrapper()->Level(), level + 1);
-    EXPECT_FALSE(ui->newLevelButton->activeSelf());
+    EXPECT_TRUE(ui->newLevelButton->activeSelf()) << "the level's reward, never shown, is offered again";
+    EXPECT_TRUE(PlayerData::ProgressWrapper()->HasPendingLevelReward());
     EXPECT_EQ(
         ui->levelLabel->text,
         engine::FormatOrKeep(Kestrova::Localization::Localizator::localized("level"), {int64_t{level + 1}}));

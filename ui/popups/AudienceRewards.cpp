@@ -55,6 +55,12 @@ void AddSoft(double amount) {
         resources->AddCurrency(Data::CurrencyType::Soft, Sum(amount));
 }
 
+void AddSoftAndLevelProgress(double amount) {
+    AddSoft(amount);
+    auto* progress = PlayerData::ProgressWrapper();
+    if (progress != nullptr && Sum(amount) > 0.0) progress->AddLevelProgress(Sum(amount));
+}
+
 void AddHard(double amount) {
     auto* resources = PlayerData::ResourcesWrapper();
     if (resources != nullptr && Sum(amount) > 0.0)

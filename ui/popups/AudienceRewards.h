@@ -31,6 +31,8 @@ bool IsFreeReward();
 
 // Currency moved by a popup.
 void AddSoft(double amount);
+// Soft currency with the same amount of level progress, as the popups' paid takes grant it.
+void AddSoftAndLevelProgress(double amount);
 void AddHard(double amount);
 double SoftBalance();
 double HardBalance();

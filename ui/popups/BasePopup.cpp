@@ -71,6 +71,8 @@ void BasePopup::RaiseActivity(bool opened) {
 void BasePopup::Show() {
     // Opened again while going out: the close ends first, so its follow-ups run and nothing is left hanging.
     if (state_ == State::Closing && hideTween_.IsActive()) hideTween_.Complete();
+    // Shown again while it is still on screen: the listeners already count it once.
+    const bool alreadyCounted = state_ == State::Open || state_ == State::Closing;
     Unsubscribe();
     if (routine_) StopRoutine(routine_);
     if (blockRoutine_) StopRoutine(blockRoutine_);
@@ -119,7 +121,7 @@ void BasePopup::Show() {
     }
 
     CurrentPopupType = popupType;
-    RaiseActivity(true);
+    if (!alreadyCounted) RaiseActivity(true);
     OnShow();
     routine_ = StartRoutine(ArmShadeRoutine());
     CustomeSoundController::PlayPopupOpen();
@@ -322,6 +324,12 @@ void BasePopup::AddSoftMoneyAndLevelProgress(double amount, PopupBonusType bonus
         default:
             break;
     }
+}
+
+bool BasePopup::ShowInterstitialAfterTake(bool placeSwitch) const {
+    if (!placeSwitch || !AdsBehaviour::isInterstitialConditionsAllow()) return false;
+    return AdsBehaviour::ShowInterstitial(
+        AdsPlacement{GetPlacementFirebase(popupType), GetPlacementVellitune(popupType)});
 }
 
 void BasePopup::OnAdsRewardButtonClick() {

@@ -96,6 +96,9 @@ class BasePopup : public engine::Component {
     // Pays a popup reward; nothing while the popup is closing.
     void AddSoftMoneyAndLevelProgress(double amount, PopupBonusType bonusType);
     void OnAdsRewardButtonClick();
+    // After a free take: an interstitial at this popup's placement when the ad policy allows one now and
+    // the place's remote switch is on. True when one was shown.
+    bool ShowInterstitialAfterTake(bool placeSwitch) const;
     static Data::AdsPlacementFirebase GetPlacementFirebase(PopupType type);
     static Data::AdsPlacementVellitune GetPlacementVellitune(PopupType type);
     void StartTimer();

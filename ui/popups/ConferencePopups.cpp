@@ -321,6 +321,7 @@ void ConferencePopup::OnButtonClick() {
     StartTimer();
     EndConferenceMode();
     CustomeSoundController::PlayButton();
+    ShowInterstitialAfterTake(Data::Constants::IsShowAdsInConference());
     SentEventForManuallyClosing();
     OnGetConferenceRewardEvent.Invoke();
     QuestEventHooks::GetConferenceRewardEvent.Invoke();

@@ -101,8 +101,17 @@ void MoneyBoxPopup::Setup(MoneyBoxMode newMode, std::function<void()> onClose) {
                        fill, 1.5f)
         .SetEase(engine::Ease::InQuart)
         .OnComplete([self] {
-            if (!self || !self->buttonsGroup) return;
-            engine::Tweens::Scale(*self->buttonsGroup, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
+            if (!self) return;
+            const auto growButtons = [self] {
+                if (self && self->buttonsGroup)
+                    engine::Tweens::Scale(*self->buttonsGroup, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
+            };
+            if (!self->progressBar) {
+                growButtons();
+                return;
+            }
+            engine::Tweens::PunchScale(*self->progressBar->transform(), {0.1f, 0.1f, 0.1f}, 0.25f, 5, 1.0f)
+                .OnComplete(growButtons);
         });
 
     if (adsRewardButton) adsRewardButton->Deactivate(false);
@@ -144,10 +153,10 @@ void MoneyBoxPopup::RefreshPrice() {
 }
 
 void MoneyBoxPopup::Take(double amount, int32_t bonusType, bool interstitial) {
-    (void)interstitial;
     AddSoftMoneyAndLevelProgress(Sum(amount), PopupBonusType::OnlySoftCurrency);
     CustomeSoundController::PlayButton();
     OnMoneyBoxCollectedEvent.Invoke();
+    ShowInterstitialAfterTake(interstitial);
     // The follow-up (the daily VIP reward) runs whichever way the box was taken.
     Hide(std::move(OnClose));
     OnClose = nullptr;
@@ -177,7 +186,14 @@ void MoneyBoxPopup::OnX3ButtonClick() {
     auto* resources = PlayerData::ResourcesWrapper();
     if (resources == nullptr) return;
     if (!resources->IsEnoughCurrency(Data::CurrencyType::Hard, priceHard)) {
-        if (UIController::instance != nullptr) (void)UIController::instance->ShowPopup(45);
+        // Nothing is paid or granted: the box makes way for the store's currency page and comes back, with
+        // the same time away, once the store has gone.
+        if (UIController* ui = UIController::instance) {
+            ui->CloseAndOpenCashStore(this, [boxMode = mode, onClose = OnClose] {
+                if (UIController::instance != nullptr)
+                    (void)UIController::instance->OpenMoneyBoxPopup(static_cast<int32_t>(boxMode), onClose);
+            });
+        }
         return;
     }
     resources->RemoveCurrency(Data::CurrencyType::Hard, priceHard);

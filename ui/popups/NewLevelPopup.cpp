@@ -13,10 +13,13 @@ void NewLevelPopup::Init() {
     auto* resources = PlayerData::ResourcesWrapper();
     softAmount = Sum(resources != nullptr ? resources->Economics().GetNewLevelRewardAmount() : 0.0);
     hardAmount = Sum(Data::Constants::HardMoneyAmountForNewLevel());
-    // The rows show the free reward; the video and accept buttons show what they pay.
-    SetLabel(softAmountLabel, Short(softAmount));
-    SetLabel(hardAmountLabel, Short(hardAmount));
-    const std::string multiplied = Plus(Times(softAmount, rewardMultiply));
+    // The rows show the free reward (in free-reward mode the multiplied one, which the accept button pays);
+    // the video and accept buttons show what they pay: both currencies multiplied.
+    const double rows = IsFreeReward() ? rewardMultiply : 1;
+    SetLabel(softAmountLabel, Short(Times(softAmount, rows)));
+    SetLabel(hardAmountLabel, Short(Times(hardAmount, rows)));
+    const std::string multiplied =
+        Plus(Times(softAmount, rewardMultiply)) + "  " + Plus(Times(hardAmount, rewardMultiply)) + "\u2666";
     if (adsRewardButton) adsRewardButton->SetText(multiplied);
     if (acceptButton) acceptButton->SetText(multiplied);
     for (const auto& b : buttons) {
@@ -28,7 +31,10 @@ void NewLevelPopup::Pay(double soft, double hard) {
     AddSoftMoneyAndLevelProgress(Sum(soft), PopupBonusType::OnlySoftCurrency);
     AddHard(hard);
     LevelUpEvent.Invoke();
-    if (auto* progress = PlayerData::ProgressWrapper()) progress->IsProgressOnPause(false);
+    if (auto* progress = PlayerData::ProgressWrapper()) {
+        progress->IsProgressOnPause(false);
+        progress->ClearLevelReward();
+    }
 }
 
 void NewLevelPopup::OnCollectButtonClick() {
@@ -37,6 +43,7 @@ void NewLevelPopup::OnCollectButtonClick() {
     Hide();
     CustomeSoundController::PlayButton();
     SentEventForManuallyClosing();
+    ShowInterstitialAfterTake(Data::Constants::IsShowAdsNewLevel());
     SendLevelUpEvent(softAmount, hardAmount, 1);
 }
 

@@ -66,7 +66,8 @@ void NewRankPopup::Init() {
     SetLabel(subscribersCountLabel, Plus(subscribersCount));
     SetLabel(softCountLabel, Short(softCount));
     SetLabel(hardCountLabel, Short(hardCount));
-    const std::string multiplied = Plus(Times(softCount, rewardMultiply));
+    const std::string multiplied =
+        Plus(Times(softCount, rewardMultiply)) + "  " + Plus(Times(hardCount, rewardMultiply)) + "\u2666";
     if (adsRewardButton) adsRewardButton->SetText(multiplied);
     if (acceptButton) acceptButton->SetText(multiplied);
     for (const auto& b : buttons) {
@@ -81,6 +82,7 @@ void NewRankPopup::Pay(double factor) {
     }
     AddSoftMoneyAndLevelProgress(Times(softCount, factor), PopupBonusType::SoftCurrenceAndLevelProgress);
     AddHard(Times(hardCount, factor));
+    if (auto* progress = PlayerData::ProgressWrapper()) progress->ClearLevelReward();
 }
 
 void NewRankPopup::OnCollectButtonClick() {
@@ -89,6 +91,7 @@ void NewRankPopup::OnCollectButtonClick() {
     Hide();
     if (auto* progress = PlayerData::ProgressWrapper()) progress->IsProgressOnPause(false);
     CustomeSoundController::PlayButton();
+    ShowInterstitialAfterTake(Data::Constants::IsShowAdsNewLevel());
     SendLevelUpEvent(softCount, hardCount, 1);
     SendNewRankEvent(softCount, hardCount, 1);
 }

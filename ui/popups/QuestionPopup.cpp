@@ -80,7 +80,7 @@ void QuestionPopup::Init() {
         }
     }
     if (personIcon) {
-        BaseAvatar* avatars = BaseAvatar::Instance();
+        BaseAvatar* avatars = baseAvatar();
         if (avatars != nullptr) personIcon->SetSprite(avatars->GetRandomPerson());
     }
 }
@@ -99,8 +99,9 @@ void QuestionPopup::AnswerHandler(Data::PersonType type) {
             state = QuestionPopupState::Correct;
         } else if (UIController::instance == nullptr ||
                    UIController::instance->OpenAddMoneyPopup(money) == nullptr) {
-            // Another popup holds the screen: the answer is paid at once rather than lost.
-            AddSoft(money);
+            // Another popup holds the screen: the answer is paid at once rather than lost, as the money
+            // popup's free take would pay it.
+            AddSoftAndLevelProgress(money);
         }
         SendState(state);
         OnCompleteEvent.Invoke();
@@ -141,6 +142,7 @@ void AddMoneyPopup::OnCollectButtonClick() {
     Hide();
     StartTimer();
     CustomeSoundController::PlayButton();
+    ShowInterstitialAfterTake(Data::Constants::IsShowAdsQuestion());
     SentEventForManuallyClosing();
     SendReward(OfferType::Declined, amount, 1);
 }

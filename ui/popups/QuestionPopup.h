@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "progression/wardrobe/BaseAvatar.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/widgets/UIAnswerButton.h"
 
@@ -28,6 +29,8 @@ class QuestionPopup : public BasePopup {
     TAPCAST_FIELDS(QuestionPopup, BasePopup, buttonsParent, userNameLabel, questionLabel, personIcon)
 
     std::vector<engine::Ref<UIAnswerButton>> answerButtons;
+    // The avatar catalogue the viewer's picture is drawn from.
+    static BaseAvatar* baseAvatar() { return BaseAvatar::Instance(); }
     int32_t currentIndex = 1;
 
     void Init() override;

@@ -18,7 +18,7 @@ using namespace AudienceRewards;
 namespace {
 
 std::string Avatar(std::string (BaseAvatar::*pick)() const) {
-    BaseAvatar* avatars = BaseAvatar::Instance();
+    BaseAvatar* avatars = ViewerOfferPopup::baseAvatar();
     return avatars != nullptr ? (avatars->*pick)() : std::string();
 }
 
@@ -71,10 +71,11 @@ void ViewerOfferPopup::SendOffer(OfferType state, double soft, int32_t k) const 
 void ViewerOfferPopup::OnButtonClick() {
     if (IsClosing()) return;
     const double paid = amount;
+    OnFreeTake();
     AddSoftMoneyAndLevelProgress(paid, PopupBonusType::SoftCurrenceAndLevelProgress);
     Hide();
     StartTimer();
-    CustomeSoundController::PlayButton();
+    ShowInterstitialAfterTake(IsShowAdsAfterTake());
     SentEventForManuallyClosing();
     RaiseTaken();
     SendOffer(OfferType::Declined, paid, 1);
@@ -108,11 +109,27 @@ void ViewerOfferPopup::OnNo() {
 
 void DonatePopup::InitElements() {
     SetLabel(userNameLabel, Kestrova::Localization::LocalizeTextCulture::ToUpper(DrawNickname()));
+    InitAbout();
+    InitMoney();
+    if (personIcon) personIcon->SetSprite(Avatar(&BaseAvatar::GetRandomDonater));
+}
+
+void DonatePopup::InitAbout() {
     const int count = Data::Constants::MessageCount();
     const int m = count > 1 ? engine::Random::Range(1, count) : 1;
     SetLabel(aboutLabel, Localized("message_" + std::to_string(m)));
+}
+
+void DonatePopup::InitMoney() {
     amount = DrawAmount(Data::Constants::donateSoftMin(), Data::Constants::donateSoftMax());
-    if (personIcon) personIcon->SetSprite(Avatar(&BaseAvatar::GetRandomDonater));
+}
+
+void DonatePopup::OnFreeTake() {
+    CustomeSoundController::PlayButton();
+}
+
+bool DonatePopup::IsShowAdsAfterTake() const {
+    return Data::Constants::IsShowAdsInDonate();
 }
 
 void DonatePopup::RaiseTaken() {
@@ -126,8 +143,16 @@ void SubscriberPopup::InitElements() {
     // The nickname is set in bold purple inside the sentence; a broken downloaded format shows as it is.
     SetLabel(userNameLabel, LocalizedFormat("subscriber_description_2",
                                             "<b><color=#711AE0>" + DrawNickname() + "</color></b>"));
-    amount = DrawAmount(Data::Constants::subscriberSoftMin(), Data::Constants::subscriberSoftMax());
+    InitMoney();
     if (personIcon) personIcon->SetSprite(Avatar(&BaseAvatar::GetRandomPerson));
+}
+
+void SubscriberPopup::InitMoney() {
+    amount = DrawAmount(Data::Constants::subscriberSoftMin(), Data::Constants::subscriberSoftMax());
+}
+
+bool SubscriberPopup::IsShowAdsAfterTake() const {
+    return Data::Constants::IsShowAdsSubscriber();
 }
 
 void SubscriberPopup::RaiseTaken() {
@@ -139,8 +164,12 @@ void SubscriberPopup::RaiseTaken() {
 
 void SponsorPopup::InitElements() {
     SetLabel(userNameLabel, Localized("company_send"));
-    amount = DrawAmount(Data::Constants::sponsorSoftMin(), Data::Constants::sponsorSoftMax());
+    InitMoney();
     if (personIcon) personIcon->SetSprite(Avatar(&BaseAvatar::GetRandomSponsor));
+}
+
+void SponsorPopup::InitMoney() {
+    amount = DrawAmount(Data::Constants::sponsorSoftMin(), Data::Constants::sponsorSoftMax());
 }
 
 void SponsorPopup::RaiseTaken() {

@@ -8,6 +8,7 @@
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "progression/wardrobe/BaseAvatar.h"
 #include "ui/popups/BasePopup.h"
 
 // What the player did with a viewer's offer (an analytics state).
@@ -39,12 +40,19 @@ class ViewerOfferPopup : public BasePopup {
     static double DrawAmount(float min, float max);
     // A random nickname's text.
     static std::string DrawNickname();
+    // The avatar catalogue the person's picture is drawn from.
+    static BaseAvatar* baseAvatar() { return BaseAvatar::Instance(); }
 
   protected:
     // Whether a free take exists (the sponsor pays only after a video).
     virtual bool HasFreeTake() const { return true; }
     virtual void InitElements() = 0;
+    // Draws the sum of this opening.
+    virtual void InitMoney() = 0;
     virtual void RaiseTaken() = 0;
+    // The free take's extras: its sound and burst, and the interstitial switch of its place.
+    virtual void OnFreeTake() {}
+    virtual bool IsShowAdsAfterTake() const { return false; }
     virtual const char* EventName() const = 0;
     void SendOffer(OfferType state, double soft, int32_t k) const;
     void ShowButtons();
@@ -56,8 +64,14 @@ class DonatePopup : public ViewerOfferPopup {
     engine::Ref<engine::ui::Text> aboutLabel;
     TAPCAST_FIELDS(DonatePopup, ViewerOfferPopup, aboutLabel)
 
+    // The donor's message of this opening.
+    void InitAbout();
+
   protected:
     void InitElements() override;
+    void InitMoney() override;
+    void OnFreeTake() override;
+    bool IsShowAdsAfterTake() const override;
     void RaiseTaken() override;
     const char* EventName() const override { return "Sub_Donation"; }
 };
@@ -69,6 +83,9 @@ class SubscriberPopup : public ViewerOfferPopup {
 
   protected:
     void InitElements() override;
+    void InitMoney() override;
+    void OnFreeTake() override { MoneyEffectOn(); }
+    bool IsShowAdsAfterTake() const override;
     void RaiseTaken() override;
     const char* EventName() const override { return "New_Sub"; }
 };
@@ -85,6 +102,7 @@ class SponsorPopup : public ViewerOfferPopup {
   protected:
     bool HasFreeTake() const override { return false; }
     void InitElements() override;
+    void InitMoney() override;
     void RaiseTaken() override;
     const char* EventName() const override { return "New_Sponsor"; }
 };

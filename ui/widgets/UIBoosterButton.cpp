@@ -46,7 +46,7 @@ void UIBoosterButton::Awake() {
 }
 
 void UIBoosterButton::Show() {
-    if (UIController::isBoostersDisabled) return;
+    if (UIController::disableBoosters) return;
     gameObject()->SetActive(true);
     AddTriggers();
     Listen(true);

@@ -3,15 +3,15 @@
 #include "engine/GameObject.h"
 
 void UIButtonAnimate::Start() {
-    originalScale_ = transform()->localScale();
+    originalScale = transform()->localScale();
     auto* trigger = gameObject()->AddComponent<engine::ui::EventTrigger>();
     trigger_ = trigger;
     trigger->AddListener(engine::ui::EventTriggerType::PointerDown,
                          [self = engine::Ref<UIButtonAnimate>(this)](engine::ui::PointerEventData&) {
-                             if (self) self->transform()->SetLocalScale(self->originalScale_ * 0.85f);
+                             if (self) self->transform()->SetLocalScale(self->originalScale * 0.85f);
                          });
     trigger->AddListener(engine::ui::EventTriggerType::PointerUp,
                          [self = engine::Ref<UIButtonAnimate>(this)](engine::ui::PointerEventData&) {
-                             if (self) self->transform()->SetLocalScale(self->originalScale_);
+                             if (self) self->transform()->SetLocalScale(self->originalScale);
                          });
 }

@@ -13,5 +13,5 @@ class UIButtonAnimate : public engine::Component {
 
   private:
     engine::Ref<engine::ui::EventTrigger> trigger_;
-    engine::Vector3 originalScale_{1, 1, 1};
+    engine::Vector3 originalScale{1, 1, 1};
 };

@@ -16,9 +16,9 @@ void UIButtonBase::Init() {
 UIButtonCustomColors* UIButtonBase::CustomeColors() {
     if (!customeColorsLooked_) {
         customeColorsLooked_ = true;
-        customeColors_ = GetComponent<UIButtonCustomColors>();
+        customeColors = GetComponent<UIButtonCustomColors>();
     }
-    return customeColors_.get();
+    return customeColors.get();
 }
 
 void UIButtonBase::PushOff() {

@@ -57,11 +57,13 @@ class UIButtonBase : public engine::Component {
   protected:
     virtual void OnInit() {}
 
+    bool isCustomeColors() { return CustomeColors() != nullptr; }
+
   private:
     UIButtonCustomColors* CustomeColors();
     void Colour(bool active);
 
     engine::Vector3 buttonPosition{}, shadowPosition{};
-    engine::Ref<UIButtonCustomColors> customeColors_;
+    engine::Ref<UIButtonCustomColors> customeColors;
     bool customeColorsLooked_ = false;
 };

@@ -74,9 +74,9 @@ void UIButtonSetup::OnDestroy() {
 UIButtonCustomColors* UIButtonSetup::CustomeColors() {
     if (!customeColorsLooked_) {
         customeColorsLooked_ = true;
-        customeColors_ = GetComponent<UIButtonCustomColors>();
+        customeColors = GetComponent<UIButtonCustomColors>();
     }
-    return customeColors_.get();
+    return customeColors.get();
 }
 
 engine::Color UIButtonSetup::Pick(ButtonParameters parameter) {

@@ -62,6 +62,8 @@ class UIButtonSetup : public engine::Component {
     void RecolorAdvancedByActiveColor();
     void RecolorAdvancedByNotActiveColor();
     UIButtonCustomColors* CustomeColors();
+    // Per-button colours sit on the same object.
+    bool isCustomeColors() { return CustomeColors() != nullptr; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -79,7 +81,7 @@ class UIButtonSetup : public engine::Component {
     void RefreshActivity();
     engine::Color Pick(ButtonParameters parameter);
 
-    engine::Ref<UIButtonCustomColors> customeColors_;
+    engine::Ref<UIButtonCustomColors> customeColors;
     bool customeColorsLooked_ = false;
     bool listening_ = false;
 };

@@ -44,13 +44,14 @@ TEST(SaveData, MembersCarryTheSavedNamesInDeclaredOrder) {
               (std::vector<std::string>{"Sex", "Skin", "Nick", "IsMigrated", "IsLanguageInited",
                                         "StartVersion", "isNewUser19"}));
     const auto progress = MemberNames(j["ProgressData"]);
-    ASSERT_EQ(progress.size(), 39u);
+    ASSERT_EQ(progress.size(), 41u);
     EXPECT_EQ(progress.front(), "IsFirstSession");
     EXPECT_EQ(progress[7], "Equipments");
     EXPECT_EQ(progress[10], "PrestigeProgressData");
     EXPECT_EQ(progress[35], "SlotMachineAdsDailyCapCount");
     EXPECT_EQ(progress[36], "QuestList");
-    EXPECT_EQ(progress.back(), "IsSlotMachinePendingPremium");
+    EXPECT_EQ(progress[38], "IsSlotMachinePendingPremium");
+    EXPECT_EQ(progress.back(), "IsPendingRankReward");
     EXPECT_EQ(MemberNames(j["ProgressData"]["QuestList"][0]),
               (std::vector<std::string>{"id", "generalType", "taskType", "name", "info", "progressValue",
                                         "targetValue", "rewardValue"}));
