@@ -29,9 +29,12 @@ std::optional<AwayResume> TakeAwayResume(std::string* error) {
     }
     AwayResume r;
     std::istringstream in(resume);
-    long long next = -1, passed = 0, deviceError = 0;
+    long long next = -1, passed = 0, deviceError = 0, clock = 0;
     std::string rest;
-    const bool read = static_cast<bool>(in >> next >> passed >> deviceError) && !(in >> rest);
+    bool read = static_cast<bool>(in >> next >> passed >> deviceError);
+    if (read && in >> clock) r.clock = std::chrono::microseconds(clock);  // the clock's reading is optional
+    in.clear();
+    read = read && !(in >> rest);
     if (script != nullptr) r.scriptText = script;
     unsetenv(kResumeVariable);
     unsetenv(kScriptVariable);
@@ -61,7 +64,8 @@ std::string StartAgainAfterAway(const AwayResume& resume) {
     argv.push_back(nullptr);
     const std::string state = std::to_string(resume.nextCommand) + " " +
                               std::to_string(resume.passed.count()) + " " +
-                              std::to_string(resume.deviceError.count());
+                              std::to_string(resume.deviceError.count()) +
+                              (resume.clock ? " " + std::to_string(resume.clock->count()) : std::string());
     if (setenv(kResumeVariable, state.c_str(), 1) != 0 ||
         setenv(kScriptVariable, resume.scriptText.c_str(), 1) != 0)
         return std::string("the restart cannot be prepared: ") + std::strerror(errno);

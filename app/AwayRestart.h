@@ -15,6 +15,9 @@ struct AwayResume {
     std::size_t nextCommand = 0;     // the index of the command to go on with
     std::chrono::seconds passed{0};  // time passed on both clocks, every absence so far
     std::chrono::seconds deviceError{0};  // what "clock" commands set the device's clock wrong by
+    // Where the run's clock, moved by its frames, stood when it left (microseconds since the epoch), so
+    // the next run goes on from the game time played rather than from the machine's clock.
+    std::optional<std::chrono::microseconds> clock;
 };
 
 // The resume this run was started with, taken out of the environment (so no child of the game sees it);

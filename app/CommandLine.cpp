@@ -37,7 +37,7 @@ std::string Usage() {
     return "usage: tapcast [--headless | --window] [--seconds N] [--data-dir DIR] [--seed S] [--stats] "
            "[--dump-ui]\n"
            "               [--taps-per-second K] [--script FILE|-] [--consent accept|refuse] [--verbose]\n"
-           "               [--log-level L] [--time-server URL|none]\n"
+           "               [--log-level L] [--time-server URL|none] [--clock-start T]\n"
            "       tapcast --screenshot FILE [--seconds N] [--taps-per-second K]\n"
            "  --headless      run the game without a window, as fast as the machine allows\n"
            "                  (the default where no display is set)\n"
@@ -56,6 +56,8 @@ std::string Usage() {
            "                  default) or info; the full log goes to tapcast.log in the data folder\n"
            "  --time-server URL|none  ask this server the time instead of the game's own time service on\n"
            "                  this machine (https, or http on this machine); none: ask nobody\n"
+           "  --clock-start T headless and scripted runs: the clock starts at Unix second T instead of now\n"
+           "                  (with --seed, a run can be played again exactly)\n"
            "  --test-scene N  (tests) start the built-in fixture scene N (still, busy) instead of the game\n";
 }
 
@@ -159,6 +161,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                     "this machine (127.0.0.1, localhost)";
                 return result;
             }
+        } else if (name == "--clock-start") {
+            uint64_t t = 0;
+            if (!value(v) || !ParseSeed(v, t) || t > 32'503'680'000ull) {
+                result.error = "--clock-start needs a Unix time in seconds, from 0 to 32503680000";
+                return result;
+            }
+            o.clockStart = static_cast<int64_t>(t);
         } else if (name == "--test-scene") {
             if (!value(v) || v.empty()) {
                 result.error = "--test-scene needs a scene name";

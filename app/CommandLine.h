@@ -25,6 +25,7 @@ struct Options {
     bool verbose = false;                   // scripts and the monkey print each step they take
     std::optional<std::string> logLevel;    // lowest level shown on the terminal: "error", "warning", "info"
     std::optional<std::string> timeServer;  // where the clocks ask the time ("none": nobody); checked
+    std::optional<int64_t> clockStart;      // headless and scripted runs: the Unix second the clock starts at
 };
 
 struct ParseResult {

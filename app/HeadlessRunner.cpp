@@ -7,17 +7,22 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ConsentAnswer.h"
 #include "app/GameBoot.h"
 #include "app/RunGuard.h"
+#include "app/SavedGame.h"
 #include "app/ScriptedTouch.h"
 #include "app/StreamerChoice.h"
+#include "app/TimeServer.h"
 #include "core/SynchronizedTime.h"
 #include "engine/Application.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/Debug.h"
+#include "engine/DeviceClock.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/Preferences.h"
@@ -36,6 +41,26 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kReportScene = "ReportScene";
 constexpr int64_t kFramesPerSecond = 60;
+// The longest a frame waits for the game's own local servers to answer (they answer in a few milliseconds).
+constexpr double kLocalAnswerWait = 2.0;
+
+// A run's clock moves with its frames, so a run played faster than real time ends ahead of the machine's
+// clock: the next run on the same save goes on from its last save's time at the earliest, never back in time.
+// A clock set on the command line is left as it was set.
+void NotBeforeTheLastSave(const Options& options) {
+    if (options.clockStart) return;
+    const SavedGame saved = ReadSavedGame();
+    if (!saved.stored || !saved.loads()) return;
+    const nlohmann::json record = nlohmann::json::parse(saved.json, nullptr, false);
+    const auto stamp = record.is_object() ? record.find("LastSaveSynchronizedTime") : record.end();
+    if (stamp == record.end() || !stamp->is_number()) return;
+    const double seconds = stamp->get<double>();
+    if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > 1e11) return;
+    const auto saveTime = engine::DeviceClock::TimePoint(std::chrono::seconds(std::llround(seconds)));
+    const auto now = engine::DeviceClock::TrueUtcNow();
+    const std::optional<engine::DeviceClock::TimePoint> base = engine::DeviceClock::PinnedBase();
+    if (base && saveTime > now) engine::DeviceClock::FollowFrames(*base + (saveTime - now));
+}
 
 }  // namespace
 
@@ -83,6 +108,10 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
     const auto wallStart = std::chrono::steady_clock::now();
     if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
     if (options.seed) engine::Random::Seed(*options.seed);
+    // The device's clock and the intervals the game measures move with the frames, and a local server's
+    // answer comes in the frame after its request: the same seed and script play the same game however
+    // busy the machine is.
+    const engine::ClockFollowsFrames clock(StartOfClock(options), ClockFollowsFramesIn(options));
     InstallStopSignals();
     // A game never plays on a store it cannot save to: one no backup could restore ends the run here.
     RunSummary summary;
@@ -92,6 +121,7 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
         summary.error = prefsError;
         return summary;
     }
+    NotBeforeTheLastSave(options);
 
     // Nobody can answer a consent form in a headless run, and the stand-in service answers on the wall clock,
     // which a run far faster than real time would race. Headless, the service stays silent, so the SDK always
@@ -128,6 +158,7 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
         if (answerer) answerer->BeforeFrame(summary.frames + 1);
         if (scripted && !hooks.before()) break;
         tapper.BeforeFrame();
+        engine::WebRequest::WaitForLocalAnswers(kLocalAnswerWait);
         const auto stepStart = std::chrono::steady_clock::now();
         engine::Runtime::Step(kFrame);
         times.Add(
@@ -155,6 +186,15 @@ RunSummary RunHeadless(const Options& options, const FrameHooks& hooks) {
     summary.gameSeconds = static_cast<double>(summary.frames) * kFrame;
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary;
+}
+
+bool ClockFollowsFramesIn(const Options& options) {
+    return options.clockStart || TimeIsToldByThisRun();
+}
+
+std::optional<engine::DeviceClock::TimePoint> StartOfClock(const Options& options) {
+    if (!options.clockStart) return std::nullopt;
+    return engine::DeviceClock::TimePoint(std::chrono::seconds(*options.clockStart));
 }
 
 void FrameTimes::Add(int64_t frame, double milliseconds) {

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/DeviceClock.h"
 
 namespace app {
 
@@ -57,6 +59,11 @@ class Tapper {
 // --consent the consent dialogs are answered; without it (and without a script) a dialog that waits for the
 // player is named once.
 RunSummary RunHeadless(const Options& options, const FrameHooks& hooks = {});
+// Whether a run's clock moves with its frames: when --clock-start sets it or the game's own time service
+// (or nobody) tells the time; a run that asks another time server keeps the machine's clock.
+bool ClockFollowsFramesIn(const Options& options);
+// Where a run's clock starts: --clock-start's second, or nullopt for the machine's clock now.
+std::optional<engine::DeviceClock::TimePoint> StartOfClock(const Options& options);
 // "status: soft 120, level 1, viewers 30, subscribers 2, frame 600"; empty before the save is loaded.
 std::string FormatStatus(int64_t frame);
 // "tapcast: 120 frames, 2.000 game seconds, 0.004 wall seconds"

@@ -25,6 +25,8 @@ namespace {
 
 using Op = ScriptCommand::Op;
 
+constexpr uint64_t kScriptRandomSeed = 1;
+
 long long Frame() {
     return static_cast<long long>(engine::Time::frameCount());
 }
@@ -391,11 +393,20 @@ int PlayScript(const Options& options, const ScriptHost& host,
                      name.c_str());
         return kScriptFailed;
     }
+    // A script plays in game time: the clock moves with its frames, from where the run before an "away"
+    // left it.
+    std::optional<engine::DeviceClock::TimePoint> from = StartOfClock(options);
+    if (resume && resume->clock) from = engine::DeviceClock::TimePoint(*resume->clock);
+    const engine::ClockFollowsFrames clock(from, (resume && resume->clock) || ClockFollowsFramesIn(options));
     ScriptRunner runner(std::move(parsed.script), options, host, resume ? resume->nextCommand : 0);
     FrameHooks hooks;
     hooks.before = [&runner] { return runner.BeforeFrame(); };
     hooks.after = [&runner] { runner.AfterFrame(); };
-    const RunSummary summary = play(options, hooks);
+    // The game's own random numbers (the loading steps, the chat, rewards) repeat from run to run as well:
+    // seeded by --seed, else by a fixed seed, so a script plays the same game each time.
+    Options played = options;
+    if (!played.seed) played.seed = kScriptRandomSeed;
+    const RunSummary summary = play(played, hooks);
     if (summary.exitCode == 1 && summary.frames == 0) {
         // The game could not start (its store cannot be used): nothing of the script was played.
         std::fprintf(stderr, "tapcast: %s\n", summary.error.c_str());
@@ -414,6 +425,7 @@ int PlayScript(const Options& options, const ScriptHost& host,
         next.nextCommand = runner.nextCommand();
         next.passed = engine::DeviceClock::passedTime() + std::chrono::seconds(*away);
         next.deviceError = engine::DeviceClock::deviceError();
+        if (const auto base = engine::DeviceClock::PinnedBase()) next.clock = base->time_since_epoch();
         if (options.verbose)
             std::printf("script: away for %lld seconds; the game starts again\n",
                         static_cast<long long>(*away));

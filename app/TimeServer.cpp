@@ -47,6 +47,12 @@ TimeServerForRun::~TimeServerForRun() {
     StopTimeServer();
 }
 
+bool TimeIsToldByThisRun() {
+    const std::string& url = Kestrova::KestrovaSettings::Get().timeServerUrl;
+    if (url.empty() || url == "none") return true;
+    return Service() != nullptr && url == Service()->url();
+}
+
 void StopTimeServer() {
     if (Service()) Service()->Stop();
     Service().reset();

@@ -16,6 +16,11 @@ class TimeServerForRun {
     TimeServerForRun& operator=(const TimeServerForRun&) = delete;
 };
 
+// Whether the time this run asks for comes from the game's own time service (or nobody is asked): then the
+// run's clock may move with its frames, since the service tells the time of that very clock. A run that
+// asks another server keeps the machine's clock, which that server keeps too.
+bool TimeIsToldByThisRun();
+
 // Stops the desktop's time service now, if it runs (before the program starts itself again).
 void StopTimeServer();
 

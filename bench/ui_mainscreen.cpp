@@ -1,6 +1,7 @@
 // The main screen over the running location scene, headless: one frame with the heads-up display, the camera
-// and the tap intensity (goal: median under 60 us), one tick that pays income and refreshes the display
-// (goal: under 50 us), and one game hour of play at 5 taps a second (goal: under 5 wall seconds).
+// and the tap intensity (goal: median under 15 us), one tick that pays income and refreshes the display
+// (goal: under 50 us), a tap's hit test with every popup loaded (goal: under 10 us), and one game hour of
+// play at 5 taps a second (goal: under 5 wall seconds).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -20,6 +21,9 @@
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -54,6 +58,19 @@ void BM_MainScreenFrame(benchmark::State& state) {
     for (auto _ : state) engine::Runtime::Step(1.0 / 60.0);
 }
 BENCHMARK(BM_MainScreenFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A tap's hit test on the main screen with every popup of the scene loaded (hidden until shown): the
+// layouts brought up to date as a press does, then the front-to-back walk to the graphic that takes it
+// (goal: under 10 us).
+void BM_TapHitTest(benchmark::State& state) {
+    EnsureMainScreen();
+    const engine::Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    for (auto _ : state) {
+        engine::ui::Canvas::ForceUpdateCanvases();
+        benchmark::DoNotOptimize(engine::ui::EventSystem::Raycast(centre));
+    }
+}
+BENCHMARK(BM_TapHitTest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The tick pays income, which changes the soft balance, which refreshes every label and the level bar.
 void BM_TickWithDisplay(benchmark::State& state) {

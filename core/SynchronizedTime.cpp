@@ -28,7 +28,8 @@ bool InBounds(double t) {
 
 double SynchronizedTime::MonotonicNow() {
     if (monotonicNow) return monotonicNow();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // Moves with the frames in scripted and headless runs, as the device's clock does there.
+    return engine::DeviceClock::MonotonicSeconds();
 }
 
 double SynchronizedTime::InterpolatedCurrentTime() const {

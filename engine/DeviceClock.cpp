@@ -16,6 +16,18 @@ struct ClockState {
     DeviceClock::TimePoint now{};
     std::chrono::seconds passed{0};
     std::chrono::seconds error{0};
+    // The monotonic reading while pinned: the steady clock's at the moment of pinning, plus what frames and
+    // tests have moved the clock on by since.
+    std::chrono::microseconds monotonic{0};
+
+    void Pin() {
+        if (!pinned) monotonic = SteadyNow();
+        pinned = true;
+    }
+    static std::chrono::microseconds SteadyNow() {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
 
     DeviceClock::TimePoint Base() const {
         if (pinned) return now;
@@ -95,7 +107,7 @@ DeviceClock::TimePoint DeviceClock::LocalToUtc(TimePoint localWall) {
 void DeviceClock::SetForTests(TimePoint utcNow, bool advanceWithFrames) {
     ClockState& c = C();
     std::lock_guard<std::mutex> lock(c.mutex);
-    c.pinned = true;
+    c.Pin();
     c.advanceWithFrames = advanceWithFrames;
     c.now = utcNow - c.passed - c.error;
 }
@@ -103,7 +115,46 @@ void DeviceClock::SetForTests(TimePoint utcNow, bool advanceWithFrames) {
 void DeviceClock::AdvanceForTests(std::chrono::microseconds delta) {
     ClockState& c = C();
     std::lock_guard<std::mutex> lock(c.mutex);
-    if (c.pinned) c.now += delta;
+    if (!c.pinned) return;
+    c.now += delta;
+    c.monotonic += delta;
+}
+
+bool DeviceClock::FollowFrames(std::optional<TimePoint> from) {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.pinned) {
+        if (from) c.now = *from;
+        c.advanceWithFrames = true;
+        return false;
+    }
+    c.now = from ? *from
+                 : std::chrono::time_point_cast<std::chrono::microseconds>(
+                       std::chrono::floor<std::chrono::seconds>(Clock::now()));
+    c.Pin();
+    c.advanceWithFrames = true;
+    return true;
+}
+
+void DeviceClock::StopFollowingFrames() {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.pinned = false;
+    c.advanceWithFrames = false;
+}
+
+std::optional<DeviceClock::TimePoint> DeviceClock::PinnedBase() {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (!c.pinned) return std::nullopt;
+    return c.now;
+}
+
+double DeviceClock::MonotonicSeconds() {
+    ClockState& c = C();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    const std::chrono::microseconds t = c.pinned ? c.monotonic : ClockState::SteadyNow();
+    return std::chrono::duration<double>(t).count();
 }
 
 void DeviceClock::UseSystemClock() {
@@ -124,7 +175,9 @@ void DeviceClock::OnFrame(double unscaledDelta) {
     ClockState& c = C();
     std::lock_guard<std::mutex> lock(c.mutex);
     if (c.pinned && c.advanceWithFrames) {
-        c.now += std::chrono::microseconds(std::llround(unscaledDelta * 1e6));
+        const std::chrono::microseconds delta(std::llround(unscaledDelta * 1e6));
+        c.now += delta;
+        c.monotonic += delta;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -40,8 +41,40 @@ class DeviceClock {
     // Uses this zone ("Europe/Berlin", "UTC", a POSIX TZ string) for local time.
     static void SetTimeZoneForTests(const std::string& zone);
 
+    // Scripted and headless runs: the clock stops following the system's and from here on moves only with
+    // the frames (and what a script lets pass), so a run plays the same game however fast the machine plays
+    // it. Starts at `from`, else at the system's reading now in whole seconds; a clock already pinned
+    // keeps its reading. True when this call pinned it.
+    static bool FollowFrames(std::optional<TimePoint> from = std::nullopt);
+    // Back to the system's clock after FollowFrames, keeping what has passed and the device's error.
+    static void StopFollowingFrames();
+    // The pinned reading without passed time or error (what FollowFrames takes to go on from it), or
+    // nullopt while the system's clock is read.
+    static std::optional<TimePoint> PinnedBase();
+    // Seconds on a clock that only moves forward, for measuring intervals: the system's steady clock, or,
+    // while the clock is pinned, one that moves with the frames and AdvanceForTests (from the steady
+    // reading at the moment it was pinned, so an interval across the change stays sane).
+    static double MonotonicSeconds();
+
     // The runtime calls this once per frame.
     static void OnFrame(double unscaledDelta);
+};
+
+// Holds the device's clock to the frames while it lives (DeviceClock::FollowFrames), and lets it go back to
+// the system's clock at the end only if it was this holder that pinned it.
+class ClockFollowsFrames {
+  public:
+    // With follow false nothing changes (the clock stays as it is).
+    explicit ClockFollowsFrames(std::optional<DeviceClock::TimePoint> from = std::nullopt, bool follow = true)
+        : pinned_(follow && DeviceClock::FollowFrames(from)) {}
+    ~ClockFollowsFrames() {
+        if (pinned_) DeviceClock::StopFollowingFrames();
+    }
+    ClockFollowsFrames(const ClockFollowsFrames&) = delete;
+    ClockFollowsFrames& operator=(const ClockFollowsFrames&) = delete;
+
+  private:
+    bool pinned_;
 };
 
 }  // namespace engine

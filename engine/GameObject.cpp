@@ -47,6 +47,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
+    ObjectStore::TouchHierarchy();  // layouts lay out the active children
     if (!destroying_) ObjectStore::RefreshActivation(this);
 }
 

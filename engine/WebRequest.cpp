@@ -35,6 +35,7 @@ struct WebRequest::Impl {
     bool sent = false;
     bool done = false;
     bool overCap = false;
+    bool local = false;  // to this machine (set when sent)
     Result result = Result::InProgress;
     long status = 0;
     std::string text;
@@ -246,6 +247,7 @@ void WebRequest::SendWebRequest() {
         failNow("this run may only reach the local machine: \"" + impl.url + "\"");
         return;
     }
+    impl.local = IsLoopbackHost(HostOf(impl.url));
     impl.easy = curl_easy_init();
     if (impl.easy == nullptr || transfers.multi == nullptr) {
         failNow("could not start a transfer");
@@ -471,6 +473,23 @@ bool WebRequest::WaitUntilIdle(double maxSeconds) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         curl_multi_poll(transfers.multi, nullptr, 0, 10, nullptr);
     }
+}
+
+bool WebRequest::WaitForLocalAnswers(double maxSeconds) {
+    Transfers& transfers = TheTransfers();
+    const auto anyLocal = [&transfers] {
+        return std::any_of(transfers.running.begin(), transfers.running.end(),
+                           [](const Running& r) { return r.impl->local; });
+    };
+    if (transfers.advancing || transfers.multi == nullptr) return !anyLocal();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (anyLocal()) {
+        CollectFinished(transfers);
+        if (!anyLocal()) break;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        curl_multi_poll(transfers.multi, nullptr, 0, 10, nullptr);
+    }
+    return true;
 }
 
 void WebRequest::WaitForNetwork(double seconds) {

@@ -61,6 +61,11 @@ class WebRequest {
     // when none runs. The callbacks still come in the next AdvanceAll. Tests call it between frames, so an
     // answer arrives in the frame after its request however busy the machine is; never inside a frame.
     static bool WaitUntilIdle(double maxSeconds);
+    // Blocks until every transfer to this machine (the game's own stand-in servers) has answered, failed or
+    // timed out, or maxSeconds pass; true when none is left. A runner that plays in game time calls it
+    // between frames, so a local answer always arrives in the frame after its request and the same script
+    // plays the same game on a busy machine and an idle one. Never inside a frame.
+    static bool WaitForLocalAnswers(double maxSeconds);
     // Blocks up to timeoutSeconds until this request is done (tests and tools only, never in a frame).
     bool WaitForCompletion(double timeoutSeconds);
 

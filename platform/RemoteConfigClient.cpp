@@ -1,10 +1,10 @@
 #include "platform/RemoteConfigClient.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "engine/Application.h"
+#include "engine/DeviceClock.h"
 #include "engine/Json.h"
 #include "engine/Runtime.h"
 
@@ -14,9 +14,7 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 1024u * 1024u;
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return static_cast<int64_t>(engine::DeviceClock::MonotonicSeconds() * 1000.0);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -310,16 +311,29 @@ bool AddMesh(Placed& placed, const engine::Camera& camera, const engine::Rendere
     return true;
 }
 
+// The renderers on active objects outside every canvas (a canvas's own renderers are its graphics; only
+// scene objects get a placeholder), in hierarchy order. Found again only when the hierarchy changed:
+// creating, destroying, re-parenting, activating or enabling anything changes its version.
+const std::vector<engine::Renderer*>& SceneRenderers() {
+    static std::vector<engine::Renderer*> renderers;
+    static uint64_t version = 0;
+    if (version == engine::ObjectStore::HierarchyVersion()) return renderers;
+    renderers.clear();
+    for (engine::Renderer* r : engine::GameObject::FindObjectsOfType<engine::Renderer>()) {
+        if (r->GetComponentInParent<engine::ui::Canvas>() == nullptr) renderers.push_back(r);
+    }
+    version = engine::ObjectStore::HierarchyVersion();
+    return renderers;
+}
+
 void AddShapes(DrawList& list, const PixelRect& screen) {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr || camera->transform() == nullptr) return;
     std::vector<Placed> placed;
     const engine::Vector3 up = camera->transform()->up();
     const float height = static_cast<float>(engine::Screen::height());
-    for (engine::Renderer* r : engine::GameObject::FindObjectsOfType<engine::Renderer>()) {
+    for (engine::Renderer* r : SceneRenderers()) {
         if (!r->enabled() || r->transform() == nullptr) continue;
-        // A canvas's own renderers are its graphics; only scene objects get a placeholder.
-        if (r->GetComponentInParent<engine::ui::Canvas>() != nullptr) continue;
         const engine::Color color =
             r->materials.empty() ? engine::Color::white() : r->materials.front().color;
         if (color.a < kInvisible) continue;

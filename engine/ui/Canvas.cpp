@@ -182,10 +182,14 @@ std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : RootCanvasesFrontToBack()) {
-        c->Refresh();
-        LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
-    }
+    const std::vector<Canvas*> roots = RootCanvasesFrontToBack();
+    for (Canvas* c : roots) c->Refresh();  // a new screen size changes the root rects
+    // The layouts are a function of the rects and the tree: when neither changed since the last update,
+    // every canvas is still laid out as it was.
+    static LayoutStamp updated;
+    if (updated == LayoutStamp::Now()) return;
+    for (Canvas* c : roots) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+    updated = LayoutStamp::Now();
 }
 
 void Canvas::Awake() {

@@ -1,8 +1,13 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
 
 namespace engine::ui {
+
+LayoutStamp LayoutStamp::Now() {
+    return {RectTransform::GeometryVersion(), ObjectStore::HierarchyVersion()};
+}
 
 namespace {
 

@@ -23,7 +23,16 @@ class LayoutElement : public Component {
                    flexibleWidth, flexibleHeight)
 };
 
-// Places the active children of its rect. It lays out when enabled, every LateUpdate, and at once
+// When a layout last ran: the rects' geometry count and the hierarchy's version after it had placed.
+struct LayoutStamp {
+    uint64_t geometry = 0;
+    uint64_t hierarchy = 0;
+    bool operator==(const LayoutStamp&) const = default;
+    static LayoutStamp Now();
+};
+
+// Places the active children of its rect. It lays out when enabled, in a LateUpdate after any rect or the
+// hierarchy changed (not every frame: a layout is a function of the rects and the tree), and at once
 // through LayoutRebuilder::ForceRebuildLayoutImmediate. Children are anchored to the upper left.
 class LayoutGroup : public Component {
   public:
@@ -38,11 +47,18 @@ class LayoutGroup : public Component {
     virtual Vector2 PreferredSize() const = 0;
 
     void OnEnable() override { SetLayout(); }
-    void LateUpdate() override { SetLayout(); }
+    void LateUpdate() override {
+        if (laidOut_ == LayoutStamp::Now()) return;
+        SetLayout();
+        laidOut_ = LayoutStamp::Now();
+    }
 
   protected:
     std::vector<RectTransform*> LaidOutChildren() const;
     static void Place(RectTransform& child, const Slot& slot, const RectTransform& parent);
+
+  private:
+    LayoutStamp laidOut_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -115,7 +131,14 @@ class ContentSizeFitter : public Component {
 
     void SetLayout();
     void OnEnable() override { SetLayout(); }
-    void LateUpdate() override { SetLayout(); }
+    void LateUpdate() override {
+        if (fitted_ == LayoutStamp::Now()) return;
+        SetLayout();
+        fitted_ = LayoutStamp::Now();
+    }
+
+  private:
+    LayoutStamp fitted_;
 };
 
 class LayoutRebuilder {

@@ -1,6 +1,20 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/ObjectStore.h"
+
 namespace engine::ui {
+
+namespace {
+uint64_t geometryVersion = 1;
+}
+
+uint64_t RectTransform::GeometryVersion() {
+    return geometryVersion;
+}
+
+void RectTransform::MarkGeometryChanged() {
+    ++geometryVersion;
+}
 
 Rect RectTransform::parentRect() const {
     if (const auto* p = engine::detail::ComponentCast<RectTransform>(parent())) return p->rect();
@@ -8,10 +22,17 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    // A rect depends on its own anchors, pivot and size and on its parents': unchanged while no rect
+    // anywhere changed and the tree kept its shape.
+    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
+    if (cachedGeometry_ == geometryVersion && cachedHierarchy_ == hierarchy) return cachedRect_;
     const Rect pr = parentRect();
     const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    return Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+    cachedRect_ = Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+    cachedGeometry_ = geometryVersion;
+    cachedHierarchy_ = hierarchy;
+    return cachedRect_;
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -42,23 +63,25 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 max = offsetMax();
-    sizeDelta_ = {max.x - v.x, max.y - v.y};
+    Change(sizeDelta_, {max.x - v.x, max.y - v.y});
     anchoredPosition_ = {v.x + sizeDelta_.x * pivot_.x, v.y + sizeDelta_.y * pivot_.y};
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 min = offsetMin();
-    sizeDelta_ = {v.x - min.x, v.y - min.y};
+    Change(sizeDelta_, {v.x - min.x, v.y - min.y});
     anchoredPosition_ = {min.x + sizeDelta_.x * pivot_.x, min.y + sizeDelta_.y * pivot_.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect pr = parentRect();
+    Vector2 delta = sizeDelta_;
     if (axis == 0) {
-        sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+        delta.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
     } else {
-        sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+        delta.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
     }
+    Change(sizeDelta_, delta);
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

@@ -18,12 +18,19 @@ class RectTransform : public Transform {
     Vector2 pivot() const { return pivot_; }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void SetAnchorMin(Vector2 v) { Change(anchorMin_, v); }
+    void SetAnchorMax(Vector2 v) { Change(anchorMax_, v); }
     // Moving the pivot keeps the anchored position (so the rect moves), as the editor does when typed in.
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetPivot(Vector2 v) { Change(pivot_, v); }
     void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v) { Change(sizeDelta_, v); }
+
+    // Counts the changes to any rect's anchors, pivot or size (a position alone is none): a layout or a
+    // cached rect made at the same count (and hierarchy version) is still right. Code that changes what a
+    // layout reads behind its back (a LayoutElement's or a group's fields at run time) calls
+    // MarkGeometryChanged so the layouts run again.
+    static uint64_t GeometryVersion();
+    static void MarkGeometryChanged();
 
     // Lower-left and upper-right corners relative to the anchors.
     Vector2 offsetMin() const;
@@ -48,6 +55,16 @@ class RectTransform : public Transform {
 
   private:
     Vector2 AnchorReference() const;
+    void Change(Vector2& field, Vector2 value) {
+        if (field == value) return;
+        field = value;
+        MarkGeometryChanged();
+    }
+
+    // rect() as last computed, and the versions it was computed at.
+    mutable Rect cachedRect_{};
+    mutable uint64_t cachedGeometry_ = 0;
+    mutable uint64_t cachedHierarchy_ = 0;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

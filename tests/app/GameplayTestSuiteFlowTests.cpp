@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameBoot.h"
+#include "InProcessGame.h"
 #include "app/UiProbe.h"
 #include "data/save/PlayerData.h"
 #include "engine/Application.h"
@@ -62,29 +62,11 @@ std::string TextAt(const std::string& path) {
 class GameplayTestSuiteFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
-        fs::remove_all(Dir());
-        fs::create_directories(Dir());
-        engine::Application::SetPersistentDataPath(Dir().string());
-        std::string error;
-        ASSERT_TRUE(engine::Preferences::Open((Dir() / "prefs.sqlite").string(), &error)) << error;
-        engine::Screen::SetResolution(360, 640);
-        platform::ConsentService::SetBehaviour(
-            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
-        RegisterGameScenes();
-        engine::SceneManager::LoadScene(0);
-        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
-            if (!PlayerData::IsInited()) engine::WebRequest::WaitForNetwork(kFrame);
-            Frames(1);
-        }
-        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(Dir()));
         Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
         Frames(60);
     }
-    void TearDown() override {
-        engine::Preferences::Close();
-        fs::remove_all(Dir());
-    }
+    void TearDown() override { inprocess::ShutDown(Dir()); }
     static fs::path Dir() {
         return fs::temp_directory_path() / ("tapcast-testsuite-" + std::to_string(getpid()));
     }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameBoot.h"
+#include "InProcessGame.h"
 #include "core/CameraController.h"
 #include "core/Metronome.h"
 #include "data/config/Constants.h"
@@ -80,20 +80,8 @@ void UntilJustAfterATick() {
 }
 
 TEST(MainScreenFlow, AFirstSessionPlaysFromTheChoiceEarnsPaysTapsOncePerCooldownDragsAndAsksBeforeLeaving) {
-    setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
     const fs::path dir = FreshDir("flow");
-    engine::Application::SetPersistentDataPath(dir.string());
-    std::string error;
-    ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
-    engine::Screen::SetResolution(360, 640);
-    platform::ConsentService::SetBehaviour(
-        {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
-    RegisterGameScenes();
-    engine::SceneManager::LoadScene(0);
-    for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
-        EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the requests end";
-        Frame();
-    }
+    ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(dir));
     UIController* ui = UIController::instance;
     ASSERT_NE(ui, nullptr) << "the location scene's main screen came up";
     auto* progress = PlayerData::ProgressWrapper();
@@ -153,12 +141,7 @@ TEST(MainScreenFlow, AFirstSessionPlaysFromTheChoiceEarnsPaysTapsOncePerCooldown
     UIController::popupSeam = {};
 
     // The tests after this one in the same process start from an empty world.
-    for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>()) {
-        if (t->parent() == nullptr) engine::Destroy(t->gameObject());
-    }
-    Frame();
-    engine::Preferences::Close();
-    fs::remove_all(dir);
+    inprocess::ShutDown(dir);
 }
 
 // ---- the program's own view of the screen ----

@@ -131,6 +131,41 @@ TEST_F(ScriptPlayTest, AnHourOfMonkeyLeavesNoNegativeCurrencyAndASaveThatLoads) 
     engine::Preferences::Close();
 }
 
+// Everything a run printed but its last line (the summary, with the wall time it took) and the purchases'
+// ids (unique to each purchase by design, so never the same twice).
+std::string WhatWasPlayed(const std::string& out) {
+    const std::string played = out.substr(0, out.rfind("tapcast: "));
+    return std::regex_replace(played, std::regex(R"("PurchaseId":"[^"]*")"), R"("PurchaseId":"")");
+}
+
+// The same seed, script and clock play the same game twice: the device's clock, the time server's answers
+// and the intervals the game measures move with the frames, not with how fast the machine plays them.
+TEST_F(ScriptPlayTest, TheSameSeedPlaysTheSameGameAgainToTheLastCoin) {
+    const struct {
+        const char* args;
+        const char* input;
+    } runs[] = {
+        {"--clock-start 1767225600 --script -", "monkey 600 11\nstatus\nsave\n"},
+        {"--clock-start 1767225600 --headless --consent accept --seed 5 --seconds 300 --taps-per-second 5",
+         ""},
+    };
+    for (const auto& run : runs) {
+        std::string first;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            fs::remove_all(dir / "data");
+            const Played r = Tapcast(run.args, run.input);
+            ASSERT_EQ(r.exitCode, 0) << run.args << "\n" << r.err;
+            const std::string played = WhatWasPlayed(r.out);
+            ASSERT_FALSE(SoftInStatusLines(played).empty()) << run.args << "\n" << r.out;
+            if (attempt == 0) {
+                first = played;
+                continue;
+            }
+            EXPECT_EQ(played, first) << run.args;
+        }
+    }
+}
+
 TEST_F(ScriptPlayTest, AFailedCheckShowsTheScreenAndEndsWithStatusOne) {
     const struct {
         const char* args;

@@ -86,7 +86,7 @@ TEST_F(ScriptPlayTest, AStreamSkippedForHardCurrencyChargesOnceUnderABurstOfPres
     ASSERT_EQ(after.exitCode, 0) << after.err;
     const std::vector<nlohmann::json> saved = SavedRecords(after.out);
     ASSERT_EQ(saved.size(), 1u) << after.out;
-    EXPECT_EQ(SavedResource(saved[0], 1), 3.0) << "ten crystals less the one skip price of seven";
+    EXPECT_EQ(SavedResource(saved[0], 1), 4.0) << "ten crystals less the one skip price of six";
     EXPECT_EQ(saved[0]["ProgressData"]["ActiveStreamCount"], 0)
         << "skipped, the stream still waits to be published";
 }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameBoot.h"
+#include "InProcessGame.h"
 #include "app/UiProbe.h"
 #include "core/ClickIntensionController.h"
 #include "core/character/SexController.h"
@@ -63,23 +63,8 @@ const std::string kBottom = "MainGame/UI/CanvasMain/BottomPanel/";
 class StreamerFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
         dir = fs::temp_directory_path() / ("tapcast-streamer-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::SetPersistentDataPath(dir.string());
-        std::string error;
-        ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
-        engine::Screen::SetResolution(360, 640);
-        platform::ConsentService::SetBehaviour(
-            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
-        RegisterGameScenes();
-        engine::SceneManager::LoadScene(0);
-        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
-            EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the requests end";
-            Frame();
-        }
-        ASSERT_NE(UIController::instance, nullptr);
+        ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(dir));
         ASSERT_NE(SexController::instance, nullptr);
         ASSERT_NE(StartCustomizationController::instance, nullptr);
         ASSERT_TRUE(StartCustomizationController::instance->IsActive()) << "a first start opens the choice";
@@ -87,14 +72,7 @@ class StreamerFlow : public ::testing::Test {
         ASSERT_FALSE(StartCustomizationController::instance->IsActive()) << "Play closes it";
         engine::Runtime::Run(1.0);
     }
-    void TearDown() override {
-        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>()) {
-            if (t->parent() == nullptr) engine::Destroy(t->gameObject());
-        }
-        Frame();
-        engine::Preferences::Close();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { inprocess::ShutDown(dir); }
 
     static engine::Animator& Body() { return *SexController::instance->CharacterAnimator(); }
     static std::string BaseState() { return Body().GetCurrentStateInfo(0).name; }

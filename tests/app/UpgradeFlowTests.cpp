@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameBoot.h"
+#include "InProcessGame.h"
 #include "app/UiProbe.h"
 #include "engine/ui/Text.h"
 #include "core/MainController.h"
@@ -112,22 +112,7 @@ EquipmentSceneSetup* ActiveDesk() {
 class UpgradeFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
-        fs::remove_all(Dir());
-        fs::create_directories(Dir());
-        engine::Application::SetPersistentDataPath(Dir().string());
-        std::string error;
-        ASSERT_TRUE(engine::Preferences::Open((Dir() / "prefs.sqlite").string(), &error)) << error;
-        engine::Screen::SetResolution(360, 640);
-        platform::ConsentService::SetBehaviour(
-            {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
-        RegisterGameScenes();
-        engine::SceneManager::LoadScene(0);
-        for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
-            EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the requests end";
-            Frames(1);
-        }
-        ASSERT_NE(UIController::instance, nullptr) << "the location scene came up";
+        ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(Dir()));
         // A first start asks for the streamer; Play puts the default one on show.
         Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
         Frames(60);
@@ -135,12 +120,7 @@ class UpgradeFlow : public ::testing::Test {
     // The cases after this one in the same process start from an empty world.
     void TearDown() override {
         UpgradeRewardVideo::SetBackend({});
-        for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>()) {
-            if (t->parent() == nullptr) engine::Destroy(t->gameObject());
-        }
-        Frames(1);
-        engine::Preferences::Close();
-        fs::remove_all(Dir());
+        inprocess::ShutDown(Dir());
     }
 
     void OpenUpgrades() {

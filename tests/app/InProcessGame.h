@@ -1,0 +1,59 @@
+#pragma once
+// The real game started headless in this process, in a data folder of the test's own, up to its first
+// location's main screen; and the world emptied again afterwards, so the next case in the same process starts
+// from nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/GameBoot.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/WebRequest.h"
+#include "platform/ConsentService.h"
+#include "ui/UIController.h"
+
+namespace inprocess {
+
+// A fresh folder (emptied first), the store opened in it, a 360 x 640 screen and a consent service that never
+// answers (the SDK decides after its wait, as in every headless run), then frames until the location's main
+// screen is up. Requests are waited for between frames, so their answers come in the frame after they were
+// sent however busy the machine is. Call it through ASSERT_NO_FATAL_FAILURE.
+inline void BootToLocation(const std::filesystem::path& dir) {
+    setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Application::SetPersistentDataPath(dir.string());
+    std::string error;
+    ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
+    engine::Screen::SetResolution(360, 640);
+    platform::ConsentService::SetBehaviour(
+        {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+    RegisterGameScenes();
+    engine::SceneManager::LoadScene(0);
+    for (int i = 0; i < 60 * 60 && UIController::instance == nullptr; ++i) {
+        EXPECT_TRUE(engine::WebRequest::WaitUntilIdle(60.0)) << "the requests end";
+        engine::Runtime::Step(1.0 / 60.0);
+    }
+    ASSERT_NE(UIController::instance, nullptr) << "the location scene's main screen came up";
+}
+
+// Destroys every root object, lets a frame pass for the destruction, closes the store and removes the folder.
+inline void ShutDown(const std::filesystem::path& dir) {
+    for (engine::Transform* t : engine::GameObject::FindObjectsOfType<engine::Transform>()) {
+        if (t->parent() == nullptr) engine::Destroy(t->gameObject());
+    }
+    engine::Runtime::Step(1.0 / 60.0);
+    engine::Preferences::Close();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace inprocess
