@@ -111,9 +111,17 @@ void ChooseGamePopup::OnShadeClickHandler() {
 
 void SkipStreamPopup::Setup(Controllers::StreamController* controller) {
     streamController = controller;
-    if (controller == nullptr) return;
-    if (hardAmount) hardAmount->SetText("\u2666 " + std::to_string(controller->GetSkipPrice()));
-    if (timeLabel) timeLabel->SetText(StreamPanel::GetStringTime(controller->GetTimeLeft()));
+    ShowPriceAndTime();
+}
+
+void SkipStreamPopup::Update() {
+    if (!pressed) ShowPriceAndTime();
+}
+
+void SkipStreamPopup::ShowPriceAndTime() {
+    if (streamController == nullptr) return;
+    if (hardAmount) hardAmount->SetText("\u2666 " + std::to_string(streamController->GetSkipPrice()));
+    if (timeLabel) timeLabel->SetText(StreamPanel::GetStringTime(streamController->GetTimeLeft()));
 }
 
 void SkipStreamPopup::OnShow() {

@@ -67,6 +67,9 @@ class SkipStreamPopup : public StreamPopupBase {
 
     void Setup(Controllers::StreamController* controller);
     void OnShow() override;
+    // The price falls and the time runs down while the offer is open: both follow, so the price shown is
+    // the price the pay button charges.
+    void Update() override;
     // The pay button.
     void SkipByHardCurrency();
     // The rewarded video was watched to its end: the recording finishes without a charge.
@@ -78,6 +81,7 @@ class SkipStreamPopup : public StreamPopupBase {
     TAPCAST_METHODS(SkipStreamPopup, StreamPopupBase, SkipByHardCurrency, Close)
 
   private:
+    void ShowPriceAndTime();
     bool pressed = false;
 };
 
