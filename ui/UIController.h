@@ -206,6 +206,7 @@ class UIController : public BaseController {
     engine::Component* OpenEquipmentPopup();
     engine::Component* OpenVisualPopup();
     engine::Component* OpenImprovementPopup();
+    engine::Component* OpenSkillPopup();
     void CloseImprovementsPopup();
     // Nothing while a conference or the dressing room is up.
     engine::Component* OpenLocationsPopup();

@@ -9,6 +9,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
+#include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/ColorSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
@@ -148,6 +149,16 @@ void SexController::Refresh() {
         current->sceneSetup->Activate();
     }
     if (other != nullptr && other->sceneSetup) other->sceneSetup->Deactivate();
+    // The desk: the other streamer's installer stops listening and its models leave the room.
+    if (other != nullptr && other->equipmentSetup) {
+        other->equipmentSetup->Deactivate();
+        other->equipmentSetup->ShowModels(false);
+    }
+    if (current != nullptr && current->equipmentSetup) {
+        current->equipmentSetup->ShowModels(true);
+        current->equipmentSetup->Init();
+        current->equipmentSetup->Activate();
+    }
 }
 
 void SexController::CustomeUpdate() {
