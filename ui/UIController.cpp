@@ -458,6 +458,7 @@ void UIController::ShowBannerBottomOffset() {
         rect->SetOffsetMin({0.0f, CalculateShift(*rect)});
         rect->SetOffsetMax({0.0f, 0.0f});
     }
+    OnBannerOffsetChangedEvent.Invoke();
 }
 
 float UIController::CalculateShift(const engine::ui::RectTransform& rect) const {
@@ -475,6 +476,7 @@ void UIController::ResetBannerOffset() {
         rect->SetOffsetMin({0.0f, 0.0f});
         rect->SetOffsetMax({0.0f, 0.0f});
     }
+    OnBannerOffsetChangedEvent.Invoke();
 }
 
 // ---- no-ads and developer buttons ----

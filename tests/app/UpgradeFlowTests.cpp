@@ -34,6 +34,7 @@
 #include "engine/Screen.h"
 #include "engine/WebRequest.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/ConsentService.h"
 #include "progression/upgrades/EquipmentSceneSetup.h"
@@ -375,6 +376,23 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
     Press("MainGame/UI/CanvasMain/BottomPanel/PrestigeButton");
     const std::string ladder = kPopups + "PrestigePopup/List/Viewport/Content/";
     EXPECT_FALSE(Shown(ladder + "PrestigeRow3/ButtonGroup/Button")) << "level 80 is not reached";
+    // The ladder zig-zags: an even step has its button on the left and its pictures on the right, an odd
+    // one the other way; the offered step shines and glows, a locked one shows its greyed picture instead.
+    const auto x = [&](const std::string& path) {
+        auto* rect = dynamic_cast<engine::ui::RectTransform*>(app::LookAt(ladder + path).object->transform());
+        return engine::ui::EventSystem::ScreenRect(*rect).x;
+    };
+    EXPECT_LT(x("PrestigeRow2/ButtonGroup"), x("PrestigeRow2/ExtraGroup"));
+    EXPECT_GT(x("PrestigeRow3/ButtonGroup"), x("PrestigeRow3/ExtraGroup"));
+    EXPECT_TRUE(Shown(ladder + "PrestigeRow2/ButtonGroup/Button/Face/Shine"));
+    EXPECT_TRUE(Shown(ladder + "PrestigeRow2/ButtonGroup/Glow"));
+    EXPECT_FALSE(Shown(ladder + "PrestigeRow2/ExtraGroup/Extra")) << "the button takes the picture's turn";
+    EXPECT_TRUE(Shown(ladder + "PrestigeRow3/ExtraGroup/Extra"));
+    EXPECT_FALSE(Shown(ladder + "PrestigeRow3/ButtonGroup/Glow"));
+    EXPECT_EQ(app::LookAt(ladder + "PrestigeRow3/ExtraGroup/Extra")
+                  .object->GetComponent<engine::ui::Image>()
+                  ->sprite,
+              "prestige_3_extra_locked");
     Press(ladder + "PrestigeRow2/ButtonGroup/Button");
     Frames(40);
     ASSERT_TRUE(Shown(kPopups + "PrestigeConfirmPopup"));

@@ -246,18 +246,24 @@ void DressingRoomPopup::RefreshColorItems() {
     }
 }
 
-void DressingRoomPopup::ShowAnimation() {
+void DressingRoomPopup::FollowBottomBar() {
     // The wardrobe sits just above the bottom buttons; while the banner lifts them, it rises with them so
-    // the close cross stays uncovered.
-    if (auto* screen = dynamic_cast<engine::ui::RectTransform*>(transform())) {
-        float lift = 0.0f;
-        if (UIController* ui = UIController::instance; ui != nullptr && ui->isBannerOffsetShown()) {
-            for (const auto& rect : ui->bannerRect) {
-                if (rect) lift = std::max(lift, rect->offsetMin().y);
-            }
+    // the close cross stays uncovered, also when the banner comes or goes while the wardrobe is open.
+    auto* screen = dynamic_cast<engine::ui::RectTransform*>(transform());
+    if (screen == nullptr) return;
+    float lift = 0.0f;
+    if (UIController* ui = UIController::instance; ui != nullptr && ui->isBannerOffsetShown()) {
+        for (const auto& rect : ui->bannerRect) {
+            if (rect) lift = std::max(lift, rect->offsetMin().y);
         }
-        screen->SetOffsetMin({screen->offsetMin().x, lift});
     }
+    if (screen->offsetMin().y != lift) screen->SetOffsetMin({screen->offsetMin().x, lift});
+}
+
+void DressingRoomPopup::ShowAnimation() {
+    if (bannerToken_ == 0)
+        bannerToken_ = UIController::OnBannerOffsetChangedEvent.Add([this] { FollowBottomBar(); });
+    FollowBottomBar();
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
@@ -277,6 +283,8 @@ void DressingRoomPopup::OnDestroy() {
     UIDressingRoomItem::OnColorPanelActivityChangedEvent.RemoveAll(this);
     DressingRoomController::OnHairColorChangedEvent.RemoveAll(this);
     if (colorToken_ != 0) HairColorItem::OnHairColorChangedEvent.Remove(colorToken_);
+    if (bannerToken_ != 0) UIController::OnBannerOffsetChangedEvent.Remove(bannerToken_);
+    bannerToken_ = 0;
 }
 
 bool DressingRoomPopup::ShowClosingInterstitial() {

@@ -104,4 +104,6 @@ class DressingRoomPopup : public engine::Component {
   private:
     Data::VisualType shown_ = Data::VisualType::Body;
     engine::Event<int>::Token colorToken_ = 0;
+    engine::Event<>::Token bannerToken_ = 0;
+    void FollowBottomBar();
 };
