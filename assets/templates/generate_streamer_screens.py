@@ -180,13 +180,19 @@ def dressing_room():
         colours.append(node("Colour%d" % i, rect(16 + i * 28, 0, 24, 44),
                             [image(WELL, True),
                              {"type": "Button", "targetGraphic": "@" + path,
-                              "onClick": [{"target": "@" + path, "component": "HairColorItem", "method": "OnClick"}]},
+                              "onClick": [{"target": "@" + path, "component": "HairColorItem", "method": "TakeALook"}]},
                              {"type": "HairColorItem", "id": i, "colorCell": "@%s/Swatch" % path,
                               "selector": "@%s/Selector" % path, "buttonBuy": "@%s/Price" % path,
                               "priceLabel": "@%s/Price/Label" % path}],
                             [node("Selector", rect(0, 0, 24, 44), [image(YELLOW)]),
                              node("Swatch", rect(2, 14, 20, 28), [image("#FFFFFF")]),
-                             node("Price", rect(0, 0, 24, 14), [image("#00000000")],
+                             # The buy button, shown only while the colour is not owned: a tap on the
+                             # colour itself only tries it on.
+                             node("Price", rect(0, 0, 24, 14),
+                                  [image("#1E8E3E", True),
+                                   {"type": "Button", "targetGraphic": "@%s/Price" % path,
+                                    "onClick": [{"target": "@" + path, "component": "HairColorItem",
+                                                 "method": "OnClick"}]}],
                                   [label("Label", fill(), "5", size=12, bold=True)])]))
     children = [
         label("Title", rect(16, 264, 200, 28), "Wardrobe", size=20, bold=True, align="MiddleLeft",
