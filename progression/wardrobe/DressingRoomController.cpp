@@ -185,6 +185,8 @@ void DressingRoomController::EnterDressing() {
 void DressingRoomController::StopDressing() {
     EnterStage(Stage::LeavingRoom);
     StartChanging(false);
+    // The wardrobe slides away while the streamer walks back.
+    if (popup) popup->HideAnimation();
     if (engine::Animator* a = dressingAnimator()) a->SetBool("isInTransition", false);
     CustomeSoundController::PlayTransitionOutDressRoom();
     ResetPreviewItem();

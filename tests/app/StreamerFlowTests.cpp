@@ -226,6 +226,33 @@ TEST_F(StreamerFlow, ATapOnAHairColourTriesItOnAndOnlyItsBuyButtonSpendsHardCurr
     EXPECT_EQ(PlayerData::ProgressWrapper()->GetCurrentHairColor(), colour) << "the bought colour stays";
 }
 
+TEST_F(StreamerFlow, TheWardrobeSlidesUpAsTheStreamerArrivesAndDownAsSheLeaves) {
+    DressingRoomController* room = DressingRoomController::instance;
+    ASSERT_NE(room, nullptr);
+    DressingRoomPopup* wardrobe = room->popup.get();
+    ASSERT_NE(wardrobe, nullptr);
+    TapOn(kBottom + "DressRoomButton");
+    for (int i = 0; i < 600 && !wardrobe->gameObject()->activeSelf(); ++i) Frame();
+    ASSERT_TRUE(wardrobe->gameObject()->activeSelf());
+    const float start = wardrobe->transform()->localPosition().y;
+    Frame();
+    const float next = wardrobe->transform()->localPosition().y;
+    for (int i = 0; i < 20; ++i) Frame();
+    const float rest = wardrobe->transform()->localPosition().y;
+    EXPECT_LT(start, rest - 300.0f) << "it comes from below the screen";
+    EXPECT_GT(next, start) << "and rises";
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(wardrobe->transform()->localPosition().y, rest) << "in place after a quarter second";
+
+    for (int i = 0; i < 240 && room->stage() != DressingRoomController::Stage::Dressing; ++i) Frame();
+    TapOn(kBottom + "CloseDressRoomButton");
+    for (int i = 0; i < 8; ++i) Frame();
+    EXPECT_LT(wardrobe->transform()->localPosition().y, rest) << "it slides down as the streamer leaves";
+    for (int i = 0; i < 240 && room->stage() != DressingRoomController::Stage::Off; ++i) Frame();
+    EXPECT_FALSE(wardrobe->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(wardrobe->transform()->localPosition().y, rest) << "ready to slide in again";
+}
+
 TEST_F(StreamerFlow, ATransitionThatNeverEndsReturnsTheRoomToOffAfterItsTimeOut) {
     DressingRoomController* room = DressingRoomController::instance;
     ASSERT_NE(room, nullptr);

@@ -89,7 +89,9 @@ class DressingRoomPopup : public engine::Component {
     bool isInited = false;
 
     void Show(Data::VisualType type);
+    // Slides the wardrobe up into place (a quarter second), or down off the screen and then hides it.
     void ShowAnimation();
+    void HideAnimation(const std::function<void()>& onComplete = {});
     void Hide(const std::function<void()>& onComplete);
     void HideFast();
     void RefreshColorItems();
@@ -106,4 +108,9 @@ class DressingRoomPopup : public engine::Component {
     engine::Event<int>::Token colorToken_ = 0;
     engine::Event<>::Token bannerToken_ = 0;
     void FollowBottomBar();
+    float SlideDistance() const;
+    // Ends a slide at once, back where it started from.
+    void StopSlide();
+    bool sliding_ = false;
+    float restY_ = 0.0f;
 };
