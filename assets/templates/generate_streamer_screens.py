@@ -140,6 +140,7 @@ SLOT_WORDS = ["Top", "Hair", "Face", "Glasses", "Neck", "Hands", "Pants", "Shoes
 SLOT_KEYS = ["visual_body", "visual_hair", "visual_face", "visual_glass", "visual_neck", "visual_hands",
              "visual_pants", "visual_shoes"]
 HAIR_COLOURS = 12
+PANEL_HEIGHT = 296
 
 
 def dressing_room():
@@ -164,7 +165,8 @@ def dressing_room():
     for i in range(8):
         path = "%s/Lists/List%d" % (panel, i)
         lists.append(node("List%d" % i, fill(),
-                          [{"type": "DressingRoomPanel", "slot": i, "elementsParent": "@%s/Viewport/Content" % path},
+                          [{"type": "DressingRoomPanel", "slot": i, "elementsParent": "@%s/Viewport/Content" % path,
+                            "layoutGroup": "@%s/Viewport/Content" % path},
                            {"type": "ScrollRect", "content": "@%s/Viewport/Content" % path,
                             "viewport": "@%s/Viewport" % path, "horizontal": True, "vertical": False}],
                           [node("Viewport", fill(), [image(WELL, True), {"type": "Mask"}],
@@ -194,21 +196,28 @@ def dressing_room():
                                     "onClick": [{"target": "@" + path, "component": "HairColorItem",
                                                  "method": "OnClick"}]}],
                                   [label("Label", fill(), "5", size=12, bold=True)])]))
+    # The title, tabs and lists hang from the panel's top edge, the colour strip sits on its bottom one: the
+    # panel is shorter by the strip on the slots that have no colours, so more of the streamer shows.
+    top = dict(anchor=(0, 1))
     children = [
-        label("Title", rect(16, 264, 200, 28), "Wardrobe", size=20, bold=True, align="MiddleLeft",
-              key="wardrobe_title"),
-        label("GroupName", rect(144, 264, 200, 28), "", size=16, bold=True, align="MiddleRight"),
-        node("Tabs", rect(0, 184, 360, 76), None, tabs),
-        node("Lists", rect(16, 72, 328, 108), None, lists),
-        node("Colours", rect(0, 20, 360, 44), [{"type": "CanvasGroup"}], colours),
-        node("ColourBlock", rect(0, 20, 360, 44), [image("#120D22B0")], None, active=False),
+        label("Title", rect(16, 264 - PANEL_HEIGHT, 200, 28, **top), "Wardrobe", size=20, bold=True,
+              align="MiddleLeft", key="wardrobe_title"),
+        label("GroupName", rect(144, 264 - PANEL_HEIGHT, 200, 28, **top), "", size=16, bold=True,
+              align="MiddleRight"),
+        node("Tabs", rect(0, 184 - PANEL_HEIGHT, 360, 76, **top), None, tabs),
+        node("Lists", rect(16, 72 - PANEL_HEIGHT, 328, 108, **top), None, lists),
+        # The block lies over the strip and goes with it on the slots that have no colours.
+        node("Colours", rect(0, 20, 360, 44), [{"type": "CanvasGroup"}],
+             colours + [node("ColourBlock", fill(), [image("#120D22B0", True)], None, active=False)]),
     ]
     screen_node = node("Screen", fill(),
                        [{"type": "DressingRoomPopup",
                          "panel": ["@%s/Lists/List%d" % (panel, i) for i in range(8)],
                          "tab": ["@%s/Tabs/Tab%d" % (panel, i) for i in range(8)],
-                         "hairColorPanel": "@%s/Colours" % panel, "hairColorBlock": "@%s/ColourBlock" % panel}],
-                       [node("Panel", rect(0, 88, 360, 296), [image(PANEL, True)], children)])
+                         "hairColorPanel": "@%s/Colours" % panel, "hairColorBlock": "@%s/Colours/ColourBlock" % panel,
+                         "panelRect": "@" + panel, "colorPanelRect": "@%s/Colours" % panel,
+                         "minPanelHeight": PANEL_HEIGHT - 48, "maxPanelHeight": PANEL_HEIGHT}],
+                       [node("Panel", rect(0, 88, 360, PANEL_HEIGHT), [image(PANEL, True)], children)])
     for l in lists:
         l["components"][0]["groupNameLabel"] = "@%s/GroupName" % panel
     return node(root, fill(), [{"type": "DressingRoomController", "popup": "@" + screen}], [screen_node])

@@ -199,8 +199,14 @@ TEST_F(StreamerFlow, ATapOnAHairColourTriesItOnAndOnlyItsBuyButtonSpendsHardCurr
     auto* progress = PlayerData::ProgressWrapper();
     DressingRoomController& room = OpenDressingRoom();
     const std::string screen = "MainGame/StreamerScreens/DressingRoom/Screen/Panel/";
+    DressingRoomPopup* wardrobe = room.popup.get();
+    ASSERT_NE(wardrobe, nullptr);
+    ASSERT_GT(wardrobe->maxPanelHeight, wardrobe->minPanelHeight);
+    EXPECT_EQ(wardrobe->panelRect->sizeDelta().y, wardrobe->minPanelHeight) << "the top has no colours";
+    EXPECT_FALSE(app::LookAt(screen + "Colours").visible);
     TapOn(screen + "Tabs/Tab1");  // the hair
     for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(wardrobe->panelRect->sizeDelta().y, wardrobe->maxPanelHeight) << "room for the colour strip";
     int colour = -1;
     for (int id = 1; id < 12 && colour < 0; ++id)
         if (!progress->IsHairColorBought(id)) colour = id;

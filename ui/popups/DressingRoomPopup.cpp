@@ -3,6 +3,7 @@
 #include "engine/Screen.h"
 
 #include "engine/Tween.h"
+#include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
 
@@ -68,14 +69,19 @@ void DressingRoomTab::SetActive(bool value, bool force) {
 
 // ---- a slot's list ----
 
-void DressingRoomPanel::SetActive(bool value) {
+void BaseDressingRoomPanel::SetActive(bool value) {
     if (gameObject()->activeSelf() != value) gameObject()->SetActive(value);
-    if (value) OnShow();
+    if (value) {
+        OnShow();
+    } else {
+        OnHide();
+    }
 }
 
 void DressingRoomPanel::OnShow() {
     const VisualSetup* setup = Catalogue();
     if (!isInited && setup != nullptr && elementsParent) {
+        if (layoutGroup) layoutGroup->SetEnabled(true);
         for (const VisualItemProperties& props : setup->GetVisualItemPropertiesList(slot)) {
             engine::GameObject* go = engine::Instantiate(elementPrefab, elementsParent.get());
             auto* cell = go != nullptr ? go->GetComponent<UIDressingRoomItem>() : nullptr;
@@ -137,6 +143,12 @@ bool HairColorItem::isSelected() const {
     return DressingRoomController::shownHairColor == id;
 }
 
+bool HairColorItem::isEnoughCurrency() const {
+    auto* resources = PlayerData::ResourcesWrapper();
+    return resources != nullptr && price() > 0 &&
+           resources->IsEnoughCurrency(Data::CurrencyType::Hard, price());
+}
+
 void HairColorItem::Init() {
     if (!isValid()) {
         engine::Debug::LogWarning("HairColorItem: colour id " + std::to_string(id) +
@@ -155,9 +167,7 @@ void HairColorItem::Refresh() {
     const bool owned = isBought();
     if (buttonBuy) buttonBuy->SetActive(!owned);
     if (!owned && priceLabel) {
-        auto* resources = PlayerData::ResourcesWrapper();
-        const bool enough = resources != nullptr && price() > 0 &&
-                            resources->IsEnoughCurrency(Data::CurrencyType::Hard, price());
+        const bool enough = isEnoughCurrency();
         const auto& red = Data::Constants::ColorDarkRed;
         priceLabel->color = enough ? engine::Color::white() : engine::Color{red[0], red[1], red[2], red[3]};
     }
@@ -175,9 +185,7 @@ void HairColorItem::OnClick() {
         auto* resources = PlayerData::ResourcesWrapper();
         auto* progress = PlayerData::ProgressWrapper();
         // A price of 0 or less (a broken table row) must never pay the player for a colour.
-        if (resources == nullptr || progress == nullptr || price() <= 0 ||
-            !resources->IsEnoughCurrency(Data::CurrencyType::Hard, price()))
-            return;
+        if (resources == nullptr || progress == nullptr || !isEnoughCurrency()) return;
         resources->RemoveCurrency(Data::CurrencyType::Hard, price());
         progress->AddHairColor(id);
         FirebaseAnalytics::SendWardrobeBuyEvent("Wardrobe_HairColor_" + std::to_string(id), price());
@@ -198,7 +206,10 @@ void DressingRoomPopup::Show(Data::VisualType type) {
         for (auto& t : tab) {
             if (t) t->Init();
         }
-        colorToken_ = HairColorItem::OnHairColorChangedEvent.Add([this](int) { RefreshColorItems(); });
+        colorToken_ = HairColorItem::OnHairColorChangedEvent.Add([this](int) {
+            RefreshColorItems();
+            RefreshColorPanel();
+        });
         DressingRoomController::OnHairColorChangedEvent.Add(this, &DressingRoomPopup::RefreshColorItemsFor);
         items.clear();
         for (HairColorItem* item : gameObject()->GetComponentsInChildren<HairColorItem>(true)) {
@@ -222,13 +233,25 @@ void DressingRoomPopup::Show(Data::VisualType type) {
         hairColorPanel->alpha = available ? 1.0f : 0.2f;
     }
     if (hairColorBlock) hairColorBlock->SetActive(!available);
+    SetPanelHeight(available ? maxPanelHeight : minPanelHeight);
     if (!available) return;
     RefreshColorItems();
+    RefreshColorPanel();
+    if (colorScrollRect) colorScrollRect->SetHorizontalNormalizedPosition(0.0f);
     const VisualSetup* setup = Catalogue();
     const int worn = progress->Visuals().GetCurrentVisualId(type);
     const bool ownColour = setup != nullptr && setup->GetItemColorType(type, worn) != Data::ColorType::None;
     if (hairColorPanel) hairColorPanel->alpha = ownColour ? 0.2f : 1.0f;
     if (hairColorBlock) hairColorBlock->SetActive(ownColour);
+}
+
+void DressingRoomPopup::SetPanelHeight(float height) {
+    if (!panelRect || height <= 0.0f || panelRect->sizeDelta().y == height) return;
+    panelRect->SetSizeDelta({panelRect->sizeDelta().x, height});
+}
+
+void DressingRoomPopup::RefreshColorPanel() {
+    if (colorPanelRect) engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(colorPanelRect.get());
 }
 
 void DressingRoomPopup::RefreshColorItemsFor(int colorId) {
@@ -241,7 +264,10 @@ void DressingRoomPopup::OnColorPanelActivityChangedHandler(Data::VisualType type
     if (progress == nullptr || !progress->IsHairColorPanelAvailable(type)) return;
     if (hairColorPanel) hairColorPanel->alpha = isShowColorPanel ? 1.0f : 0.2f;
     if (hairColorBlock) hairColorBlock->SetActive(!isShowColorPanel);
-    if (isShowColorPanel) RefreshColorItems();
+    if (!isShowColorPanel) return;
+    RefreshColorItems();
+    RefreshColorPanel();
+    if (colorScrollRect) colorScrollRect->SetHorizontalNormalizedPosition(0.0f);
 }
 
 void DressingRoomPopup::RefreshColorItems() {
