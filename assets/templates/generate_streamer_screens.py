@@ -220,7 +220,14 @@ def dressing_room():
                        [node("Panel", rect(0, 88, 360, PANEL_HEIGHT), [image(PANEL, True)], children)])
     for l in lists:
         l["components"][0]["groupNameLabel"] = "@%s/GroupName" % panel
-    return node(root, fill(), [{"type": "DressingRoomController", "popup": "@" + screen}], [screen_node])
+    # A new piece of clothing taken from its announcement flies from there to the dressing-room button.
+    flying = node("FlyingIcon", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                 "sizeDelta": [56, 56], "anchoredPosition": [0, 0]},
+                  [dict(image("#FFFFFF"), preserveAspect=True),
+                   {"type": "FlyingVisualIcon", "icon": "@%s/FlyingIcon" % root}], None, active=False)
+    return node(root, fill(), [{"type": "DressingRoomController", "popup": "@" + screen,
+                                "flyingVisualIcon": "@%s/FlyingIcon" % root, "buttonWardrobe": "@" + screen}],
+                [screen_node, flying])
 
 
 def item_cell():

@@ -16,6 +16,7 @@
 #include "app/GameBoot.h"
 #include "app/UiProbe.h"
 #include "engine/ui/Text.h"
+#include "core/FlyingVisualIcon.h"
 #include "core/MainController.h"
 #include "data/config/MyTimer.h"
 #include "data/older/DataWrapper.h"
@@ -580,7 +581,23 @@ TEST_F(UpgradeFlow, AFifthClothesLevelOpensOneRoulette) {
     engine::Runtime::Run(8.0);
     PressWhenReady(roulette, 3.0);
     ASSERT_TRUE(UntilShown(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0));
+    // Taken, the prize flies to the dressing-room button, and only once it lands does the button's badge
+    // light.
+    const std::string icon = "MainGame/StreamerScreens/DressingRoom/FlyingIcon";
+    const std::string badge = "MainGame/UI/CanvasMain/BottomPanel/DressRoomButton/Badge";
+    int landed = 0;
+    const auto landing = FlyingVisualIcon::OnVisualUpdatedEvent.Add([&] { ++landed; });
     PressWhenReady(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0);
+    EXPECT_TRUE(Shown(icon)) << "the prize takes off";
+    EXPECT_EQ(landed, 0);
+    for (int i = 0; i < 60 * 3 && landed == 0; ++i) {
+        EXPECT_FALSE(Shown(badge)) << "not before the icon lands";
+        Frames(1);
+    }
+    EXPECT_EQ(landed, 1) << "the icon reached the dressing-room button";
+    Frames(2);
+    EXPECT_TRUE(Shown(badge)) << "then the badge lights";
+    FlyingVisualIcon::OnVisualUpdatedEvent.Remove(landing);
     engine::Runtime::Run(3.0);
     EXPECT_FALSE(Shown(kPopups + "NewVisualPopup"));
     EXPECT_FALSE(Shown(kPopups + "RoulettePopup")) << "one wheel for one fifth level";
