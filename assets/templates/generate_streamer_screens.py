@@ -156,17 +156,22 @@ def dressing_room():
                           {"type": "Button", "targetGraphic": "@" + path,
                            "onClick": [{"target": "@" + path, "component": "DressingRoomTab",
                                         "method": "OnTabClick"}]},
-                          {"type": "DressingRoomTab", "slot": i, "body": "@" + path, "marker": "@" + path},
+                          {"type": "DressingRoomTab", "slot": i, "body": "@" + path, "marker": "@" + path,
+                           "icon": "@%s/Icon" % path},
                           {"type": "UIVisualMarker", "onlyType": True, "slot": i,
                            "extra": ["@%s/Badge" % path]}],
-                         [label("Label", fill(), SLOT_WORDS[i], size=13, bold=True, key=SLOT_KEYS[i]),
+                         # The slot's picture over its word, so long words keep the tab's width.
+                         [node("Icon", rect(33, 21, 14, 14), [dict(image("#FFFFFF"), preserveAspect=True)]),
+                          label("Label", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, -16],
+                                          "anchoredPosition": [0, -7]},
+                                SLOT_WORDS[i], size=13, bold=True, key=SLOT_KEYS[i]),
                           badge(rect(68, 24, 12, 12))]))
     lists = []
     for i in range(8):
         path = "%s/Lists/List%d" % (panel, i)
         lists.append(node("List%d" % i, fill(),
                           [{"type": "DressingRoomPanel", "slot": i, "elementsParent": "@%s/Viewport/Content" % path,
-                            "layoutGroup": "@%s/Viewport/Content" % path},
+                            "layoutGroup": "@%s/Viewport/Content" % path, "scroll": "@" + path},
                            {"type": "ScrollRect", "content": "@%s/Viewport/Content" % path,
                             "viewport": "@%s/Viewport" % path, "horizontal": True, "vertical": False}],
                           [node("Viewport", fill(), [image(WELL, True), {"type": "Mask"}],

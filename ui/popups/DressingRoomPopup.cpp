@@ -49,6 +49,22 @@ void DressingRoomTab::Init() {
     if (isInit) return;
     isInit = true;
     if (marker) marker->Init(slot, true, 0);
+    if (const VisualSetup* setup = Catalogue(); icon && setup != nullptr) {
+        const std::string picture = setup->GetTypeTabIcon(slot);
+        if (!picture.empty()) icon->sprite = picture;
+    }
+}
+
+void DressingRoomTab::Animate() {
+    engine::Transform* t = transform();
+    engine::Tweens::Kill(t);
+    t->SetLocalScale({1.0f, 1.0f, 1.0f});
+    engine::Tweens::PunchScale(*t, {0.0f, 0.5f, 0.0f}, 0.25f, 10, 1.0f);
+}
+
+void DressingRoomTab::OnDestroy() {
+    engine::Tweens::Kill(transform());
+    if (body) engine::Tweens::Kill(body.get());
 }
 
 void DressingRoomTab::RefreshMarker() {
@@ -61,10 +77,16 @@ void DressingRoomTab::OnTabClick() {
 }
 
 void DressingRoomTab::SetActive(bool value, bool force) {
-    (void)force;
-    if (value == isActive && body && body->color == (value ? colorActive : colorPassive)) return;
+    const engine::Color to = value ? colorActive : colorPassive;
+    if (value == isActive && body && body->color == to) return;
     isActive = value;
-    if (body) body->color = value ? colorActive : colorPassive;
+    if (!body) return;
+    engine::Tweens::Kill(body.get());
+    if (force || time <= 0.0f) {
+        body->color = to;
+    } else {
+        engine::Tweens::ColorTo(*body, to, time);
+    }
 }
 
 // ---- a slot's list ----
@@ -115,6 +137,30 @@ void DressingRoomPanel::OnShow() {
     if (groupNameLabel && setup != nullptr)
         groupNameLabel->SetText(
             Upper(Kestrova::Localization::Localizator::localized(setup->GetTypeNameKey(slot))));
+    // A moment later, once the list is laid out, it scrolls back to its first cell (the special and newly
+    // given items stand before the catalogue's first one, so they are in view).
+    if (scroll && !elements.empty()) {
+        engine::Ref<DressingRoomPanel> self(this);
+        engine::Tweens::DelayedCall(0.05f, [self] {
+            if (!self || !self->scroll || !self->scroll->content) return;
+            engine::Transform* list = self->scroll->content.get();
+            engine::ui::RectTransform* first = nullptr;
+            for (int i = 0; i < list->childCount() && first == nullptr; ++i) {
+                if (list->GetChild(i)->gameObject()->activeSelf())
+                    first = dynamic_cast<engine::ui::RectTransform*>(list->GetChild(i));
+            }
+            if (first == nullptr) return;
+            // Only along the direction the list scrolls.
+            const engine::Vector2 snap =
+                Default::Extensions::GetSnapToPositionToBringChildIntoView(*self->scroll, *first);
+            const engine::Vector2 now = self->scroll->content->anchoredPosition();
+            // The list's own margin stays before the cell, and the list never moves past its start.
+            const float margin = self->layoutGroup ? self->layoutGroup->padding.left : 0.0f;
+            self->scroll->content->SetAnchoredPosition(
+                {self->scroll->horizontal ? std::min(0.0f, snap.x + margin) : now.x,
+                 self->scroll->vertical ? snap.y : now.y});
+        });
+    }
 }
 
 void DressingRoomPanel::OnDestroy() {

@@ -26,20 +26,28 @@ class DressingRoomTab : public engine::Component {
     // The slot (its `type`; templates keep "type" for the class, so the data calls it "slot").
     Data::VisualType slot = Data::VisualType::Body;
     engine::Ref<engine::ui::Image> body;
+    // The slot's picture, from the clothes catalogue.
+    engine::Ref<engine::ui::Image> icon;
     engine::Color colorActive{1.0f, 0.82f, 0.29f, 1.0f};
     engine::Color colorPassive{0.23f, 0.18f, 0.37f, 1.0f};
+    // Seconds of the colour fade when the tab changes without force.
+    float time = 0.25f;
     // The slot's "new" badge: something owned there was never looked at.
     engine::Ref<UIVisualMarker> marker;
     bool isActive = true;
     bool isInit = false;
     Data::VisualType Type() const { return slot; }
-    // Once: the badge follows the slot.
+    // Once: the badge follows the slot and the icon shows the slot's picture.
     void Init();
     void RefreshMarker();
     void OnTabClick();
     void SetActive(bool value, bool force);
-    TAPCAST_FIELDS(DressingRoomTab, engine::Component, slot, body, colorActive, colorPassive, marker)
-    TAPCAST_METHODS(DressingRoomTab, engine::Component, OnTabClick)
+    // A little bounce of the tab.
+    void Animate();
+    void OnDestroy() override;
+    TAPCAST_FIELDS(DressingRoomTab, engine::Component, slot, body, icon, colorActive, colorPassive, time,
+                   marker)
+    TAPCAST_METHODS(DressingRoomTab, engine::Component, OnTabClick, Animate)
 };
 
 // A slot's list in the wardrobe: shown and hidden by the screen, its layout enabled once it has cells.
@@ -70,10 +78,11 @@ class DressingRoomPanel : public BaseDressingRoomPanel {
     bool isInited = false;
     // Unused: the list scrolls at once rather than on a timer.
     bool refreshRoutine = false;
+    engine::Ref<engine::ui::ScrollRect> scroll;
     Data::VisualType Type() const { return slot; }
     void OnShow() override;
     void OnDestroy() override;
-    TAPCAST_FIELDS(DressingRoomPanel, BaseDressingRoomPanel, slot, elementsParent, elementPrefab,
+    TAPCAST_FIELDS(DressingRoomPanel, BaseDressingRoomPanel, scroll, slot, elementsParent, elementPrefab,
                    groupNameLabel)
 };
 
