@@ -516,6 +516,7 @@ void UIController::ShowBannerBottomOffset() {
         rect->SetOffsetMin({0.0f, CalculateShift(*rect)});
         rect->SetOffsetMax({0.0f, 0.0f});
     }
+    OnBannerOffsetChangedEvent.Invoke();
 }
 
 float UIController::CalculateShift(const engine::ui::RectTransform& rect) const {
@@ -533,6 +534,7 @@ void UIController::ResetBannerOffset() {
         rect->SetOffsetMin({0.0f, 0.0f});
         rect->SetOffsetMax({0.0f, 0.0f});
     }
+    OnBannerOffsetChangedEvent.Invoke();
 }
 
 // ---- no-ads and developer buttons ----

@@ -213,6 +213,7 @@ class UIController : public BaseController {
     engine::Component* OpenEquipmentPopup();
     engine::Component* OpenVisualPopup();
     engine::Component* OpenImprovementPopup();
+    engine::Component* OpenSkillPopup();
     void CloseImprovementsPopup();
     // Nothing while a conference or the dressing room is up.
     engine::Component* OpenLocationsPopup();
@@ -302,7 +303,9 @@ class UIController : public BaseController {
     void UnSubscribeStreamer();
 
     // ---- the bottom banner ----
-    // The panels of bannerRect make room for the banner, once; ResetBannerOffset gives it back.
+    // The panels of bannerRect make room for the banner, once; ResetBannerOffset gives it back. Either
+    // raises OnBannerOffsetChangedEvent, so what sits on the bottom bar can follow it.
+    static inline engine::Event<> OnBannerOffsetChangedEvent;
     void ShowBannerBottomOffset();
     float CalculateShift(const engine::ui::RectTransform& rect) const;
     void ResetBannerOffset();

@@ -51,6 +51,10 @@ engine::Component* UIController::OpenImprovementPopup() {
     return OpenAllImprovementsPopup(static_cast<int32_t>(PopupType::improvements));
 }
 
+engine::Component* UIController::OpenSkillPopup() {
+    return OpenAllImprovementsPopup(static_cast<int32_t>(PopupType::skill));
+}
+
 void UIController::CloseImprovementsPopup() {
     Close(PopupType::AllImprovements);
 }

@@ -197,7 +197,7 @@ def streamer(r, sex):
         "transform": {"localPosition": [0, 0, -0.2]},
         "components": [comp("StreamerRig", sexType=sex_type, character="@" + fig, characterController="@" + fig,
                             animator="@" + fig, face="@" + fig, sceneSetup="@" + fig, visualSetup="@" + dress,
-                            dressAnimator="@" + dress)],
+                            dressAnimator="@" + dress, equipmentSetup="@Environment/Desk/" + sex)],
         "children": [
             {"name": "Figure", "components": figure_components, "children": parts},
             shape("Mouse", "Cube", [0.3, 0.78, 0.65], [0.07, 0.03, 0.1], "#C0C0C8", 4),
@@ -263,12 +263,18 @@ def installers(index):
     taken = {kind: 0 for kind in IMPROVEMENT_SPOTS}
     for holder in out:
         if holder["name"] == "Desk":
+            installer = dict(holder["components"][0])
             # The spot's own renderer draws nothing (no mesh, no picture); it lends its order to the cards.
             holder["children"] = [
                 {"name": kind, "transform": {"localPosition": pos, "localScale": [size, size, size]},
                  "components": [{"type": "Renderer", "sortingOrder": order,
                                  "materials": [{"name": kind, "color": "#FFFFFF00"}]}]}
                 for kind, (pos, size, order) in EQUIPMENT_SPOTS.items()]
+            # One installer per streamer, each with its own models at the shared spots; the sex controller
+            # drives the one of the streamer on show.
+            holder["children"] += [{"name": sex, "components": [json.loads(json.dumps(installer))]}
+                                   for sex in ("Male", "Female")]
+            del holder["components"]
         if holder["name"] == "Improvements":
             for thing in holder["children"]:
                 name = thing["name"]
@@ -280,11 +286,20 @@ def installers(index):
     return out
 
 
+def prestige_decor():
+    """A plaque on the back wall showing the career step the player is on (one card per step)."""
+    steps = [{"name": "Step%d" % i, "components": [card("prestige_%d_emoji" % i, -8)]} for i in range(1, 11)]
+    return {"name": "PrestigeDecor", "transform": {"localPosition": [0.9, 2.9, -2.45], "localScale": [0.4, 0.4, 0.4]},
+            "components": [comp("PrestigeOnScene",
+                                prestigeOnScene=[None] + ["@Environment/PrestigeDecor/Step%d" % i for i in range(1, 11)])],
+            "children": steps}
+
+
 def scene(index, r):
     return {"roots": [{
         "name": "Location",
         "components": [{"type": "SceneInitializer", "mainGamePrefab": "MainGame", "sceneEnvironment": "@Environment"}],
-        "children": [{"name": "Environment", "children": room(r) + installers(index)}],
+        "children": [{"name": "Environment", "children": room(r) + installers(index) + [prestige_decor()]}],
     }]}
 
 

@@ -83,6 +83,25 @@ PREVIEWS = {
 }
 
 
+# the skills of the older record, one game genre each
+SHAPES.update({
+    "skill_moba": disc("#A35CE0", "#6B3499") + '<polygon points="32,12 50,30 32,52 14,30" fill="#FFFFFF"/>'
+                  '<polygon points="32,22 40,30 32,42 24,30" fill="#A35CE0"/>',
+    "skill_shooter": disc("#FF5A5A", "#B83232") + '<circle cx="32" cy="32" r="15" fill="none" stroke="#FFFFFF" stroke-width="4"/>'
+                     '<line x1="32" y1="10" x2="32" y2="54" stroke="#FFFFFF" stroke-width="4"/>'
+                     '<line x1="10" y1="32" x2="54" y2="32" stroke="#FFFFFF" stroke-width="4"/>',
+    "skill_simulator": disc("#3A9BF0", "#1F5F99") + '<rect x="14" y="18" width="36" height="24" rx="4" fill="#FFFFFF"/>'
+                       '<rect x="22" y="44" width="20" height="6" rx="3" fill="#FFFFFF"/>'
+                       '<circle cx="32" cy="30" r="6" fill="#3A9BF0"/>',
+    "skill_racing": disc("#FA9E29", "#BD6B0F") + '<circle cx="32" cy="32" r="16" fill="none" stroke="#FFFFFF" stroke-width="5"/>'
+                    '<circle cx="32" cy="32" r="4" fill="#FFFFFF"/><line x1="16" y1="32" x2="48" y2="32" stroke="#FFFFFF" stroke-width="4"/>'
+                    '<line x1="32" y1="32" x2="32" y2="48" stroke="#FFFFFF" stroke-width="4"/>',
+    "skill_sport": disc("#4DC75C", "#2E8538") + '<circle cx="32" cy="32" r="16" fill="#FFFFFF"/>'
+                   '<polygon points="32,24 40,30 37,40 27,40 24,30" fill="#2E8538"/>',
+    "skill_strategy": disc("#FFD24A", "#B8860B") + '<path d="M22 52 L42 52 L40 44 L36 42 L38 30 L42 24 L38 14 L30 14 L34 20 L26 26 L28 42 L24 44 Z" fill="#FFFFFF"/>',
+})
+
+
 def main():
     os.makedirs(os.path.join(HERE, "Icons"), exist_ok=True)
     for name, body in SHAPES.items():

@@ -140,6 +140,7 @@ SLOT_WORDS = ["Top", "Hair", "Face", "Glasses", "Neck", "Hands", "Pants", "Shoes
 SLOT_KEYS = ["visual_body", "visual_hair", "visual_face", "visual_glass", "visual_neck", "visual_hands",
              "visual_pants", "visual_shoes"]
 HAIR_COLOURS = 12
+PANEL_HEIGHT = 296
 
 
 def dressing_room():
@@ -155,16 +156,22 @@ def dressing_room():
                           {"type": "Button", "targetGraphic": "@" + path,
                            "onClick": [{"target": "@" + path, "component": "DressingRoomTab",
                                         "method": "OnTabClick"}]},
-                          {"type": "DressingRoomTab", "slot": i, "body": "@" + path, "marker": "@" + path},
+                          {"type": "DressingRoomTab", "slot": i, "body": "@" + path, "marker": "@" + path,
+                           "icon": "@%s/Icon" % path},
                           {"type": "UIVisualMarker", "onlyType": True, "slot": i,
                            "extra": ["@%s/Badge" % path]}],
-                         [label("Label", fill(), SLOT_WORDS[i], size=13, bold=True, key=SLOT_KEYS[i]),
+                         # The slot's picture over its word, so long words keep the tab's width.
+                         [node("Icon", rect(33, 21, 14, 14), [dict(image("#FFFFFF"), preserveAspect=True)]),
+                          label("Label", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, -16],
+                                          "anchoredPosition": [0, -7]},
+                                SLOT_WORDS[i], size=13, bold=True, key=SLOT_KEYS[i]),
                           badge(rect(68, 24, 12, 12))]))
     lists = []
     for i in range(8):
         path = "%s/Lists/List%d" % (panel, i)
         lists.append(node("List%d" % i, fill(),
-                          [{"type": "DressingRoomPanel", "slot": i, "elementsParent": "@%s/Viewport/Content" % path},
+                          [{"type": "DressingRoomPanel", "slot": i, "elementsParent": "@%s/Viewport/Content" % path,
+                            "layoutGroup": "@%s/Viewport/Content" % path, "scroll": "@" + path},
                            {"type": "ScrollRect", "content": "@%s/Viewport/Content" % path,
                             "viewport": "@%s/Viewport" % path, "horizontal": True, "vertical": False}],
                           [node("Viewport", fill(), [image(WELL, True), {"type": "Mask"}],
@@ -180,33 +187,52 @@ def dressing_room():
         colours.append(node("Colour%d" % i, rect(16 + i * 28, 0, 24, 44),
                             [image(WELL, True),
                              {"type": "Button", "targetGraphic": "@" + path,
-                              "onClick": [{"target": "@" + path, "component": "HairColorItem", "method": "OnClick"}]},
+                              "onClick": [{"target": "@" + path, "component": "HairColorItem", "method": "TakeALook"}]},
                              {"type": "HairColorItem", "id": i, "colorCell": "@%s/Swatch" % path,
                               "selector": "@%s/Selector" % path, "buttonBuy": "@%s/Price" % path,
                               "priceLabel": "@%s/Price/Label" % path}],
                             [node("Selector", rect(0, 0, 24, 44), [image(YELLOW)]),
                              node("Swatch", rect(2, 14, 20, 28), [image("#FFFFFF")]),
-                             node("Price", rect(0, 0, 24, 14), [image("#00000000")],
+                             # The buy button, shown only while the colour is not owned: a tap on the
+                             # colour itself only tries it on.
+                             node("Price", rect(0, 0, 24, 14),
+                                  [image("#1E8E3E", True),
+                                   {"type": "Button", "targetGraphic": "@%s/Price" % path,
+                                    "onClick": [{"target": "@" + path, "component": "HairColorItem",
+                                                 "method": "OnClick"}]}],
                                   [label("Label", fill(), "5", size=12, bold=True)])]))
-    # The panel stands at the bottom, so the streamer trying things on is seen above it.
+    # The title, tabs and lists hang from the panel's top edge, the colour strip sits on its bottom one: the
+    # panel is shorter by the strip on the slots that have no colours, so more of the streamer shows.
+    top = dict(anchor=(0, 1))
     children = [
-        label("Title", rect(16, 240, 200, 28), "Wardrobe", size=20, bold=True, align="MiddleLeft",
-              key="wardrobe_title"),
-        label("GroupName", rect(144, 240, 200, 28), "", size=16, bold=True, align="MiddleRight"),
-        node("Tabs", rect(0, 162, 360, 76), None, tabs),
-        node("Lists", rect(16, 52, 328, 108), None, lists),
-        node("Colours", rect(0, 4, 360, 44), [{"type": "CanvasGroup"}], colours),
-        node("ColourBlock", rect(0, 4, 360, 44), [image("#120D22B0")], None, active=False),
+        label("Title", rect(16, 264 - PANEL_HEIGHT, 200, 28, **top), "Wardrobe", size=20, bold=True,
+              align="MiddleLeft", key="wardrobe_title"),
+        label("GroupName", rect(144, 264 - PANEL_HEIGHT, 200, 28, **top), "", size=16, bold=True,
+              align="MiddleRight"),
+        node("Tabs", rect(0, 184 - PANEL_HEIGHT, 360, 76, **top), None, tabs),
+        node("Lists", rect(16, 72 - PANEL_HEIGHT, 328, 108, **top), None, lists),
+        # The block lies over the strip and goes with it on the slots that have no colours.
+        node("Colours", rect(0, 20, 360, 44), [{"type": "CanvasGroup"}],
+             colours + [node("ColourBlock", fill(), [image("#120D22B0", True)], None, active=False)]),
     ]
     screen_node = node("Screen", fill(),
                        [{"type": "DressingRoomPopup",
                          "panel": ["@%s/Lists/List%d" % (panel, i) for i in range(8)],
                          "tab": ["@%s/Tabs/Tab%d" % (panel, i) for i in range(8)],
-                         "hairColorPanel": "@%s/Colours" % panel, "hairColorBlock": "@%s/ColourBlock" % panel}],
-                       [node("Panel", rect(0, 0, 360, 272), [image(PANEL, True)], children)])
+                         "hairColorPanel": "@%s/Colours" % panel, "hairColorBlock": "@%s/Colours/ColourBlock" % panel,
+                         "panelRect": "@" + panel, "colorPanelRect": "@%s/Colours" % panel,
+                         "minPanelHeight": PANEL_HEIGHT - 48, "maxPanelHeight": PANEL_HEIGHT}],
+                       [node("Panel", rect(0, 88, 360, PANEL_HEIGHT), [image(PANEL, True)], children)])
     for l in lists:
         l["components"][0]["groupNameLabel"] = "@%s/GroupName" % panel
-    return node(root, fill(), [{"type": "DressingRoomController", "popup": "@" + screen}], [screen_node])
+    # A new piece of clothing taken from its announcement flies from there to the dressing-room button.
+    flying = node("FlyingIcon", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                 "sizeDelta": [56, 56], "anchoredPosition": [0, 0]},
+                  [dict(image("#FFFFFF"), preserveAspect=True),
+                   {"type": "FlyingVisualIcon", "icon": "@%s/FlyingIcon" % root}], None, active=False)
+    return node(root, fill(), [{"type": "DressingRoomController", "popup": "@" + screen,
+                                "flyingVisualIcon": "@%s/FlyingIcon" % root, "buttonWardrobe": "@" + screen}],
+                [screen_node, flying])
 
 
 def item_cell():
@@ -216,8 +242,12 @@ def item_cell():
                             "onClick": [{"target": "@", "component": "UIDressingRoomItem", "method": "OnClick"}]},
                            {"type": "UIDressingRoomItem", "icon": "@Icon", "back": "@", "nameLabel": "@Name",
                             "label": "@Pack", "buyButton": "@Buy", "priceLabel": "@Buy/Price",
-                            "wornMark": "@Worn", "focusOnColor": "#4CD964", "focusOffColor": "#2A1F47",
-                            "notAvailableColor": "#1E1838", "marker": "@"},
+                            "wornMark": "@Worn", "backRect": "@", "minHeight": 96, "maxHeight": 96,
+                            "backColorPair": {"notAvailable": "#1E1838", "focusOnColor": "#4CD964",
+                                              "focusOffColor": "#2A1F47"},
+                            "labelColorPair": {"notAvailable": "#FFFFFF", "focusOnColor": "#1B1430",
+                                               "focusOffColor": "#FFFFFF"},
+                            "marker": "@"},
                            {"type": "UIVisualMarker", "extra": ["@Badge"]}],
             "children": [
                 node("Icon", rect(12, 44, 48, 44), [image("#FFFFFF")]),

@@ -113,12 +113,9 @@ void SexController::FindRigs() {
         femaleVisualSetup = female->visualSetup;
         femaleDressAnimator = female->dressAnimator;
     }
-    // The room's own installer: the one that builds the equipment stages on the desk.
-    EquipmentSceneSetup* room = nullptr;
-    for (EquipmentSceneSetup* installer : engine::GameObject::FindObjectsOfType<EquipmentSceneSetup>())
-        if (room == nullptr) room = installer;
-    maleEquipmentSceneSetup = room;
-    femaleEquipmentSceneSetup = room;
+    // Each streamer's own desk installer: the one that builds the equipment stages where that figure sits.
+    if (male) maleEquipmentSceneSetup = male->equipmentSetup;
+    if (female) femaleEquipmentSceneSetup = female->equipmentSetup;
 }
 
 void SexController::Init() {
@@ -188,11 +185,16 @@ void SexController::InitVisualCharacterSceneSetup() {
 void SexController::InitEqiupmentSceneSetup() {
     EquipmentSceneSetup* current = (isMale() ? maleEquipmentSceneSetup : femaleEquipmentSceneSetup).get();
     EquipmentSceneSetup* other = (isMale() ? femaleEquipmentSceneSetup : maleEquipmentSceneSetup).get();
+    // The desk: the other streamer's installer stops listening and its models leave the room.
+    if (other != nullptr && other != current) {
+        other->Deactivate();
+        other->ShowModels(false);
+    }
     if (current != nullptr) {
+        current->ShowModels(true);
         current->Init();
         current->Activate();
     }
-    if (other != nullptr && other != current) other->Deactivate();
 }
 
 void SexController::CustomeUpdate() {

@@ -14,10 +14,11 @@
 #include "core/character/CharacterController.h"
 #include "core/character/FaceEmotions.h"
 #include "data/save/SaveDataEnums.h"
+#include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 
 class VisualSetup;
-class EquipmentSceneSetup;
+
 namespace PlayerSaveData {
 class InfoDataWrapper;
 }
@@ -34,8 +35,10 @@ class StreamerRig : public engine::Component {
     engine::Ref<VisualCharacterSceneSetup> sceneSetup;
     engine::Ref<CharacterVisualSetup> visualSetup;
     engine::Ref<engine::Animator> dressAnimator;
+    // This streamer's equipment installer: its models at the desk's spots.
+    engine::Ref<EquipmentSceneSetup> equipmentSetup;
     TAPCAST_FIELDS(StreamerRig, engine::Component, sexType, character, characterController, animator, face,
-                   sceneSetup, visualSetup, dressAnimator)
+                   sceneSetup, visualSetup, dressAnimator, equipmentSetup)
 };
 
 // Shows and drives the streamer of the saved sex and hides the other; its getters hand the rest of the

@@ -1,14 +1,18 @@
 #include "progression/badges/UIMarker.h"
 
+#include "core/FlyingVisualIcon.h"
 #include "core/MainController.h"
 #include "core/Metronome.h"
 #include "data/config/RemoteConfig.h"
 #include "data/save/PlayerData.h"
+#include "data/save/Visual.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "progression/locations/LocationList.h"
+#include "progression/slots/SlotMachineRewards.h"
 #include "progression/upgrades/UpgradeRows.h"
+#include "ui/popups/StorePopup.h"
 
 namespace {
 constexpr int kEquipmentTypes = 8;
@@ -30,7 +34,14 @@ void UIMarker::Init() {
     if (!subscribed_) {
         MainController::PreloadSceneEvent.Add(this, &UIMarker::Unsubscribe);
         if (markerType == PopupType::DressingRoom) {
-            Metronome::CustomTactPassedEvent.Add(this, &UIMarker::CheckDressingRoom);
+            // New clothes light the badge when they reach the button (the flying icon lands), when an
+            // item is looked at, or when the slot machine or the beginner pack gives one: not on a tick,
+            // which would light it before the icon arrives.
+            dressingTokens_ = {
+                FlyingVisualIcon::OnVisualUpdatedEvent.Add([this] { CheckDressingRoom(); }),
+                Data::ParameterClass::Visual::OnItemViewedEvent.Add([this] { CheckDressingRoom(); }),
+                SlotMachineRewards::OnBonusVisualOpenedEvent.Add([this] { CheckDressingRoom(); }),
+                StorePurchaseConfirmPopup::OnBeginnerPackOpenedEvent.Add([this] { CheckDressingRoom(); })};
         } else {
             Metronome::CustomTactPassedEvent.Add(this, &UIMarker::CheckMarker);
         }
@@ -57,7 +68,13 @@ void UIMarker::Unsubscribe() {
     if (!subscribed_) return;
     MainController::PreloadSceneEvent.Remove(this, &UIMarker::Unsubscribe);
     Metronome::CustomTactPassedEvent.Remove(this, &UIMarker::CheckMarker);
-    Metronome::CustomTactPassedEvent.Remove(this, &UIMarker::CheckDressingRoom);
+    if (dressingTokens_[0] != 0) {
+        FlyingVisualIcon::OnVisualUpdatedEvent.Remove(dressingTokens_[0]);
+        Data::ParameterClass::Visual::OnItemViewedEvent.Remove(dressingTokens_[1]);
+        SlotMachineRewards::OnBonusVisualOpenedEvent.Remove(dressingTokens_[2]);
+        StorePurchaseConfirmPopup::OnBeginnerPackOpenedEvent.Remove(dressingTokens_[3]);
+        dressingTokens_ = {};
+    }
     subscribed_ = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <optional>
 #include <vector>
 
@@ -42,6 +44,7 @@ class UIMarker : public engine::Component {
     static std::optional<int> ReachedNewLocation();
 
   private:
+    std::array<engine::Event<>::Token, 4> dressingTokens_{};
     void CheckLocations(int level);
     void Unsubscribe();
     bool subscribed_ = false;

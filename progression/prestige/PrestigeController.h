@@ -19,6 +19,9 @@ class PrestigeController : public BaseController {
   public:
     // The main-screen button; the check shows and hides it and sets whether it takes a press.
     engine::Ref<UIButtonSetup> button;
+    // Editor notes of the step shown; no operation reads or writes them.
+    int currentPrestige = 0;
+    int currentPrestigeMultiply = 0;
 
     void Init() override;
     void Subscribe() override;
@@ -28,7 +31,7 @@ class PrestigeController : public BaseController {
     void OnPrestigeChangedHandler(int level);
     bool isButtonShown() const { return buttonShown_; }
 
-    TAPCAST_FIELDS(PrestigeController, BaseController, button)
+    TAPCAST_FIELDS(PrestigeController, BaseController, button, currentPrestige, currentPrestigeMultiply)
 
   private:
     void ShowButton(bool shown);

@@ -29,12 +29,23 @@ void EquipmentSceneSetup::BuildPlaceholders() {
     if (setup == nullptr) return;
     for (const Equipments& kind : setup->EquipmentData) {
         Equipments entry = kind;
-        // The room says where each kind stands with a child of the kind's name; a room without one gets
-        // an empty holder at the desk.
-        engine::Transform* spot = transform()->Find(kind.name);
-        engine::GameObject* holder =
-            spot != nullptr ? spot->gameObject() : engine::GameObject::Create(kind.name, transform());
-        const engine::Renderer* place = holder->GetComponent<engine::Renderer>();
+        // The room says where each kind stands with a child of the kind's name, under this installer or,
+        // for a desk shared by both streamers, under the desk that holds it (each installer then keeps its
+        // own models in a holder of its name at the spot); a room without one gets an empty holder here.
+        engine::GameObject* holder = nullptr;
+        engine::GameObject* spotObject = nullptr;
+        if (engine::Transform* spot = transform()->Find(kind.name)) {
+            holder = spotObject = spot->gameObject();
+        } else if (engine::Transform* shared =
+                       transform()->parent() != nullptr ? transform()->parent()->Find(kind.name) : nullptr) {
+            spotObject = shared->gameObject();
+            holder = engine::GameObject::Create(gameObject()->name(), shared);
+            holders_.push_back(holder);
+        } else {
+            holder = engine::GameObject::Create(kind.name, transform());
+        }
+        const engine::Renderer* place =
+            spotObject != nullptr ? spotObject->GetComponent<engine::Renderer>() : nullptr;
         const int order = place != nullptr ? place->sortingOrder : 0;
         const auto make = [holder, order](LevelModelPair& stage, const std::string& name) {
             stage.uiModel = engine::GameObject::Create(name, holder->transform());
@@ -49,6 +60,10 @@ void EquipmentSceneSetup::BuildPlaceholders() {
         for (LevelModelPair& stage : entry.pair) make(stage, "stage " + std::to_string(stage.level));
         EquipmentData.push_back(std::move(entry));
     }
+}
+
+void EquipmentSceneSetup::ShowModels(bool shown) {
+    for (engine::GameObject* holder : holders_) holder->SetActive(shown);
 }
 
 void EquipmentSceneSetup::SetStage(const LevelModelPair& stage, bool active) {
@@ -98,14 +113,35 @@ engine::Routine EquipmentSceneSetup::ShowStage(Data::EquipmentType type, int lev
         SetStage(entry.startPair, false);
         if (shown != nullptr && shown->uiModel) PlayEffect(shown->uiModel.get());
     }
+    currentLevel = target;
 }
 
 void EquipmentSceneSetup::PlayEffect(engine::GameObject* model) {
     engine::Vector3 world = model->transform()->position();
     if (engine::Transform* parent = model->transform()->parent()) world = parent->position();
+    if (!effect) effect = engine::Ref<engine::ParticleSystem>(NewDeviceBurst::Find());
+    if (!effectUIParent && effect) effectUIParent = engine::Ref<engine::Transform>(effect->transform());
+    effectPosition_ = NewDeviceBurst::PlayOver(world, effect.get(), effectUIParent.get());
+    ++effectsPlayed_;
+}
+
+engine::Vector3 NewDeviceBurst::PlayOver(engine::Vector3 world, engine::ParticleSystem* effect,
+                                         engine::Transform* effectUIParent) {
     engine::Vector3 viewport{0.5f, 0.5f, 0.0f};
     if (engine::Camera* camera = engine::Camera::main()) viewport = camera->WorldToViewportPoint(world);
-    effectPosition_ = {viewport.x * 360.0f - 180.0f, viewport.y * 640.0f - 320.0f, 0.0f};
-    ++effectsPlayed_;
+    const engine::Vector3 place{viewport.x * 360.0f - 180.0f, viewport.y * 640.0f - 320.0f, 0.0f};
+    if (effectUIParent != nullptr) effectUIParent->SetLocalPosition(place);
+    if (effect != nullptr) {
+        effect->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        effect->Play();
+    }
     CustomeSoundController::PlayNewDevice();
+    return place;
+}
+
+engine::ParticleSystem* NewDeviceBurst::Find() {
+    for (engine::ParticleSystem* system : engine::GameObject::FindObjectsOfType<engine::ParticleSystem>()) {
+        if (system->gameObject()->name() == kObjectName) return system;
+    }
+    return nullptr;
 }

@@ -1,6 +1,6 @@
 #include "progression/upgrades/EquipmentsSetup.h"
 
-#include "data/catalogues/CatalogueJson.h"
+#include "data/catalogues/CatalogueList.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
@@ -52,24 +52,8 @@ engine::GameObject* EquipmentsSetup::GetPrefab2(Data::EquipmentType type, int le
 }
 
 std::unique_ptr<EquipmentsSetup> EquipmentsSetup::FromJson(const std::string& text) {
-    auto json = Data::CatalogueJson::Load(TypeName, text);
-    if (!json) return nullptr;
     auto setup = std::make_unique<EquipmentsSetup>();
-    const auto it = json->find("EquipmentData");
-    if (it == json->end() || !it->is_array()) {
-        engine::Debug::LogError("EquipmentsSetup: the catalogue has no \"EquipmentData\" list");
-        return nullptr;
-    }
-    engine::reflect::ReadContext context;
-    for (const auto& item : *it) {
-        Equipments entry;
-        std::string error;
-        if (!engine::reflect::ReadObject(Equipments::StaticTypeInfo(), &entry, item, context, error)) {
-            engine::Debug::LogWarning("EquipmentsSetup: an entry is skipped: " + error);
-            continue;
-        }
-        setup->EquipmentData.push_back(std::move(entry));
-    }
+    if (!Data::CatalogueJson::ReadList(TypeName, text, "EquipmentData", setup->EquipmentData)) return nullptr;
     return setup;
 }
 

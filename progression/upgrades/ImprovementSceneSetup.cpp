@@ -1,9 +1,8 @@
 #include "progression/upgrades/ImprovementSceneSetup.h"
 
-#include "core/CustomeSoundController.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
-#include "engine/Camera.h"
+#include "progression/upgrades/EquipmentSceneSetup.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "ui/UIController.h"
@@ -59,11 +58,8 @@ engine::Routine ImprovementSceneSetup::ShowImprovement(Data::ImprovementsType ty
     for (const Improvements& improvement : ImprovementsList) {
         if (improvement.type != type || !improvement.model) continue;
         improvement.model->SetActive(true);
-        engine::Vector3 viewport{0.5f, 0.5f, 0.0f};
-        if (engine::Camera* camera = engine::Camera::main())
-            viewport = camera->WorldToViewportPoint(improvement.model->transform()->position());
-        effectPosition_ = {viewport.x * 360.0f - 180.0f, viewport.y * 640.0f - 320.0f, 0.0f};
+        effectPosition_ = NewDeviceBurst::PlayOver(improvement.model->transform()->position(), effect.get(),
+                                                   effectUIParent.get());
         ++effectsPlayed_;
-        CustomeSoundController::PlayNewDevice();
     }
 }

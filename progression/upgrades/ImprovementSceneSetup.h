@@ -5,6 +5,8 @@
 #include "core/BaseController.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "progression/upgrades/SceneImprovement.h"
 
@@ -21,6 +23,8 @@ class ImprovementSceneSetup : public BaseController {
 
     std::vector<Improvements> ImprovementsList;
     float delay = 0.5f;
+    engine::Ref<engine::ParticleSystem> effect;
+    engine::Ref<engine::Transform> effectUIParent;
 
     void Init() override;
     void Subscribe() override;
@@ -32,7 +36,7 @@ class ImprovementSceneSetup : public BaseController {
     engine::Vector3 effectPosition() const { return effectPosition_; }
     int effectsPlayed() const { return effectsPlayed_; }
 
-    TAPCAST_FIELDS(ImprovementSceneSetup, BaseController, delay)
+    TAPCAST_FIELDS(ImprovementSceneSetup, BaseController, delay, effect, effectUIParent)
 
   private:
     engine::Routine ShowImprovement(Data::ImprovementsType type);

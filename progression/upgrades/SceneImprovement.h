@@ -22,6 +22,8 @@ struct Improvements {
 class SceneImprovement : public engine::Component {
   public:
     Improvements data;
+    // Editor flag; nothing reads or writes it.
+    bool isSentData = false;
 
     // The record with its model set to this object.
     Improvements Get();

@@ -1,5 +1,6 @@
 #include "progression/upgrades/UpgradeRows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "data/save/ResourcesDataWrapper.h"
 #include "data/save/StatisticDataWrapper.h"
 #include "engine/Debug.h"
+#include "data/older/DataWrapper.h"
 #include "progression/upgrades/EquipmentsSetup.h"
+#include "progression/upgrades/SkillsSetup.h"
 #include "progression/upgrades/UpgradeRewardVideo.h"
 #include "progression/wardrobe/BaseAvatar.h"
 #include "progression/wardrobe/VisualSetup.h"
@@ -343,10 +346,117 @@ bool ImprovementUpgrade::BuyImprovement() {
     return true;
 }
 
+// ---- skills (the older record) ----
+
+namespace {
+Data::DataWrapper* Older() {
+    auto& older = Data::DataWrapper::Instance();
+    return older.IsInited() ? &older : nullptr;
+}
+}  // namespace
+
+double SkillUpgrade::upgradePrice() const {
+    auto* older = Older();
+    return older ? static_cast<double>(older->GetSkillUpgradePrice(type)) : 0.0;
+}
+
+float SkillUpgrade::itemPrice() const {
+    auto* older = Older();
+    return older ? static_cast<float>(older->GetSkillPrice(type)) : 0.0f;
+}
+
+int SkillUpgrade::level() const {
+    auto* older = Older();
+    return older ? older->GetSkillLevel(type) : -1;
+}
+
+int SkillUpgrade::maxLevel() const {
+    auto* older = Older();
+    return older ? older->GetSkillMaxLevel() : 0;
+}
+
+UpgradeRowView SkillUpgrade::View() const {
+    UpgradeRowView view;
+    auto* older = Older();
+    if (older == nullptr) return view;
+    view.owned = older->IsSkillBought(type);
+    view.level = level();
+    view.maxLevel = maxLevel();
+    view.nameKey = "skill_" + TypeText(static_cast<int>(type) + 1);
+    if (const SkillsSetup* setup = SkillsSetup::Instance()) view.icon = setup->GetIcon(type);
+    view.showProgress = true;
+    const double price = view.owned ? upgradePrice() : static_cast<double>(itemPrice());
+    view.price = price;
+    view.priceValid = IsChargeablePrice(price);
+    view.canPay = view.priceValid && older->IsEnoughMoney(price);
+    // The older record counts in whole coins: its prices read as plain numbers.
+    view.priceText = TypeText(static_cast<int>(std::min(price, 2147483647.0)));
+    if (!view.owned) {
+        view.headerKey = "buy";
+        view.priceButtonActive = view.canPay;
+        return view;
+    }
+    view.headerKey = "upgrade";
+    view.atMaxLevel = view.level >= view.maxLevel;
+    view.perkText = "+" + TypeText(view.level * 5) + "%";
+    view.perkViewersText = view.perkText;
+    if (view.atMaxLevel) {
+        view.priceText = "MAX";
+        return view;
+    }
+    view.videoOffered = older->IsSkillAvailableForRewardAds(type);
+    view.videoReady = view.videoOffered && UpgradeRewardVideo::CanShow();
+    view.showPriceButton = view.canPay || !view.videoOffered;
+    view.priceButtonActive = view.canPay;
+    return view;
+}
+
+UpgradeResult SkillUpgrade::OnButtonClick() {
+    const UpgradeRowView view = View();
+    if (!view.owned || view.atMaxLevel) return UpgradeResult::Nothing;
+    if (view.canPay) return BuyUpgrade() ? UpgradeResult::Upgraded : UpgradeResult::Refused;
+    // The video button of a skill only answers the tap: a skill's fifth level is not given for a video.
+    if (view.videoOffered) return UpgradeResult::VideoRequested;
+    return UpgradeResult::Nothing;
+}
+
+bool SkillUpgrade::BuyUpgrade() {
+    auto* older = Older();
+    if (older == nullptr || !older->IsSkillBought(type)) return false;
+    const auto price = static_cast<int64_t>(upgradePrice());
+    if (!IsChargeablePrice(static_cast<double>(price))) {
+        engine::Debug::LogError("Upgrades: skill " + TypeText(static_cast<int>(type)) +
+                                " has no valid price; nothing is bought");
+        return false;
+    }
+    if (!older->IsEnoughMoney(static_cast<double>(price))) return false;
+    older->RemoveSoftCurrency(price);
+    older->IncSkillLevel(type);
+    older->IncSkillUpgradeCount();
+    return true;
+}
+
+bool SkillUpgrade::AnyHeld() {
+    auto* older = Older();
+    if (older == nullptr) return false;
+    for (int t = 0; t <= static_cast<int>(Data::SkillType::Strategy); ++t)
+        if (older->GetSkillLevel(static_cast<Data::SkillType>(t)) > 0) return true;
+    return false;
+}
+
 // ---- the catalogue of rows ----
 
 std::vector<UpgradeTab> UpgradeCatalogue::Tabs() {
-    return {UpgradeTab::equipment, UpgradeTab::visual, UpgradeTab::improvements};
+    std::vector<UpgradeTab> tabs{UpgradeTab::equipment, UpgradeTab::visual, UpgradeTab::improvements};
+    if (SkillUpgrade::AnyHeld()) tabs.push_back(UpgradeTab::skill);
+    return tabs;
+}
+
+std::vector<SkillUpgrade> UpgradeCatalogue::SkillRows() {
+    std::vector<SkillUpgrade> rows;
+    for (int t = 0; t <= static_cast<int>(Data::SkillType::Strategy); ++t)
+        rows.emplace_back(static_cast<Data::SkillType>(t));
+    return rows;
 }
 
 std::vector<EquipmentUpgrade> UpgradeCatalogue::EquipmentRows() {

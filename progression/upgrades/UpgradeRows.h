@@ -41,6 +41,8 @@ struct UpgradeRowView {
     bool storeRedirect = false;
     bool showProgress = false;
     float progress = 0.0f;
+    // The skill rows' second bonus: the viewers it adds (the first, perkText, is the income).
+    std::string perkViewersText;
     // "buy" or "upgrade" (localization keys).
     std::string headerKey;
     std::string nameKey;
@@ -116,9 +118,30 @@ class ImprovementUpgrade {
     bool BuyImprovement();
 };
 
-// The tabs of the all-improvements popup. Skills have no tab: the older record they live on is no
-// longer earned into, so a skill could never be bought; the skill rows are hidden.
-enum class UpgradeTab { equipment = 1, improvements = 3, visual = 29 };
+// One row per skill of the older saved record, paid from that record's own soft balance. A skill the record
+// does not hold is not bought here, and a fifth level is not taken for a video: the row shows them only.
+class SkillUpgrade {
+  public:
+    explicit SkillUpgrade(Data::SkillType type) : type(type) {}
+
+    Data::SkillType type;
+
+    double upgradePrice() const;
+    float itemPrice() const;
+    int level() const;
+    int maxLevel() const;
+    UpgradeRowView View() const;
+
+    UpgradeResult OnButtonClick();
+    bool BuyUpgrade();
+
+    // Whether the player has skills to show: the older record holds one raised above its first level (a
+    // player of an earlier version); a new player's skills all stay at level 0 and get no tab.
+    static bool AnyHeld();
+};
+
+// The tabs of the all-improvements popup; the skill tab only for a player who holds skills.
+enum class UpgradeTab { equipment = 1, skill = 2, improvements = 3, visual = 29 };
 
 class UpgradeCatalogue {
   public:
@@ -127,6 +150,7 @@ class UpgradeCatalogue {
     static std::vector<VisualUpgrade> VisualRows();
     // The improvements whose "Improvements" row belongs to that location, in type order.
     static std::vector<ImprovementUpgrade> ImprovementRows(int location);
+    static std::vector<SkillUpgrade> SkillRows();
     // The location an improvement belongs to ("Improvements" table, first value column).
     static int ImprovementLocation(Data::ImprovementsType type);
     // The popup opened without a tab: the first kind with something to buy (equipment, clothes,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ReflectComponent.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,7 @@ class SkinSetup : public Kestrova::Helpers::Singletons::SingletonScriptableObjec
 // The three colours of a list cell.
 struct ColorPair {
     engine::Color notAvailable{}, focusOnColor{}, focusOffColor{};
+    TAPCAST_FIELDS(ColorPair, engine::reflect::NoBase, notAvailable, focusOnColor, focusOffColor)
     engine::Color NotAvailable() const { return notAvailable; }
     engine::Color FocusOnColor() const { return focusOnColor; }
     engine::Color FocusOffColor() const { return focusOffColor; }

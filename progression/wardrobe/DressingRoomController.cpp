@@ -1,5 +1,8 @@
 #include "progression/wardrobe/DressingRoomController.h"
 
+#include "ui/UIController.h"
+#include "ui/popups/NewVisualPopup.h"
+
 #include "core/CameraController.h"
 #include "core/CustomeSoundController.h"
 #include "core/InputController.h"
@@ -47,6 +50,9 @@ void DressingRoomController::IsActive(bool value) {
 // ---- life cycle ----
 
 void DressingRoomController::Init() {
+    // The main screen's dressing-room button lives in another template: it is taken from its controller.
+    if (!buttonDressRoom && UIController::instance != nullptr)
+        buttonDressRoom = UIController::instance->buttonOpenDressRoom;
     BaseController::Init();
     instance = this;
     IsActive(false);
@@ -62,6 +68,8 @@ void DressingRoomController::Subscribe() {
                                                     &DressingRoomController::OnEscapeButtonPressedHandler);
     DressingRoomTab::OnTabClickEvent.Add(this, &DressingRoomController::OnTabClickHandler);
     UIDressingRoomItem::OnResetColorEvent.Add(this, &DressingRoomController::ResetColor);
+    takeToken_ = NewVisualPopup::TakeNewVisualEvent.Add(
+        [this](engine::Vector3 startPos, std::string icon) { TakeNewVisualHandler(startPos, icon); });
     camera_ = engine::GameObject::FindObjectOfType<CameraController>();
     if (camera_ != nullptr) ChangeCameraEvent.Add(camera_, &CameraController::DressingRoomCameraHandler);
 }
@@ -71,6 +79,8 @@ void DressingRoomController::UnSubscribe() {
     InputController::OnEscapeButtonPressedEvent.RemoveAll(this);
     DressingRoomTab::OnTabClickEvent.RemoveAll(this);
     UIDressingRoomItem::OnResetColorEvent.RemoveAll(this);
+    if (takeToken_ != 0) NewVisualPopup::TakeNewVisualEvent.Remove(takeToken_);
+    takeToken_ = 0;
     ListenTransitions(false);
     if (camera_ != nullptr) ChangeCameraEvent.RemoveAll(camera_);
     camera_ = nullptr;
@@ -185,6 +195,8 @@ void DressingRoomController::EnterDressing() {
 void DressingRoomController::StopDressing() {
     EnterStage(Stage::LeavingRoom);
     StartChanging(false);
+    // The wardrobe slides away while the streamer walks back.
+    if (popup) popup->HideAnimation();
     if (engine::Animator* a = dressingAnimator()) a->SetBool("isInTransition", false);
     CustomeSoundController::PlayTransitionOutDressRoom();
     ResetPreviewItem();
@@ -288,6 +300,8 @@ void DressingRoomController::OnTabClickHandler(Data::VisualType type) {
 }
 
 void DressingRoomController::TakeNewVisualHandler(engine::Vector3 startPos, const std::string& icon) {
+    if (!buttonDressRoom && UIController::instance != nullptr)
+        buttonDressRoom = UIController::instance->buttonOpenDressRoom;
     if (flyingVisualIcon && buttonDressRoom)
         flyingVisualIcon->Show(startPos, buttonDressRoom->transform()->position(), icon);
 }

@@ -59,6 +59,8 @@ class DressingRoomController : public BaseController {
     engine::Ref<DressingRoomPopup> popup;
     std::vector<engine::Ref<engine::GameObject>> dressingRoomSceneObjects;
     engine::Ref<engine::GameObject> buttonDressRoom;
+    // Editor reference to the wardrobe; nothing uses it.
+    engine::Ref<engine::GameObject> buttonWardrobe;
     engine::Ref<FlyingVisualIcon> flyingVisualIcon;
     // Seconds a transition may take before the room gives up waiting for its end and returns to Off.
     float transitionTimeout = 4.0f;
@@ -101,10 +103,11 @@ class DressingRoomController : public BaseController {
     void TransitionFinishedHandler(DressRoomTransitionType type);
 
     TAPCAST_FIELDS(DressingRoomController, BaseController, room, popup, dressingRoomSceneObjects,
-                   buttonDressRoom, flyingVisualIcon, transitionTimeout)
+                   buttonDressRoom, buttonWardrobe, flyingVisualIcon, transitionTimeout)
     TAPCAST_METHODS(DressingRoomController, engine::Component, OnButtonClick, OnCloseClick)
 
   private:
+    engine::Event<engine::Vector3, std::string>::Token takeToken_ = 0;
     void StartDressing();
     void StopDressing();
     void EnterArriving();

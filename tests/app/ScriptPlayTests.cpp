@@ -109,6 +109,12 @@ TEST_F(ScriptPlayTest, ATopTriedOnIsLeftBehindAndOneBoughtForHardCurrencyIsCharg
     EXPECT_EQ(hard, 0.0) << "10 hard currency, one top of 10, charged once";
 }
 
+TEST_F(ScriptPlayTest, TheWardrobeOpenedAsTheBannerArrivesKeepsItsCloseCrossReachable) {
+    const Played r = Tapcast("--consent accept --script " + Script("wardrobe-second-launch.txt"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+    EXPECT_EQ(r.err.find("covered by"), std::string::npos) << "the cross is never under the wardrobe";
+}
+
 TEST_F(ScriptPlayTest, AnHourOfMonkeyLeavesNoNegativeCurrencyAndASaveThatLoads) {
     const Played r = Tapcast("--stats --script " + Script("monkey.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);

@@ -145,6 +145,7 @@ TEST_F(StreamerFlow, APreviewThenLeavingTheDressingRoomRestoresTheOutfitAndNever
 TEST_F(StreamerFlow, BuyingAnItemForHardCurrencyChargesOnceAndWearsIt) {
     auto* resources = PlayerData::ResourcesWrapper();
     auto& visuals = PlayerData::ProgressWrapper()->Visuals();
+    const int worn = visuals.GetCurrentVisualId(Data::VisualType::Body);
     DressingRoomController& room = OpenDressingRoom();
     UIDressingRoomItem* cell = Cell(Data::VisualType::Body, 2);
     ASSERT_NE(cell, nullptr);
@@ -156,9 +157,84 @@ TEST_F(StreamerFlow, BuyingAnItemForHardCurrencyChargesOnceAndWearsIt) {
     EXPECT_DOUBLE_EQ(resources->HardCurrency(), 0.0) << "charged once, down to exactly 0";
     EXPECT_TRUE(visuals.IsItemInAvailable(Data::VisualType::Body, 2));
     EXPECT_EQ(visuals.GetCurrentVisualId(Data::VisualType::Body), 2) << "bought and worn";
+    // The bought cell fades to the worn colours within a quarter second; the one worn before turns back.
+    UIDressingRoomItem* before = Cell(Data::VisualType::Body, worn);
+    ASSERT_NE(before, nullptr);
+    EXPECT_NE(cell->back->color, cell->backColorPair.FocusOnColor()) << "a fade, not a jump";
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(cell->back->color, cell->backColorPair.FocusOnColor());
+    EXPECT_EQ(cell->nameLabel->color, cell->labelColorPair.FocusOnColor());
+    EXPECT_EQ(before->back->color, before->backColorPair.FocusOffColor());
+    EXPECT_EQ(before->nameLabel->color, before->labelColorPair.FocusOffColor());
+    EXPECT_NE(cell->labelColorPair.FocusOnColor(), cell->labelColorPair.FocusOffColor());
     CloseDressingRoom(room);
     EXPECT_EQ(visuals.GetCurrentVisualId(Data::VisualType::Body), 2) << "leaving keeps what was bought";
     EXPECT_EQ(PlayerData::StatisticWrapper()->VisualChangesCount(), 1);
+}
+
+TEST_F(StreamerFlow, ATapOnAHairColourTriesItOnAndOnlyItsBuyButtonSpendsHardCurrency) {
+    auto* resources = PlayerData::ResourcesWrapper();
+    auto* progress = PlayerData::ProgressWrapper();
+    DressingRoomController& room = OpenDressingRoom();
+    const std::string screen = "MainGame/StreamerScreens/DressingRoom/Screen/Panel/";
+    DressingRoomPopup* wardrobe = room.popup.get();
+    ASSERT_NE(wardrobe, nullptr);
+    ASSERT_GT(wardrobe->maxPanelHeight, wardrobe->minPanelHeight);
+    EXPECT_EQ(wardrobe->panelRect->sizeDelta().y, wardrobe->minPanelHeight) << "the top has no colours";
+    EXPECT_FALSE(app::LookAt(screen + "Colours").visible);
+    TapOn(screen + "Tabs/Tab1");  // the hair
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(wardrobe->panelRect->sizeDelta().y, wardrobe->maxPanelHeight) << "room for the colour strip";
+    int colour = -1;
+    for (int id = 1; id < 12 && colour < 0; ++id)
+        if (!progress->IsHairColorBought(id)) colour = id;
+    ASSERT_GE(colour, 0) << "a new player has colours to buy";
+    const std::string cell = screen + "Colours/Colour" + std::to_string(colour);
+    const int price = Data::Constants::HairColorPrice();
+    ASSERT_GT(price, 0);
+    resources->AddCurrency(Data::CurrencyType::Hard, price);
+    const double hard = resources->HardCurrency();
+
+    TapOn(cell + "/Swatch");
+    EXPECT_EQ(DressingRoomController::shownHairColor, colour) << "the hair shows the colour";
+    EXPECT_DOUBLE_EQ(resources->HardCurrency(), hard) << "trying on is free";
+    EXPECT_FALSE(progress->IsHairColorBought(colour));
+    ASSERT_TRUE(app::LookAt(cell + "/Price").visible) << "an unowned colour shows its buy button";
+
+    TapOn(cell + "/Price");
+    EXPECT_DOUBLE_EQ(resources->HardCurrency(), hard - price) << "the buy button charges once";
+    EXPECT_TRUE(progress->IsHairColorBought(colour));
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_FALSE(app::LookAt(cell + "/Price").visible) << "an owned colour has no buy button";
+    CloseDressingRoom(room);
+    EXPECT_EQ(PlayerData::ProgressWrapper()->GetCurrentHairColor(), colour) << "the bought colour stays";
+}
+
+TEST_F(StreamerFlow, TheWardrobeSlidesUpAsTheStreamerArrivesAndDownAsSheLeaves) {
+    DressingRoomController* room = DressingRoomController::instance;
+    ASSERT_NE(room, nullptr);
+    DressingRoomPopup* wardrobe = room->popup.get();
+    ASSERT_NE(wardrobe, nullptr);
+    TapOn(kBottom + "DressRoomButton");
+    for (int i = 0; i < 600 && !wardrobe->gameObject()->activeSelf(); ++i) Frame();
+    ASSERT_TRUE(wardrobe->gameObject()->activeSelf());
+    const float start = wardrobe->transform()->localPosition().y;
+    Frame();
+    const float next = wardrobe->transform()->localPosition().y;
+    for (int i = 0; i < 20; ++i) Frame();
+    const float rest = wardrobe->transform()->localPosition().y;
+    EXPECT_LT(start, rest - 300.0f) << "it comes from below the screen";
+    EXPECT_GT(next, start) << "and rises";
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(wardrobe->transform()->localPosition().y, rest) << "in place after a quarter second";
+
+    for (int i = 0; i < 240 && room->stage() != DressingRoomController::Stage::Dressing; ++i) Frame();
+    TapOn(kBottom + "CloseDressRoomButton");
+    for (int i = 0; i < 8; ++i) Frame();
+    EXPECT_LT(wardrobe->transform()->localPosition().y, rest) << "it slides down as the streamer leaves";
+    for (int i = 0; i < 240 && room->stage() != DressingRoomController::Stage::Off; ++i) Frame();
+    EXPECT_FALSE(wardrobe->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(wardrobe->transform()->localPosition().y, rest) << "ready to slide in again";
 }
 
 TEST_F(StreamerFlow, ATransitionThatNeverEndsReturnsTheRoomToOffAfterItsTimeOut) {

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,12 +16,17 @@
 #include "InProcessGame.h"
 #include "app/UiProbe.h"
 #include "engine/ui/Text.h"
+#include "core/FlyingVisualIcon.h"
 #include "core/MainController.h"
 #include "data/config/MyTimer.h"
+#include "data/older/DataWrapper.h"
+#include "data/save/InfoDataWrapper.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/Application.h"
+#include "engine/AudioSource.h"
+#include "engine/ParticleSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
@@ -28,6 +35,7 @@
 #include "engine/Screen.h"
 #include "engine/WebRequest.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/ConsentService.h"
 #include "progression/upgrades/EquipmentSceneSetup.h"
@@ -51,6 +59,7 @@ using Data::VisualType;
 constexpr double kFrame = 1.0 / 60.0;
 const std::string kPopups = "MainGame/PopupLayer/Popups/";
 const std::string kUpgrades = kPopups + "AllImprovementsPopup/";
+const std::string kStartPanel = "MainGame/StreamerScreens/StartCustomization/Screen/Panel/";
 const std::string kUpgradeButton = "MainGame/UI/CanvasMain/BottomPanel/UpgradeButtons/UpgradeButton";
 
 void Frames(int n) {
@@ -103,6 +112,29 @@ void SetSoft(double amount) {
     if (amount > 0) resources->AddCurrency(CurrencyType::Soft, amount);
 }
 
+int Cues(const std::string& clip) {
+    int count = 0;
+    for (const auto& record : engine::AudioSource::Log()) count += record.clip == clip ? 1 : 0;
+    return count;
+}
+
+// The main screen's burst plays, placed on the reference canvas where the installer put it.
+template <typename Installer>
+void ExpectBurstOver(engine::Vector3 place, const Installer& installer) {
+    Frames(2);
+    const app::WidgetLook look = app::LookAt("MainGame/UI/CanvasMain/NewDeviceEffect");
+    ASSERT_NE(look.object, nullptr) << look.why;
+    auto* burst = look.object->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(installer.effect.get(), burst) << "the installer plays the main screen's burst";
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_GT(burst->particleCount(), 0);
+    const engine::Vector3 at = look.object->transform()->localPosition();
+    EXPECT_NEAR(at.x, place.x, 0.01f);
+    EXPECT_NEAR(at.y, place.y, 0.01f);
+    EXPECT_TRUE(std::abs(at.x) > 0.01f || std::abs(at.y) > 0.01f) << "moved off the centre, over the model";
+}
+
 EquipmentSceneSetup* ActiveDesk() {
     for (auto* desk : engine::GameObject::FindObjectsOfType<EquipmentSceneSetup>())
         if (desk->isSubscribed()) return desk;
@@ -112,11 +144,13 @@ EquipmentSceneSetup* ActiveDesk() {
 class UpgradeFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(Dir()));
-        // A first start asks for the streamer; Play puts the default one on show.
-        Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
+        ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(Dir(), [this] { BeforeStart(); }));
+        ChooseStreamer();
         Frames(60);
     }
+    virtual void BeforeStart() {}
+    // A first start asks for the streamer; Play puts the default one on show.
+    virtual void ChooseStreamer() { Press(kStartPanel + "PlayButton"); }
     // The cases after this one in the same process start from an empty world.
     void TearDown() override {
         UpgradeRewardVideo::SetBackend({});
@@ -167,10 +201,14 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     ASSERT_TRUE(Shown(kPopups + "NewEquipmentPopup"));
     EXPECT_EQ(app::LookAt(kPopups + "NewEquipmentPopup/Level").text, std::optional<std::string>("Level 1"));
     Frames(40);
+    const int newDeviceCues = Cues("NewDevice");
     Press(kPopups + "NewEquipmentPopup/Buttons/InstallButton");
-    engine::Runtime::Run(1.5);
+    for (int i = 0; i < 120 && desk->effectsPlayed() == effects; ++i) Frames(1);
     EXPECT_FALSE(Shown(kPopups + "NewEquipmentPopup"));
     EXPECT_GT(desk->effectsPlayed(), effects) << "the new stage appeared in the room with its burst";
+    ExpectBurstOver(desk->effectPosition(), *desk);
+    EXPECT_EQ(Cues("NewDevice"), newDeviceCues + 1);
+    engine::Runtime::Run(1.0);
 
     // The same row now upgrades.
     OpenUpgrades();
@@ -209,9 +247,11 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     TapOn(improvementRow + "Button");
     EXPECT_TRUE(progress->Improvements().IsImprovementBought(ImprovementsType::Poster));
     EXPECT_GT(Income(), income);
-    engine::Runtime::Run(1.5);
+    for (int i = 0; i < 120 && room->effectsPlayed() == placed; ++i) Frames(1);
     EXPECT_FALSE(Shown(kUpgrades + "Panels")) << "closed so the room is in view";
     EXPECT_GT(room->effectsPlayed(), placed);
+    ExpectBurstOver(room->effectPosition(), *room);
+    engine::Runtime::Run(0.8);
 
     // Bought is bought: a second tap charges nothing.
     OpenUpgrades();
@@ -315,8 +355,25 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
     const double multiply = PlayerData::ResourcesWrapper()->Economics().GetCurrentPrestigeMultiply();
     Press("MainGame/UI/CanvasMain/BottomPanel/PrestigeButton");
     const std::string ladder = kPopups + "PrestigePopup/List/Viewport/Content/";
-    EXPECT_FALSE(Shown(ladder + "PrestigeRow3/Button")) << "level 80 is not reached";
-    Press(ladder + "PrestigeRow2/Button");
+    EXPECT_FALSE(Shown(ladder + "PrestigeRow3/ButtonGroup/Button")) << "level 80 is not reached";
+    // The ladder zig-zags: an even step has its button on the left and its pictures on the right, an odd
+    // one the other way; the offered step shines and glows, a locked one shows its greyed picture instead.
+    const auto x = [&](const std::string& path) {
+        auto* rect = dynamic_cast<engine::ui::RectTransform*>(app::LookAt(ladder + path).object->transform());
+        return engine::ui::EventSystem::ScreenRect(*rect).x;
+    };
+    EXPECT_LT(x("PrestigeRow2/ButtonGroup"), x("PrestigeRow2/ExtraGroup"));
+    EXPECT_GT(x("PrestigeRow3/ButtonGroup"), x("PrestigeRow3/ExtraGroup"));
+    EXPECT_TRUE(Shown(ladder + "PrestigeRow2/ButtonGroup/Button/Face/Shine"));
+    EXPECT_TRUE(Shown(ladder + "PrestigeRow2/ButtonGroup/Glow"));
+    EXPECT_FALSE(Shown(ladder + "PrestigeRow2/ExtraGroup/Extra")) << "the button takes the picture's turn";
+    EXPECT_TRUE(Shown(ladder + "PrestigeRow3/ExtraGroup/Extra"));
+    EXPECT_FALSE(Shown(ladder + "PrestigeRow3/ButtonGroup/Glow"));
+    EXPECT_EQ(app::LookAt(ladder + "PrestigeRow3/ExtraGroup/Extra")
+                  .object->GetComponent<engine::ui::Image>()
+                  ->sprite,
+              "prestige_3_extra_locked");
+    Press(ladder + "PrestigeRow2/ButtonGroup/Button");
     Frames(40);
     ASSERT_TRUE(Shown(kPopups + "PrestigeConfirmPopup"));
     // "Not now" goes back to the ladder and resets nothing.
@@ -329,7 +386,7 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
     Frames(70);
     EXPECT_TRUE(Shown(kPopups + "PrestigePopup"));
     EXPECT_EQ(PlayerData::ProgressWrapper()->PrestigeIndex(), 1);
-    Press(ladder + "PrestigeRow2/Button");
+    Press(ladder + "PrestigeRow2/ButtonGroup/Button");
     Frames(40);
     UIController* old = UIController::instance;
     Press(kPopups + "PrestigeConfirmPopup/Buttons/YesButton");
@@ -390,7 +447,7 @@ void TakeStep(int index) {
     // The block after the last prestige has run out.
     MyTimer::StopCustomeTimer("BlockPrestige");
     Press(kPrestigeButton);
-    const std::string row = kLadder + "PrestigeRow" + std::to_string(index) + "/Button";
+    const std::string row = kLadder + "PrestigeRow" + std::to_string(index) + "/ButtonGroup/Button";
     // A row below the view is dragged up into it.
     for (int drag = 0; drag < 8 && !app::AimAt(row).point; ++drag) {
         engine::Input::QueuePointerDown({180, 150});
@@ -503,7 +560,23 @@ TEST_F(UpgradeFlow, AFifthClothesLevelOpensOneRoulette) {
     engine::Runtime::Run(8.0);
     PressWhenReady(roulette, 3.0);
     ASSERT_TRUE(UntilShown(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0));
+    // Taken, the prize flies to the dressing-room button, and only once it lands does the button's badge
+    // light.
+    const std::string icon = "MainGame/StreamerScreens/DressingRoom/FlyingIcon";
+    const std::string badge = "MainGame/UI/CanvasMain/BottomPanel/DressRoomButton/Badge";
+    int landed = 0;
+    const auto landing = FlyingVisualIcon::OnVisualUpdatedEvent.Add([&] { ++landed; });
     PressWhenReady(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0);
+    EXPECT_TRUE(Shown(icon)) << "the prize takes off";
+    EXPECT_EQ(landed, 0);
+    for (int i = 0; i < 60 * 3 && landed == 0; ++i) {
+        EXPECT_FALSE(Shown(badge)) << "not before the icon lands";
+        Frames(1);
+    }
+    EXPECT_EQ(landed, 1) << "the icon reached the dressing-room button";
+    Frames(2);
+    EXPECT_TRUE(Shown(badge)) << "then the badge lights";
+    FlyingVisualIcon::OnVisualUpdatedEvent.Remove(landing);
     engine::Runtime::Run(3.0);
     EXPECT_FALSE(Shown(kPopups + "NewVisualPopup"));
     EXPECT_FALSE(Shown(kPopups + "RoulettePopup")) << "one wheel for one fifth level";
@@ -543,6 +616,115 @@ TEST(UpgradeScript, AnUnaffordablePriceLeadsToTheStoreAndATabsBadgeFollowsWhatCa
     const int status = pclose(pipe);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+}
+
+// The streamer on show has her own desk: only her installer listens and only her models stand in the room,
+// and the next purchase appears on her desk.
+class FemaleUpgradeFlow : public UpgradeFlow {
+  protected:
+    void ChooseStreamer() override {
+        Press(kStartPanel + "SexPanel/Cell1");
+        Press(kStartPanel + "PlayButton");
+    }
+};
+
+TEST_F(FemaleUpgradeFlow, TheStreamerOnShowHasTheDeskOfHerOwn) {
+    ASSERT_EQ(PlayerData::InfoWrapper()->Sex(), Data::SexType::Female) << "the second cell is the streamer";
+    const auto desks = engine::GameObject::FindObjectsOfType<EquipmentSceneSetup>();
+    ASSERT_EQ(desks.size(), 2u) << "one desk per streamer";
+    EquipmentSceneSetup* hers = ActiveDesk();
+    ASSERT_NE(hers, nullptr);
+    EXPECT_EQ(hers->gameObject()->name(), "Female");
+    for (EquipmentSceneSetup* desk : desks) {
+        if (desk == hers) continue;
+        EXPECT_FALSE(desk->isSubscribed()) << "the other streamer's desk does not listen";
+        for (const Equipments& entry : desk->EquipmentData)
+            EXPECT_FALSE(entry.startPair.uiModel->activeInHierarchy()) << entry.name << " of the other desk";
+    }
+    for (const Equipments& entry : hers->EquipmentData)
+        EXPECT_TRUE(entry.startPair.uiModel->activeInHierarchy()) << entry.name << ": its empty spot shows";
+
+    SetSoft(1e9);
+    OpenUpgrades();
+    TapOn(kUpgrades + "Panels/Equipment/Viewport/Content/EquipmentRow0/Button");
+    ASSERT_TRUE(Shown(kPopups + "NewEquipmentPopup"));
+    Frames(40);
+    Press(kPopups + "NewEquipmentPopup/Buttons/InstallButton");
+    engine::Runtime::Run(1.5);
+    const Equipments* mouse = nullptr;
+    for (const Equipments& entry : hers->EquipmentData)
+        if (entry.type == EquipmentType::Mouse) mouse = &entry;
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_TRUE(mouse->pair.front().uiModel->activeInHierarchy()) << "the mouse stands on her desk";
+    EXPECT_EQ(hers->effectsPlayed(), 1);
+}
+
+// A player of an earlier version keeps the skills of the older record: the skill tab shows for them, and a
+// skill is upgraded from the older record's own balance, which the live one does not pay.
+class MigratedUpgradeFlow : public UpgradeFlow {
+  protected:
+    void BeforeStart() override {
+        std::string skills;
+        for (int t = 0; t < 6; ++t)
+            skills += std::string(t ? "," : "") + "{\"type\":" + std::to_string(t) + ",\"level\":3}";
+        std::ofstream(Dir() / "Data.json")
+            << "{\"sex\":0,\"skin\":0,\"nick\":\"Old\",\"currencySoft\":5000000,\"currencyHard\":10,"
+               "\"locationIndex\":0,\"currentLevel\":6,\"maxLevel\":6,\"prestigeIndex\":1,\"eqipmentList\":[]"
+               ","
+               "\"skillList\":["
+            << skills
+            << "],\"improvementList\":[],\"visualList\":[],\"questList\":[],\"prestigeActivatedList\":[1],"
+               "\"HairColorList\":[0],\"updateDataType\":5}";
+    }
+    // A returning player is not asked for the streamer again.
+    void ChooseStreamer() override {
+        EXPECT_FALSE(Shown(kStartPanel + "PlayButton"));
+        Frames(60);
+    }
+};
+
+TEST_F(MigratedUpgradeFlow, AHeldSkillShowsItsTabAndIsUpgradedFromTheOlderBalance) {
+    auto& older = Data::DataWrapper::Instance();
+    ASSERT_EQ(older.GetSkillLevel(Data::SkillType::Moba), 3) << "the older record was read";
+    OpenUpgrades();
+    ASSERT_TRUE(Shown(kUpgrades + "Tabs/Skills")) << "a player with skills sees their tab";
+    Press(kUpgrades + "Tabs/Skills");
+    const std::string row = kUpgrades + "Panels/Skills/Viewport/Content/SkillRow0/";
+    ASSERT_TRUE(Shown(row + "Button"));
+    EXPECT_FALSE(Shown(kUpgrades + "Panels/Equipment")) << "one panel at a time";
+    EXPECT_EQ(app::LookAt(row + "Name").text, std::optional<std::string>("MOBA"));
+    EXPECT_EQ(app::LookAt(row + "Level").text, std::optional<std::string>("Lvl 4"));
+    EXPECT_EQ(app::LookAt(row + "Incomes/Label").text, std::optional<std::string>("+15%"));
+    EXPECT_EQ(app::LookAt(row + "Viewers/Label").text, std::optional<std::string>("+15%"));
+    const int64_t price = older.GetSkillUpgradePrice(Data::SkillType::Moba);
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(app::LookAt(row + "Button/Face/PricePanel/Price").text,
+              std::optional<std::string>(std::to_string(price)));
+    const int64_t balance = older.GetSoftCurrency();
+    const double live = Soft();
+    const int upgrades = older.SkillUpgradeCount();
+    TapOn(row + "Button");
+    EXPECT_EQ(older.GetSkillLevel(Data::SkillType::Moba), 4);
+    EXPECT_EQ(older.GetSoftCurrency(), balance - price) << "paid from the older balance";
+    EXPECT_GE(Soft(), live) << "the live balance pays nothing (the ticks go on paying)";
+    EXPECT_EQ(older.SkillUpgradeCount(), upgrades + 1);
+    EXPECT_EQ(app::LookAt(row + "Level").text, std::optional<std::string>("Lvl 5"));
+
+    // With the older balance gone the button rests; a tap takes nothing.
+    older.SetSoftCurrency(0);
+    Frames(2);
+    EXPECT_FALSE(app::LookAt(row + "Button").interactable) << "the row followed the older balance";
+    TapOn(row + "Button");
+    EXPECT_EQ(older.GetSkillLevel(Data::SkillType::Moba), 4);
+}
+
+TEST_F(UpgradeFlow, ANewPlayerHasNoSkillTab) {
+    ASSERT_NE(UIController::instance->OpenSkillPopup(), nullptr);
+    Frames(30);
+    EXPECT_TRUE(Shown(kUpgrades + "Panels/Equipment")) << "asked for skills, the popup opens on equipment";
+    EXPECT_FALSE(Shown(kUpgrades + "Tabs/Skills"));
+    EXPECT_FALSE(Shown(kUpgrades + "Panels/Skills"));
+    EXPECT_TRUE(Shown(kUpgrades + "Tabs/Improvements"));
 }
 
 }  // namespace

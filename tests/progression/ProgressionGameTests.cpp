@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/save/Eqipment.h"
+#include "data/save/InfoDataWrapper.h"
 #include "data/config/MyTimer.h"
 #include "data/save/StatisticDataWrapper.h"
 #include "progression/ProgressionGameTest.h"
@@ -22,6 +23,12 @@ using Data::VisualType;
 
 namespace {
 
+// A model on the desk of the streamer on show: each streamer keeps their own at the desk's spots.
+std::string OnDesk(const std::string& kind, const std::string& model) {
+    const bool male = PlayerData::InfoWrapper()->Sex() == Data::SexType::Male;
+    return "Desk/" + kind + "/" + (male ? "Male/" : "Female/") + model;
+}
+
 bool Shown(const std::string& path) {
     engine::GameObject* object = ProgressionGameTest::Room(path);
     return object != nullptr && object->activeInHierarchy();
@@ -30,8 +37,8 @@ bool Shown(const std::string& path) {
 TEST_F(ProgressionGameTest, BuyingAndUpgradingEachKindRaisesTheIncomeAndTheRoomShowsWhatIsOwned) {
     // The studio (location 3): its base income is large enough for every bonus to show in whole coins.
     StartGame(50, 1e7, 3);
-    EXPECT_TRUE(Shown("Desk/Mouse/start"));
-    EXPECT_FALSE(Shown("Desk/Mouse/stage 0"));
+    EXPECT_TRUE(Shown(OnDesk("Mouse", "start")));
+    EXPECT_FALSE(Shown(OnDesk("Mouse", "stage 0")));
     EXPECT_FALSE(Shown("Improvements/Blaster"));
 
     struct Step {
@@ -67,18 +74,18 @@ TEST_F(ProgressionGameTest, BuyingAndUpgradingEachKindRaisesTheIncomeAndTheRoomS
     EXPECT_TRUE(Shown("Improvements/Blaster"));
     NewEquipmentPopup::NewEquipmentEvent.Invoke(EquipmentType::Mouse, 1);
     Run(1.0);
-    EXPECT_TRUE(Shown("Desk/Mouse/stage 0"));
-    EXPECT_FALSE(Shown("Desk/Mouse/start"));
+    EXPECT_TRUE(Shown(OnDesk("Mouse", "stage 0")));
+    EXPECT_FALSE(Shown(OnDesk("Mouse", "start")));
 
     // Level 7 stands on the desk as its stage of level 5 when the room is built again.
     while (Progress().Equipments().GetEquipmentLevel(EquipmentType::Mouse) < 7)
         ASSERT_EQ(EquipmentUpgrade(EquipmentType::Mouse).OnButtonClick(), UpgradeResult::Upgraded);
     Main()->ChangeScene(3);
     Run(4.0);
-    EXPECT_TRUE(Shown("Desk/Mouse/stage 5"));
-    EXPECT_FALSE(Shown("Desk/Mouse/stage 0"));
-    EXPECT_FALSE(Shown("Desk/Mouse/stage 10"));
-    EXPECT_TRUE(Shown("Desk/Keyboard/start") || Shown("Desk/KeyBoard/start"));
+    EXPECT_TRUE(Shown(OnDesk("Mouse", "stage 5")));
+    EXPECT_FALSE(Shown(OnDesk("Mouse", "stage 0")));
+    EXPECT_FALSE(Shown(OnDesk("Mouse", "stage 10")));
+    EXPECT_TRUE(Shown(OnDesk("Keyboard", "start")) || Shown(OnDesk("KeyBoard", "start")));
     EXPECT_TRUE(Shown("Improvements/Blaster"));
     EXPECT_FALSE(Shown("Improvements/Swords"));
 }
@@ -289,7 +296,7 @@ TEST_F(ProgressionGameTest, APrestigeResetsTheRunReloadsTheGarageRaisesTheMultip
     const auto& economics = Resources().Economics();
     EXPECT_DOUBLE_EQ(Income(), std::trunc(economics.GetBaseIncome() * (1 + economics.GetVisualCPS()) * 2.0))
         << "only the clothes' first level is left, and the income doubles";
-    EXPECT_TRUE(Shown("Desk/Mouse/start"));
+    EXPECT_TRUE(Shown(OnDesk("Mouse", "start")));
 
     Restart(dataDir);
     EXPECT_EQ(Progress().PrestigeIndex(), 2);

@@ -169,7 +169,7 @@ TEST_F(UpgradeRowsTest, ImprovementRowsFollowTheirLocationAndThePopupOpensOnTheF
     EXPECT_EQ(ImprovementUpgrade(ImprovementsType::Dendy).View().nameKey, "improvement_2_3");
     EXPECT_EQ(UpgradeCatalogue::Tabs(),
               (std::vector<UpgradeTab>{UpgradeTab::equipment, UpgradeTab::visual, UpgradeTab::improvements}))
-        << "skills have no tab";
+        << "a new player holds no raised skill: no skill tab";
     Soft(0);
     EXPECT_EQ(UpgradeCatalogue::DefaultTab(), UpgradeTab::equipment) << "nothing to buy";
     for (int t = 0; t < Data::EquipmentTypeCount; ++t) {

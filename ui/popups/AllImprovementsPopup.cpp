@@ -1,6 +1,7 @@
 #include "ui/popups/AllImprovementsPopup.h"
 
 #include "core/CustomeSoundController.h"
+#include "data/older/DataWrapper.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Instantiate.h"
@@ -59,6 +60,7 @@ void VisualPanel::OnHide() {
 
 void ImprovementsPanel::OnShow() {
     if (!isInited) {
+        if (verticalGroup) verticalGroup->SetEnabled(true);
         auto* progressData = PlayerData::ProgressWrapper();
         const int location = progressData ? progressData->Location() : 0;
         for (const ImprovementUpgrade& model : UpgradeCatalogue::ImprovementRows(location)) {
@@ -86,6 +88,42 @@ void ImprovementsPanel::OnHide() {
     }
     if (!elements.empty()) isInited = false;
     elements.clear();
+}
+
+void SkillPanel::OnShow() {
+    if (!isInited) {
+        Build<Data::SkillType>(static_cast<int>(Data::SkillType::Strategy) + 1);
+    } else {
+        for (UIBottomElement* row : Rows()) row->Refresh();
+    }
+    if (softToken_ == 0) {
+        softToken_ = Data::DataWrapper::OnSoftCurrencyChangedEvent.Add([this] {
+            for (UIBottomElement* row : Rows()) row->Refresh();
+        });
+    }
+    if (!isElemetsSubscribed) {
+        for (auto& row : elements)
+            if (row) row->Subscribe();
+        isElemetsSubscribed = true;
+    }
+    ScrollToTop();
+}
+
+void SkillPanel::Unlisten() {
+    if (softToken_ != 0) Data::DataWrapper::OnSoftCurrencyChangedEvent.Remove(softToken_);
+    softToken_ = 0;
+    if (!isElemetsSubscribed) return;
+    for (auto& row : elements)
+        if (row) row->Unsubscribe();
+    isElemetsSubscribed = false;
+}
+
+void SkillPanel::OnHide() {
+    Unlisten();
+}
+
+void SkillPanel::OnDestroy() {
+    Unlisten();
 }
 
 // ---- tabs ----
@@ -143,6 +181,16 @@ void ImprovementTab::Animate() {
 // ---- the popup ----
 
 void AllImprovementsPopup::Setup(PopupType activeType) {
+    // Skills only for a player who holds some from an earlier version of the game.
+    const bool skills = SkillUpgrade::AnyHeld();
+    for (auto& t : tab) {
+        if (!t || t->Type() != PopupType::skill || t->gameObject()->activeSelf() == skills) continue;
+        t->gameObject()->SetActive(skills);
+        // The row of tabs shares its width among the tabs shown.
+        if (auto* row = dynamic_cast<engine::ui::RectTransform*>(t->transform()->parent()))
+            engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(row);
+    }
+    if (!skills && activeType == PopupType::skill) activeType = PopupType::equipment;
     for (auto& t : tab)
         if (t) t->ListenerSetActive(true);
     ShowPanel(activeType);
@@ -156,7 +204,7 @@ void AllImprovementsPopup::SetArguments(const PopupArgs& args) {
 }
 
 void AllImprovementsPopup::ShowPanel(PopupType activeType) {
-    // A kind without a panel (skills have none) opens on the first panel instead.
+    // A kind without a panel opens on the first panel instead.
     if (PanelOf(activeType) == nullptr && !panel.empty() && panel.front()) activeType = panel.front()->Type();
     shown_ = activeType;
     // Hide first, so the rows of the panel going away stop listening before the new ones start.

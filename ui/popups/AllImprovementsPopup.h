@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "progression/badges/UIMarker.h"
@@ -20,9 +21,12 @@ class BaseImprovementPanel : public engine::Component {
     PopupType type = PopupType::equipment;
     engine::Ref<engine::ui::ScrollRect> scroll;
     engine::Ref<engine::ui::RectTransform> elementsParent;
+    engine::Ref<engine::ui::VerticalLayoutGroup> verticalGroup;
+    engine::Ref<engine::ui::ContentSizeFitter> sizeFitter;
     // The row template built once per row.
     std::string elementPrefab;
-    TAPCAST_FIELDS(BaseImprovementPanel, engine::Component, scroll, elementsParent, elementPrefab)
+    TAPCAST_FIELDS(BaseImprovementPanel, engine::Component, scroll, elementsParent, verticalGroup, sizeFitter,
+                   elementPrefab)
 
     PopupType Type() const { return type; }
     void SetActive(bool value);
@@ -51,6 +55,7 @@ class RowsPanel : public BaseImprovementPanel {
   protected:
     template <typename Type>
     void Build(int count) {
+        if (verticalGroup) verticalGroup->SetEnabled(true);
         for (int t = 0; t < count; ++t) {
             engine::GameObject* object = BuildRow();
             Row* row = object ? object->GetComponent<Row>() : nullptr;
@@ -87,6 +92,23 @@ class ImprovementsPanel : public RowsPanel<UIImprovementElement> {
     void OnShow() override;
     void OnHide() override;
     TAPCAST_FIELDS(ImprovementsPanel, BaseImprovementPanel)
+};
+
+// The skills of the older record: rows built once, refreshed from that record's balance while shown.
+class SkillPanel : public RowsPanel<UISkillElement> {
+  public:
+    SkillPanel() { type = PopupType::skill; }
+    bool isElemetsSubscribed = false;
+    // Unused: the rows follow the balance, not a timer.
+    bool refreshRoutine = false;
+    void OnShow() override;
+    void OnHide() override;
+    void OnDestroy() override;
+    TAPCAST_FIELDS(SkillPanel, BaseImprovementPanel)
+
+  private:
+    void Unlisten();
+    engine::Event<>::Token softToken_ = 0;
 };
 
 // A tab of the popup: coloured active or passive; a tap raises OnTabClickEvent for every listening tab.

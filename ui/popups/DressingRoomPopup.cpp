@@ -1,5 +1,10 @@
 #include "ui/popups/DressingRoomPopup.h"
 
+#include "engine/Screen.h"
+
+#include "engine/Tween.h"
+#include "engine/ui/LayoutGroup.h"
+
 #include <algorithm>
 
 #include "core/CustomeSoundController.h"
@@ -44,6 +49,22 @@ void DressingRoomTab::Init() {
     if (isInit) return;
     isInit = true;
     if (marker) marker->Init(slot, true, 0);
+    if (const VisualSetup* setup = Catalogue(); icon && setup != nullptr) {
+        const std::string picture = setup->GetTypeTabIcon(slot);
+        if (!picture.empty()) icon->sprite = picture;
+    }
+}
+
+void DressingRoomTab::Animate() {
+    engine::Transform* t = transform();
+    engine::Tweens::Kill(t);
+    t->SetLocalScale({1.0f, 1.0f, 1.0f});
+    engine::Tweens::PunchScale(*t, {0.0f, 0.5f, 0.0f}, 0.25f, 10, 1.0f);
+}
+
+void DressingRoomTab::OnDestroy() {
+    engine::Tweens::Kill(transform());
+    if (body) engine::Tweens::Kill(body.get());
 }
 
 void DressingRoomTab::RefreshMarker() {
@@ -56,22 +77,33 @@ void DressingRoomTab::OnTabClick() {
 }
 
 void DressingRoomTab::SetActive(bool value, bool force) {
-    (void)force;
-    if (value == isActive && body && body->color == (value ? colorActive : colorPassive)) return;
+    const engine::Color to = value ? colorActive : colorPassive;
+    if (value == isActive && body && body->color == to) return;
     isActive = value;
-    if (body) body->color = value ? colorActive : colorPassive;
+    if (!body) return;
+    engine::Tweens::Kill(body.get());
+    if (force || time <= 0.0f) {
+        body->color = to;
+    } else {
+        engine::Tweens::ColorTo(*body, to, time);
+    }
 }
 
 // ---- a slot's list ----
 
-void DressingRoomPanel::SetActive(bool value) {
+void BaseDressingRoomPanel::SetActive(bool value) {
     if (gameObject()->activeSelf() != value) gameObject()->SetActive(value);
-    if (value) OnShow();
+    if (value) {
+        OnShow();
+    } else {
+        OnHide();
+    }
 }
 
 void DressingRoomPanel::OnShow() {
     const VisualSetup* setup = Catalogue();
     if (!isInited && setup != nullptr && elementsParent) {
+        if (layoutGroup) layoutGroup->SetEnabled(true);
         for (const VisualItemProperties& props : setup->GetVisualItemPropertiesList(slot)) {
             engine::GameObject* go = engine::Instantiate(elementPrefab, elementsParent.get());
             auto* cell = go != nullptr ? go->GetComponent<UIDressingRoomItem>() : nullptr;
@@ -105,6 +137,30 @@ void DressingRoomPanel::OnShow() {
     if (groupNameLabel && setup != nullptr)
         groupNameLabel->SetText(
             Upper(Kestrova::Localization::Localizator::localized(setup->GetTypeNameKey(slot))));
+    // A moment later, once the list is laid out, it scrolls back to its first cell (the special and newly
+    // given items stand before the catalogue's first one, so they are in view).
+    if (scroll && !elements.empty()) {
+        engine::Ref<DressingRoomPanel> self(this);
+        engine::Tweens::DelayedCall(0.05f, [self] {
+            if (!self || !self->scroll || !self->scroll->content) return;
+            engine::Transform* list = self->scroll->content.get();
+            engine::ui::RectTransform* first = nullptr;
+            for (int i = 0; i < list->childCount() && first == nullptr; ++i) {
+                if (list->GetChild(i)->gameObject()->activeSelf())
+                    first = dynamic_cast<engine::ui::RectTransform*>(list->GetChild(i));
+            }
+            if (first == nullptr) return;
+            // Only along the direction the list scrolls.
+            const engine::Vector2 snap =
+                Default::Extensions::GetSnapToPositionToBringChildIntoView(*self->scroll, *first);
+            const engine::Vector2 now = self->scroll->content->anchoredPosition();
+            // The list's own margin stays before the cell, and the list never moves past its start.
+            const float margin = self->layoutGroup ? self->layoutGroup->padding.left : 0.0f;
+            self->scroll->content->SetAnchoredPosition(
+                {self->scroll->horizontal ? std::min(0.0f, snap.x + margin) : now.x,
+                 self->scroll->vertical ? snap.y : now.y});
+        });
+    }
 }
 
 void DressingRoomPanel::OnDestroy() {
@@ -133,6 +189,12 @@ bool HairColorItem::isSelected() const {
     return DressingRoomController::shownHairColor == id;
 }
 
+bool HairColorItem::isEnoughCurrency() const {
+    auto* resources = PlayerData::ResourcesWrapper();
+    return resources != nullptr && price() > 0 &&
+           resources->IsEnoughCurrency(Data::CurrencyType::Hard, price());
+}
+
 void HairColorItem::Init() {
     if (!isValid()) {
         engine::Debug::LogWarning("HairColorItem: colour id " + std::to_string(id) +
@@ -151,9 +213,7 @@ void HairColorItem::Refresh() {
     const bool owned = isBought();
     if (buttonBuy) buttonBuy->SetActive(!owned);
     if (!owned && priceLabel) {
-        auto* resources = PlayerData::ResourcesWrapper();
-        const bool enough = resources != nullptr && price() > 0 &&
-                            resources->IsEnoughCurrency(Data::CurrencyType::Hard, price());
+        const bool enough = isEnoughCurrency();
         const auto& red = Data::Constants::ColorDarkRed;
         priceLabel->color = enough ? engine::Color::white() : engine::Color{red[0], red[1], red[2], red[3]};
     }
@@ -171,9 +231,7 @@ void HairColorItem::OnClick() {
         auto* resources = PlayerData::ResourcesWrapper();
         auto* progress = PlayerData::ProgressWrapper();
         // A price of 0 or less (a broken table row) must never pay the player for a colour.
-        if (resources == nullptr || progress == nullptr || price() <= 0 ||
-            !resources->IsEnoughCurrency(Data::CurrencyType::Hard, price()))
-            return;
+        if (resources == nullptr || progress == nullptr || !isEnoughCurrency()) return;
         resources->RemoveCurrency(Data::CurrencyType::Hard, price());
         progress->AddHairColor(id);
         FirebaseAnalytics::SendWardrobeBuyEvent("Wardrobe_HairColor_" + std::to_string(id), price());
@@ -194,7 +252,10 @@ void DressingRoomPopup::Show(Data::VisualType type) {
         for (auto& t : tab) {
             if (t) t->Init();
         }
-        colorToken_ = HairColorItem::OnHairColorChangedEvent.Add([this](int) { RefreshColorItems(); });
+        colorToken_ = HairColorItem::OnHairColorChangedEvent.Add([this](int) {
+            RefreshColorItems();
+            RefreshColorPanel();
+        });
         DressingRoomController::OnHairColorChangedEvent.Add(this, &DressingRoomPopup::RefreshColorItemsFor);
         items.clear();
         for (HairColorItem* item : gameObject()->GetComponentsInChildren<HairColorItem>(true)) {
@@ -218,13 +279,25 @@ void DressingRoomPopup::Show(Data::VisualType type) {
         hairColorPanel->alpha = available ? 1.0f : 0.2f;
     }
     if (hairColorBlock) hairColorBlock->SetActive(!available);
+    SetPanelHeight(available ? maxPanelHeight : minPanelHeight);
     if (!available) return;
     RefreshColorItems();
+    RefreshColorPanel();
+    if (colorScrollRect) colorScrollRect->SetHorizontalNormalizedPosition(0.0f);
     const VisualSetup* setup = Catalogue();
     const int worn = progress->Visuals().GetCurrentVisualId(type);
     const bool ownColour = setup != nullptr && setup->GetItemColorType(type, worn) != Data::ColorType::None;
     if (hairColorPanel) hairColorPanel->alpha = ownColour ? 0.2f : 1.0f;
     if (hairColorBlock) hairColorBlock->SetActive(ownColour);
+}
+
+void DressingRoomPopup::SetPanelHeight(float height) {
+    if (!panelRect || height <= 0.0f || panelRect->sizeDelta().y == height) return;
+    panelRect->SetSizeDelta({panelRect->sizeDelta().x, height});
+}
+
+void DressingRoomPopup::RefreshColorPanel() {
+    if (colorPanelRect) engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(colorPanelRect.get());
 }
 
 void DressingRoomPopup::RefreshColorItemsFor(int colorId) {
@@ -237,7 +310,10 @@ void DressingRoomPopup::OnColorPanelActivityChangedHandler(Data::VisualType type
     if (progress == nullptr || !progress->IsHairColorPanelAvailable(type)) return;
     if (hairColorPanel) hairColorPanel->alpha = isShowColorPanel ? 1.0f : 0.2f;
     if (hairColorBlock) hairColorBlock->SetActive(!isShowColorPanel);
-    if (isShowColorPanel) RefreshColorItems();
+    if (!isShowColorPanel) return;
+    RefreshColorItems();
+    RefreshColorPanel();
+    if (colorScrollRect) colorScrollRect->SetHorizontalNormalizedPosition(0.0f);
 }
 
 void DressingRoomPopup::RefreshColorItems() {
@@ -246,19 +322,70 @@ void DressingRoomPopup::RefreshColorItems() {
     }
 }
 
-void DressingRoomPopup::ShowAnimation() {
+void DressingRoomPopup::FollowBottomBar() {
     // The wardrobe sits just above the bottom buttons; while the banner lifts them, it rises with them so
-    // the close cross stays uncovered.
-    if (auto* screen = dynamic_cast<engine::ui::RectTransform*>(transform())) {
-        float lift = 0.0f;
-        if (UIController* ui = UIController::instance; ui != nullptr && ui->isBannerOffsetShown()) {
-            for (const auto& rect : ui->bannerRect) {
-                if (rect) lift = std::max(lift, rect->offsetMin().y);
-            }
+    // the close cross stays uncovered, also when the banner comes or goes while the wardrobe is open.
+    auto* screen = dynamic_cast<engine::ui::RectTransform*>(transform());
+    if (screen == nullptr || sliding_) return;  // a slide ends by placing it again
+    float lift = 0.0f;
+    if (UIController* ui = UIController::instance; ui != nullptr && ui->isBannerOffsetShown()) {
+        for (const auto& rect : ui->bannerRect) {
+            if (rect) lift = std::max(lift, rect->offsetMin().y);
         }
-        screen->SetOffsetMin({screen->offsetMin().x, lift});
     }
+    if (screen->offsetMin().y != lift) screen->SetOffsetMin({screen->offsetMin().x, lift});
+}
+
+float DressingRoomPopup::SlideDistance() const {
+    const auto* parent = dynamic_cast<const engine::ui::RectTransform*>(transform()->parent());
+    return parent != nullptr && parent->rect().height > 0.0f ? parent->rect().height
+                                                             : static_cast<float>(engine::Screen::height());
+}
+
+void DressingRoomPopup::StopSlide() {
+    engine::Tweens::Kill(transform());
+    if (!sliding_) return;
+    const engine::Vector3 at = transform()->localPosition();
+    transform()->SetLocalPosition({at.x, restY_, at.z});
+    sliding_ = false;
+}
+
+void DressingRoomPopup::ShowAnimation() {
+    if (bannerToken_ == 0)
+        bannerToken_ = UIController::OnBannerOffsetChangedEvent.Add([this] { FollowBottomBar(); });
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+    // The wardrobe slides up from below the screen to where the bottom bar lets it sit.
+    StopSlide();
+    FollowBottomBar();
+    const engine::Vector3 rest = transform()->localPosition();
+    restY_ = rest.y;
+    sliding_ = true;
+    transform()->SetLocalPosition({rest.x, rest.y - SlideDistance(), rest.z});
+    engine::Tweens::LocalMoveY(*transform(), restY_, 0.25f)
+        .SetEase(engine::Ease::OutCubic)
+        .OnComplete([this] {
+            sliding_ = false;
+            FollowBottomBar();
+        });
+}
+
+void DressingRoomPopup::HideAnimation(const std::function<void()>& onComplete) {
+    StopSlide();
+    if (!gameObject()->activeSelf()) {
+        if (onComplete) onComplete();
+        return;
+    }
+    restY_ = transform()->localPosition().y;
+    sliding_ = true;
+    engine::Tweens::LocalMoveY(*transform(), restY_ - SlideDistance(), 0.25f)
+        .SetEase(engine::Ease::InCubic)
+        .OnComplete([this, onComplete] {
+            const engine::Vector3 at = transform()->localPosition();
+            transform()->SetLocalPosition({at.x, restY_, at.z});
+            sliding_ = false;
+            if (onComplete) onComplete();
+            gameObject()->SetActive(false);
+        });
 }
 
 void DressingRoomPopup::Hide(const std::function<void()>& onComplete) {
@@ -269,14 +396,18 @@ void DressingRoomPopup::Hide(const std::function<void()>& onComplete) {
 }
 
 void DressingRoomPopup::HideFast() {
+    StopSlide();
     if (gameObject()->activeSelf()) gameObject()->SetActive(false);
 }
 
 void DressingRoomPopup::OnDestroy() {
+    engine::Tweens::Kill(transform());
     DressingRoomTab::OnTabClickEvent.RemoveAll(this);
     UIDressingRoomItem::OnColorPanelActivityChangedEvent.RemoveAll(this);
     DressingRoomController::OnHairColorChangedEvent.RemoveAll(this);
     if (colorToken_ != 0) HairColorItem::OnHairColorChangedEvent.Remove(colorToken_);
+    if (bannerToken_ != 0) UIController::OnBannerOffsetChangedEvent.Remove(bannerToken_);
+    bannerToken_ = 0;
 }
 
 bool DressingRoomPopup::ShowClosingInterstitial() {

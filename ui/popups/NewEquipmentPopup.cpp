@@ -18,10 +18,9 @@ void NewEquipmentPopup::Setup(Data::EquipmentType eqType, int eqLevel) {
     currentLevel = eqLevel;
     for (auto& b : buttons)
         if (b) b->SetText(LocalizeTextCulture::ToUpper(Localizator::localized("install")));
-    if (equipmentIcon) {
-        if (const EquipmentsSetup* setup = EquipmentsSetup::Instance())
-            equipmentIcon->sprite = setup->GetIconForLevel(eqType, eqLevel);
-    }
+    equipmentSetup = EquipmentsSetup::Instance();
+    if (equipmentIcon && equipmentSetup != nullptr)
+        equipmentIcon->sprite = equipmentSetup->GetIconForLevel(eqType, eqLevel);
     if (equipmentName) equipmentName->text = Localizator::localized(NameKey(eqType, eqLevel));
     if (equipmentLevel)
         equipmentLevel->text =

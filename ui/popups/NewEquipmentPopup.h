@@ -6,12 +6,15 @@
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
+#include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/BasePopup.h"
 
 // The announcement of a new piece of equipment (bought, or upgraded to a fifth level). The room, the chat
 // and the quests react only once it has closed, through NewEquipmentEvent.
+class EquipmentsSetup;
+
 class NewEquipmentPopup : public BasePopup {
   public:
     // Raised once the announcement has closed, so the room changes while it is visible.
@@ -23,12 +26,17 @@ class NewEquipmentPopup : public BasePopup {
         return NameKey(type, level) + "_description";
     }
 
+    // The catalogue the stage pictures come from, taken at Setup.
+    const EquipmentsSetup* equipmentSetup = nullptr;
     engine::Ref<engine::ui::Image> equipmentIcon;
+    // The frame the announced stage stands in, and the stage shown in it.
+    engine::Ref<engine::Transform> equipmentModelContainer;
+    engine::Ref<engine::Transform> currentEquip;
     engine::Ref<engine::ui::Text> equipmentName;
     engine::Ref<engine::ui::Text> equipmentLevel;
     engine::Ref<engine::ui::Text> equipmentDescription;
-    TAPCAST_FIELDS(NewEquipmentPopup, BasePopup, equipmentIcon, equipmentName, equipmentLevel,
-                   equipmentDescription)
+    TAPCAST_FIELDS(NewEquipmentPopup, BasePopup, equipmentIcon, equipmentModelContainer, currentEquip,
+                   equipmentName, equipmentLevel, equipmentDescription)
     TAPCAST_METHODS(NewEquipmentPopup, BasePopup, Install)
 
     void Setup(Data::EquipmentType eqType, int eqLevel);

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
+#include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/BasePopup.h"
@@ -31,11 +32,15 @@ class NewVisualPopup : public BasePopup {
     static Choice OnNewVisual(Data::VisualType type);
 
     engine::Ref<engine::ui::Image> icon;
+    // The frame the announced item stands in, and the item shown in it.
+    engine::Ref<engine::Transform> modelContainer;
+    engine::Ref<engine::Transform> currentVisual;
     engine::Ref<engine::ui::Text> header;
     engine::Ref<engine::ui::Text> name;
     engine::Ref<engine::ui::Text> level;
     engine::Ref<engine::ui::Text> description;
-    TAPCAST_FIELDS(NewVisualPopup, BasePopup, icon, header, name, level, description)
+    TAPCAST_FIELDS(NewVisualPopup, BasePopup, icon, modelContainer, currentVisual, header, name, level,
+                   description)
     TAPCAST_METHODS(NewVisualPopup, BasePopup, Ok, Install)
 
     void Setup(Data::VisualType type, int id);

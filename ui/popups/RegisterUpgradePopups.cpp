@@ -17,6 +17,8 @@ void RegisterUpgradePopups() {
     ComponentRegistry::Register<UIEquipmentElement>();
     ComponentRegistry::Register<UIVisualElement>();
     ComponentRegistry::Register<UIImprovementElement>();
+    ComponentRegistry::Register<UISkillElement>();
+    ComponentRegistry::Register<SkillPanel>();
     ComponentRegistry::Register<EquipmentPanel>();
     ComponentRegistry::Register<VisualPanel>();
     ComponentRegistry::Register<ImprovementsPanel>();

@@ -97,7 +97,7 @@ void StartCustomizationPopup::Init() {
     StartCustomizationTab::OnTabClickEvent.Add(this, &StartCustomizationPopup::Show);
     Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &StartCustomizationPopup::RefreshText);
     for (auto& t : tab) {
-        if (t) t->SetActive(t->Type() == CustomizationType::Sex, true);
+        if (t) t->ChangeByActivatedCustomizationType(CustomizationType::Sex);
     }
 }
 
@@ -116,7 +116,7 @@ void StartCustomizationPopup::Show(CustomizationType type) {
         }
     }
     for (auto& t : tab) {
-        if (t) t->SetActive(t->Type() == type, true);
+        if (t) t->ChangeByActivatedCustomizationType(type);
     }
 }
 

@@ -56,6 +56,8 @@ class StartCustomizationTab : public engine::Component {
     CustomizationType Type() const { return kind; }
     void OnTabClick();
     void SetActive(bool value, bool force);
+    // Lights the tab exactly when it is the given kind's.
+    void ChangeByActivatedCustomizationType(CustomizationType type) { SetActive(type == kind, true); }
     TAPCAST_FIELDS(StartCustomizationTab, engine::Component, kind, body, colorActive, colorPassive)
     TAPCAST_METHODS(StartCustomizationTab, engine::Component, OnTabClick)
 };

@@ -1,5 +1,7 @@
 #include "ui/popups/UIDressingRoomItem.h"
 
+#include "engine/Tween.h"
+
 #include "data/config/Constants.h"
 #include "data/config/RemoteConfig.h"
 #include "data/localization/Localizator.h"
@@ -43,6 +45,7 @@ void UIDressingRoomItem::Init(Data::VisualType type_, int id_, const std::string
     price = price_;
     colorType = colorType_;
     specVisualGroupType = spec;
+    colorSetup = ColorSetup::Instance();
     // The item's own picture, in its own colours.
     if (icon) {
         icon->sprite = iconSprite;
@@ -61,18 +64,29 @@ void UIDressingRoomItem::Init(Data::VisualType type_, int id_, const std::string
 void UIDressingRoomItem::Refresh() {
     const bool owned = isAvailable();
     itemType = price > 0 && !owned ? DressRoomItemType::ForSale : DressRoomItemType::ForFree;
-    if (buyButton) buyButton->SetActive(itemType == DressRoomItemType::ForSale);
-    bool shown = true;
-    engine::Color colour = focusOffColor;
-    if (owned && isActive()) {
-        colour = focusOnColor;
-    } else if (!owned && itemType == DressRoomItemType::ForSale) {
-        CheckBuyButton();
-    } else if (!owned) {
-        shown = false;
-        colour = notAvailableColor;
+    const bool forSale = itemType == DressRoomItemType::ForSale;
+    if (buyButton) buyButton->SetActive(forSale);
+    if (backRect && !dontResize) {
+        const float height = forSale ? maxHeight : minHeight;
+        if (height > 0.0f && backRect->sizeDelta().y != height)
+            backRect->SetSizeDelta({backRect->sizeDelta().x, height});
     }
-    if (back) back->color = colour;
+    bool shown = true;
+    const bool worn = owned && isActive();
+    if (back) engine::Tweens::Kill(back.get());
+    if (worn) {
+        // The worn item's background lights up.
+        if (back) engine::Tweens::ColorTo(*back, backColorPair.FocusOnColor(), 0.25f);
+    } else {
+        if (!owned && forSale) {
+            CheckBuyButton();
+        } else if (!owned) {
+            shown = false;
+        }
+        if (back)
+            back->color = owned || forSale ? backColorPair.FocusOffColor() : backColorPair.NotAvailable();
+    }
+    ChangeNameLabelActivity(worn);
     if (wornMark) wornMark->SetActive(owned && isActive());
     if (marker) marker->Refresh();
     // Pack items may be sold only by the clothes shop.
@@ -80,6 +94,10 @@ void UIDressingRoomItem::Refresh() {
         specVisualGroupType != Data::SpecVisualGroupType::None && !owned)
         shown = false;
     if (gameObject()->activeSelf() != shown) gameObject()->SetActive(shown);
+}
+
+void UIDressingRoomItem::ChangeNameLabelActivity(bool active) {
+    if (nameLabel) nameLabel->color = active ? labelColorPair.FocusOnColor() : labelColorPair.FocusOffColor();
 }
 
 void UIDressingRoomItem::CheckBuyButton() {

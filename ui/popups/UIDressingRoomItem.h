@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include "data/catalogues/CatalogueEnums.h"
@@ -28,6 +29,12 @@ class UIDressingRoomItem : public engine::Component {
 
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Image> back;
+    // The background's rectangle and its heights without and with the buy button.
+    engine::Ref<engine::ui::RectTransform> backRect;
+    float minHeight = 0.0f;
+    float maxHeight = 0.0f;
+    // Keeps the background's height whether or not the buy button shows.
+    bool dontResize = false;
     engine::Ref<engine::ui::Text> nameLabel;
     engine::Ref<engine::ui::Image> label;
     engine::Ref<engine::GameObject> buyButton;
@@ -36,9 +43,12 @@ class UIDressingRoomItem : public engine::Component {
     // The "new" badge: the item is owned and was never looked at.
     engine::Ref<UIVisualMarker> marker;
     bool isWardrobe = true;
-    engine::Color notAvailableColor{0.2f, 0.2f, 0.25f, 1.0f};
-    engine::Color focusOnColor{0.30f, 0.85f, 0.39f, 1.0f};
-    engine::Color focusOffColor{0.23f, 0.18f, 0.37f, 1.0f};
+    // The background: not owned, worn, owned and not worn; the name: worn (focus on) or not.
+    ColorPair backColorPair{
+        {0.2f, 0.2f, 0.25f, 1.0f}, {0.30f, 0.85f, 0.39f, 1.0f}, {0.23f, 0.18f, 0.37f, 1.0f}};
+    ColorPair labelColorPair{{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    // The hair colours, taken at Init; the cell does nothing with them.
+    const ColorSetup* colorSetup = nullptr;
 
     Data::VisualType type = Data::VisualType::Body;
     Data::SpecVisualGroupType specVisualGroupType = Data::SpecVisualGroupType::None;
@@ -64,10 +74,12 @@ class UIDressingRoomItem : public engine::Component {
     void Preview();
     void OnBuyButtonClick();
     void CheckBuyButton();
+    void ChangeNameLabelActivity(bool active);
     void OnDestroy() override { Unsubscribe(); }
 
-    TAPCAST_FIELDS(UIDressingRoomItem, engine::Component, icon, back, nameLabel, label, buyButton, priceLabel,
-                   wornMark, marker, isWardrobe, notAvailableColor, focusOnColor, focusOffColor)
+    TAPCAST_FIELDS(UIDressingRoomItem, engine::Component, icon, back, backRect, minHeight, maxHeight,
+                   dontResize, nameLabel, label, buyButton, priceLabel, wornMark, marker, isWardrobe,
+                   backColorPair, labelColorPair)
     TAPCAST_METHODS(UIDressingRoomItem, engine::Component, OnClick, OnClickOnlyEvent, OnBuyButtonClick)
 
   private:

@@ -4,10 +4,12 @@
 #include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
+#include "data/older/DataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/ui/Selectable.h"
+#include "progression/wardrobe/BaseAvatar.h"
 
 using Kestrova::Localization::Localizator;
 using Kestrova::Localization::LocalizeTextCulture;
@@ -235,6 +237,10 @@ void UIVisualElement::OnDestroy() {
 
 void UIImprovementElement::Init(Data::ImprovementsType rowType) {
     type = rowType;
+    baseAvatar = BaseAvatar::Instance();
+    // The row's own names for the price content and the store link, where its template gives them.
+    if (pricePanel) buttonPricePanel = pricePanel;
+    if (storeButton) buttonToStore = storeButton;
     model_ = ImprovementUpgrade(rowType);
     WireButtons();
     UpdateText();
@@ -249,7 +255,7 @@ void UIImprovementElement::UpdateText() {
 
 void UIImprovementElement::Refresh() {
     const UpgradeRowView view = model_.View();
-    if (icon && !view.icon.empty()) icon->sprite = view.icon;
+    if (icon && baseAvatar != nullptr) icon->sprite = baseAvatar->GetImprovementIcon(type);
     SetText(perkLabel.get(), view.perkText);
     SetText(buttonHeader.get(), Upper(view.headerKey));
     SetText(buttonLabel.get(), view.priceText);
@@ -274,4 +280,57 @@ void UIImprovementElement::OnButtonClick() {
         CustomeSoundController::PlayUpgrade();
         if (button) button->Animate();
     }
+}
+
+// ---- skills ----
+
+void UISkillElement::Init(Data::SkillType rowType) {
+    type = rowType;
+    model_ = SkillUpgrade(rowType);
+    WireButtons();
+    UpdateText();
+    ListenToLanguage();
+}
+
+void UISkillElement::UpdateText() {
+    SetName(model_.View().nameKey);
+    SetText(infoLabel.get(),
+            Localizator::localized("skill_" + std::to_string(static_cast<int>(type) + 1) + "_description"));
+    Refresh();
+}
+
+void UISkillElement::Refresh() {
+    const UpgradeRowView view = model_.View();
+    Apply(view);
+    // The level counts from 1 for a held skill; the bonuses stand in their own labels.
+    SetText(levelLabel.get(), LevelText(view.owned ? view.level + 1 : 0));
+    SetShown(levelGroup.get(), true);
+    SetText(perkIncomeLabel.get(), view.perkText);
+    SetText(perkViewersLabel.get(), view.perkViewersText);
+}
+
+void UISkillElement::OnButtonClick() {
+    const UpgradeResult result = model_.OnButtonClick();
+    if (result == UpgradeResult::Upgraded) {
+        Refresh();
+        CustomeSoundController::PlayUpgrade();
+        if (button) button->Animate();
+    } else if (result == UpgradeResult::VideoRequested) {
+        if (adsButton) adsButton->Animate();
+    }
+}
+
+void UISkillElement::Subscribe() {
+    if (softToken_ != 0) return;
+    softToken_ = Data::DataWrapper::OnSoftCurrencyChangedEvent.Add([this] { Refresh(); });
+}
+
+void UISkillElement::Unsubscribe() {
+    if (softToken_ != 0) Data::DataWrapper::OnSoftCurrencyChangedEvent.Remove(softToken_);
+    softToken_ = 0;
+}
+
+void UISkillElement::OnDestroy() {
+    Unsubscribe();
+    UIBottomElement::OnDestroy();
 }

@@ -16,6 +16,7 @@
 namespace PlayerSaveData {
 class ResourcesDataWrapper;
 }
+class BaseAvatar;
 
 // One row of the all-improvements popup. The rules live in the row models (progression/upgrades); a row
 // shows what its model's View() says and hands its button's tap to the model. The parts a row template
@@ -76,6 +77,9 @@ class UIBottomElement : public engine::Component {
 
 class UIEquipmentElement : public UIBottomElement {
   public:
+    // Declared for the editor's wiring; nothing raises them.
+    engine::Event<> StartRefreshingEvent;
+    engine::Event<> StopRefreshingEvent;
     Data::EquipmentType type = Data::EquipmentType::Mouse;
 
     void Init(Data::EquipmentType rowType);
@@ -117,6 +121,8 @@ class UIVisualElement : public UIBottomElement {
 class UIImprovementElement : public UIBottomElement {
   public:
     Data::ImprovementsType type = Data::ImprovementsType::Poster;
+    engine::Ref<engine::GameObject> pricePanel;
+    engine::Ref<ButtonToStore> storeButton;
     engine::Ref<engine::GameObject> donePanel;
     engine::Ref<engine::ui::Graphic> perkPanel;
     engine::Color colorPassive{0.47f, 0.44f, 0.6f, 1.0f};
@@ -127,10 +133,38 @@ class UIImprovementElement : public UIBottomElement {
     void OnButtonClick() override;
     const ImprovementUpgrade& model() const { return model_; }
 
-    TAPCAST_FIELDS(UIImprovementElement, UIBottomElement, donePanel, perkPanel, colorPassive, colorActive)
+    // The source of the improvement pictures, taken at Init.
+    const BaseAvatar* baseAvatar = nullptr;
+    TAPCAST_FIELDS(UIImprovementElement, UIBottomElement, pricePanel, storeButton, donePanel, perkPanel,
+                   colorPassive, colorActive)
     TAPCAST_METHODS(UIImprovementElement, UIBottomElement, OnButtonClick)
 
   private:
     void UpdateText() override;
     ImprovementUpgrade model_{Data::ImprovementsType::Poster};
+};
+
+// A skill of the older saved record: upgraded from that record's balance, its two bonuses side by side.
+// Its panel subscribes it to that balance while the panel shows.
+class UISkillElement : public UIBottomElement {
+  public:
+    Data::SkillType type = Data::SkillType::Moba;
+    engine::Ref<engine::ui::Text> perkIncomeLabel;
+    engine::Ref<engine::ui::Text> perkViewersLabel;
+
+    void Init(Data::SkillType rowType);
+    void Refresh() override;
+    void OnButtonClick() override;
+    void Subscribe();
+    void Unsubscribe();
+    void OnDestroy() override;
+    const SkillUpgrade& model() const { return model_; }
+
+    TAPCAST_FIELDS(UISkillElement, UIBottomElement, perkIncomeLabel, perkViewersLabel)
+    TAPCAST_METHODS(UISkillElement, UIBottomElement, OnButtonClick)
+
+  private:
+    void UpdateText() override;
+    SkillUpgrade model_{Data::SkillType::Moba};
+    engine::Event<>::Token softToken_ = 0;
 };

@@ -47,7 +47,9 @@ void UILocationElement::Refresh() {
         }
         button->SetCustomShadowColor(engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
     } else {
+        // A closed place says what opens it: the required level, in dark letters on the grey button.
         button->Deactivate(false);
+        button->SetCustomTextColor(engine::Color{0.16f, 0.12f, 0.28f, 1.0f});
     }
 }
 

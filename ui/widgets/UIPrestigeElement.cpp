@@ -3,6 +3,8 @@
 #include "core/CustomeSoundController.h"
 #include "core/Metronome.h"
 #include "data/localization/Localizator.h"
+#include <utility>
+
 #include "engine/Format.h"
 #include "progression/prestige/PrestigeLadder.h"
 #include "progression/prestige/PrestigeSetup.h"
@@ -20,6 +22,7 @@ std::string MultiplyText(float multiply) {
 }  // namespace
 
 void UIPrestigeElement::Init() {
+    prestigeSetup = PrestigeSetup::Instance();
     if (!isSubscribed) {
         Metronome::HalfTactPassedEvent.Add(this, &UIPrestigeElement::Refresh);
         isSubscribed = true;
@@ -32,8 +35,25 @@ void UIPrestigeElement::OnDestroy() {
     isSubscribed = false;
 }
 
+void UIPrestigeElement::PlaceGroups() {
+    engine::ui::RectTransform* left = sideLeft.get();
+    engine::ui::RectTransform* right = sideRight.get();
+    if (index % 2 != 0) std::swap(left, right);
+    const auto place = [](engine::ui::RectTransform* group, const engine::ui::RectTransform* side) {
+        if (group == nullptr || side == nullptr) return;
+        group->SetAnchorMin(side->anchorMin());
+        group->SetAnchorMax(side->anchorMax());
+        group->SetPivot(side->pivot());
+        group->SetSizeDelta(side->sizeDelta());
+        group->SetAnchoredPosition(side->anchoredPosition());
+    };
+    place(buttonGroup.get(), left);
+    place(extraGroup.get(), right);
+}
+
 void UIPrestigeElement::Refresh() {
     const PrestigeLadder::Step step = PrestigeLadder::StepOf(index);
+    PlaceGroups();
     if (levelLabel)
         levelLabel->text =
             engine::FormatOrKeep(Localizator::localized("level"), {static_cast<int64_t>(step.requiredLevel)});
@@ -54,6 +74,9 @@ void UIPrestigeElement::Refresh() {
             button->Hide();
         }
     }
+    SetShown(buttonShine.get(), step.offered && !step.blocked);
+    SetShown(effect.get(), step.offered);
+    if (iconExtra) SetShown(iconExtra->gameObject(), !step.offered);
     if (timeLabel) {
         SetShown(timeLabel->gameObject(), step.offered && step.blocked);
         if (step.offered && step.blocked) {
@@ -61,12 +84,19 @@ void UIPrestigeElement::Refresh() {
             isDividerDots = !isDividerDots;
         }
     }
-    if (icon) {
-        const PrestigeSetup* setup = PrestigeSetup::Instance();
-        if (setup != nullptr) {
+    if (const PrestigeSetup* setup = prestigeSetup != nullptr ? prestigeSetup : PrestigeSetup::Instance()) {
+        if (icon) {
             const std::string picture =
                 step.taken || step.passed || step.open ? setup->GetIcon(index) : setup->GetIconBlocked();
             if (!picture.empty()) icon->sprite = picture;
+        }
+        const std::string emoji = setup->GetEmojiIcon(index);
+        for (auto& image : iconEmoji)
+            if (image && !emoji.empty()) image->sprite = emoji;
+        if (iconExtra) {
+            const std::string extra = setup->GetExtraIcon(index, step.taken);
+            if (!extra.empty()) iconExtra->sprite = extra;
+            iconExtra->color = step.taken ? extraActiveColor : extraPassiveColor;
         }
     }
     if (pointImage) pointImage->color = step.taken ? pointActiveColor : pointPassiveColor;
