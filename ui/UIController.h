@@ -407,7 +407,6 @@ class UIController : public BaseController {
     // ---- the named openers (ui/UIControllerOpeners.cpp) ----
     // Each opens one popup through the registry and returns it, or null when it was refused.
     engine::Component* OpenNewRankPopup();
-    engine::Component* OpenSkillPopup();
     engine::Component* OpenNewEquipmentPopup(int32_t eqType, int eqLevel);
     engine::Component* OpenNewVisualPopup(Data::VisualType type, int id);
     engine::Component* OpenConferenceQuestionPopup();

@@ -33,10 +33,6 @@ engine::Component* UIController::OpenNewRankPopup() {
     return Show(PopupType::newRank);
 }
 
-engine::Component* UIController::OpenSkillPopup() {
-    return OpenAllImprovementsPopup(static_cast<int32_t>(PopupType::skill));
-}
-
 engine::Component* UIController::OpenNewEquipmentPopup(int32_t eqType, int eqLevel) {
     return Show(PopupType::NewEquipment, {static_cast<Data::EquipmentType>(eqType), eqLevel});
 }

@@ -222,7 +222,7 @@ def dressing_room():
                          "hairColorPanel": "@%s/Colours" % panel, "hairColorBlock": "@%s/Colours/ColourBlock" % panel,
                          "panelRect": "@" + panel, "colorPanelRect": "@%s/Colours" % panel,
                          "minPanelHeight": PANEL_HEIGHT - 48, "maxPanelHeight": PANEL_HEIGHT}],
-                       [node("Panel", rect(0, 88, 360, PANEL_HEIGHT), [image(PANEL, True)], children)])
+                       [node("Panel", rect(0, 0, 360, PANEL_HEIGHT), [image(PANEL, True)], children)])
     for l in lists:
         l["components"][0]["groupNameLabel"] = "@%s/GroupName" % panel
     # A new piece of clothing taken from its announcement flies from there to the dressing-room button.
