@@ -161,7 +161,9 @@ TEST_F(ServicesFlow, EverySettingFlipsShowsItAndSurvivesARestartAndTheLanguageRe
         {"MainGame/PopupLayer/Popups/SettingsPopup/MusicRow/Name", {"Music", "Музыка"}},
         {"MainGame/PopupLayer/Popups/SettingsPopup/SoundRow/Name", {"Sound", "Звук"}},
         {"MainGame/PopupLayer/Popups/SettingsPopup/VibrationRow/Name", {"Vibration", "Вибрация"}},
-        {"MainGame/PopupLayer/Popups/SettingsPopup/RateUsRow/Name", {"Rate us", "Оценить нас"}},
+        {"MainGame/PopupLayer/Popups/SettingsPopup/RateUsRow/Name",
+         {"Rating reminder", "Напоминание об оценке"}},
+        {"MainGame/PopupLayer/Popups/SettingsPopup/AdsRow/Name", {"Ads", "Реклама"}},
         {"MainGame/PopupLayer/Popups/SettingsPopup/Language/Name", {"English", "Русский"}},
         {"MainGame/UI/CanvasMain/TopPanel/LevelLabel", {"Level 1", "Уровень 1"}},
     };
