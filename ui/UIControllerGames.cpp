@@ -18,24 +18,6 @@
 
 namespace {
 
-BasePopup* Show(PopupType type, const PopupArgs& args = {}) {
-    auto* registry = UIPopupController::instance();
-    return registry ? registry->ShowPopupByType(type, args) : nullptr;
-}
-
-// Closes the popup of that type; then runs once it has closed, or at once when no popup serves the type.
-void Close(PopupType type, std::function<void()> then = nullptr) {
-    if (auto* registry = UIPopupController::instance()) {
-        for (const auto& p : registry->popup) {
-            if (p && p->GetPopupType() == type) {
-                p->Hide(std::move(then));
-                return;
-            }
-        }
-    }
-    if (then) then();
-}
-
 bool IsOpen(PopupType type) {
     return BasePopup::IsOpened() && BasePopup::CurrentPopupType == type;
 }
@@ -74,7 +56,7 @@ void UIController::PremiumSpinRequestHandler(bool open, bool hasPremiumVisual) {
     if (open) {
         (void)OpenPremiumSpinPopup(hasPremiumVisual);
     } else {
-        Close(PopupType::PremiumSpinPopup);
+        UIPopupController::CloseByType(PopupType::PremiumSpinPopup);
     }
 }
 
@@ -93,12 +75,12 @@ void UIController::UnSubscribeGames() {
 // ---- quests ----
 
 engine::Component* UIController::OpenQuestListPopup() {
-    return Show(PopupType::QuestListPopup);
+    return UIPopupController::ShowByType(PopupType::QuestListPopup);
 }
 
 engine::Component* UIController::OpenChellangeOfferPopup(std::shared_ptr<BaseQuestData> questData) {
     if (!questData) return nullptr;
-    BasePopup* popup = Show(PopupType::ChellangeOffer, {questData});
+    BasePopup* popup = UIPopupController::ShowByType(PopupType::ChellangeOffer, {questData});
     // Not shown: the vote stays on and the bubble can be tapped again.
     return popup;
 }
@@ -130,7 +112,7 @@ void UIController::GamesPopupActivityHandler(int32_t, bool active) {
 // ---- the slot machine ----
 
 engine::Component* UIController::OpenSlotMachinePopup() {
-    BasePopup* popup = Show(PopupType::SlotMachinePopup);
+    BasePopup* popup = UIPopupController::ShowByType(PopupType::SlotMachinePopup);
     if (popup == nullptr) {
         // Refused: the controller must not think the screen is open.
         if (auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>())
@@ -142,11 +124,11 @@ engine::Component* UIController::OpenSlotMachinePopup() {
 }
 
 void UIController::CloseSlotMachinePopup() {
-    Close(PopupType::SlotMachinePopup);
+    UIPopupController::CloseByType(PopupType::SlotMachinePopup);
 }
 
 engine::Component* UIController::OpenPremiumSpinPopup(bool hasPremiumVisual) {
-    BasePopup* popup = Show(PopupType::PremiumSpinPopup, {hasPremiumVisual});
+    BasePopup* popup = UIPopupController::ShowByType(PopupType::PremiumSpinPopup, {hasPremiumVisual});
     if (popup == nullptr) {
         if (auto* machine = engine::GameObject::FindObjectOfType<SlotMachineController>())
             machine->CloseSuperSpinPopup();
@@ -157,7 +139,7 @@ engine::Component* UIController::OpenPremiumSpinPopup(bool hasPremiumVisual) {
 // ---- the clothes roulette ----
 
 engine::Component* UIController::OpenRoulettePopup(Data::VisualType type) {
-    return Show(PopupType::RouletteForVisual, {type});
+    return UIPopupController::ShowByType(PopupType::RouletteForVisual, {type});
 }
 
 void UIController::OpenVisualHandler(Data::VisualType type) {
@@ -166,13 +148,13 @@ void UIController::OpenVisualHandler(Data::VisualType type) {
         case NewVisualPopup::Outcome::Nothing:
             return;
         case NewVisualPopup::Outcome::Roulette:
-            Close(PopupType::AllImprovements, [type] {
+            UIPopupController::CloseByType(PopupType::AllImprovements, [type] {
                 if (instance) (void)instance->OpenRoulettePopup(type);
             });
             return;
         case NewVisualPopup::Outcome::NewItem:
             if (!PlayerData::Save()) engine::Debug::LogError("UIController: the save could not be written");
-            Close(PopupType::AllImprovements, [type, id = choice.id] {
+            UIPopupController::CloseByType(PopupType::AllImprovements, [type, id = choice.id] {
                 if (instance) instance->NewVisualHandler(type, id);
             });
             return;
@@ -180,7 +162,7 @@ void UIController::OpenVisualHandler(Data::VisualType type) {
 }
 
 void UIController::NewVisualHandler(Data::VisualType type, int id) {
-    Close(PopupType::RouletteForVisual, [type, id] {
+    UIPopupController::CloseByType(PopupType::RouletteForVisual, [type, id] {
         // The item is the player's already; without its popup the rest of the game still hears of it.
         if (instance == nullptr || instance->OpenNewVisualPopup(type, id) == nullptr)
             NewVisualPopup::NewVisualEvent.Invoke(type, id);

@@ -8,11 +8,6 @@
 
 namespace {
 
-BasePopup* Show(PopupType type) {
-    UIPopupController* registry = UIPopupController::instance();
-    return registry ? registry->ShowPopupByType(type) : nullptr;
-}
-
 void OnPremiumSpinGranted() {
     // The machine's own record of its offer goes first (it closes the popup while its reels are free);
     // the spin turns once the popup is gone, or at once when it was not open (a spin the store delivered
@@ -26,7 +21,7 @@ void OnPremiumSpinGranted() {
 }  // namespace
 
 BasePopup* UIController::OpenNoAdsOffer() {
-    return Show(PopupType::NoAdsOffer);
+    return UIPopupController::ShowByType(PopupType::NoAdsOffer);
 }
 
 // Through the main screen's popup seam like the start-up notices, so both reach the same registry.

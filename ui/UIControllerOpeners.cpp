@@ -22,31 +22,27 @@ constexpr const char* kDiscordShownKey = SystemPopupsWatch::kDiscordShownKey;
 constexpr int kDiscordLocation = 1;
 constexpr float kConnectionCheckPeriod = 30.0f;
 
-BasePopup* Show(PopupType type, const PopupArgs& args = {}) {
-    UIPopupController* registry = UIPopupController::instance();
-    return registry ? registry->ShowPopupByType(type, args) : nullptr;
-}
-
 }  // namespace
 
 engine::Component* UIController::OpenNewRankPopup() {
-    return Show(PopupType::newRank);
+    return UIPopupController::ShowByType(PopupType::newRank);
 }
 
 engine::Component* UIController::OpenNewEquipmentPopup(int32_t eqType, int eqLevel) {
-    return Show(PopupType::NewEquipment, {static_cast<Data::EquipmentType>(eqType), eqLevel});
+    return UIPopupController::ShowByType(PopupType::NewEquipment,
+                                         {static_cast<Data::EquipmentType>(eqType), eqLevel});
 }
 
 engine::Component* UIController::OpenNewVisualPopup(Data::VisualType type, int id) {
-    return Show(PopupType::NewVisual, {type, id});
+    return UIPopupController::ShowByType(PopupType::NewVisual, {type, id});
 }
 
 engine::Component* UIController::OpenConferenceQuestionPopup() {
-    return Show(PopupType::ConferenceQuestion);
+    return UIPopupController::ShowByType(PopupType::ConferenceQuestion);
 }
 
 engine::Component* UIController::OpenConferenceQuestionReactionPopup() {
-    return Show(PopupType::ConferenceQuestionReaction);
+    return UIPopupController::ShowByType(PopupType::ConferenceQuestionReaction);
 }
 
 void UIController::CloseQuestListPopup(std::function<void()> onComplete) {
@@ -59,15 +55,15 @@ void UIController::CloseQuestListPopup(std::function<void()> onComplete) {
 
 engine::Component* UIController::OpenChellangeRewardPopup(std::shared_ptr<BaseQuestData> questData) {
     if (!questData) return nullptr;
-    return Show(PopupType::ChellangeReward, {std::move(questData)});
+    return UIPopupController::ShowByType(PopupType::ChellangeReward, {std::move(questData)});
 }
 
 engine::Component* UIController::OpenPackOfferPopup(const std::string& packName) {
-    return Show(PopupType::PackOfferPopup, {std::any(packName)});
+    return UIPopupController::ShowByType(PopupType::PackOfferPopup, {std::any(packName)});
 }
 
 engine::Component* UIController::OpenPackOfferPopup(Data::VisualType type, int id) {
-    return Show(PopupType::PackOfferPopup, {type, id});
+    return UIPopupController::ShowByType(PopupType::PackOfferPopup, {type, id});
 }
 
 void UIController::CloseAndOpenCashStore(BasePopup* popup, std::function<void()> afterStore) {

@@ -17,11 +17,6 @@
 
 namespace {
 
-BasePopup* Show(PopupType type, const PopupArgs& args = {}) {
-    UIPopupController* registry = UIPopupController::instance();
-    return registry ? registry->ShowPopupByType(type, args) : nullptr;
-}
-
 bool UsesTabbedStore() {
     return RemoteConfig::RemoteConfig::GetValue("shop_mode") != 0;
 }
@@ -48,9 +43,10 @@ void OnRowSuccess(Data::StoreOfferType offer, Data::CurrencyType type, double gr
 BasePopup* UIController::OpenStorePopup(int32_t tab) {
     if (instance && (instance->isConferenceOpened() || instance->IsDressingRoomActive())) return nullptr;
     if (UsesTabbedStore())
-        return Show(PopupType::StorePopup, {std::any(tab == 1 ? StorePopup::StoreTabType::Packs
-                                                              : StorePopup::StoreTabType::Currency)});
-    return Show(PopupType::OldStorePopup);
+        return UIPopupController::ShowByType(
+            PopupType::StorePopup,
+            {std::any(tab == 1 ? StorePopup::StoreTabType::Packs : StorePopup::StoreTabType::Currency)});
+    return UIPopupController::ShowByType(PopupType::OldStorePopup);
 }
 
 void UIController::CloseStorePopup() {
@@ -59,18 +55,20 @@ void UIController::CloseStorePopup() {
 }
 
 BasePopup* UIController::OpenBeginnerPackOfferPopup() {
-    return Show(PopupType::BeginnerPackOfferPopup);
+    return UIPopupController::ShowByType(PopupType::BeginnerPackOfferPopup);
 }
 
 BasePopup* UIController::OpenStorePurchaseConfirmPopup(int32_t storeOfferType, int32_t currencyType,
                                                        double amount) {
-    return Show(PopupType::StorePurchaseConfirmPopup,
-                {std::any(static_cast<Data::StoreOfferType>(storeOfferType)),
-                 std::any(static_cast<Data::CurrencyType>(currencyType)), std::any(amount)});
+    return UIPopupController::ShowByType(
+        PopupType::StorePurchaseConfirmPopup,
+        {std::any(static_cast<Data::StoreOfferType>(storeOfferType)),
+         std::any(static_cast<Data::CurrencyType>(currencyType)), std::any(amount)});
 }
 
 BasePopup* UIController::OnBeginnerPackPurchaseConfirmPopup() {
-    return Show(PopupType::StorePurchaseConfirmPopup, {std::any(Data::StoreOfferType::BeginnerPack)});
+    return UIPopupController::ShowByType(PopupType::StorePurchaseConfirmPopup,
+                                         {std::any(Data::StoreOfferType::BeginnerPack)});
 }
 
 void UIController::SubscribeStore() {

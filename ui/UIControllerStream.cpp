@@ -15,19 +15,6 @@ engine::Component* ShowAndSetup(UIController& ui, PopupType type, Setup setup) {
     return shown;
 }
 
-// Closes the popup of that type; `then` runs once it has closed, or at once when nothing serves the type.
-void CloseByType(PopupType type, std::function<void()> then) {
-    if (auto* registry = UIPopupController::instance()) {
-        for (const auto& p : registry->popup) {
-            if (p && p->GetPopupType() == type) {
-                p->Hide(std::move(then));
-                return;
-            }
-        }
-    }
-    if (then) then();
-}
-
 }  // namespace
 
 engine::Component* UIController::OpenChooseGamePopup(Controllers::StreamController* streamController) {
@@ -53,7 +40,7 @@ engine::Component* UIController::OpenReadyToPublishStreamPopup(
 }
 
 void UIController::CloseSkipStreamPopup(std::function<void()> onClosed) {
-    CloseByType(PopupType::SkipStreamPopup, std::move(onClosed));
+    UIPopupController::CloseByType(PopupType::SkipStreamPopup, std::move(onClosed));
 }
 
 engine::Component* UIController::OpenRateGameWinPopup(int correct, int all) {
@@ -72,5 +59,5 @@ engine::Component* UIController::OpenRateGameLosePopup(int incorrect, int all) {
 }
 
 void UIController::CloseEventPopup(std::function<void()> onFinish) {
-    CloseByType(PopupType::Event, std::move(onFinish));
+    UIPopupController::CloseByType(PopupType::Event, std::move(onFinish));
 }

@@ -11,26 +11,9 @@
 #include "ui/popups/PrestigePopup.h"
 #include "ui/popups/UIPopupController.h"
 
-namespace {
-
-BasePopup* Show(PopupType type, const PopupArgs& args = {}) {
-    UIPopupController* popups = UIPopupController::instance();
-    return popups ? popups->ShowPopupByType(type, args) : nullptr;
-}
-
-void Close(PopupType type, std::function<void()> onClosed = nullptr) {
-    UIPopupController* popups = UIPopupController::instance();
-    if (popups != nullptr) {
-        popups->ClosePopupByType(type, std::move(onClosed));
-    } else if (onClosed) {
-        onClosed();
-    }
-}
-
-}  // namespace
-
 engine::Component* UIController::OpenAllImprovementsPopup(int32_t activeType) {
-    auto* popup = dynamic_cast<AllImprovementsPopup*>(Show(PopupType::AllImprovements));
+    auto* popup =
+        dynamic_cast<AllImprovementsPopup*>(UIPopupController::ShowByType(PopupType::AllImprovements));
     if (popup != nullptr) popup->Setup(static_cast<PopupType>(activeType));
     return popup;
 }
@@ -56,33 +39,35 @@ engine::Component* UIController::OpenSkillPopup() {
 }
 
 void UIController::CloseImprovementsPopup() {
-    Close(PopupType::AllImprovements);
+    UIPopupController::CloseByType(PopupType::AllImprovements);
 }
 
 engine::Component* UIController::OpenLocationsPopup() {
     if (isconferenceopened || isDressingRoomActive) return nullptr;
-    return Show(PopupType::locations);
+    return UIPopupController::ShowByType(PopupType::locations);
 }
 
 engine::Component* UIController::OpenIncreasePrestigePopup() {
-    return Show(PopupType::IncreasePrestigePopup);
+    return UIPopupController::ShowByType(PopupType::IncreasePrestigePopup);
 }
 
 void UIController::OpenConfirmPrestigePopup(int index, const std::string& icon) {
-    Close(PopupType::IncreasePrestigePopup, [index, icon] {
-        if (Show(PopupType::ConfirmPrestigePopup, {index, icon}) == nullptr)
+    UIPopupController::CloseByType(PopupType::IncreasePrestigePopup, [index, icon] {
+        if (UIPopupController::ShowByType(PopupType::ConfirmPrestigePopup, {index, icon}) == nullptr)
             engine::Debug::LogWarning("Prestige: the confirmation of step " + std::to_string(index) +
                                       " could not open");
     });
 }
 
 void UIController::OpenIncreasePrestigePopupFromConfirm() {
-    Close(PopupType::ConfirmPrestigePopup, [] { (void)Show(PopupType::IncreasePrestigePopup); });
+    UIPopupController::CloseByType(PopupType::ConfirmPrestigePopup, [] {
+        (void)UIPopupController::ShowByType(PopupType::IncreasePrestigePopup);
+    });
 }
 
 void UIController::NewEquipmentHandler(int32_t equipmentType, int level) {
     const auto type = static_cast<Data::EquipmentType>(equipmentType);
-    Close(PopupType::AllImprovements, [type, level] {
+    UIPopupController::CloseByType(PopupType::AllImprovements, [type, level] {
         // When the announcement cannot show, the room still gets its new stage.
         if (instance == nullptr ||
             instance->OpenNewEquipmentPopup(static_cast<int32_t>(type), level) == nullptr)

@@ -75,6 +75,23 @@ void UIPopupController::ClosePopupByType(PopupType popupType, std::function<void
     }
 }
 
+BasePopup* UIPopupController::ShowByType(PopupType popupType, const PopupArgs& args) {
+    UIPopupController* registry = instance();
+    return registry ? registry->ShowPopupByType(popupType, args) : nullptr;
+}
+
+void UIPopupController::CloseByType(PopupType popupType, std::function<void()> then) {
+    if (UIPopupController* registry = instance()) {
+        for (const auto& p : registry->popup) {
+            if (p && p->GetPopupType() == popupType) {
+                p->Hide(std::move(then));
+                return;
+            }
+        }
+    }
+    if (then) then();
+}
+
 void UIPopupController::CloseAndForceAction(PopupType popupType, std::function<void()> onClosed) {
     for (const auto& p : popup) {
         if (!p || p->GetPopupType() != popupType) continue;

@@ -37,6 +37,10 @@ class UIPopupController : public BaseController {
     BasePopup* ShowPopupByType(PopupType popupType, const PopupArgs& args = {});
     // Closes the first popup of that type in the main list; onClosed runs once it has closed.
     void ClosePopupByType(PopupType popupType, std::function<void()> onClosed = nullptr);
+    // Through the scene's registry: the popup shown, or null when it was refused or there is no registry.
+    static BasePopup* ShowByType(PopupType popupType, const PopupArgs& args = {});
+    // Closes the popup of that type; then runs once it has closed, or at once when none serves the type.
+    static void CloseByType(PopupType popupType, std::function<void()> then = nullptr);
     // Closes every popup of that type when something covers the screen; otherwise runs onClosed at once.
     void CloseAndForceAction(PopupType popupType, std::function<void()> onClosed = nullptr);
     bool IsBoosterPopup(PopupType popupType) const;
