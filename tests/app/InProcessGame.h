@@ -25,11 +25,9 @@
 namespace inprocess {
 
 // A fresh folder (emptied first), the store opened in it, a 360 x 640 screen and a consent service that never
-// answers (the SDK decides after its wait, as in every headless run), then frames until the location's main
-// screen is up. Requests are waited for between frames, so their answers come in the frame after they were
-// sent however busy the machine is. beforeStart runs with the store open, before the first scene loads (a
-// test can lay down an older save there). Call it through ASSERT_NO_FATAL_FAILURE.
-inline void BootToLocation(const std::filesystem::path& dir, const std::function<void()>& beforeStart = {}) {
+// answers (the SDK decides after its wait, as in every headless run). Call it through
+// ASSERT_NO_FATAL_FAILURE.
+inline void PrepareFreshGame(const std::filesystem::path& dir) {
     setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -39,6 +37,14 @@ inline void BootToLocation(const std::filesystem::path& dir, const std::function
     engine::Screen::SetResolution(360, 640);
     platform::ConsentService::SetBehaviour(
         {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
+}
+
+// A fresh game (PrepareFreshGame), then frames until the location's main screen is up. Requests are waited
+// for between frames, so their answers come in the frame after they were sent however busy the machine is.
+// beforeStart runs with the store open, before the first scene loads (a test can lay down an older save
+// there). Call it through ASSERT_NO_FATAL_FAILURE.
+inline void BootToLocation(const std::filesystem::path& dir, const std::function<void()>& beforeStart = {}) {
+    ASSERT_NO_FATAL_FAILURE(PrepareFreshGame(dir));
     if (beforeStart) beforeStart();
     RegisterGameScenes();
     engine::SceneManager::LoadScene(0);

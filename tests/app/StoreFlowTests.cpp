@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "InProcessGame.h"
 #include "app/CommandLine.h"
 #include "app/ConsentAnswer.h"
 #include "app/GameBoot.h"
@@ -187,17 +188,10 @@ std::unique_ptr<testsupport::LocalHttpServer> Internet() {
 }
 
 void PlayRowInThisProcess(const RowCase& c) {
-    setenv("TAPCAST_LOOPBACK_ONLY", "1", 1);
     const scriptplay::fs::path dir =
         scriptplay::fs::temp_directory_path() / ("tapcast-store-rows-" + std::to_string(getpid()));
-    scriptplay::fs::remove_all(dir);
-    scriptplay::fs::create_directories(dir);
-    engine::Application::SetPersistentDataPath(dir.string());
+    ASSERT_NO_FATAL_FAILURE(inprocess::PrepareFreshGame(dir));
     std::string error;
-    ASSERT_TRUE(engine::Preferences::Open((dir / "prefs.sqlite").string(), &error)) << error;
-    engine::Screen::SetResolution(360, 640);
-    platform::ConsentService::SetBehaviour(
-        {platform::ConsentService::Reply::Never, platform::ConsentService::Reply::Never, 0});
     auto internet = Internet();
     for (const char* network : {"admob", "yandex"})
         platform::AdNetworkStandIn::Get(network).SetBehaviour(platform::AdFormat::Rewarded, c.rewarded);
