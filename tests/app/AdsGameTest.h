@@ -29,6 +29,7 @@
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
@@ -129,6 +130,24 @@ class ServerTimeGame : public ::testing::Test {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
     }
     bool Shown(const std::string& path) { return app::LookAt(path).visible; }
+    // A press and release at the widget's centre through the input queue, as a finger does, then half a
+    // second of play.
+    void Press(const std::string& path) {
+        const app::PressAim aim = app::AimAt(path);
+        ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+        engine::Input::QueuePointerDown(*aim.point);
+        Frame();
+        engine::Input::QueuePointerUp(*aim.point);
+        Frame();
+        Run(0.5);
+    }
+    // The interstitials every network has shown so far.
+    static int Interstitials() {
+        int shows = 0;
+        for (const char* network : {"admob", "yandex"})
+            shows += platform::AdNetworkStandIn::Get(network).shows(platform::AdFormat::Interstitial);
+        return shows;
+    }
     // Waits (in game time) until the path is shown and pressable, and lets the popup's tween settle.
     bool Until(const std::string& path, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {

@@ -22,12 +22,6 @@ class AudienceAdFlow : public adsgame::AdsGameTest {
   protected:
     // The policy's level gate is open from the first level, so only the switch and the timer decide.
     void Configure() override { engine::Preferences::SetInt("int_level_start", 0); }
-    static int Interstitials() {
-        int shows = 0;
-        for (const char* network : {"admob", "yandex"})
-            shows += platform::AdNetworkStandIn::Get(network).shows(platform::AdFormat::Interstitial);
-        return shows;
-    }
     // Past the policy's interval since the last full-screen ad and an interstitial loaded.
     void NextAdAllowedByTime() {
         Advance(60);

@@ -44,16 +44,6 @@ class DressedFigureFlow : public adsgame::ServerTimeGame {
         ASSERT_TRUE(Until(kChoice + "PlayButton", 60.0));
     }
 
-    void Press(const std::string& path) {
-        const app::PressAim aim = app::AimAt(path);
-        ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
-        engine::Input::QueuePointerDown(*aim.point);
-        Frame();
-        engine::Input::QueuePointerUp(*aim.point);
-        Frame();
-        Run(0.5);
-    }
-
     // The first start's choice: the female streamer in the fifth skin tone, then Play.
     void ChooseFemaleInToneFive() {
         Press(kChoice + "SexPanel/Cell1");

@@ -55,16 +55,6 @@ class RoomModelsFlow : public adsgame::ServerTimeGame {
         PlayerData::ResourcesWrapper()->AddCurrency(Data::CurrencyType::Soft, 1e12);
     }
 
-    void Press(const std::string& path) {
-        const app::PressAim aim = app::AimAt(path);
-        ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
-        engine::Input::QueuePointerDown(*aim.point);
-        Frame();
-        engine::Input::QueuePointerUp(*aim.point);
-        Frame();
-        Run(0.5);
-    }
-
     // Drags the open list up by a row at a time until the path shows, as a thumb would.
     bool ScrollTo(const std::string& path) {
         for (int i = 0; i < 8 && !app::AimAt(path).point; ++i) {

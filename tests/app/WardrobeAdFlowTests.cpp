@@ -35,12 +35,6 @@ class WardrobeAdFlow : public adsgame::AdsGameTest {
         FirebaseAnalytics::EventLogged.Remove(token);
         adsgame::AdsGameTest::TearDown();
     }
-    static int Interstitials() {
-        int shows = 0;
-        for (const char* network : {"admob", "yandex"})
-            shows += platform::AdNetworkStandIn::Get(network).shows(platform::AdFormat::Interstitial);
-        return shows;
-    }
     // Past the policy's interval since the last full-screen ad (on the device clock) and the SDK's own
     // distance between two (in game time), and an interstitial loaded.
     void NextAdAllowedByTime() {
