@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AdsGameTest.h"
+#include "engine/AudioListener.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
@@ -75,6 +76,8 @@ TEST_F(AudienceAdFlow, AFreeTakeIsFollowedByAnInterstitialWhereItsSwitchIsOnAndE
         EXPECT_GE(Soft() - soft, paid);
         EXPECT_LT(Soft() - soft, paid + popup->amount * 0.5 + 20 * Income()) << "paid once";
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the game runs on after the ad";
+        EXPECT_FALSE(engine::AudioListener::pause) << "and is heard again";
+        EXPECT_GT(engine::AudioListener::volume, 0.0f);
         EXPECT_EQ(AdsBehaviour::ShowsRunning(), 0);
     }
     DonatePopup::OnGetDonateEvent.Remove(d);
