@@ -258,7 +258,10 @@ def item_cell():
                      [image("#1E8E3E", True),
                       {"type": "Button", "targetGraphic": "@Buy",
                        "onClick": [{"target": "@", "component": "UIDressingRoomItem", "method": "OnBuyButtonClick"}]}],
-                     [label("Price", fill(), "", size=13, bold=True)]),
+                     # Clothes are paid in hard currency: the gem stands before the price.
+                     [node("Icon", rect(4, 3, 14, 14), [{"type": "Image", "sprite": "hard", "color": "#FFFFFF",
+                                                         "preserveAspect": True, "raycastTarget": False}]),
+                      label("Price", rect(18, 0, 44, 20), "", size=13, bold=True)]),
                 badge(rect(62, 86, 12, 12)),
             ]}
 
