@@ -200,7 +200,11 @@ def dressing_room():
                                    {"type": "Button", "targetGraphic": "@%s/Price" % path,
                                     "onClick": [{"target": "@" + path, "component": "HairColorItem",
                                                  "method": "OnClick"}]}],
-                                  [label("Label", fill(), "5", size=12, bold=True)])]))
+                                  # A colour costs hard currency: the gem stands before the price.
+                                  [node("Icon", rect(1, 2, 10, 10), [{"type": "Image", "sprite": "hard",
+                                                                      "color": "#FFFFFF", "preserveAspect": True,
+                                                                      "raycastTarget": False}]),
+                                   label("Label", rect(10, 0, 14, 14), "5", size=12, bold=True)])]))
     # The title, tabs and lists hang from the panel's top edge, the colour strip sits on its bottom one: the
     # panel is shorter by the strip on the slots that have no colours, so more of the streamer shows.
     top = dict(anchor=(0, 1))

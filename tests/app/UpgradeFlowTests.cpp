@@ -752,8 +752,9 @@ TEST_F(UpgradeFlow, EveryRowsPriceButtonShowsTheSoftCoinBesideItsPrice) {
     }
 }
 
-// Clothes are paid in hard currency: the wardrobe's buy button shows the gem, and takes what it shows.
-TEST_F(UpgradeFlow, AWardrobeItemShowsTheGemBeforeItsPriceAndTakesJustThat) {
+// Clothes and hair colours are paid in hard currency: their buy buttons show the gem, and take what they
+// show.
+TEST_F(UpgradeFlow, WardrobePricesShowTheGemAndAnItemTakesJustWhatItShows) {
     const std::string item =
         "MainGame/StreamerScreens/DressingRoom/Screen/Panel/Lists/List0/Viewport/Content/Item2/";
     Press("MainGame/UI/CanvasMain/BottomPanel/DressRoomButton");
@@ -767,6 +768,13 @@ TEST_F(UpgradeFlow, AWardrobeItemShowsTheGemBeforeItsPriceAndTakesJustThat) {
     ASSERT_GE(before, std::stod(*shown)) << "a new save affords its first top";
     PressWhenReady(item + "Buy", 3.0);
     EXPECT_EQ(PlayerData::ResourcesWrapper()->HardCurrency(), before - std::stod(*shown));
+
+    // A hair colour is sold for hard currency too: its small price carries the gem as well.
+    const std::string panel = "MainGame/StreamerScreens/DressingRoom/Screen/Panel/";
+    Press(panel + "Tabs/Tab1");
+    ASSERT_TRUE(Shown(panel + "Colours/Colour1/Price/Label"));
+    EXPECT_TRUE(Shown(panel + "Colours/Colour1/Price/Icon"));
+    EXPECT_EQ(SpriteOf(panel + "Colours/Colour1/Price/Icon"), "hard");
 }
 
 TEST_F(UpgradeFlow, ANewPlayerHasNoSkillTab) {
