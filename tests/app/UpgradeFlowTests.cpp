@@ -566,6 +566,21 @@ TEST_F(UpgradeFlow, AFifthClothesLevelOpensOneRoulette) {
     engine::Runtime::Run(8.0);
     PressWhenReady(roulette, 3.0);
     ASSERT_TRUE(UntilShown(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0));
+    Frames(60);
+    {
+        // The title takes two lines for clothes: it stays clear of the slot's line, and that of the picture.
+        const auto span = [](const std::string& path) {
+            auto* rect =
+                dynamic_cast<engine::ui::RectTransform*>(app::LookAt(kPopups + path).object->transform());
+            const engine::Rect r = engine::ui::EventSystem::ScreenRect(*rect);
+            return std::pair<float, float>{r.y, r.y + r.height};
+        };
+        const auto apart = [](std::pair<float, float> a, std::pair<float, float> b) {
+            return a.second <= b.first + 0.5f || b.second <= a.first + 0.5f;
+        };
+        EXPECT_TRUE(apart(span("NewVisualPopup/Title"), span("NewVisualPopup/Header")));
+        EXPECT_TRUE(apart(span("NewVisualPopup/Header"), span("NewVisualPopup/Picture")));
+    }
     // Taken, the prize flies to the dressing-room button, and only once it lands does the button's badge
     // light.
     const std::string icon = "MainGame/StreamerScreens/DressingRoom/FlyingIcon";
