@@ -200,7 +200,11 @@ def dressing_room():
                                    {"type": "Button", "targetGraphic": "@%s/Price" % path,
                                     "onClick": [{"target": "@" + path, "component": "HairColorItem",
                                                  "method": "OnClick"}]}],
-                                  [label("Label", fill(), "5", size=12, bold=True)])]))
+                                  # A colour costs hard currency: the gem stands before the price.
+                                  [node("Icon", rect(1, 2, 10, 10), [{"type": "Image", "sprite": "hard",
+                                                                      "color": "#FFFFFF", "preserveAspect": True,
+                                                                      "raycastTarget": False}]),
+                                   label("Label", rect(10, 0, 14, 14), "5", size=12, bold=True)])]))
     # The title, tabs and lists hang from the panel's top edge, the colour strip sits on its bottom one: the
     # panel is shorter by the strip on the slots that have no colours, so more of the streamer shows.
     top = dict(anchor=(0, 1))
@@ -258,7 +262,10 @@ def item_cell():
                      [image("#1E8E3E", True),
                       {"type": "Button", "targetGraphic": "@Buy",
                        "onClick": [{"target": "@", "component": "UIDressingRoomItem", "method": "OnBuyButtonClick"}]}],
-                     [label("Price", fill(), "", size=13, bold=True)]),
+                     # Clothes are paid in hard currency: the gem stands before the price.
+                     [node("Icon", rect(4, 3, 14, 14), [{"type": "Image", "sprite": "hard", "color": "#FFFFFF",
+                                                         "preserveAspect": True, "raycastTarget": False}]),
+                      label("Price", rect(18, 0, 44, 20), "", size=13, bold=True)]),
                 badge(rect(62, 86, 12, 12)),
             ]}
 

@@ -25,6 +25,8 @@
 #include "app/GameBoot.h"
 #include "app/UiProbe.h"
 #include "data/helpers/Extensions.h"
+#include "engine/ui/Image.h"
+#include "data/catalogues/SlotMachineResultInfo.h"
 #include "core/MainController.h"
 #include "core/TimeSyncer.h"
 #include "data/config/Keys.h"
@@ -318,6 +320,7 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
     Shot("slot-open.png");
 
     // The daily free spin: the reels turn, stop on the drawn symbols, and the reward waits to be taken.
+    bool giftShown = false;
     auto spinAndTake = [&](const std::string& lever, bool premium) {
         engine::AudioSource::ClearLog();
         ASSERT_TRUE(Press(kSlot + lever));
@@ -362,6 +365,18 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
             if (const auto at = expected.find(std::string("<sprite=") + icon + ">"); at != std::string::npos)
                 expected.replace(at, 10, std::string("[sprite ") + icon + "]");
         EXPECT_EQ(app::LookAt(kSlot + "Reward/Content/Text").text.value_or(""), expected);
+        if (const auto* won =
+                Data::SlotMachineResultInfo::Instance()->GetResultById(SlotMachineRewards::Current());
+            won != nullptr && won->Type == Data::SlotMachineRewardType::Visual) {
+            // A gift box pictures the bonus item it opens.
+            const std::string bonus =
+                VisualSetup::Current()->GetItemIcon(progress->Visuals().GetNextVisualType(), 200);
+            ASSERT_FALSE(bonus.empty());
+            EXPECT_EQ(
+                app::LookAt(kSlot + "Reward/Content/Icon").object->GetComponent<engine::ui::Image>()->sprite,
+                bonus);
+            giftShown = true;
+        }
         Shot(premium ? "slot-premium-reward.png" : "slot-reward.png");
         for (int i = 0; i < 4 && SlotMachineRewards::Current() >= 0; ++i) {
             ASSERT_TRUE(Press(kSlot + "Reward/TakeButton"));
@@ -372,6 +387,7 @@ TEST_F(GamesFlow, TheFreeSpinComesOnceADayATokenSpinCostsOneAndABoughtPremiumSpi
         EXPECT_TRUE(machine->IsFree());
     };
     spinAndTake("LeverSimple", false);
+    EXPECT_TRUE(giftShown) << "the first spin wins the gift box";
     EXPECT_FALSE(progress->IsFreeSpinAvailable()) << "the free spin is used for today";
     EXPECT_TRUE(Shown(kSlot + "LeverPremium")) << "the premium look until tomorrow";
     Run(1.0);

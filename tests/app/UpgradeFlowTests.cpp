@@ -424,6 +424,12 @@ bool UntilShown(const std::string& path, double seconds) {
 }
 
 // Presses once the widget takes a press (a popup's buttons wake a moment after it opens).
+std::string SpriteOf(const std::string& path) {
+    const app::WidgetLook look = app::LookAt(path);
+    auto* image = look.object ? look.object->GetComponent<engine::ui::Image>() : nullptr;
+    return image ? image->sprite : std::string();
+}
+
 void PressWhenReady(const std::string& path, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !app::AimAt(path).point; ++i) Frames(1);
     Press(path);
@@ -560,6 +566,21 @@ TEST_F(UpgradeFlow, AFifthClothesLevelOpensOneRoulette) {
     engine::Runtime::Run(8.0);
     PressWhenReady(roulette, 3.0);
     ASSERT_TRUE(UntilShown(kPopups + "NewVisualPopup/Buttons/TakeButton", 3.0));
+    Frames(60);
+    {
+        // The title takes two lines for clothes: it stays clear of the slot's line, and that of the picture.
+        const auto span = [](const std::string& path) {
+            auto* rect =
+                dynamic_cast<engine::ui::RectTransform*>(app::LookAt(kPopups + path).object->transform());
+            const engine::Rect r = engine::ui::EventSystem::ScreenRect(*rect);
+            return std::pair<float, float>{r.y, r.y + r.height};
+        };
+        const auto apart = [](std::pair<float, float> a, std::pair<float, float> b) {
+            return a.second <= b.first + 0.5f || b.second <= a.first + 0.5f;
+        };
+        EXPECT_TRUE(apart(span("NewVisualPopup/Title"), span("NewVisualPopup/Header")));
+        EXPECT_TRUE(apart(span("NewVisualPopup/Header"), span("NewVisualPopup/Picture")));
+    }
     // Taken, the prize flies to the dressing-room button, and only once it lands does the button's badge
     // light.
     const std::string icon = "MainGame/StreamerScreens/DressingRoom/FlyingIcon";
@@ -700,6 +721,8 @@ TEST_F(MigratedUpgradeFlow, AHeldSkillShowsItsTabAndIsUpgradedFromTheOlderBalanc
     ASSERT_GT(price, 0);
     EXPECT_EQ(app::LookAt(row + "Button/Face/PricePanel/Price").text,
               std::optional<std::string>(std::to_string(price)));
+    EXPECT_EQ(SpriteOf(row + "Button/Face/PricePanel/Icon"), "soft")
+        << "the older balance is soft currency too";
     const int64_t balance = older.GetSoftCurrency();
     const double live = Soft();
     const int upgrades = older.SkillUpgradeCount();
@@ -716,6 +739,57 @@ TEST_F(MigratedUpgradeFlow, AHeldSkillShowsItsTabAndIsUpgradedFromTheOlderBalanc
     EXPECT_FALSE(app::LookAt(row + "Button").interactable) << "the row followed the older balance";
     TapOn(row + "Button");
     EXPECT_EQ(older.GetSkillLevel(Data::SkillType::Moba), 4);
+}
+
+// Every price a row asks is paid in soft currency, and its button says so with the coin, as the store's do.
+TEST_F(UpgradeFlow, EveryRowsPriceButtonShowsTheSoftCoinBesideItsPrice) {
+    SetSoft(1e9);
+    OpenUpgrades();
+    for (const std::string kind : {"Equipment", "Visual", "Improvements"}) {
+        SCOPED_TRACE(kind);
+        Press(kUpgrades + "Tabs/" + kind);
+        Frames(2);
+        const std::string content = kUpgrades + "Panels/" + kind + "/Viewport/Content/";
+        const std::string row = content + (kind == "Equipment" ? "EquipmentRow0"
+                                           : kind == "Visual"  ? "VisualRow0"
+                                                               : "ImprovementRow0");
+        const std::string panel = row + "/Button/Face/PricePanel/";
+        ASSERT_TRUE(Shown(panel + "Price"));
+        EXPECT_TRUE(Shown(panel + "Icon"));
+        EXPECT_EQ(SpriteOf(panel + "Icon"), "soft");
+        const auto rectOf = [](const std::string& path) {
+            auto* rect = dynamic_cast<engine::ui::RectTransform*>(app::LookAt(path).object->transform());
+            return engine::ui::EventSystem::ScreenRect(*rect);
+        };
+        const auto icon = rectOf(panel + "Icon");
+        const auto price = rectOf(panel + "Price");
+        EXPECT_LE(icon.x + icon.width, price.x + 1.0f) << "the coin stands before the price, not on it";
+    }
+}
+
+// Clothes and hair colours are paid in hard currency: their buy buttons show the gem, and take what they
+// show.
+TEST_F(UpgradeFlow, WardrobePricesShowTheGemAndAnItemTakesJustWhatItShows) {
+    const std::string item =
+        "MainGame/StreamerScreens/DressingRoom/Screen/Panel/Lists/List0/Viewport/Content/Item2/";
+    Press("MainGame/UI/CanvasMain/BottomPanel/DressRoomButton");
+    for (int i = 0; i < 600 && !app::AimAt(item + "Buy").point; ++i) Frames(1);
+    Frames(90);  // the wardrobe slides into place and the streamer lands in the room
+    ASSERT_TRUE(Shown(item + "Buy/Icon"));
+    EXPECT_EQ(SpriteOf(item + "Buy/Icon"), "hard");
+    const std::optional<std::string> shown = app::LookAt(item + "Buy/Price").text;
+    ASSERT_TRUE(shown.has_value());
+    const double before = PlayerData::ResourcesWrapper()->HardCurrency();
+    ASSERT_GE(before, std::stod(*shown)) << "a new save affords its first top";
+    PressWhenReady(item + "Buy", 3.0);
+    EXPECT_EQ(PlayerData::ResourcesWrapper()->HardCurrency(), before - std::stod(*shown));
+
+    // A hair colour is sold for hard currency too: its small price carries the gem as well.
+    const std::string panel = "MainGame/StreamerScreens/DressingRoom/Screen/Panel/";
+    Press(panel + "Tabs/Tab1");
+    ASSERT_TRUE(Shown(panel + "Colours/Colour1/Price/Label"));
+    EXPECT_TRUE(Shown(panel + "Colours/Colour1/Price/Icon"));
+    EXPECT_EQ(SpriteOf(panel + "Colours/Colour1/Price/Icon"), "hard");
 }
 
 TEST_F(UpgradeFlow, ANewPlayerHasNoSkillTab) {

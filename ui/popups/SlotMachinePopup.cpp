@@ -168,6 +168,16 @@ void SlotMachineRewardPopup::Show(const std::vector<int>& rewardIdList, bool isP
     if (content) content->Refresh(SlotMachineRewards::Current(), isPremiumRewards);
 }
 
+std::string SlotMachineRewardPopupContent::BonusItemIcon() {
+    const VisualSetup* setup = VisualSetup::Current();
+    auto* progress = PlayerData::ProgressWrapper();
+    if (setup != nullptr && progress != nullptr) {
+        std::string icon = setup->GetItemIcon(progress->Visuals().GetNextVisualType(), 200);
+        if (!icon.empty()) return icon;
+    }
+    return "slot_gift";
+}
+
 void SlotMachineRewardPopupContent::Refresh(int id, bool isPremium) {
     engine::Transform& t = *transform();
     engine::Tweens::Kill(&t);
@@ -182,7 +192,9 @@ void SlotMachineRewardPopupContent::Refresh(int id, bool isPremium) {
     if (effect) effect->SetActive(result != nullptr && result->Type != Data::SlotMachineRewardType::Money);
     if (icon && result && types) {
         std::string sprite = types->GetIcon(result->Type).value_or("");
-        if (result->Type == Data::SlotMachineRewardType::Visual) sprite = "slot_gift";
+        // A gift box shows the bonus item it opens (the next slot's item 200); the plain box while that has
+        // no picture.
+        if (result->Type == Data::SlotMachineRewardType::Visual) sprite = BonusItemIcon();
         const auto slash = sprite.rfind('/');
         if (slash != std::string::npos) sprite = "slot_" + sprite.substr(slash + 1);
         icon->SetSprite(sprite);

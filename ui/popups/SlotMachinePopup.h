@@ -76,6 +76,8 @@ class SlotMachineRewardPopupContent : public engine::Component {
     TAPCAST_FIELDS(SlotMachineRewardPopupContent, engine::Component, textMeshContainer, icon, effect)
 
     void Refresh(int id, bool isPremium);
+    // The picture of a gift box reward: the bonus item it opens.
+    static std::string BonusItemIcon();
 };
 
 // The rewards of a spin, one at a time; the take button grants the one shown.
