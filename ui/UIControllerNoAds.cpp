@@ -2,6 +2,7 @@
 // settings' ads switch), the second from the store's row or the settings' button.
 #include "data/save/PlayerData.h"
 #include "engine/Debug.h"
+#include "services/AdsBehaviour.h"
 #include "ui/UIController.h"
 #include "ui/popups/UIPopupController.h"
 
@@ -63,6 +64,8 @@ void UIController::OnNoAds2Success() {
 }
 
 void UIController::SubscribeNoAds() {
+    // The first interstitial that comes due puts the no-ads buttons back in their hidden start state.
+    AdsBehaviour::InterstitialShown.Add(this, &UIController::InitNoAds);
     if (auto* settings = PlayerData::PlayerSettingsWrapper()) {
         settings->NoAdsSuccess.Add(this, &UIController::OnNoAdsSuccess);
         settings->NoAds2Success.Add(this, &UIController::OnNoAds2Success);
@@ -71,6 +74,7 @@ void UIController::SubscribeNoAds() {
 
 // A wrapper replaced since (the save reloaded) took its handlers with it; the current one may hold none.
 void UIController::UnSubscribeNoAds() {
+    AdsBehaviour::InterstitialShown.Remove(this, &UIController::InitNoAds);
     if (auto* settings = PlayerData::PlayerSettingsWrapper()) {
         settings->NoAdsSuccess.RemoveAll(this);
         settings->NoAds2Success.RemoveAll(this);

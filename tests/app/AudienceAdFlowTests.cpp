@@ -121,3 +121,19 @@ TEST_F(AudienceAdFlow, ATakeButtonSinksOntoItsShadowWhileHeldAndRisesWhenLetGo) 
     Run(1.0);
     EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
+
+TEST_F(AudienceAdFlow, TheFirstInterstitialThatComesDueHidesTheNoAdsButtons) {
+    engine::Preferences::SetInt("int_new_donation", 1);
+    engine::Preferences::SetInt("ShowInterstitial", 0);
+    UIController* ui = UIController::instance;
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->noAdsButton);
+    Advance(60);
+    Run(1.0);
+    ui->noAdsButton->gameObject()->SetActive(true);
+    // The donation's free take asks the ad policy, which finds its first interstitial due.
+    ASSERT_NE(UIController::instance->OpenDonatePopup(), nullptr);
+    ASSERT_TRUE(Play("donate-take.txt"));
+    EXPECT_EQ(engine::Preferences::GetInt("ShowInterstitial", 0), 1);
+    EXPECT_FALSE(ui->noAdsButton->gameObject()->activeSelf());
+}

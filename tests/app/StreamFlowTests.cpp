@@ -347,8 +347,11 @@ TEST_P(RateGameTakes, PayTheWholeSumForAVideoAndAThirdOtherwiseOnceKeptInTheSave
               std::to_string(static_cast<long long>(sum)))
         << "the row shows the game's sum";
     EXPECT_EQ(app::LookAt(popup + "VideoButton/Face/Label").text.value_or(""),
-              std::to_string(static_cast<long long>(sum)))
+              "+" + std::to_string(static_cast<long long>(sum)))
         << "the video button shows the whole sum its video pays";
+    EXPECT_EQ(app::LookAt(popup + "TakeButton/Face/Label").text.value_or(""),
+              "+" + std::to_string(static_cast<long long>(third)))
+        << "the take button shows the third it pays";
     EXPECT_TRUE(app::LookAt(popup + "VideoButton").visible);
     if (c.take == RateTake::VideoReportedTwice)
         Shot(std::string("rate-game-") + (c.perfect ? "win" : "reward") + ".png");

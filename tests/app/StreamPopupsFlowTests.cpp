@@ -20,7 +20,11 @@
 #include "engine/Format.h"
 #include "engine/Transform.h"
 #include "ui/UIController.h"
+#include "data/save/ProgressTables.h"
+#include "ui/popups/AudienceRewards.h"
 #include "ui/popups/BasePopup.h"
+#include "ui/popups/NewLevelPopup.h"
+#include "ui/popups/NewRankPopup.h"
 #include "ui/popups/OfferPopups.h"
 #include "ui/popups/QuestPopups.h"
 #include "progression/quests/QuestEventHooks.h"
@@ -427,3 +431,49 @@ TEST_F(StreamGameFlow, TheChallengeOfferFollowsTheLanguageAndTheVipRewardsLampsB
 }
 
 }  // namespace
+
+// ---- the level and rank rewards in free-reward mode ----
+
+// With the free-rewards perk both reward popups show in their rows the multiplied reward that their accept
+// button pays, levelled up by the new-level button until the first rank comes.
+TEST_F(StreamGameFlow, InFreeRewardModeTheLevelAndRankRowsShowTheMultipliedReward) {
+    auto* progress = PlayerData::ProgressWrapper();
+    auto* table = PlayerSaveData::ProgressTables::Table("Rank");
+    ASSERT_NE(table, nullptr);
+    const int rankLevel = table->GetRankLevel("Rank", progress->Rank() + 1);
+    ASSERT_GT(rankLevel, progress->Level() + 1);
+    PlayerData::PlayerSettingsWrapper()->IsFreeReward(true);
+    bool sawLevel = false, sawRank = false;
+    while (!sawRank) {
+        SendOffersAway();
+        progress->AddLevelProgress(progress->GetTargetLevelValue() + 1.0);
+        ASSERT_TRUE(Until("MainGame/UI/CanvasMain/TopPanel/NewLevelButton", 5.0, 0.5));
+        SendOffersAway();
+        ASSERT_TRUE(Press("MainGame/UI/CanvasMain/TopPanel/NewLevelButton"));
+        Run(0.5);
+        if (auto* rank = Open<NewRankPopup>()) {
+            sawRank = true;
+            EXPECT_EQ(progress->Level(), rankLevel);
+            EXPECT_EQ(rank->softCountLabel->text,
+                      AudienceRewards::Short(rank->softCount * rank->rewardMultiply));
+            EXPECT_EQ(rank->hardCountLabel->text,
+                      AudienceRewards::Short(rank->hardCount * rank->rewardMultiply));
+            EXPECT_EQ(rank->viewersCountLabel->text,
+                      AudienceRewards::Plus(rank->viewersCount * rank->rewardMultiply));
+            Run(2.5);
+            ASSERT_TRUE(Press(kPopupLayer + "NewRankPopup/Buttons/CollectButton"));
+        } else {
+            auto* level = Open<NewLevelPopup>();
+            ASSERT_NE(level, nullptr);
+            sawLevel = true;
+            EXPECT_EQ(level->softAmountLabel->text,
+                      AudienceRewards::Short(level->softAmount * level->rewardMultiply));
+            Run(2.5);
+            ASSERT_TRUE(Press(kPopupLayer + "NewLevelPopup/Buttons/CollectButton"));
+        }
+        Run(1.0);
+        ASSERT_LE(progress->Level(), rankLevel);
+    }
+    EXPECT_TRUE(sawLevel);
+    PlayerData::PlayerSettingsWrapper()->IsFreeReward(false);
+}

@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/Camera.h"
 #include "ui/UIController.h"
+#include "ui/popups/AudienceRewards.h"
 #include "ui/popups/NewEquipmentPopup.h"
 #include "ui/popups/StreamPopups.h"
 
@@ -176,6 +177,11 @@ TEST_F(StreamWorldFlow, ARatingResultRefusedByAnotherPopupIsOfferedWhenItClosesA
     const double paid = CommentRateController::instance->PendingResult()->FreeAmount();
     ASSERT_GT(paid, 0.0) << CommentRateController::instance->PendingResult()->amount << " income "
                          << Income();
+    // Each button says what it pays: the take its third, the video the whole sum the row shows.
+    EXPECT_EQ(app::LookAt(kPopupLayer + "RateGameRewardPopup/TakeButton/Face/Label").text.value_or(""),
+              AudienceRewards::Plus(paid));
+    EXPECT_EQ(app::LookAt(kPopupLayer + "RateGameRewardPopup/VideoButton/Face/Label").text.value_or(""),
+              AudienceRewards::Plus(CommentRateController::instance->PendingResult()->amount));
     ASSERT_TRUE(Press(kPopupLayer + "RateGameRewardPopup/TakeButton"));
     EXPECT_GE(scriptplay::SavedSoft(Stored()), soft + paid)
         << "the reward is in the store the moment it is taken";

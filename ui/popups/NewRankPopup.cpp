@@ -62,10 +62,12 @@ void NewRankPopup::Init() {
     hardCount = Sum(Data::Constants::HardMoneyAmountForNewRank());
 
     SetLabel(rankName, Kestrova::Localization::LocalizeTextCulture::ToUpper(progress->GetCurrentRankName()));
-    SetLabel(viewersCountLabel, Plus(viewersCount));
-    SetLabel(subscribersCountLabel, Plus(subscribersCount));
-    SetLabel(softCountLabel, Short(softCount));
-    SetLabel(hardCountLabel, Short(hardCount));
+    // As on the new-level popup, the rows show the multiplied reward in free-reward mode.
+    const double rows = IsFreeReward() ? rewardMultiply : 1;
+    SetLabel(viewersCountLabel, Plus(Times(viewersCount, rows)));
+    SetLabel(subscribersCountLabel, Plus(Times(subscribersCount, rows)));
+    SetLabel(softCountLabel, Short(Times(softCount, rows)));
+    SetLabel(hardCountLabel, Short(Times(hardCount, rows)));
     const std::string multiplied =
         Plus(Times(softCount, rewardMultiply)) + "  " + Plus(Times(hardCount, rewardMultiply)) + "\u2666";
     if (adsRewardButton) adsRewardButton->SetText(multiplied);

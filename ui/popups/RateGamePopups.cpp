@@ -35,7 +35,9 @@ void RateGamePaidPopup::Setup(int32_t correct, int32_t all) {
     amount = Amount(ActiveIncome());
     SetLabel(descriptionLabel, Score(DescriptionKey(), correctRateCount, allRateCount));
     SetLabel(moneyLabel, Short(amount));
-    SetLabel(videoLabel, Short(amount));
+    // Each button says what it pays: the take a third, the video the whole sum.
+    SetLabel(takeLabel, Plus(RateGameResult::FreeShare(amount)));
+    SetLabel(videoLabel, Plus(amount));
 }
 
 void RateGamePaidPopup::OnCollectButtonClick() {

@@ -15,6 +15,8 @@ class RateGamePaidPopup : public StreamPopupBase {
   public:
     engine::Ref<engine::ui::Text> descriptionLabel;
     engine::Ref<engine::ui::Text> moneyLabel;
+    // The take button's face: the third it pays.
+    engine::Ref<engine::ui::Text> takeLabel;
     // The video button's face: the whole sum its video pays.
     engine::Ref<engine::ui::Text> videoLabel;
     // The full sum, kept whole as a double so a large income never wraps.
@@ -22,7 +24,7 @@ class RateGamePaidPopup : public StreamPopupBase {
     int32_t correctRateCount = 0;
     int32_t allRateCount = 0;
 
-    TAPCAST_FIELDS(RateGamePaidPopup, StreamPopupBase, descriptionLabel, moneyLabel, videoLabel)
+    TAPCAST_FIELDS(RateGamePaidPopup, StreamPopupBase, descriptionLabel, moneyLabel, takeLabel, videoLabel)
     TAPCAST_METHODS(RateGamePaidPopup, StreamPopupBase, OnCollectButtonClick)
 
     void Setup(int32_t correct, int32_t all);
