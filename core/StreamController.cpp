@@ -361,13 +361,13 @@ StreamController::SkipResult StreamController::SkipByVideo() {
     return SkipResult::Skipped;
 }
 
-bool StreamController::TakeReward(int perfomanceId, bool doubled) {
+bool StreamController::TakeReward(int perfomanceId, bool doubled, double shownSoft) {
     if (State() != StreamState::AwaitingPublication || isDoneAnimating) return false;
     auto* progress = Progress();
     auto* resources = PlayerData::ResourcesWrapper();
     if (progress == nullptr || resources == nullptr) return false;
     const int rating = std::clamp(perfomanceId, 0, std::max(stateCount, 1) - 1);
-    double soft = GetStreamRewardAmount(rating) * (doubled ? 2.0 : 1.0);
+    double soft = (shownSoft >= 0.0 ? shownSoft : GetStreamRewardAmount(rating)) * (doubled ? 2.0 : 1.0);
     if (!std::isfinite(soft) || soft < 0) soft = 0;
     const double bonus = GetStreamIncomePerc(rating);
     if (soft > 0) {

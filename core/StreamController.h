@@ -122,7 +122,9 @@ class StreamController : public BaseController {
     // Publishes the finished stream with this rating: pays its soft currency (twice after a rewarded video)
     // as currency and level progress, adds its income bonus once, and ends the stream. False (nothing paid)
     // unless the stream awaits publication, so a repeated press pays nothing more.
-    bool TakeReward(int perfomanceId, bool doubled);
+    // Pays the reward of that rating (twice over when doubled): shownSoft, the sum the reward popup showed,
+    // when given, so a change of income during the popup's show changes nothing the player was promised.
+    bool TakeReward(int perfomanceId, bool doubled, double shownSoft = -1.0);
 
     TAPCAST_FIELDS(StreamController, BaseController, streamTapGenerator, streamGamesSettings, streamButton,
                    streamPanel, doneAnimationTime, stateCount, normalSpeed)

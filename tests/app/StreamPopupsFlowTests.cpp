@@ -270,6 +270,11 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
     ASSERT_TRUE(CanPress(kReward + "Buttons/TakeButton"));
     LooksRight("stream-reward.png");
 
+    // The income grows while the popup is up (a bonus of another stream, a guest's event): the take still
+    // pays what was shown.
+    Progress().StreamsIncomePercTotal(Progress().StreamsIncomePercTotal() + 4.0);
+    Resources().Economics().RecalculateIncome();
+    ASSERT_NE(stream->GetStreamRewardAmount(best), sum);
     {
         SoftGrants paid(sum);
         ASSERT_TRUE(PressTwice(kReward + "Buttons/TakeButton"));
@@ -279,7 +284,7 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
     EXPECT_EQ(stream->State(), StreamController::StreamState::Idle);
     const nlohmann::json saved = Saved();
     EXPECT_EQ(saved["ProgressData"]["ActiveStreamCount"], 1);
-    EXPECT_DOUBLE_EQ(saved["ProgressData"]["StreamsIncomePercTotal"].get<double>(), bonus);
+    EXPECT_DOUBLE_EQ(saved["ProgressData"]["StreamsIncomePercTotal"].get<double>(), 4.0 + bonus);
 }
 
 // Too little hard currency for the skip opens the store once the skip popup has gone, and the recording

@@ -295,7 +295,7 @@ engine::Routine StreamRewardPopup::ShowRoutine() {
 void StreamRewardPopup::Publish(bool doubled) {
     if (taken || streamController == nullptr) return;
     taken = true;
-    (void)streamController->TakeReward(randomPerfomanceValue, doubled);
+    (void)streamController->TakeReward(randomPerfomanceValue, doubled, softReward);
     Hide();
 }
 
