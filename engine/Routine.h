@@ -2,9 +2,12 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -98,6 +101,18 @@ struct RoutinePromise {
     void unhandled_exception();
 };
 
+// GCC 12 runs the destructor of a lambda (or any aggregate) made inside a co_await expression twice,
+// whether the wait is over at once or not: a shared_ptr captured there is released twice. A
+// condition written in place must therefore hold nothing its destructor releases (capture plain
+// pointers or references); one that owns something is named first and passed by name, so the
+// wait copies it and each copy is destroyed once.
+template <class F>
+concept InPlaceConditionOwnsNothing =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
+template <class F>
+concept WaitCondition = InPlaceConditionOwnsNothing<F> && std::predicate<F&>;
+
 // Records what the routine now waits for.
 void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait);
 double ScaledNow();
@@ -160,8 +175,11 @@ struct WaitForEndOfFrame {
 };
 
 // Goes on once pred() is true, checked each frame after Update (at once if it already is).
+// A condition that owns a shared_ptr is named first: `auto done = [request] { return request->isDone(); };
+// co_await WaitUntil(done);` (see InPlaceConditionOwnsNothing).
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+    template <detail::WaitCondition F>
+    explicit WaitUntil(F&& p) : pred(std::forward<F>(p)) {}
     std::function<bool()> pred;
     bool await_ready() const { return pred && pred(); }
     void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
@@ -172,7 +190,8 @@ struct WaitUntil {
 
 // Goes on once pred() is false, checked each frame after Update (at once if it already is).
 struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> p) : pred(std::move(p)) {}
+    template <detail::WaitCondition F>
+    explicit WaitWhile(F&& p) : pred(std::forward<F>(p)) {}
     std::function<bool()> pred;
     bool await_ready() const { return !pred || !pred(); }
     void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {

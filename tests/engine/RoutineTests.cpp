@@ -6,6 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -150,6 +151,77 @@ TEST_F(RoutineTest, WaitUntilAndWhileCheckEachFrame) {
     Frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"until", "while", "at once"}));
 }
+
+namespace {
+
+// Counts the copies alive, so a test sees a condition's captures released once each.
+struct Held {
+    static inline int alive = 0;
+    Held() { ++alive; }
+    Held(const Held&) { ++alive; }
+    Held(Held&&) noexcept { ++alive; }
+    Held& operator=(const Held&) = default;
+    ~Held() { --alive; }
+};
+
+struct ConditionCase {
+    const char* name;
+    Routine (*make)(const bool* flag, bool* done);
+    bool flagAtStart;
+    bool flagLater;
+};
+
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Conditions that own something are named before the wait.
+Routine UntilOwning(const bool* flag, bool* done) {
+    const auto raised = [flag, held = Held{}] { return *flag; };
+    co_await WaitUntil(raised);
+    *done = true;
+}
+Routine WhileOwning(const bool* flag, bool* done) {
+    const auto raised = [flag, held = Held{}] { return *flag; };
+    co_await WaitWhile(raised);
+    *done = true;
+}
+
+// Written inside the co_await, such a condition would be destroyed twice, so the waits refuse it.
+struct OwningCondition {
+    Held held;
+    bool operator()() const { return true; }
+};
+static_assert(!std::is_constructible_v<WaitUntil, OwningCondition>);
+static_assert(!std::is_constructible_v<WaitWhile, OwningCondition>);
+static_assert(std::is_constructible_v<WaitUntil, const OwningCondition&>);
+static_assert(std::is_constructible_v<WaitWhile, OwningCondition&>);
+static_assert(std::is_constructible_v<WaitUntil, bool (*)()>);
+
+}  // namespace
+
+class RoutineConditionTest : public RoutineTest, public ::testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(RoutineConditionTest, ConditionCapturesAreReleasedOnce) {
+    const ConditionCase& cc = GetParam();
+    Held::alive = 0;
+    bool flag = cc.flagAtStart;
+    bool done = false;
+    RoutineHandle h = host->StartRoutine(cc.make(&flag, &done));
+    Frames(1);
+    flag = cc.flagLater;
+    Frames(2);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(h.isRunning());
+    EXPECT_EQ(Held::alive, 0) << "every copy the condition held is gone, none twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routine, RoutineConditionTest,
+                         ::testing::Values(ConditionCase{"UntilAlreadyTrue", UntilOwning, true, true},
+                                           ConditionCase{"UntilTrueLater", UntilOwning, false, true},
+                                           ConditionCase{"WhileAlreadyFalse", WhileOwning, false, false},
+                                           ConditionCase{"WhileFalseLater", WhileOwning, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 Routine Inner(std::vector<std::string>* out, bool fail) {
     Cleanup c{"inner:cleanup"};
