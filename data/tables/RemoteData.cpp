@@ -188,7 +188,7 @@ engine::Routine RemoteData::FetchDataRoutine() {
     request->timeout = timeout > 0 ? timeout : 5;
     Log("Requesting data...");
     request->SendWebRequest();
-    // The routine's frame keeps the request; a wait already over would release a captured copy twice.
+    // The routine's frame keeps the request; the condition holds a plain pointer (see WaitUntil).
     engine::WebRequest* pending = request.get();
     co_await engine::WaitUntil([pending] { return pending->isDone(); });
     const auto alive = weak.lock();

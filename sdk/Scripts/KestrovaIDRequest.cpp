@@ -172,7 +172,7 @@ engine::Routine KestrovaIDCheck::ValidateIds(std::shared_ptr<std::optional<bool>
     co_await engine::NextFrame();
     const auto outcome = std::make_shared<Outcome>();
     Start(outcome);
-    // The frame keeps the outcome alive; a wait already over would release a captured copy twice.
+    // The frame keeps the outcome alive; the condition holds a plain pointer (see WaitUntil).
     const Outcome* seen = outcome.get();
     co_await engine::WaitUntil([seen] { return seen->done; });
     Report(*seen);
