@@ -150,8 +150,8 @@ TEST_F(ParticleDraw, TheNewDeviceBurstIsDrawnWhereTheModelAppearsAndGoneOnceItDi
     auto* burst = look.object->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(burst, nullptr);
     const engine::Color spark = burst->main.startColor;
-    const engine::Rect r =
-        engine::ui::EventSystem::ScreenRect(*static_cast<engine::ui::RectTransform*>(look.object->transform()));
+    const engine::Rect r = engine::ui::EventSystem::ScreenRect(
+        *static_cast<engine::ui::RectTransform*>(look.object->transform()));
     const int x = static_cast<int>(r.x + r.width / 2);
     const int y = engine::Screen::height() - static_cast<int>(r.y + r.height / 2);
 
