@@ -83,7 +83,32 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Spawn(int count) {
     const int room = std::max(0, main.maxParticles) - static_cast<int>(particles_.size());
     const int n = std::clamp(count, 0, room);
-    particles_.insert(particles_.end(), static_cast<std::size_t>(n), std::max(0.0f, main.startLifetime));
+    for (int i = 0; i < n; ++i) particles_.push_back(Born(std::max(0.0f, main.startLifetime)));
+}
+
+ParticleSystem::Live ParticleSystem::Born(float life) {
+    // Spread evenly round the emitter by the golden angle, so a burst reads as a ring of sparks and the
+    // same run always looks the same.
+    const float angle = 2.3999632f * static_cast<float>(born_++);
+    return {life, {std::cos(angle), std::sin(angle), 0.0f}};
+}
+
+std::vector<ParticleSystem::Particle> ParticleSystem::Particles() const {
+    std::vector<Particle> out;
+    out.reserve(particles_.size());
+    const float lifetime = std::max(1.0e-6f, main.startLifetime);
+    for (const Live& p : particles_) {
+        const float left = std::clamp(p.life / lifetime, 0.0f, 1.0f);
+        const float age = lifetime * (1.0f - left);
+        Color color = main.startColor;
+        color.a *= left;
+        out.push_back({p.heading * (main.startSpeed * age), main.startSize, color});
+    }
+    return out;
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
+    return Systems();
 }
 
 bool ParticleSystem::isEmitting() const {
@@ -94,8 +119,8 @@ bool ParticleSystem::isEmitting() const {
 void ParticleSystem::Simulate(float dt) {
     if (paused_) return;
     const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, main.simulationSpeed));
-    for (float& life : particles_) life -= static_cast<float>(step);
-    std::erase_if(particles_, [](float life) { return life <= 0.0f; });
+    for (Live& p : particles_) p.life -= static_cast<float>(step);
+    std::erase_if(particles_, [](const Live& p) { return p.life <= 0.0f; });
     if (!playing_) return;
     double used = 0.0;  // of this step, spent waiting for the start delay
     if (delayLeft_ > 0.0) {
@@ -118,7 +143,7 @@ void ParticleSystem::Simulate(float dt) {
             if (static_cast<int>(particles_.size()) >= std::max(0, main.maxParticles)) break;
             const double bornAt = used + (i - emitCarry_) / rate;
             const double life = lifetime - (step - bornAt);
-            if (life > 0.0) particles_.push_back(static_cast<float>(life));
+            if (life > 0.0) particles_.push_back(Born(static_cast<float>(life)));
         }
         emitCarry_ = total - births;
     }

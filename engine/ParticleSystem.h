@@ -3,7 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include <string>
+
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Reflect.h"
 
 namespace engine {
@@ -24,8 +27,14 @@ class ParticleSystem : public Component {
         float simulationSpeed = 1.0f;
         bool useUnscaledTime = false;
         bool playOnAwake = true;
+        // How a particle looks: it flies out from the emitter at this speed (units per second, in the
+        // emitter's space: canvas units on a UI object), this wide, in this colour, fading as it ages.
+        float startSpeed = 5.0f;
+        float startSize = 1.0f;
+        Color startColor = Color::white();
         TAPCAST_FIELDS(MainModule, reflect::NoBase, duration, loop, startLifetime, startDelayMultiplier,
-                       maxParticles, simulationSpeed, useUnscaledTime, playOnAwake)
+                       maxParticles, simulationSpeed, useUnscaledTime, playOnAwake, startSpeed, startSize,
+                       startColor)
     };
     struct EmissionModule {
         bool enabled = true;
@@ -39,7 +48,20 @@ class ParticleSystem : public Component {
 
     MainModule main;
     EmissionModule emission;
-    TAPCAST_FIELDS(ParticleSystem, Component, main, emission)
+    // The picture each particle shows; empty: a small soft square in its colour.
+    std::string sprite;
+    TAPCAST_FIELDS(ParticleSystem, Component, main, emission, sprite)
+
+    // One live particle as drawn: where it is in the emitter's own space, how wide, its colour and alpha.
+    struct Particle {
+        Vector3 position;
+        float size = 0.0f;
+        Color color;
+    };
+    // The live particles, oldest first.
+    [[nodiscard]] std::vector<Particle> Particles() const;
+    // The systems enabled now, with particles or not; empty when none is in any scene.
+    [[nodiscard]] static const std::vector<ParticleSystem*>& Enabled();
 
     // Starts (or restarts after Stop) emitting, after the start delay; with children, their systems too.
     void Play(bool withChildren = true);
@@ -71,7 +93,14 @@ class ParticleSystem : public Component {
     void ForSelfAndChildren(bool withChildren, F&& f);
     void Spawn(int count);
 
-    std::vector<float> particles_;  // seconds left to live
+    struct Live {
+        float life;       // seconds left to live
+        Vector3 heading;  // the direction it flies in, unit length
+    };
+    Live Born(float life);
+
+    std::vector<Live> particles_;
+    int born_ = 0;  // particles born so far, each heading a little further round
     bool playing_ = false;
     bool paused_ = false;
     double delayLeft_ = 0.0;

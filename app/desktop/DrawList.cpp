@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectStore.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -73,9 +74,33 @@ PixelRect ToPixels(const engine::Rect& r) {
     return {r.x, height - (r.y + r.height), r.width, r.height};
 }
 
+// The systems with particles alive now; nothing to look for on an idle screen.
+std::vector<const engine::ParticleSystem*> LiveParticleSystems() {
+    std::vector<const engine::ParticleSystem*> live;
+    for (const engine::ParticleSystem* p : engine::ParticleSystem::Enabled()) {
+        if (p->particleCount() > 0 && p->gameObject() != nullptr && p->gameObject()->activeInHierarchy())
+            live.push_back(p);
+    }
+    return live;
+}
+
+// A particle as a small square (or the system's picture) centred where it is.
+DrawCommand ParticleQuad(const engine::ParticleSystem& system, const engine::ParticleSystem::Particle& p,
+                         float x, float y, float pixels, const PixelRect& clip) {
+    DrawCommand c;
+    c.kind = DrawKind::Image;
+    c.rect = {x - pixels / 2.0f, y - pixels / 2.0f, pixels, pixels};
+    c.clip = clip;
+    c.color = p.color;
+    c.sprite = system.sprite;
+    c.preserveAspect = !system.sprite.empty();
+    return c;
+}
+
 struct Walk {
     DrawList& list;
     float scale = 1.0f;
+    const std::vector<const engine::ParticleSystem*>& particles;
 
     void Visit(const engine::GameObject& go, PixelRect clip) {
         if (!go.activeInHierarchy()) return;
@@ -93,6 +118,7 @@ struct Walk {
             if (auto* mesh = go.GetComponent<engine::ui::MaskableGraphic>();
                 mesh && mesh->enabled() && mesh->hasCustomMesh())
                 AddMesh(*mesh, *rt, clip);
+            if (!particles.empty()) AddParticles(go, *rt, clip);
         }
         const PixelRect childClip = masking ? Intersect(clip, rect) : clip;
         for (int i = 0; i < go.childCount(); ++i) Visit(*go.GetChild(i), childClip);
@@ -158,6 +184,28 @@ struct Walk {
         c.rect = {minX, minY, maxX - minX, maxY - minY};
         c.indices = vh.indices();
         list.commands.push_back(std::move(c));
+    }
+
+    // The particles of a system on this object, over its own graphic and under its children.
+    void AddParticles(const engine::GameObject& go, const engine::ui::RectTransform& rt,
+                      const PixelRect& clip) {
+        const auto it = std::find_if(particles.begin(), particles.end(),
+                                     [&](const engine::ParticleSystem* p) { return p->gameObject() == &go; });
+        if (it == particles.end() || !(*it)->enabled()) return;
+        const engine::ParticleSystem& system = **it;
+        const engine::ui::Canvas* canvas = system.GetComponentInParent<engine::ui::Canvas>();
+        const float groups = engine::ui::CanvasGroup::GroupAlpha(go);
+        const float height = static_cast<float>(engine::Screen::height());
+        for (const engine::ParticleSystem::Particle& p : system.Particles()) {
+            if (p.color.a * groups < kInvisible || !(p.size > 0.0f)) continue;
+            const engine::Vector3 world = rt.TransformPoint(p.position);
+            const engine::Vector2 at =
+                canvas ? canvas->WorldToScreen(world) : engine::Vector2{world.x, world.y};
+            DrawCommand c = ParticleQuad(system, p, at.x, height - at.y, p.size * scale, clip);
+            c.color.a *= groups;
+            c.scale = scale;
+            list.commands.push_back(std::move(c));
+        }
     }
 
     void AddText(const engine::ui::Text& text, const PixelRect& rect, const PixelRect& clip) {
@@ -326,7 +374,8 @@ const std::vector<engine::Renderer*>& SceneRenderers() {
     return renderers;
 }
 
-void AddShapes(DrawList& list, const PixelRect& screen) {
+void AddShapes(DrawList& list, const PixelRect& screen,
+               const std::vector<const engine::ParticleSystem*>& particles) {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr || camera->transform() == nullptr) return;
     std::vector<Placed> placed;
@@ -367,6 +416,25 @@ void AddShapes(DrawList& list, const PixelRect& screen) {
         marker.commands.push_back(std::move(c));
         placed.push_back(std::move(marker));
     }
+    // Particles in the room: each where the camera sees it, as wide as its size at that depth.
+    for (const engine::ParticleSystem* system : particles) {
+        if (!system->enabled() || system->GetComponentInParent<engine::ui::Canvas>() != nullptr) continue;
+        const engine::Transform& t = *system->transform();
+        for (const engine::ParticleSystem::Particle& p : system->Particles()) {
+            if (p.color.a < kInvisible || !(p.size > 0.0f)) continue;
+            const engine::Vector3 world = t.TransformPoint(p.position);
+            const engine::Vector3 centre = camera->WorldToScreenPoint(world);
+            if (centre.z > camera->farClipPlane ||
+                (!camera->orthographic && centre.z < camera->nearClipPlane))
+                continue;
+            const engine::Vector3 edge = camera->WorldToScreenPoint(world + up * (0.5f * p.size));
+            const float pixels = 2.0f * std::hypot(edge.x - centre.x, edge.y - centre.y);
+            if (!(pixels > 0.5f) || !std::isfinite(pixels)) continue;
+            Placed spark{0, centre.z, {}};
+            spark.commands.push_back(ParticleQuad(*system, p, centre.x, height - centre.y, pixels, screen));
+            placed.push_back(std::move(spark));
+        }
+    }
     // Lower orders first; within an order far objects first, so near ones cover them.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         return a.order != b.order ? a.order < b.order : a.depth > b.depth;
@@ -394,7 +462,8 @@ DrawList BuildDrawList(const DrawLayers& layers) {
     DrawList list;
     const PixelRect screen{0, 0, static_cast<float>(engine::Screen::width()),
                            static_cast<float>(engine::Screen::height())};
-    if (layers.room) AddShapes(list, screen);
+    const std::vector<const engine::ParticleSystem*> particles = LiveParticleSystems();
+    if (layers.room) AddShapes(list, screen, particles);
     engine::ui::Canvas::ForceUpdateCanvases();
     std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
@@ -404,7 +473,7 @@ DrawList BuildDrawList(const DrawLayers& layers) {
                                 layers.roomCanvases.end();
             if (!(ofRoom ? layers.room : layers.interface)) continue;
         }
-        Walk walk{list, (*it)->scaleFactor()};
+        Walk walk{list, (*it)->scaleFactor(), particles};
         walk.Visit(*(*it)->gameObject(), screen);
     }
     Fingerprint f;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -153,6 +156,55 @@ TEST_F(DrawListTest, TheFingerprintChangesOnlyWithThePicture) {
     EXPECT_NE(second, first);
     bar->color.g = 0.5f;
     EXPECT_NE(app::desktop::BuildDrawList().fingerprint, second);
+}
+
+// Sparks fly out from their emitter, fading; on a canvas they lie over the emitter's own graphic and under
+// its children, in the room they are placed as the camera sees them; an emitter with none alive draws
+// nothing.
+TEST_F(DrawListTest, LiveParticlesAreDrawnWhereTheyAreOnCanvasesAndInTheRoom) {
+    auto emitter = [](GameObject* go) {
+        auto* p = go->AddComponent<engine::ParticleSystem>();
+        p->main.playOnAwake = false;
+        p->main.startLifetime = 1.0f;
+        p->main.startSpeed = 100.0f;
+        p->main.startSize = 8.0f;
+        p->main.startColor = engine::Color::red();
+        p->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        return p;
+    };
+    engine::ui::Image* glow = Image("Glow", canvas, {0, 0}, {40, 40});
+    engine::ParticleSystem* ui = emitter(glow->gameObject());
+    Image("Label", glow->gameObject(), {0, 0}, {10, 10});
+    const uint64_t idle = app::desktop::BuildDrawList().fingerprint;
+    EXPECT_EQ(app::desktop::BuildDrawList().commands.size(), 2u) << "no particle, nothing more";
+
+    ui->Emit(1);
+    ui->Simulate(0.5f);
+    app::desktop::DrawList list = app::desktop::BuildDrawList();
+    ASSERT_EQ(list.commands.size(), 3u);
+    const auto& spark = list.commands[1];
+    EXPECT_EQ(spark.kind, DrawKind::Image);
+    EXPECT_FLOAT_EQ(spark.rect.w, 8.0f);
+    EXPECT_NEAR(std::hypot(spark.rect.x + 4.0f - 180.0f, spark.rect.y + 4.0f - 320.0f), 50.0f, 0.01f)
+        << "half a second at 100 units a second from the centre";
+    EXPECT_NEAR(spark.color.a, 0.5f, 0.01f) << "half its life left";
+    EXPECT_NE(list.fingerprint, idle);
+    ui->Simulate(0.6f);
+    EXPECT_EQ(app::desktop::BuildDrawList().fingerprint, idle) << "once it died the picture is the idle one";
+
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    GameObject* stage = GameObject::Create("Stage");
+    engine::ParticleSystem* room = emitter(stage);
+    room->main.startSpeed = 0.0f;
+    room->main.startSize = 1.0f;
+    room->Emit(1);
+    list = app::desktop::BuildDrawList();
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[0].color, engine::Color::red()) << "the room's spark behind the interface";
+    EXPECT_NEAR(list.commands[0].rect.x + list.commands[0].rect.w / 2, 180.0f, 0.01f);
+    EXPECT_GT(list.commands[0].rect.w, 1.0f);
 }
 
 }  // namespace
