@@ -62,11 +62,11 @@ void UIController::Init() {
                             (progressData->IsLevelProgressFull() || progressData->HasPendingLevelReward()));
     UpdateLevelName();
     RefreshAll();
-    canAnimation.clear();
+    canAnimationArray.clear();
     if (canTransform) {
         // The conference canvas is off at Init, so the can is looked through whether it shows or not.
         for (engine::Animation* animation : canTransform->GetComponentsInChildren<engine::Animation>(true))
-            canAnimation.emplace_back(animation);
+            canAnimationArray.emplace_back(animation);
     }
     SetActiveGameUI(true);
     ButtonSetActive(buttonCloseDressRoom.get(), false);
@@ -147,7 +147,7 @@ void UIController::OnDestroy() {
 
 void UIController::RefreshPopupBlocked() {
     isPopupBlocked = !openPopups_.empty() || isconferenceopened || isDressingRoomActive ||
-                     isStartCustomizationActive_ || isRateGameActive_;
+                     isStartCustomizationActive || isRateGameActive_;
 }
 
 void UIController::isConferenceOpened(bool value) {
@@ -163,7 +163,7 @@ void UIController::IsDressingRoomActive(bool value) {
 }
 
 void UIController::IsStartCustomizationActive(bool value) {
-    isStartCustomizationActive_ = value;
+    isStartCustomizationActive = value;
     RefreshPopupBlocked();
 }
 
@@ -241,8 +241,7 @@ void UIController::PopupActivityHandler(int32_t popupType, bool active) {
 }
 
 void UIController::OnEscapeButtonPressedHandler() {
-    if (isDressingRoomActive || isconferenceopened || isStartCustomizationActive_ || isRateGameActive_)
-        return;
+    if (isDressingRoomActive || isconferenceopened || isStartCustomizationActive || isRateGameActive_) return;
     // The open popup takes the key itself; it stays listed until its close has finished.
     if (IsCountedPopupOpen() || !openPopups_.empty()) return;
     (void)OpenConfirmExitPopup();
@@ -342,7 +341,7 @@ void UIController::ShowCanWithAnimation() {
     if (!canTransform) return;
     engine::Transform& can = *canTransform;
     can.gameObject()->SetActive(true);
-    for (const auto& animation : canAnimation) {
+    for (const auto& animation : canAnimationArray) {
         if (!animation) continue;
         animation->wrapMode = engine::WrapMode::Loop;
         animation->Play();
