@@ -62,11 +62,11 @@ void UIController::Init() {
                             (progressData->IsLevelProgressFull() || progressData->HasPendingLevelReward()));
     UpdateLevelName();
     RefreshAll();
-    canAnimationArray.clear();
+    canAnimation.clear();
     if (canTransform) {
         // The conference canvas is off at Init, so the can is looked through whether it shows or not.
         for (engine::Animation* animation : canTransform->GetComponentsInChildren<engine::Animation>(true))
-            canAnimationArray.emplace_back(animation);
+            canAnimation.emplace_back(animation);
     }
     SetActiveGameUI(true);
     ButtonSetActive(buttonCloseDressRoom.get(), false);
@@ -341,7 +341,7 @@ void UIController::ShowCanWithAnimation() {
     if (!canTransform) return;
     engine::Transform& can = *canTransform;
     can.gameObject()->SetActive(true);
-    for (const auto& animation : canAnimationArray) {
+    for (const auto& animation : canAnimation) {
         if (!animation) continue;
         animation->wrapMode = engine::WrapMode::Loop;
         animation->Play();

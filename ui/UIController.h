@@ -147,7 +147,7 @@ class UIController : public BaseController {
     engine::Ref<engine::Transform> canTransform;
     float targetScalse = 1.0f;
     // The can's looping animations, found under canTransform at Init.
-    std::vector<engine::Ref<engine::Animation>> canAnimationArray;
+    std::vector<engine::Ref<engine::Animation>> canAnimation;
     bool useSlotMachine = false;
 
     // ---- the click cooldown ----

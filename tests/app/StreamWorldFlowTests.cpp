@@ -456,7 +456,7 @@ TEST_F(StreamWorldFlow, TheMainScreenAnswersAFullLevelBarAGuestEventAndAConferen
     EXPECT_TRUE(ui->isStreamActive) << "the guest's event runs";
 
     ASSERT_TRUE(ui->canTransform);
-    ASSERT_FALSE(ui->canAnimationArray.empty()) << "the can's animation is found though its canvas is off";
+    ASSERT_FALSE(ui->canAnimation.empty()) << "the can's animation is found though its canvas is off";
     EXPECT_FALSE(ui->canTransform->gameObject()->activeInHierarchy());
     Progress().AddAudienceCount(Data::AudienceType::Viewers, 5000, false);
     // An offer that came up meanwhile is sent away first.
@@ -470,7 +470,7 @@ TEST_F(StreamWorldFlow, TheMainScreenAnswersAFullLevelBarAGuestEventAndAConferen
     ASSERT_TRUE(Press(kPopupLayer + "ConferenceInvitationPopup/Buttons/AcceptButton"));
     Run(0.5);
     EXPECT_TRUE(ui->canTransform->gameObject()->activeInHierarchy()) << "the can pops up";
-    EXPECT_TRUE(ui->canAnimationArray[0]->isPlaying());
+    EXPECT_TRUE(ui->canAnimation[0]->isPlaying());
     Run(4.0);
     EXPECT_FALSE(ui->canTransform->gameObject()->activeSelf()) << "gone once the welcome has loaded";
 }
