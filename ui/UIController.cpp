@@ -147,7 +147,7 @@ void UIController::OnDestroy() {
 
 void UIController::RefreshPopupBlocked() {
     isPopupBlocked = !openPopups_.empty() || isconferenceopened || isDressingRoomActive ||
-                     isStartCustomizationActive_ || isRateGameActive_;
+                     isStartCustomizationActive || isRateGameActive_;
 }
 
 void UIController::isConferenceOpened(bool value) {
@@ -163,7 +163,7 @@ void UIController::IsDressingRoomActive(bool value) {
 }
 
 void UIController::IsStartCustomizationActive(bool value) {
-    isStartCustomizationActive_ = value;
+    isStartCustomizationActive = value;
     RefreshPopupBlocked();
 }
 
@@ -241,8 +241,7 @@ void UIController::PopupActivityHandler(int32_t popupType, bool active) {
 }
 
 void UIController::OnEscapeButtonPressedHandler() {
-    if (isDressingRoomActive || isconferenceopened || isStartCustomizationActive_ || isRateGameActive_)
-        return;
+    if (isDressingRoomActive || isconferenceopened || isStartCustomizationActive || isRateGameActive_) return;
     // The open popup takes the key itself; it stays listed until its close has finished.
     if (IsCountedPopupOpen() || !openPopups_.empty()) return;
     (void)OpenConfirmExitPopup();

@@ -162,7 +162,7 @@ class UIController : public BaseController {
     void isConferenceOpened(bool value);
     bool IsDressingRoomActive() const { return isDressingRoomActive; }
     void IsDressingRoomActive(bool value);
-    bool IsStartCustomizationActive() const { return isStartCustomizationActive_; }
+    bool IsStartCustomizationActive() const { return isStartCustomizationActive; }
     // A viewer's avatar picture for a chat line or a rated comment (empty without the catalogue).
     static std::string GetRandomAvatar();
     void IsStartCustomizationActive(bool value);
@@ -461,7 +461,7 @@ class UIController : public BaseController {
     engine::Routine DelayedButtonRoutine(engine::Ref<engine::GameObject> button, bool active, float delay);
     void RefreshPopupBlocked();
 
-    bool isStartCustomizationActive_ = false;
+    bool isStartCustomizationActive = false;
     bool isRateGameActive_ = false;
     bool bannerOffsetShown_ = false;
     engine::RoutineHandle blockingRoutine_;

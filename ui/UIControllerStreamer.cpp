@@ -5,7 +5,7 @@
 #include "ui/UIController.h"
 
 void UIController::OpenDressingRoom() {
-    if (DressingRoomController::instance == nullptr || IsCountedPopupOpen() || isStartCustomizationActive_)
+    if (DressingRoomController::instance == nullptr || IsCountedPopupOpen() || isStartCustomizationActive)
         return;
     DressingRoomController::instance->OnButtonClick();
 }

@@ -226,7 +226,7 @@ std::string SPlayerPrefs::GetEncryptKey(const std::string& key) {
 }
 
 std::string SPlayerPrefs::GetEncryptKey(const std::string& key, const std::string& deviceId) {
-    return Md5(key + Settings().Salt + deviceId);
+    return Md5(key + SECRET_KEY() + deviceId);
 }
 
 std::string SPlayerPrefs::Md5(const std::string& s) {

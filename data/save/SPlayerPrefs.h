@@ -21,6 +21,8 @@ class SPlayerPrefs {
     };
     // The cipher in use; read from the settings on first use.
     static const Cipher& Settings();
+    // The salt appended to every key name before hashing: the configured one, never a built-in word.
+    static const std::string& SECRET_KEY() { return Settings().Salt; }
     // Replaces the cipher settings (tests, tools); values that are not well formed keep the current ones.
     static void Configure(const std::string& keyHex, const std::string& ivHex, const std::string& salt);
     // Forgets the settings so the next use reads them again.

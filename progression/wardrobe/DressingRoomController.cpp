@@ -5,6 +5,7 @@
 
 #include "core/CameraController.h"
 #include "core/CustomeSoundController.h"
+#include "core/chat/ChatController.h"
 #include "core/InputController.h"
 #include "core/character/SexController.h"
 #include "data/save/PlayerData.h"
@@ -147,6 +148,28 @@ void DressingRoomController::SetActive(bool active) {
     }
 }
 
+void DressingRoomController::DressRoomUISetActive(bool active) {
+    ChatController* chat = ChatController::instance;
+    if (active) {
+        const auto open = [this] {
+            if (!popup) return;
+            popup->Show(Data::VisualType::Body);
+            popup->ShowAnimation();
+        };
+        if (chat != nullptr) {
+            chat->ChatPanelSetActive(false, open);
+        } else {
+            open();
+        }
+        return;
+    }
+    if (popup) {
+        popup->Hide(nullptr);
+        popup->HideFast();
+    }
+    if (chat != nullptr) chat->ChatPanelSetActive(true);
+}
+
 // ---- the visit ----
 
 void DressingRoomController::StartDressing() {
@@ -169,10 +192,7 @@ void DressingRoomController::StartDressing() {
 void DressingRoomController::EnterArriving() {
     EnterStage(Stage::Arriving);
     ChangeCameraEvent.Invoke(true);
-    if (popup) {
-        popup->Show(Data::VisualType::Body);
-        popup->ShowAnimation();
-    }
+    DressRoomUISetActive(true);
     for (const auto& go : dressingRoomSceneObjects) {
         if (go) go->SetActive(true);
     }
@@ -208,8 +228,7 @@ void DressingRoomController::EnterReturning() {
     EnterStage(Stage::Returning);
     OnActivateEvent.Invoke(false);
     IsActive(false);
-    if (popup) popup->Hide(nullptr);
-    if (popup) popup->HideFast();
+    DressRoomUISetActive(false);
     for (const auto& go : dressingRoomSceneObjects) {
         if (go) go->SetActive(false);
     }

@@ -90,6 +90,9 @@ class DressingRoomController : public BaseController {
     void OnCloseClick();
     void OnEscapeButtonPressedHandler();
     void SetActive(bool active);
+    // The wardrobe and the chat share the screen: the chat panel goes first and the wardrobe comes in
+    // after it; once the wardrobe has gone, the chat panel comes back.
+    void DressRoomUISetActive(bool active);
     static bool IsAvailableNow() { return true; }
     void OnItemClickHandler(Data::VisualType type, int id, bool force);
     void OnTabClickHandler(Data::VisualType type);

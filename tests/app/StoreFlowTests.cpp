@@ -26,6 +26,7 @@
 #include "core/TimeSyncer.h"
 #include "data/save/PlayerData.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -35,6 +36,7 @@
 #include "platform/ConsentService.h"
 #include "platform/StoreStandIn.h"
 #include "services/store/StorePurchases.h"
+#include "ui/popups/StorePopup.h"
 #include "support/LocalHttpServer.h"
 #include "support/ServerSettings.h"
 
@@ -173,6 +175,7 @@ struct RowCase {
     const char* granted;             // the product the ledger holds, or "" for none
     int videos;                      // rewarded videos put on screen
     int refusals;                    // purchases the store cancelled or failed
+    const char* header;              // the confirmation's header picture, or "" when it never opened
 };
 
 std::unique_ptr<testsupport::LocalHttpServer> Internet() {
@@ -199,6 +202,14 @@ void PlayRowInThisProcess(const RowCase& c) {
 
     int refusals = 0;
     StorePurchases::OnRefusedEvent.Add([&](const std::string&, StorePurchases::Result) { ++refusals; });
+    // The header the player saw, read as the confirmation goes away.
+    std::string header;
+    BasePopup::PopupActive.Add([&](PopupType type, bool open) {
+        if (type != PopupType::StorePurchaseConfirmPopup || open) return;
+        auto* confirm = engine::GameObject::FindObjectOfType<StorePurchaseConfirmPopup>();
+        if (confirm != nullptr && confirm->headerIcon && confirm->headerIcon->gameObject()->activeSelf())
+            header = confirm->headerIcon->sprite;
+    });
 
     RegisterGameScenes();
     engine::SceneManager::LoadScene(0);
@@ -225,6 +236,7 @@ void PlayRowInThisProcess(const RowCase& c) {
         videos += platform::AdNetworkStandIn::Get(network).shows(platform::AdFormat::Rewarded);
     EXPECT_EQ(videos, c.videos) << "the tap reached the row";
     EXPECT_EQ(refusals, c.refusals);
+    EXPECT_EQ(header, c.header) << "the confirmation shows the offer's own picture";
 
     // What the next start reads.
     ASSERT_TRUE(PlayerData::Save());
@@ -263,12 +275,12 @@ platform::AdBehaviour Rewarded(bool failLoad, bool closeEarly) {
 
 TEST(StoreRowsFlow, TheVideoAndPackRowsGrantOnceIntoTheSaveAndNothingWhenRefused) {
     const RowCase cases[] = {
-        {"video watched", "store-video.txt", Rewarded(false, false), "", 12, "", 1, 0},
-        {"no video to show", "store-video-refused.txt", Rewarded(true, false), "", 10, "", 0, 0},
-        {"video closed early", "store-video-refused.txt", Rewarded(false, true), "", 10, "", 1, 0},
-        {"pack taken", "store-pack.txt", {}, "success", 560, "hardpack2", 0, 0},
-        {"pack cancelled", "store-pack-refused.txt", {}, "cancel", 10, "", 0, 1},
-        {"pack failed", "store-pack-refused.txt", {}, "fail", 10, "", 0, 1},
+        {"video watched", "store-video.txt", Rewarded(false, false), "", 12, "", 1, 0, "video"},
+        {"no video to show", "store-video-refused.txt", Rewarded(true, false), "", 10, "", 0, 0, ""},
+        {"video closed early", "store-video-refused.txt", Rewarded(false, true), "", 10, "", 1, 0, ""},
+        {"pack taken", "store-pack.txt", {}, "success", 560, "hardpack2", 0, 0, "hard"},
+        {"pack cancelled", "store-pack-refused.txt", {}, "cancel", 10, "", 0, 1, ""},
+        {"pack failed", "store-pack-refused.txt", {}, "fail", 10, "", 0, 1, ""},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,6 +28,7 @@
 #include "platform/ConsentService.h"
 #include "progression/StartCustomizationController.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
+#include "core/chat/ChatController.h"
 #include "progression/wardrobe/DressingRoomController.h"
 #include "ui/UIController.h"
 #include "ui/popups/DressingRoomPopup.h"
@@ -235,6 +236,19 @@ TEST_F(StreamerFlow, TheWardrobeSlidesUpAsTheStreamerArrivesAndDownAsSheLeaves) 
     for (int i = 0; i < 240 && room->stage() != DressingRoomController::Stage::Off; ++i) Frame();
     EXPECT_FALSE(wardrobe->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(wardrobe->transform()->localPosition().y, rest) << "ready to slide in again";
+}
+
+TEST_F(StreamerFlow, TheChatPanelMakesWayForTheWardrobeAndComesBackWhenItHasGone) {
+    ChatController* chat = ChatController::instance;
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(chat->chatPanel);
+    ASSERT_TRUE(chat->chatPanel->activeSelf()) << "the chat shows on the main screen";
+    DressingRoomController& room = OpenDressingRoom();
+    EXPECT_TRUE(room.popup->gameObject()->activeSelf());
+    EXPECT_FALSE(chat->chatPanel->activeSelf()) << "the wardrobe stands where the chat was";
+    CloseDressingRoom(room);
+    EXPECT_FALSE(room.popup->gameObject()->activeSelf());
+    EXPECT_TRUE(chat->chatPanel->activeSelf()) << "the chat is back once the wardrobe has gone";
 }
 
 TEST_F(StreamerFlow, ATransitionThatNeverEndsReturnsTheRoomToOffAfterItsTimeOut) {

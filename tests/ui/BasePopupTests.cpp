@@ -76,14 +76,17 @@ TEST_F(Popups, TheShadeAndTheCountedFlagFollowThePopupsReallyOpen) {
     other->Hide();
     Run(0.3);
     EXPECT_TRUE(BasePopup::IsOpened()) << "another counted popup is still open";
+    EXPECT_TRUE(BasePopup::isRealOpened);
     EXPECT_TRUE(ShadeShown());
     overlay->Hide();
     Run(0.3);
+    EXPECT_TRUE(BasePopup::isRealOpened) << "the counted popup is still on screen";
     EXPECT_TRUE(ShadeShown()) << "the counted popup still needs its shade";
     counted->Hide();
     Run(0.3);
     EXPECT_FALSE(BasePopup::IsOpened());
     EXPECT_FALSE(BasePopup::IsRealOpened());
+    EXPECT_FALSE(BasePopup::isRealOpened);
     EXPECT_FALSE(ShadeShown());
 }
 

@@ -42,8 +42,8 @@ bool BasePopup::IsOpened() {
                        [](const engine::Ref<BasePopup>& p) { return p->UseIsOpenedParameter; });
 }
 
-bool BasePopup::IsRealOpened() {
-    return !OpenPopups().empty();
+void BasePopup::RefreshRealOpened() {
+    isRealOpened = !OpenPopups().empty();
 }
 
 bool BasePopup::WantsShade() {
@@ -85,6 +85,7 @@ void BasePopup::Show() {
                      [this](const engine::Ref<BasePopup>& p) { return p.get() == this; })) {
         open.emplace_back(this);
     }
+    RefreshRealOpened();
     isClosing = false;
     canCloseByClickShade_ = false;
 
@@ -261,6 +262,7 @@ void BasePopup::Close(std::function<void()> onClosed, bool withTimer) {
 void BasePopup::FinishClose(bool animated, bool withTimer) {
     state_ = State::Closed;
     std::erase_if(OpenPopups(), [this](const engine::Ref<BasePopup>& p) { return p.get() == this; });
+    RefreshRealOpened();
     OnDefaultHide();
     RaiseActivity(false);
     if (withTimer) StartTimer();
@@ -282,6 +284,7 @@ void BasePopup::OnDestroy() {
     Unsubscribe();
     hideTween_.Kill();
     std::erase_if(OpenPopups(), [this](const engine::Ref<BasePopup>& p) { return p.get() == this || !p; });
+    RefreshRealOpened();
 }
 
 // ---- rewards ----

@@ -31,8 +31,10 @@ class BasePopup : public engine::Component {
     // ---- process-wide state ----
     // A counted popup is open or still closing.
     static bool IsOpened();
-    // Any popup is open or still closing.
-    static bool IsRealOpened();
+    // Any popup is open or still closing; kept in step with the popups on screen, so closing one popup
+    // leaves it set while another is still open.
+    static inline bool isRealOpened = false;
+    static bool IsRealOpened() { return isRealOpened; }
     static inline PopupType CurrentPopupType = PopupType::newLevel;
 
     static inline engine::Event<PopupType, bool> PopupActive;
@@ -139,6 +141,7 @@ class BasePopup : public engine::Component {
     engine::Routine ArmShadeRoutine();
 
     static std::vector<engine::Ref<BasePopup>>& OpenPopups();
+    static void RefreshRealOpened();
 
     State state_ = State::InScene;
     bool isActive = false;

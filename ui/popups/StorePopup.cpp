@@ -203,6 +203,7 @@ void StorePurchaseConfirmPopup::SetArguments(const PopupArgs& args) {
 void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer, Data::CurrencyType type, double granted,
                                       MoneyBlastType moneyEffectType) {
     storeOfferType = offer;
+    SetHeader(offer);
     currencyType = type;
     amount = granted;
     if (infoLabel) infoLabel->gameObject()->SetActive(false);
@@ -220,6 +221,7 @@ void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer, Data::Currency
 
 void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer) {
     storeOfferType = offer;
+    SetHeader(offer);
     amount = 0;
     if (amountLabel) amountLabel->gameObject()->SetActive(false);
     if (currencyIcon) currencyIcon->gameObject()->SetActive(false);
@@ -228,6 +230,15 @@ void StorePurchaseConfirmPopup::Setup(Data::StoreOfferType offer) {
         infoLabel->SetText(GetInfoText());
     }
     SetMoneyEffectOnClose(false);
+}
+
+void StorePurchaseConfirmPopup::SetHeader(Data::StoreOfferType offer) {
+    if (setup == nullptr) setup = StoreOfferSetup::Instance();
+    if (!headerIcon) return;
+    const std::string icon = setup != nullptr ? setup->GetIcon(offer) : std::string();
+    headerIcon->sprite = icon;
+    // An offer without a picture leaves the header empty rather than a blank box.
+    headerIcon->gameObject()->SetActive(!icon.empty());
 }
 
 // The beginner pack names itself; any other offer says what it was, in the player's words.

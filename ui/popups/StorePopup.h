@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "services/store/StoreItems.h"
+#include "services/store/StoreOfferSetup.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/StorePopupPacks.h"
 
@@ -83,6 +84,8 @@ class StorePurchaseConfirmPopup : public BasePopup {
 
     engine::Ref<engine::ui::Text> amountLabel;
     engine::Ref<engine::ui::Text> infoLabel;
+    // The offer's own picture above what it grants (StoreOfferSetup); empty for an offer without one.
+    engine::Ref<engine::ui::Image> headerIcon;
     engine::Ref<engine::ui::Image> currencyIcon;
     // The pictures of the two currencies the amount form shows.
     std::string softIcon = "soft";
@@ -90,8 +93,10 @@ class StorePurchaseConfirmPopup : public BasePopup {
     double amount = 0;
     Data::CurrencyType currencyType = Data::CurrencyType::Hard;
     Data::StoreOfferType storeOfferType = Data::StoreOfferType::BitsForAds;
-    TAPCAST_FIELDS(StorePurchaseConfirmPopup, BasePopup, amountLabel, infoLabel, currencyIcon, softIcon,
-                   hardIcon)
+    // The offers' pictures; the shipped catalogue unless a scene sets another.
+    const StoreOfferSetup* setup = nullptr;
+    TAPCAST_FIELDS(StorePurchaseConfirmPopup, BasePopup, amountLabel, infoLabel, headerIcon, currencyIcon,
+                   softIcon, hardIcon)
     TAPCAST_METHODS(StorePurchaseConfirmPopup, BasePopup, OnCollectButtonClick)
 
     // Arguments: (StoreOfferType, CurrencyType, double amount) for currency, or (StoreOfferType) alone.
@@ -105,6 +110,9 @@ class StorePurchaseConfirmPopup : public BasePopup {
     void OnCollectButtonClick();
     void OnShadeClickHandler() override { OnCollectButtonClick(); }
     void OnEscapeButtonClick() override { OnCollectButtonClick(); }
+
+  private:
+    void SetHeader(Data::StoreOfferType offer);
 };
 
 void RegisterStorePopups();

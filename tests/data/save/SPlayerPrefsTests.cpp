@@ -16,7 +16,7 @@ using SPlayerPrefsTest = SaveTestEnvironment;
 TEST_F(SPlayerPrefsTest, KeyNamesAndValuesFollowTheStoreRules) {
     const std::string device = engine::Application::deviceUniqueIdentifier();
     EXPECT_EQ(SPlayerPrefs::GetEncryptKey("Data"),
-              SPlayerPrefs::Md5("Data" + SPlayerPrefs::Settings().Salt + device));
+              SPlayerPrefs::Md5("Data" + SPlayerPrefs::SECRET_KEY() + device));
     EXPECT_EQ(SPlayerPrefs::Md5("DatakPzRwTqatest-device"), "d39bd06d3ef46390ce2025ab53553332");
     struct Case {
         std::string plain;
@@ -92,6 +92,7 @@ TEST_F(SPlayerPrefsTest, CipherSettingsComeFromTheFileThenTheEnvironment) {
     EXPECT_EQ(engine::Encoding::ToHex(shipped.Key), "4e19b7a2c05d83f6");
     EXPECT_EQ(engine::Encoding::ToHex(shipped.InitializationVector), "d73b60e892af14c5");
     EXPECT_EQ(shipped.Salt, "kPzRwTqa");
+    EXPECT_EQ(SPlayerPrefs::SECRET_KEY(), shipped.Salt);
     EXPECT_FALSE(LoggedAnywhere("SaveCipher")) << "the settings file is found and well formed";
 
     ::setenv("TAPCAST_SAVE_KEY", "0011223344556677", 1);
@@ -100,6 +101,7 @@ TEST_F(SPlayerPrefsTest, CipherSettingsComeFromTheFileThenTheEnvironment) {
     const auto& overridden = SPlayerPrefs::Settings();
     EXPECT_EQ(engine::Encoding::ToHex(overridden.Key), "0011223344556677");
     EXPECT_EQ(overridden.Salt, "kPzRwTqa") << "a malformed salt keeps the configured one";
+    EXPECT_EQ(SPlayerPrefs::SECRET_KEY(), "kPzRwTqa");
     EXPECT_TRUE(Logged(engine::LogType::Error, "salt"));
     EXPECT_NE(SPlayerPrefs::Encrypt("-5"), "63QntSO9tqI=");
 
