@@ -10,8 +10,10 @@
 #include <string>
 
 #include "app/GameBoot.h"
+#include "app/UiProbe.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
@@ -19,6 +21,8 @@
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/WebRequest.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/ConsentService.h"
 #include "ui/UIController.h"
 
@@ -53,6 +57,38 @@ inline void BootToLocation(const std::filesystem::path& dir, const std::function
         engine::Runtime::Step(1.0 / 60.0);
     }
     ASSERT_NE(UIController::instance, nullptr) << "the location scene's main screen came up";
+}
+
+// Frames of the headless player, one sixtieth of a second each.
+inline void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Runtime::Step(1.0 / 60.0);
+}
+
+// A touch down and up at a point through the input queue, a frame each.
+inline void TapAt(engine::Vector2 at) {
+    engine::Input::QueuePointerDown(at);
+    Frames(1);
+    engine::Input::QueuePointerUp(at);
+    Frames(1);
+}
+
+// Presses what a player can press there, then half a second of play; fails naming what stands in the way.
+inline void Press(const std::string& path) {
+    const app::PressAim aim = app::AimAt(path);
+    ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
+    TapAt(*aim.point);
+    Frames(30);
+}
+
+// Taps the centre of a widget whether or not it takes the tap (an inactive price button).
+inline void TapOn(const std::string& path) {
+    const app::WidgetLook look = app::LookAt(path);
+    ASSERT_NE(look.object, nullptr) << path << ": " << look.why;
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(look.object->transform());
+    ASSERT_NE(rect, nullptr) << path;
+    const engine::Rect r = engine::ui::EventSystem::ScreenRect(*rect);
+    TapAt({r.x + r.width / 2, r.y + r.height / 2});
+    Frames(30);
 }
 
 // Destroys every root object, lets a frame pass for the destruction, closes the store and removes the folder.

@@ -27,40 +27,16 @@
 
 namespace {
 
+using inprocess::Frames;
+using inprocess::Press;
+using inprocess::TapAt;
+using inprocess::TapOn;
+
 namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 60.0;
 const std::string kPopups = "MainGame/PopupLayer/Popups/";
 const std::string kBurst = "MainGame/UI/CanvasMain/NewDeviceEffect";
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Runtime::Step(kFrame);
-}
-
-void TapAt(engine::Vector2 at) {
-    engine::Input::QueuePointerDown(at);
-    Frames(1);
-    engine::Input::QueuePointerUp(at);
-    Frames(1);
-}
-
-void Press(const std::string& path) {
-    const app::PressAim aim = app::AimAt(path);
-    ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
-    TapAt(*aim.point);
-    Frames(30);
-}
-
-// The centre of a widget whether or not it takes taps (the row's price button).
-void TapOn(const std::string& path) {
-    const app::WidgetLook look = app::LookAt(path);
-    ASSERT_NE(look.object, nullptr) << path << ": " << look.why;
-    auto* rect = dynamic_cast<engine::ui::RectTransform*>(look.object->transform());
-    ASSERT_NE(rect, nullptr) << path;
-    const engine::Rect r = engine::ui::EventSystem::ScreenRect(*rect);
-    TapAt({r.x + r.width / 2, r.y + r.height / 2});
-    Frames(30);
-}
 
 EquipmentSceneSetup* ActiveDesk() {
     for (auto* desk : engine::GameObject::FindObjectsOfType<EquipmentSceneSetup>())

@@ -50,6 +50,11 @@
 
 namespace {
 
+using inprocess::Frames;
+using inprocess::Press;
+using inprocess::TapAt;
+using inprocess::TapOn;
+
 namespace fs = std::filesystem;
 using Data::CurrencyType;
 using Data::EquipmentType;
@@ -61,36 +66,6 @@ const std::string kPopups = "MainGame/PopupLayer/Popups/";
 const std::string kUpgrades = kPopups + "AllImprovementsPopup/";
 const std::string kStartPanel = "MainGame/StreamerScreens/StartCustomization/Screen/Panel/";
 const std::string kUpgradeButton = "MainGame/UI/CanvasMain/BottomPanel/UpgradeButtons/UpgradeButton";
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Runtime::Step(kFrame);
-}
-
-void TapAt(engine::Vector2 at) {
-    engine::Input::QueuePointerDown(at);
-    Frames(1);
-    engine::Input::QueuePointerUp(at);
-    Frames(1);
-}
-
-// Presses what a player can press there; fails naming what stands in the way.
-void Press(const std::string& path) {
-    const app::PressAim aim = app::AimAt(path);
-    ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
-    TapAt(*aim.point);
-    Frames(30);
-}
-
-// Taps the centre of a widget whether or not it takes the tap (an inactive price button).
-void TapOn(const std::string& path) {
-    const app::WidgetLook look = app::LookAt(path);
-    ASSERT_NE(look.object, nullptr) << path << ": " << look.why;
-    auto* rect = dynamic_cast<engine::ui::RectTransform*>(look.object->transform());
-    ASSERT_NE(rect, nullptr) << path;
-    const engine::Rect r = engine::ui::EventSystem::ScreenRect(*rect);
-    TapAt({r.x + r.width / 2, r.y + r.height / 2});
-    Frames(30);
-}
 
 bool Shown(const std::string& path) {
     return app::LookAt(path).visible;
