@@ -46,11 +46,7 @@ engine::Component* UIController::OpenConferenceQuestionReactionPopup() {
 }
 
 void UIController::CloseQuestListPopup(std::function<void()> onComplete) {
-    if (UIPopupController* registry = UIPopupController::instance()) {
-        registry->ClosePopupByType(PopupType::QuestListPopup, std::move(onComplete));
-    } else if (onComplete) {
-        onComplete();
-    }
+    UIPopupController::CloseByType(PopupType::QuestListPopup, std::move(onComplete));
 }
 
 engine::Component* UIController::OpenChellangeRewardPopup(std::shared_ptr<BaseQuestData> questData) {

@@ -66,13 +66,14 @@ BasePopup* UIPopupController::ShowPopupByType(PopupType popupType, const PopupAr
     return nullptr;
 }
 
-void UIPopupController::ClosePopupByType(PopupType popupType, std::function<void()> onClosed) {
+bool UIPopupController::ClosePopupByType(PopupType popupType, std::function<void()> onClosed) {
     for (const auto& p : popup) {
         if (p && p->GetPopupType() == popupType) {
             p->Hide(std::move(onClosed));
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 BasePopup* UIPopupController::ShowByType(PopupType popupType, const PopupArgs& args) {
@@ -81,14 +82,8 @@ BasePopup* UIPopupController::ShowByType(PopupType popupType, const PopupArgs& a
 }
 
 void UIPopupController::CloseByType(PopupType popupType, std::function<void()> then) {
-    if (UIPopupController* registry = instance()) {
-        for (const auto& p : registry->popup) {
-            if (p && p->GetPopupType() == popupType) {
-                p->Hide(std::move(then));
-                return;
-            }
-        }
-    }
+    UIPopupController* registry = instance();
+    if (registry != nullptr && registry->ClosePopupByType(popupType, then)) return;
     if (then) then();
 }
 

@@ -35,8 +35,9 @@ class UIPopupController : public BaseController {
 
     // Opens the popup of that type: null when none serves it or a counted popup is open.
     BasePopup* ShowPopupByType(PopupType popupType, const PopupArgs& args = {});
-    // Closes the first popup of that type in the main list; onClosed runs once it has closed.
-    void ClosePopupByType(PopupType popupType, std::function<void()> onClosed = nullptr);
+    // Closes the first popup of that type in the main list; onClosed runs once it has closed. False (and
+    // onClosed never runs) when no popup serves the type.
+    bool ClosePopupByType(PopupType popupType, std::function<void()> onClosed = nullptr);
     // Through the scene's registry: the popup shown, or null when it was refused or there is no registry.
     static BasePopup* ShowByType(PopupType popupType, const PopupArgs& args = {});
     // Closes the popup of that type; then runs once it has closed, or at once when none serves the type.
