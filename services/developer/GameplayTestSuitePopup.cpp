@@ -196,7 +196,12 @@ void GameplayTestSuiteConsolePanel::OnDestroy() {
 }
 
 void GameplayTestSuiteConsolePanel::NewLogHandler(const Tools::LogMessage& logMessage) {
+    // A line logged while a row is being made (a row that cannot be built logs why) stays in the
+    // console but makes no row of its own, or every failure would ask for another row.
+    if (addingRow) return;
+    addingRow = true;
     AddRow(logMessage);
+    addingRow = false;
 }
 
 void GameplayTestSuiteConsolePanel::AddRow(const Tools::LogMessage& logMessage) {

@@ -116,7 +116,7 @@ namespace Kestrova::TestingGameplay::Managers {
 // Recycles the log rows.
 class GameplayTestSuiteLogItemsManager : public engine::Component {
   public:
-    std::string logViewPrefab = "Developer/UI::GameplayTestSuiteLogItemView";
+    std::string logViewPrefab = "Developer/GameplayTestSuiteLogItemView";
     engine::Ref<engine::Transform> logViewParent;
     int objectsCount = 20;
     TAPCAST_FIELDS(GameplayTestSuiteLogItemsManager, engine::Component, logViewPrefab, logViewParent,
@@ -175,6 +175,7 @@ class GameplayTestSuiteConsolePanel : public engine::Component {
     void CopyToClipboard();
 
   private:
+    bool addingRow = false;
     void AddRow(const Tools::LogMessage& logMessage);
     Tools::GameplayTestSuiteConsole* gameplayTestSuiteConsole = nullptr;
     engine::Event<const Tools::LogMessage&>::Token logToken_ = 0;
