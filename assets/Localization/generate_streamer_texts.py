@@ -11,7 +11,7 @@ TEXTS = {
     #           title, streamer tab, skin tab, male, female, nickname hint, play, wardrobe, colours, basic, style, bonus, starter
     "English": ["Choose your streamer", "Streamer", "Skin", "Male", "Female", "Your nickname", "Play",
                 "Wardrobe", "Hair colour", "Basic", "Style", "Bonus", "Starter"],
-    "Russian": ["Выберите стримера", "Стример", "Кожа", "Мужчина", "Женщина", "Ваш ник", "Играть",
+    "Russian": ["Выбери стримера", "Стример", "Кожа", "Мужчина", "Женщина", "Твой ник", "Играть",
                 "Гардероб", "Цвет волос", "Базовый", "Стиль", "Бонус", "Стартовый"],
     "Italian": ["Scegli lo streamer", "Streamer", "Pelle", "Uomo", "Donna", "Il tuo nome", "Gioca",
                 "Guardaroba", "Capelli", "Base", "Stile", "Bonus", "Iniziale"],
