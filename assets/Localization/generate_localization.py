@@ -27,7 +27,7 @@ RANKS = 30
 
 # name: "{name}" and "{n}" (stage + 1); description likewise.
 STAGE_PATTERNS = {
-    "English": ("{name} Mk {n}", "A better {lower}, model {n}: more viewers for every tap."),
+    "English": ("{name} Mk {n}", "{name}, model {n}: more viewers for every tap."),
     "Russian": ("{name}, модель {n}", "{name}, модель {n}: больше зрителей за каждый тап."),
     "Italian": ("{name} mod. {n}", "Migliora: {lower}, modello {n}. Più spettatori a ogni tocco."),
     "Spanish": ("{name} mod. {n}", "Mejora: {lower}, modelo {n}. Más espectadores con cada toque."),

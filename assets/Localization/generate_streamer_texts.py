@@ -28,7 +28,7 @@ TEXTS = {
 }
 
 SLOTS = {
-    "English": ["Top", "Hair", "Face", "Glasses", "Neck", "Hands", "Pants", "Shoes"],
+    "English": ["Top", "Hair", "Face", "Glasses", "Neck", "Hands", "Trousers", "Shoes"],
     "Russian": ["Верх", "Волосы", "Лицо", "Очки", "Шея", "Руки", "Брюки", "Обувь"],
     "Italian": ["Maglia", "Capelli", "Viso", "Occhiali", "Collo", "Mani", "Pantaloni", "Scarpe"],
     "Spanish": ["Camisa", "Pelo", "Cara", "Gafas", "Cuello", "Manos", "Pantalón", "Zapatos"],
