@@ -27,12 +27,12 @@ RANKS = 30
 
 # name: "{name}" and "{n}" (stage + 1); description likewise.
 STAGE_PATTERNS = {
-    "English": ("{name} Mk {n}", "A better {lower}, model {n}: more viewers for every tap."),
-    "Russian": ("{name}, модель {n}", "Улучшение «{lower}», модель {n}: больше зрителей за каждое касание."),
+    "English": ("{name} Mk {n}", "{name}, model {n}: more viewers for every tap."),
+    "Russian": ("{name}, модель {n}", "{name}, модель {n}: больше зрителей за каждый тап."),
     "Italian": ("{name} mod. {n}", "Migliora: {lower}, modello {n}. Più spettatori a ogni tocco."),
     "Spanish": ("{name} mod. {n}", "Mejora: {lower}, modelo {n}. Más espectadores con cada toque."),
     "French": ("{name} mod. {n}", "Amélioration : {lower}, modèle {n}. Plus de spectateurs à chaque toucher."),
-    "Korean": ("{name} {n}단계", "{name} {n}단계: 탭할 때마다 시청자가 늘어납니다."),
+    "Korean": ("{name} {n}단계", "{name} {n}단계: 탭할 때마다 시청자가 더 늘어나요."),
     "Danish": ("{name} model {n}", "Bedre {lower}, model {n}: flere seere for hvert tryk."),
     "Portuguese": ("{name} mod. {n}", "Melhoria: {lower}, modelo {n}. Mais espectadores a cada toque."),
 }

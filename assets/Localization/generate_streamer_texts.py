@@ -11,7 +11,7 @@ TEXTS = {
     #           title, streamer tab, skin tab, male, female, nickname hint, play, wardrobe, colours, basic, style, bonus, starter
     "English": ["Choose your streamer", "Streamer", "Skin", "Male", "Female", "Your nickname", "Play",
                 "Wardrobe", "Hair colour", "Basic", "Style", "Bonus", "Starter"],
-    "Russian": ["Выберите стримера", "Стример", "Кожа", "Мужчина", "Женщина", "Ваш ник", "Играть",
+    "Russian": ["Выбери стримера", "Стример", "Кожа", "Мужчина", "Женщина", "Твой ник", "Играть",
                 "Гардероб", "Цвет волос", "Базовый", "Стиль", "Бонус", "Стартовый"],
     "Italian": ["Scegli lo streamer", "Streamer", "Pelle", "Uomo", "Donna", "Il tuo nome", "Gioca",
                 "Guardaroba", "Capelli", "Base", "Stile", "Bonus", "Iniziale"],
@@ -28,7 +28,7 @@ TEXTS = {
 }
 
 SLOTS = {
-    "English": ["Top", "Hair", "Face", "Glasses", "Neck", "Hands", "Pants", "Shoes"],
+    "English": ["Top", "Hair", "Face", "Glasses", "Neck", "Hands", "Trousers", "Shoes"],
     "Russian": ["Верх", "Волосы", "Лицо", "Очки", "Шея", "Руки", "Брюки", "Обувь"],
     "Italian": ["Maglia", "Capelli", "Viso", "Occhiali", "Collo", "Mani", "Pantaloni", "Scarpe"],
     "Spanish": ["Camisa", "Pelo", "Cara", "Gafas", "Cuello", "Manos", "Pantalón", "Zapatos"],
