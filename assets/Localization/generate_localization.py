@@ -31,7 +31,7 @@ STAGE_PATTERNS = {
     "Russian": ("{name}, модель {n}", "Улучшение «{lower}», модель {n}: больше зрителей за каждое касание."),
     "Italian": ("{name} mod. {n}", "Migliora: {lower}, modello {n}. Più spettatori a ogni tocco."),
     "Spanish": ("{name} mod. {n}", "Mejora: {lower}, modelo {n}. Más espectadores con cada toque."),
-    "French": ("{name} mod. {n}", "Amélioration : {lower}, modèle {n}. Plus de spectateurs à chaque toucher."),
+    "French": ("{name} mod. {n}", "{name} modèle {n} : encore plus de spectateurs à chaque appui."),
     "Korean": ("{name} {n}단계", "{name} {n}단계: 탭할 때마다 시청자가 늘어납니다."),
     "Danish": ("{name} model {n}", "Bedre {lower}, model {n}: flere seere for hvert tryk."),
     "Portuguese": ("{name} mod. {n}", "Melhoria: {lower}, modelo {n}. Mais espectadores a cada toque."),
