@@ -29,7 +29,7 @@ RANKS = 30
 STAGE_PATTERNS = {
     "English": ("{name} Mk {n}", "A better {lower}, model {n}: more viewers for every tap."),
     "Russian": ("{name}, модель {n}", "Улучшение «{lower}», модель {n}: больше зрителей за каждое касание."),
-    "Italian": ("{name} mod. {n}", "Migliora: {lower}, modello {n}. Più spettatori a ogni tocco."),
+    "Italian": ("{name} mod. {n}", "{name} modello {n}: ancora più spettatori a ogni tocco."),
     "Spanish": ("{name} mod. {n}", "Mejora: {lower}, modelo {n}. Más espectadores con cada toque."),
     "French": ("{name} mod. {n}", "{name} modèle {n} : encore plus de spectateurs à chaque appui."),
     "Korean": ("{name} {n}단계", "{name} {n}단계: 탭할 때마다 시청자가 늘어납니다."),
@@ -42,7 +42,7 @@ RANK_TITLES = {
                 "Champion", "Superstar", "Legend"],
     "Russian": ["Новичок", "Завсегдатай", "Шоумен", "Восходящая звезда", "Любимец публики", "Законодатель мод",
                 "Хедлайнер", "Чемпион", "Суперзвезда", "Легенда"],
-    "Italian": ["Novellino", "Habitué", "Intrattenitore", "Stella nascente", "Beniamino", "Trendsetter",
+    "Italian": ["Novellino", "Assiduo", "Intrattenitore", "Stella nascente", "Beniamino", "Trendsetter",
                 "Protagonista", "Campione", "Superstar", "Leggenda"],
     "Spanish": ["Novato", "Habitual", "Animador", "Estrella emergente", "Favorito del público", "Referente",
                 "Cabeza de cartel", "Campeón", "Superestrella", "Leyenda"],
