@@ -30,7 +30,7 @@ STAGE_PATTERNS = {
     "English": ("{name} Mk {n}", "A better {lower}, model {n}: more viewers for every tap."),
     "Russian": ("{name}, модель {n}", "Улучшение «{lower}», модель {n}: больше зрителей за каждое касание."),
     "Italian": ("{name} mod. {n}", "{name} modello {n}: ancora più spettatori a ogni tocco."),
-    "Spanish": ("{name} mod. {n}", "Mejora: {lower}, modelo {n}. Más espectadores con cada toque."),
+    "Spanish": ("{name} mod. {n}", "{name} modelo {n}: aún más espectadores con cada toque."),
     "French": ("{name} mod. {n}", "{name} modèle {n} : encore plus de spectateurs à chaque appui."),
     "Korean": ("{name} {n}단계", "{name} {n}단계: 탭할 때마다 시청자가 늘어납니다."),
     "Danish": ("{name} model {n}", "Bedre {lower}, model {n}: flere seere for hvert tryk."),
