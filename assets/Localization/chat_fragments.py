@@ -49,12 +49,12 @@ NEUTRAL = {
                ["Hyggelig stream.", "Flot setup.", "Sikken stemning.", "Chatten er travl i dag.", "Elsker musikken.",
                 "Hvor længe er vi live?", "Kun god energi.", "Hvem ser ellers med?", "Bliv ved!",
                 "Dagens bedste stund.", "Rummet ser godt ud.", "Kom så!"]),
-    "Portuguese": (["Olá de Lisboa!", "Acabei de chegar a casa.", "Pausa para almoço.", "Turno da noite, olá!",
-                    "Voltei!", "Primeira vez aqui.", "Saudações do autocarro.", "Olá da escola.",
-                    "Boa noite a todos!", "De café na mão."],
-                   ["Que live acolhedora.", "Belo setup.", "Que ambiente.", "O chat está cheio hoje.",
-                    "Adoro a música.", "Quanto tempo fica ao vivo?", "Só boas vibrações.", "Quem mais está a ver?",
-                    "Continua!", "A melhor parte do meu dia.", "A sala está linda.", "Vamos lá!"]),
+    "Portuguese": (["Oi de Salvador!", "Acabei de chegar em casa.", "Pausa para o almoço.", "Turno da noite, oi!",
+                    "Voltei!", "Primeira vez aqui.", "Assistindo do ônibus.", "Oi da escola.",
+                    "Boa noite, pessoal!", "De café na mão."],
+                   ["Que live aconchegante.", "Belo setup.", "Que clima bom.", "O chat está cheio hoje.",
+                    "Curti a música.", "Até que horas vai a live?", "Só vibe boa.", "Quem mais está assistindo?",
+                    "Continua!", "A melhor parte do meu dia.", "O quarto está lindo.", "Bora!"]),
 }
 
 # Friendly comments: praise x wish.
@@ -87,10 +87,10 @@ GOOD = {
                 "Du fik mig til at grine.", "Ren skill.", "Sådan en sød streamer."],
                ["Abonneret!", "Bliv ved.", "Tak for streamen.", "Forandr dig aldrig.", "Knus herfra.",
                 "Hav en god dag.", "Vi ses i morgen.", "Stor fan her."]),
-    "Portuguese": (["Grande jogada!", "És mesmo engraçado.", "Adoro este canal.", "Foi limpinho.", "Respeito!",
-                    "Fizeste-me rir.", "Puro talento.", "Streamer tão simpático."],
-                   ["Subscrevi!", "Continua assim.", "Obrigado pela live.", "Nunca mudes.", "Um abraço.",
-                    "Tem um ótimo dia.", "Até amanhã.", "Sou teu fã."]),
+    "Portuguese": (["Que jogada!", "Você me mata de rir.", "Amo este canal.", "Foi limpinho.", "Respeito!",
+                    "Você me fez rir.", "Puro talento.", "Streamer gente boa demais."],
+                   ["Me inscrevi!", "Continua assim.", "Valeu pela live.", "Nunca mude.", "Um abraço.",
+                    "Tenha um ótimo dia.", "Até amanhã.", "Sou seu fã."]),
 }
 
 # Rude comments: complaint x jab.
@@ -123,10 +123,10 @@ BAD = {
                 "Sikke spild af tid.", "Kedeligt spil.", "Du missede igen."],
                ["Farvel.", "Jeg smutter.", "Unfollow.", "Find et rigtigt job.", "Min kat spiller bedre.",
                 "Prøv hårdere.", "Gab.", "Ingen gider."]),
-    "Portuguese": (["Tão lento.", "A pior jogada de sempre.", "Que vergonha.", "O som é horrível.",
-                    "Zero talento.", "Que perda de tempo.", "Jogo aborrecido.", "Falhaste outra vez."],
-                   ["Adeus.", "Vou embora.", "Deixei de seguir.", "Arranja um trabalho a sério.",
-                    "O meu gato joga melhor.", "Esforça-te mais.", "Bocejo.", "Ninguém quer saber."]),
+    "Portuguese": (["Que lento.", "A pior jogada da história.", "Que vergonha.", "O som está horrível.",
+                    "Zero talento.", "Que perda de tempo.", "Jogo chato.", "Errou de novo."],
+                   ["Tchau.", "Vou embora.", "Parei de seguir.", "Vai arrumar um emprego.",
+                    "Meu gato joga melhor.", "Se esforça mais.", "Bocejo.", "Ninguém liga."]),
 }
 
 # Extra nicknames (the same in every language): adjective + noun + a number.

@@ -34,7 +34,7 @@ STAGE_PATTERNS = {
     "French": ("{name} mod. {n}", "{name} modèle {n} : encore plus de spectateurs à chaque appui."),
     "Korean": ("{name} {n}단계", "{name} {n}단계: 탭할 때마다 시청자가 늘어납니다."),
     "Danish": ("{name} model {n}", "Bedre {lower}, model {n}: flere seere for hvert tryk."),
-    "Portuguese": ("{name} mod. {n}", "Melhoria: {lower}, modelo {n}. Mais espectadores a cada toque."),
+    "Portuguese": ("{name} mod. {n}", "{name} modelo {n}: ainda mais espectadores a cada toque."),
 }
 
 RANK_TITLES = {
@@ -51,7 +51,7 @@ RANK_TITLES = {
     "Korean": ["루키", "단골", "엔터테이너", "라이징 스타", "인기인", "트렌드세터", "헤드라이너", "챔피언", "슈퍼스타", "레전드"],
     "Danish": ["Nybegynder", "Stamgæst", "Underholder", "Stigende stjerne", "Publikumsfavorit", "Trendsætter",
                "Hovednavn", "Mester", "Superstjerne", "Legende"],
-    "Portuguese": ["Novato", "Habitual", "Animador", "Estrela em ascensão", "Queridinho do público", "Referência",
+    "Portuguese": ["Novato", "Assíduo", "Animador", "Estrela em ascensão", "Queridinho do público", "Referência",
                    "Atração principal", "Campeão", "Superestrela", "Lenda"],
 }
 GRADES = ["I", "II", "III"]
