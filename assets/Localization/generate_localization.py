@@ -29,12 +29,12 @@ RANKS = 30
 STAGE_PATTERNS = {
     "English": ("{name} Mk {n}", "{name}, model {n}: more viewers for every tap."),
     "Russian": ("{name}, модель {n}", "{name}, модель {n}: больше зрителей за каждый тап."),
-    "Italian": ("{name} mod. {n}", "Migliora: {lower}, modello {n}. Più spettatori a ogni tocco."),
-    "Spanish": ("{name} mod. {n}", "Mejora: {lower}, modelo {n}. Más espectadores con cada toque."),
-    "French": ("{name} mod. {n}", "Amélioration : {lower}, modèle {n}. Plus de spectateurs à chaque toucher."),
+    "Italian": ("{name} mod. {n}", "{name} modello {n}: ancora più spettatori a ogni tocco."),
+    "Spanish": ("{name} mod. {n}", "{name} modelo {n}: aún más espectadores con cada toque."),
+    "French": ("{name} mod. {n}", "{name} modèle {n} : encore plus de spectateurs à chaque appui."),
     "Korean": ("{name} {n}단계", "{name} {n}단계: 탭할 때마다 시청자가 더 늘어나요."),
     "Danish": ("{name} model {n}", "Bedre {lower}, model {n}: flere seere for hvert tryk."),
-    "Portuguese": ("{name} mod. {n}", "Melhoria: {lower}, modelo {n}. Mais espectadores a cada toque."),
+    "Portuguese": ("{name} mod. {n}", "{name} modelo {n}: ainda mais espectadores a cada toque."),
 }
 
 RANK_TITLES = {
@@ -42,7 +42,7 @@ RANK_TITLES = {
                 "Champion", "Superstar", "Legend"],
     "Russian": ["Новичок", "Завсегдатай", "Шоумен", "Восходящая звезда", "Любимец публики", "Законодатель мод",
                 "Хедлайнер", "Чемпион", "Суперзвезда", "Легенда"],
-    "Italian": ["Novellino", "Habitué", "Intrattenitore", "Stella nascente", "Beniamino", "Trendsetter",
+    "Italian": ["Novellino", "Assiduo", "Intrattenitore", "Stella nascente", "Beniamino", "Trendsetter",
                 "Protagonista", "Campione", "Superstar", "Leggenda"],
     "Spanish": ["Novato", "Habitual", "Animador", "Estrella emergente", "Favorito del público", "Referente",
                 "Cabeza de cartel", "Campeón", "Superestrella", "Leyenda"],
@@ -51,7 +51,7 @@ RANK_TITLES = {
     "Korean": ["루키", "단골", "엔터테이너", "라이징 스타", "인기인", "트렌드세터", "헤드라이너", "챔피언", "슈퍼스타", "레전드"],
     "Danish": ["Nybegynder", "Stamgæst", "Underholder", "Stigende stjerne", "Publikumsfavorit", "Trendsætter",
                "Hovednavn", "Mester", "Superstjerne", "Legende"],
-    "Portuguese": ["Novato", "Habitual", "Animador", "Estrela em ascensão", "Queridinho do público", "Referência",
+    "Portuguese": ["Novato", "Assíduo", "Animador", "Estrela em ascensão", "Queridinho do público", "Referência",
                    "Atração principal", "Campeão", "Superestrela", "Lenda"],
 }
 GRADES = ["I", "II", "III"]
