@@ -17,15 +17,9 @@ NEUTRAL = {
                  "Я снова тут!", "Я тут впервые.", "Привет из автобуса.", "Привет из школы.",
                  "Всем добрый вечер!", "Сижу с кофе."],
                 ["Уютный стрим.", "Классный сетап.", "Отличное настроение.", "В чате сегодня людно.",
-<<<<<<< HEAD
                  "Музыка супер.", "Долго ещё в эфире?", "Только хороший вайб.", "Кто ещё смотрит?",
                  "Продолжай!", "Лучшее за весь день.", "Комната — огонь.", "Погнали!"]),
-    "Italian": (["Ciao da Napoli!", "Appena tornato a casa.", "Pausa pranzo qui.", "Turno di notte, ciao!",
-=======
-                 "Музыка супер.", "Долго ещё в эфире?", "Только хорошие вибрации.", "Кто ещё смотрит?",
-                 "Продолжай!", "Лучшая часть моего дня.", "Комната выглядит круто.", "Погнали!"]),
     "Italian": (["Ciao da Napoli!", "Appena tornato a casa.", "In pausa pranzo.", "Turno di notte, ciao!",
->>>>>>> langb
                  "Eccomi di nuovo!", "Prima volta qui.", "Saluti dall'autobus.", "Ciao da scuola.",
                  "Buonasera a tutti!", "Col caffè in mano."],
                 ["Che diretta accogliente.", "Bella postazione.", "Che atmosfera.", "Oggi la chat è pienissima.",
@@ -108,23 +102,13 @@ BAD = {
     "Russian": (["Так медленно.", "Худшая игра в мире.", "Это кринж.", "Звук ужасный.", "Ноль скилла.",
                  "Пустая трата времени.", "Скучная игра.", "Опять промах."],
                 ["Пока.", "Я ухожу.", "Отписка.", "Найди нормальную работу.", "Мой кот играет лучше.",
-<<<<<<< HEAD
                  "Старайся получше.", "Зеваю.", "Всем всё равно."]),
-    "Italian": (["Che lentezza.", "Peggior giocata di sempre.", "Che imbarazzo.", "L'audio è pessimo.",
-                 "Zero abilità.", "Che perdita di tempo.", "Gioco noioso.", "Mancato di nuovo."],
-                ["Ciao.", "Me ne vado.", "Disiscritto.", "Trovati un lavoro vero.", "Il mio gatto gioca meglio.",
-                 "Impegnati di più.", "Che sbadiglio.", "Non importa a nessuno."]),
-    "Spanish": (["Qué lento.", "La peor jugada.", "Qué vergüenza.", "El sonido es horrible.", "Cero habilidad.",
-                 "Qué pérdida de tiempo.", "Juego aburrido.", "Fallaste otra vez."],
-=======
-                 "Старайся лучше.", "Зевота.", "Всем всё равно."]),
     "Italian": (["Che lentezza.", "La giocata peggiore di sempre.", "Che imbarazzo.", "L'audio è pessimo.",
                  "Zero talento.", "Che perdita di tempo.", "Gioco noioso.", "Hai sbagliato di nuovo."],
                 ["Ciao.", "Me ne vado.", "Smetto di seguirti.", "Trovati un lavoro vero.", "Il mio gatto gioca meglio.",
                  "Impegnati di più.", "Che sbadiglio.", "Non frega a nessuno."]),
     "Spanish": (["Qué lento.", "La peor jugada.", "Qué vergüenza.", "El sonido es horrible.", "Cero talento.",
                  "Qué pérdida de tiempo.", "Juego aburrido.", "Has vuelto a fallar."],
->>>>>>> langb
                 ["Adiós.", "Me voy.", "Dejo de seguirte.", "Búscate un trabajo.", "Mi gato juega mejor.",
                  "Esfuérzate más.", "Qué sueño.", "A nadie le importa."]),
     "French": (["Trop lent.", "Pire action de l'histoire.", "C'est gênant.", "Le son est horrible.",
@@ -138,19 +122,11 @@ BAD = {
     "Danish": (["Så langsomt.", "Værste spil nogensinde.", "Det er pinligt.", "Lyden er elendig.", "Nul skill.",
                 "Sikke spild af tid.", "Kedeligt spil.", "Du ramte ved siden af igen."],
                ["Farvel.", "Jeg smutter.", "Unfollow.", "Find et rigtigt job.", "Min kat spiller bedre.",
-<<<<<<< HEAD
                 "Tag dig sammen.", "Gab.", "Ingen gider."]),
-    "Portuguese": (["Tão lento.", "A pior jogada de sempre.", "Que vergonha.", "O som é horrível.",
-                    "Zero talento.", "Que perda de tempo.", "Jogo aborrecido.", "Falhaste outra vez."],
-                   ["Adeus.", "Vou embora.", "Deixei de seguir.", "Arranja um trabalho a sério.",
-                    "O meu gato joga melhor.", "Esforça-te mais.", "Bocejo.", "Ninguém quer saber."]),
-=======
-                "Prøv hårdere.", "Gab.", "Ingen gider."]),
     "Portuguese": (["Que lento.", "A pior jogada da história.", "Que vergonha.", "O som está horrível.",
                     "Zero talento.", "Que perda de tempo.", "Jogo chato.", "Errou de novo."],
                    ["Tchau.", "Vou embora.", "Parei de seguir.", "Vai arrumar um emprego.",
                     "Meu gato joga melhor.", "Se esforça mais.", "Bocejo.", "Ninguém liga."]),
->>>>>>> langb
 }
 
 # Extra nicknames (the same in every language): adjective + noun + a number.
