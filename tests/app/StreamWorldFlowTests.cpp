@@ -322,6 +322,11 @@ TEST_F(StreamWorldFlow, ChatLinesNeverOverlapInEnglishOrInALongLanguage) {
                     << "\" runs into the line above";
                 ++checks;
             }
+            // The newest line comes to rest on the chat's bottom row, with no empty gap under it.
+            if (!lines.empty() && !engine::Tweens::IsTweening(lines.back()->RectTransform())) {
+                EXPECT_LE(lines.back()->RectTransform()->localPosition().y, 10.0f)
+                    << Localizator::LanguageName(language) << ": the newest line stands above an empty row";
+            }
         }
         EXPECT_GT(checks, 20) << Localizator::LanguageName(language);
         Shot("chat-" + Localizator::LanguageName(language) + ".png");
