@@ -15,16 +15,35 @@ namespace Default {
 
 namespace {
 
+// Numbers on screen carry the decimal mark of the language the game speaks: "10,8K" in French,
+// "10.8K" in English, whatever the machine's own number format.
+std::string WithDecimalMark(std::string text) {
+    using Kestrova::Localization::SystemLanguage;
+    switch (Kestrova::Localization::Localizator::Language()) {
+        case SystemLanguage::Danish:
+        case SystemLanguage::French:
+        case SystemLanguage::Italian:
+        case SystemLanguage::Portuguese:
+        case SystemLanguage::Russian:
+        case SystemLanguage::Spanish:
+            std::replace(text.begin(), text.end(), '.', ',');
+            break;
+        default:
+            break;
+    }
+    return text;
+}
+
 std::string Fixed(double value, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    return WithDecimalMark(buffer);
 }
 
 std::string General(double value, int digits) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    return buffer;
+    return WithDecimalMark(buffer);
 }
 
 std::string TwoDigits(int64_t value) {

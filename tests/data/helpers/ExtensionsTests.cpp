@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/localization/Localizator.h"
+#include "engine/Preferences.h"
 
 using Default::Extensions;
 
@@ -109,4 +110,26 @@ TEST(Extensions, SnapPositionBringsAChildIntoView) {
     const engine::Vector2 snap = Extensions::GetSnapToPositionToBringChildIntoView(*view, *item);
     EXPECT_FLOAT_EQ(snap.x, -5);
     EXPECT_FLOAT_EQ(snap.y, 210);
+}
+
+// A number on screen carries the decimal mark of the language the game speaks, not the machine's.
+TEST(Extensions, NumbersCarryTheDecimalMarkOfTheGamesLanguage) {
+    using Kestrova::Localization::Localizator;
+    using Kestrova::Localization::SystemLanguage;
+    const struct {
+        SystemLanguage language;
+        const char* shortForm;
+        const char* letters;
+    } cases[] = {{SystemLanguage::English, "10.8K", "1.23a"}, {SystemLanguage::Korean, "10.8K", "1.23a"},
+                 {SystemLanguage::French, "10,8K", "1,23a"},  {SystemLanguage::Portuguese, "10,8K", "1,23a"},
+                 {SystemLanguage::Russian, "10,8K", "1,23a"}, {SystemLanguage::Danish, "10,8K", "1,23a"},
+                 {SystemLanguage::Spanish, "10,8K", "1,23a"}, {SystemLanguage::Italian, "10,8K", "1,23a"}};
+    for (const auto& c : cases) {
+        engine::Preferences::SetInt(Localizator::ForceLangKey, static_cast<int>(c.language));
+        EXPECT_EQ(Extensions::Formatted(int64_t{10800}), c.shortForm)
+            << Localizator::LanguageName(c.language);
+        EXPECT_EQ(Extensions::ToPostfixNotation(1234, false), c.letters)
+            << Localizator::LanguageName(c.language);
+    }
+    engine::Preferences::DeleteKey(Localizator::ForceLangKey);
 }
