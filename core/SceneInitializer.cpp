@@ -12,5 +12,5 @@ void SceneInitializer::Awake() {
     }
     mainGame_ = game;
     if (auto* prefab = game->GetComponent<GamePrefabInitializer>())
-        prefab->Setup(eventVisualObjects, sceneEnvironment.get());
+        prefab->Setup(eventVisualObjects, sceneEnvironment.get(), roomRenderers);
 }

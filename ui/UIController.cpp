@@ -9,6 +9,7 @@
 #include "core/CustomeSoundController.h"
 #include "core/FlyingVisualIcon.h"
 #include "core/chat/ChatController.h"
+#include "core/chat/CommentRateController.h"
 #include "core/stream/StreamerEventController.h"
 #include "core/InputController.h"
 #include "data/config/Constants.h"
@@ -103,6 +104,8 @@ void UIController::Subscribe() {
     InputController::OnEscapeButtonPressedEvent.Add(this, &UIController::OnEscapeButtonPressedHandler);
     FlyingVisualIcon::OnVisualUpdatedEvent.Add(this, &UIController::OnVisualUpdatedHandler);
     StreamerEventController::OnStreamEventChangedEvent.Add(this, &UIController::OnStreamEventChangedHandler);
+    // Added before the scene's later controllers: the guest window reads the flag when the game closes.
+    CommentRateController::OnActivateEvent.Add(this, &UIController::OnActivateRateGameEvent);
     SubscribeUpgrades();
     SubscribeGames();
     SubscribeStreamer();
@@ -125,6 +128,7 @@ void UIController::UnSubscribe() {
     FlyingVisualIcon::OnVisualUpdatedEvent.Remove(this, &UIController::OnVisualUpdatedHandler);
     StreamerEventController::OnStreamEventChangedEvent.Remove(this,
                                                               &UIController::OnStreamEventChangedHandler);
+    CommentRateController::OnActivateEvent.Remove(this, &UIController::OnActivateRateGameEvent);
     UnSubscribeUpgrades();
     UnSubscribeGames();
     UnSubscribeStreamer();
@@ -268,8 +272,12 @@ void UIController::OpenNewLevelPopup() {
     // A reward still owed (the game was left before it was taken) is offered before any further level.
     const bool owed = progressData->HasPendingLevelReward();
     if (!owed && !progressData->IsLevelProgressFull()) return;
-    // A refused request must not use the level up: the popup would never come back for it.
-    if (IsCountedPopupOpen()) return;
+    // A refused request must not use the level up: the popup would never come back for it. The button the
+    // press put away comes back for a later press.
+    if (IsCountedPopupOpen()) {
+        NewLevelButtonSetActive(true);
+        return;
+    }
     if (owed) {
         if (ShowPopup(progressData->IsPendingRankReward() ? kNewRank : kNewLevel) != nullptr)
             OnNewLevelPopupOpenedEvent.Invoke(progressData->Level());

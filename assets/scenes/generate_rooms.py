@@ -295,11 +295,25 @@ def prestige_decor():
             "children": steps}
 
 
+def renderer_paths(objects, parent):
+    """The scene paths of every object below `parent` that draws (has a renderer)."""
+    paths = []
+    for o in objects:
+        path = parent + "/" + o["name"]
+        if any(c.get("type") == "Renderer" for c in o.get("components", [])):
+            paths.append(path)
+        paths += renderer_paths(o.get("children", []), path)
+    return paths
+
+
 def scene(index, r):
+    environment = room(r) + installers(index) + [prestige_decor()]
+    # The loading curtain covers the whole room: what it covers is not drawn meanwhile.
     return {"roots": [{
         "name": "Location",
-        "components": [{"type": "SceneInitializer", "mainGamePrefab": "MainGame", "sceneEnvironment": "@Environment"}],
-        "children": [{"name": "Environment", "children": room(r) + installers(index) + [prestige_decor()]}],
+        "components": [{"type": "SceneInitializer", "mainGamePrefab": "MainGame", "sceneEnvironment": "@Environment",
+                        "roomRenderers": renderer_paths(environment, "@Environment")}],
+        "children": [{"name": "Environment", "children": environment}],
     }]}
 
 

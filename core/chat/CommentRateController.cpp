@@ -175,9 +175,12 @@ void CommentRateController::OnDestroyCustom() {
 
 void CommentRateController::SetFace(ButtonFace value) {
     face = value;
-    if (auto* o = chatButtonAvailable.get()) o->SetActive(value == ButtonFace::Available);
-    if (auto* o = chatButtonLockedByProgress.get()) o->SetActive(value == ButtonFace::LockedByProgress);
-    if (auto* o = chatButtonLockedByLevel.get()) o->SetActive(value == ButtonFace::LockedByLevel);
+    // An open game's panel stands where the button stood: no face shows under it until the game closes.
+    const bool shown = !isActive;
+    if (auto* o = chatButtonAvailable.get()) o->SetActive(shown && value == ButtonFace::Available);
+    if (auto* o = chatButtonLockedByProgress.get())
+        o->SetActive(shown && value == ButtonFace::LockedByProgress);
+    if (auto* o = chatButtonLockedByLevel.get()) o->SetActive(shown && value == ButtonFace::LockedByLevel);
     OnButtonChangedEvent.Invoke();
 }
 
@@ -272,7 +275,7 @@ void CommentRateController::StartRate() {
         open();
     }
     isActive = true;
-    if (UIController* ui = UIController::instance) ui->OnActivateRateGameEvent(true);
+    SetFace(face);
     OnActivateEvent.Invoke(true);
     CustomeSoundController::PlayRateGameStart();
 }
@@ -286,9 +289,9 @@ void CommentRateController::StopRate(std::function<void()> onComplete) {
     }
     engine::Preferences::SetInt(IsFirstTimeAvailableKey, 0);
     if (onComplete) onComplete();
-    if (UIController* ui = UIController::instance) ui->OnActivateRateGameEvent(false);
     OnActivateEvent.Invoke(false);
     isActive = false;
+    SetFace(face);
     if (!IsGuestEventRunning()) CustomeSoundController::StopRateGameBlaBla();
 }
 

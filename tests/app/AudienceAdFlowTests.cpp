@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AdsGameTest.h"
+#include "data/config/Constants.h"
 #include "engine/AudioListener.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
@@ -136,4 +137,70 @@ TEST_F(AudienceAdFlow, TheFirstInterstitialThatComesDueHidesTheNoAdsButtons) {
     ASSERT_TRUE(Play("donate-take.txt"));
     EXPECT_EQ(engine::Preferences::GetInt("ShowInterstitial", 0), 1);
     EXPECT_FALSE(ui->noAdsButton->gameObject()->activeSelf());
+}
+
+// The new-level popup's video button can be pressed only while a video can show: pressed within the popup's
+// button block it does nothing, after it it plays the video and pays the tripled reward once; with no video
+// loaded it stays greyed with its spinner and cannot be pressed; the free take still pays.
+TEST_F(AudienceAdFlow, TheLevelVideoButtonWorksOnlyWithAVideoLoadedAndAfterTheButtonBlock) {
+    const std::string popup = "MainGame/PopupLayer/Popups/NewLevelPopup/";
+    const std::string video = popup + "Buttons/VideoButton";
+    auto* progress = PlayerData::ProgressWrapper();
+    auto* resources = PlayerData::ResourcesWrapper();
+    const auto rewardedShows = [] {
+        int shows = 0;
+        for (const char* network : {"admob", "yandex"})
+            shows += platform::AdNetworkStandIn::Get(network).shows(platform::AdFormat::Rewarded);
+        return shows;
+    };
+    const auto levelUp = [&] {
+        progress->AddLevelProgress(progress->GetTargetLevelValue());
+        ASSERT_TRUE(Until("MainGame/UI/CanvasMain/TopPanel/NewLevelButton", 5.0));
+        Press("MainGame/UI/CanvasMain/TopPanel/NewLevelButton");
+        ASSERT_TRUE(Shown(popup + "Buttons/CollectButton"));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(levelUp());
+    const int level = progress->Level();
+    const int shows = rewardedShows();
+    // Half a second in: the video is ready, yet the button waits out the block with the others.
+    const app::PressAim early = app::AimAt(video);
+    ASSERT_TRUE(early.point.has_value()) << early.why;
+    engine::Input::QueuePointerDown(*early.point);
+    Frame();
+    engine::Input::QueuePointerUp(*early.point);
+    Frame();
+    EXPECT_EQ(rewardedShows(), shows) << "no video within the block";
+    EXPECT_TRUE(Shown(popup + "Buttons/CollectButton"));
+    Run(2.5);
+    EXPECT_TRUE(app::LookAt(video).interactable);
+    EXPECT_FALSE(Shown(video + "/Face/Spinner"));
+    const double hard = resources->HardCurrency();
+    Press(video);
+    Run(1.0);
+    EXPECT_EQ(rewardedShows(), shows + 1);
+    EXPECT_FALSE(Shown(popup + "Buttons/CollectButton")) << "the popup closed";
+    EXPECT_EQ(resources->HardCurrency() - hard, 3.0 * Data::Constants::HardMoneyAmountForNewLevel());
+    EXPECT_EQ(progress->Level(), level);
+
+    // The networks have no video to give: the one loaded is spent and none comes after it.
+    for (const char* network : {"admob", "yandex"}) {
+        platform::AdBehaviour none;
+        none.failLoad = true;
+        platform::AdNetworkStandIn::Get(network).SetBehaviour(platform::AdFormat::Rewarded, none);
+    }
+    Kestrova::KestrovaPlugin::Instance()->RestartAds();
+    ASSERT_TRUE(RunUntil([] { return !AdsBehaviour::CanShowRewardVideo(); }, 10.0));
+    ASSERT_NO_FATAL_FAILURE(levelUp());
+    Run(2.5);
+    const app::WidgetLook look = app::LookAt(video);
+    EXPECT_TRUE(look.visible);
+    EXPECT_FALSE(look.interactable) << "not ready without a video";
+    EXPECT_TRUE(Shown(video + "/Face/Spinner"));
+    const double hardBefore = resources->HardCurrency();
+    const int none = rewardedShows();
+    Press(popup + "Buttons/CollectButton");
+    EXPECT_EQ(rewardedShows(), none);
+    EXPECT_EQ(resources->HardCurrency() - hardBefore, Data::Constants::HardMoneyAmountForNewLevel())
+        << "the free take pays once, untripled";
 }

@@ -360,6 +360,38 @@ TEST_F(StreamWorldFlow, TheGuestOfferMakesWayForTheRatingGameAndTheEventTimerBli
     EXPECT_TRUE(colon && blank) << "mm:ss and mm ss in turn";
 }
 
+// The main screen hears the rating game through its activation event: the game started by its button takes
+// the screen (the top panel and the game buttons go, popups count as blocked, the button's face makes way for
+// the panel), and left by the panel's close control gives it back.
+TEST_F(StreamWorldFlow, TheRatingGameTakesTheMainScreenWhileOpenAndGivesItBackWhenLeft) {
+    UIController* ui = UIController::instance;
+    ASSERT_NE(ui, nullptr);
+    const auto scale = [](const std::string& path) {
+        const app::WidgetLook look = app::LookAt(kCanvas + path);
+        return look.object != nullptr ? look.object->transform()->localScale().x : -1.0f;
+    };
+    ASSERT_TRUE(Until(kCanvas + "RateGame/StartButton", 10.0, 0.5));
+    EXPECT_TRUE(app::LookAt(kCanvas + "TopPanel").visible);
+    EXPECT_FALSE(ui->IsRateGameActive());
+
+    StartRatingGame();
+    EXPECT_TRUE(ui->IsRateGameActive());
+    EXPECT_TRUE(UIController::isPopupBlocked);
+    EXPECT_FALSE(app::LookAt(kCanvas + "TopPanel").visible);
+    EXPECT_FLOAT_EQ(scale("BottomPanel/StoreButton"), 0.0f) << "the game buttons scaled out";
+    EXPECT_FLOAT_EQ(scale("BottomPanel/UpgradeButtons"), 0.0f);
+    EXPECT_FALSE(app::LookAt(kCanvas + "RateGame/StartButton").visible) << "the panel stands in its place";
+
+    ASSERT_TRUE(Press(kCanvas + "RateGame/RatePanel/CloseButton"));
+    Run(1.5);
+    EXPECT_FALSE(CommentRateController::instance->IsActive());
+    EXPECT_FALSE(ui->IsRateGameActive());
+    EXPECT_FALSE(UIController::isPopupBlocked);
+    EXPECT_TRUE(app::LookAt(kCanvas + "TopPanel").visible);
+    EXPECT_FLOAT_EQ(scale("BottomPanel/StoreButton"), 1.0f);
+    EXPECT_TRUE(app::LookAt(kCanvas + "RateGame/StartButton").visible) << "left before an answer, it waits";
+}
+
 // The second streamer's window: offered small with its REC icon blinking, full size with the guest
 // streaming and the icon lit once the event runs from the popup, and small and gone again when its time
 // is over.
@@ -419,7 +451,7 @@ TEST_F(StreamWorldFlow, TheRatingButtonShowsOneFaceTheCloseControlEndsTheGameAnd
     auto* rect = dynamic_cast<engine::ui::RectTransform*>(
         app::LookAt(kCanvas + "RateGame/RatePanel").object->transform());
     ASSERT_NE(rect, nullptr);
-    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 200.0f) << "open at full size";
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 156.0f) << "open at full size";
     EXPECT_TRUE(app::LookAt(kCanvas + "RateGame/RatePanel/Progress/Coin").visible);
     auto* scoreBar = app::LookAt(kCanvas + "RateGame/RatePanel/Progress/Bar/Fill")
                          .object->GetComponent<engine::ui::Image>();

@@ -46,6 +46,11 @@ TEST_F(TextsFitScript, EveryPopupTextOfTheFirstDaysFitsInEveryLanguage) {
     ExpectTextsFitInEveryLanguage(dir, "texts-fit-popups.txt");
 }
 
+// The rating game's button in its faces and its panel open: clear of the quest slot above them.
+TEST_F(TextsFitScript, TheRatingGameFitsBesideTheQuestSlotInEveryLanguage) {
+    ExpectTextsFitInEveryLanguage(dir, "texts-fit-rategame.txt");
+}
+
 TEST_F(TextsFitScript, TheBannerFillsTheBottomAndLeavesTheButtonsFree) {
     const scriptplay::Played played =
         Tapcast("--consent accept --script " + scriptplay::Script("banner.txt"));

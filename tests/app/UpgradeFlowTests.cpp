@@ -30,6 +30,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
+#include "engine/Renderer.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -289,14 +290,23 @@ TEST_F(UpgradeFlow, TheListMovesBehindTheCurtainWithAFirstVisitOnceAndTheLadderR
     const auto first = MainController::FirstTimeOnLocationEvent.Add([&](int i) { firstVisits.push_back(i); });
     const auto later = MainController::OnLocationLoadedEvent.Add([&](int i) { laterVisits.push_back(i); });
     const std::string list = kPopups + "LocationsPopup/List/Viewport/Content/";
+    const auto backWall = []() -> engine::Renderer* {
+        engine::GameObject* wall = app::LookAt("Location/Environment/BackWall").object;
+        return wall != nullptr ? wall->GetComponent<engine::Renderer>() : nullptr;
+    };
     const auto moveTo = [&](int index) {
         Press("MainGame/UI/CanvasMain/BottomPanel/LocationsButton");
         ASSERT_TRUE(Shown(list + "LocationRow" + std::to_string(index) + "/Button"));
         UIController* old = UIController::instance;
         Press(list + "LocationRow" + std::to_string(index) + "/Button");
         EXPECT_TRUE(Shown("MainGame/Preloader")) << "the curtain covers the move";
+        ASSERT_NE(backWall(), nullptr);
+        EXPECT_FALSE(backWall()->enabled()) << "the room under the curtain is not drawn";
         UntilNewScene(old);
         EXPECT_EQ(PlayerData::ProgressWrapper()->Location(), index);
+        EXPECT_FALSE(Shown("MainGame/Preloader"));
+        ASSERT_NE(backWall(), nullptr);
+        EXPECT_TRUE(backWall()->enabled()) << "the new room is drawn once the curtain has gone";
     };
 
     // The current place and a closed one do not move.

@@ -337,6 +337,8 @@ bool BasePopup::ShowInterstitialAfterTake(bool placeSwitch) const {
 
 void BasePopup::OnAdsRewardButtonClick() {
     if (state_ != State::Open) return;
+    // Blocked buttons wait out the block, also a video button that follows the video's readiness on its own.
+    if (deactivateOnStart && !buttons.empty() && !isActive) return;
     if (!AdsBehaviour::CanShowRewardVideo()) return;
     const AdsPlacement placement{GetPlacementFirebase(popupType), GetPlacementVellitune(popupType)};
     auto onWatched = [self = engine::Ref<BasePopup>(this)] {
