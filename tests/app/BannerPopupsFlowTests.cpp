@@ -61,7 +61,8 @@ class BannerPopupsFlow : public AdsGameTest {
         return RunUntil(
             [] {
                 const auto* popups = UIHeightCorrectorForBanner::current;
-                return app::LookAt(kBanner).visible && popups != nullptr && popups->appliedBannerSize() > 0.0f;
+                return app::LookAt(kBanner).visible && popups != nullptr &&
+                       popups->appliedBannerSize() > 0.0f;
             },
             30.0);
     }
@@ -188,6 +189,20 @@ TEST_F(BannerPopupsFlow, TallPopupsReadAndWorkAboveTheBannerAndTakeTheWholeHeigh
         EXPECT_GT(HeightOf(p.popup), withBanner[i]) << "the popup takes the room the banner left";
         ASSERT_NO_FATAL_FAILURE(Close(p.popup));
     }
+}
+
+// The older store (the remote "shop_mode" 0) holds the same rows in one list.
+class OlderStoreBannerFlow : public BannerPopupsFlow {
+  protected:
+    void Configure() override { engine::Preferences::SetInt("shop_mode", 0); }
+};
+
+TEST_F(OlderStoreBannerFlow, TheOlderStoreReadsAndWorksAboveTheBanner) {
+    ASSERT_TRUE(UntilBannerRoom()) << "the main screen brings the banner in";
+    ASSERT_NO_FATAL_FAILURE(Open("BottomPanel/StoreButton", "OldStorePopup"));
+    EXPECT_TRUE(Shown(kPopups + "OldStorePopup/Rows/NoAds")) << "the no-ads row, the lowest, is offered";
+    EXPECT_EQ(Faults("OldStorePopup"), "");
+    ASSERT_NO_FATAL_FAILURE(Close("OldStorePopup"));
 }
 
 }  // namespace
