@@ -212,6 +212,7 @@ void StandInAd::PutUpBanner() {
     engine::GameObject* strip = Rect("Strip", root->transform(), {0.0f, 0.0f}, {1.0f, top});
     auto* back = strip->AddComponent<engine::ui::Image>();
     back->color = {0.93f, 0.93f, 0.95f, 1.0f};
+    back->raycastTarget = false;
     engine::GameObject* label = Rect("Label", strip->transform(), {0.05f, 0.1f}, {0.95f, 0.9f});
     auto* text = label->AddComponent<engine::ui::Text>();
     text->SetText("Advertisement \u00b7 " + network + " banner");

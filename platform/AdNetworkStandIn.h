@@ -81,8 +81,7 @@ class StandInAd {
     void Advance(double now);
     void Finish(bool rewarded);
     void PutUpCard();
-    // A banner's strip along the bottom of the screen, as tall as the banner. Like a banner view over the
-    // game, it takes the touches that land on it.
+    // A banner's strip along the bottom of the screen, as tall as the banner; it takes no touches.
     void PutUpBanner();
     void TakeDownCard();
 
