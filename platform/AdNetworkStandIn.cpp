@@ -1,6 +1,7 @@
 #include "platform/AdNetworkStandIn.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -75,8 +76,13 @@ StandInAd::~StandInAd() {
     TakeDownCard();
 }
 
+float AdaptiveBannerHeight(int screenWidthInPixels) {
+    return std::round(static_cast<float>(std::max(0, screenWidthInPixels)) * kAdaptiveBannerHeightPer360 /
+                      360.0f);
+}
+
 float StandInAd::heightInPixels() const {
-    return behaviour_.bannerHeight;
+    return bannerHeight_;
 }
 
 engine::GameObject* StandInAd::card() const {
@@ -202,7 +208,7 @@ void StandInAd::PutUpBanner() {
     auto* canvas = root->AddComponent<engine::ui::Canvas>();
     canvas->sortingOrder = 4000;
     const float screen = static_cast<float>(std::max(1, engine::Screen::height()));
-    const float top = std::clamp(behaviour_.bannerHeight / screen, 0.0f, 1.0f);
+    const float top = std::clamp(bannerHeight_ / screen, 0.0f, 1.0f);
     engine::GameObject* strip = Rect("Strip", root->transform(), {0.0f, 0.0f}, {1.0f, top});
     auto* back = strip->AddComponent<engine::ui::Image>();
     back->color = {0.93f, 0.93f, 0.95f, 1.0f};
@@ -287,6 +293,11 @@ std::shared_ptr<StandInAd> AdNetworkStandIn::Load(AdFormat format, const std::st
                                                   bool nonPersonalized) {
     auto ad = std::make_shared<StandInAd>(format, name_, adUnitId, nonPersonalized);
     ad->behaviour_ = behaviour(format);
+    if (format == AdFormat::Banner) {
+        ad->bannerHeight_ = ad->behaviour_.bannerHeight > 0.0f
+                                ? ad->behaviour_.bannerHeight
+                                : AdaptiveBannerHeight(engine::Screen::width());
+    }
     ad->answerAt_ = engine::Time::unscaledTime() + std::max(0.0, ad->behaviour_.loadDelay);
     loads_[format]++;
     if (nonPersonalized) npaLoads_[format]++;

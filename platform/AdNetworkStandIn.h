@@ -25,10 +25,17 @@ struct AdBehaviour {
     bool closeEarly = false;       // the player closes the card before its end (no reward)
     int64_t revenueMicros = 1500;  // the paid impression of each show (banners: of each load)
     std::string currency = "USD";
-    std::string adapterClass;     // mediation adapter class name of the filled ad; "" for the network itself
-    std::string impressionJson;   // raw impression text (networks that report revenue that way)
-    float bannerHeight = 100.0f;  // pixels
+    std::string adapterClass;    // mediation adapter class name of the filled ad; "" for the network itself
+    std::string impressionJson;  // raw impression text (networks that report revenue that way)
+    // The banner's height in pixels; 0 or less: the anchored adaptive size for the full screen width,
+    // chosen when the banner view is made (see AdaptiveBannerHeight).
+    float bannerHeight = 0.0f;
 };
+
+// An anchored adaptive banner across the full width of a portrait phone: 56 px for every 360 px of width
+// (56 dp on a 360 dp wide screen, at any pixel density).
+inline constexpr float kAdaptiveBannerHeightPer360 = 56.0f;
+[[nodiscard]] float AdaptiveBannerHeight(int screenWidthInPixels);
 
 // One ad of the stand-in: loaded, shown once, then spent. Its handlers are called on the main thread from
 // AdNetworkStandIn::UpdateAll.
@@ -79,6 +86,7 @@ class StandInAd {
     void TakeDownCard();
 
     AdBehaviour behaviour_;
+    float bannerHeight_ = 0.0f;  // pixels, fixed when a banner is made
     double answerAt_ = 0.0;
     double endAt_ = 0.0;
     bool visible_ = false;

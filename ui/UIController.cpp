@@ -28,6 +28,8 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "sdk/Scripts/KestrovaLocator.h"
+#include "services/AdsBehaviour.h"
+#include "ui/widgets/UIHeightCorrector.h"
 
 namespace {
 
@@ -523,6 +525,11 @@ void UIController::ShowBannerBottomOffset() {
         rect->SetOffsetMin({0.0f, CalculateShift(*rect)});
         rect->SetOffsetMax({0.0f, 0.0f});
     }
+    // The popups stand above the banner too; their panels are fitted again when its height changed (it is
+    // 0 until the banner has loaded).
+    if (const auto* popups = UIHeightCorrectorForBanner::current;
+        popups != nullptr && popups->appliedBannerSize() != AdsBehaviour::GetBannerHeightInPixels())
+        UIHeightCorrectorForBanner::Refresh();
     OnBannerOffsetChangedEvent.Invoke();
 }
 
@@ -541,6 +548,9 @@ void UIController::ResetBannerOffset() {
         rect->SetOffsetMin({0.0f, 0.0f});
         rect->SetOffsetMax({0.0f, 0.0f});
     }
+    if (const auto* popups = UIHeightCorrectorForBanner::current;
+        popups != nullptr && popups->appliedBannerSize() != 0.0f)
+        UIHeightCorrectorForBanner::Reset();
     OnBannerOffsetChangedEvent.Invoke();
 }
 

@@ -78,4 +78,5 @@ void UIHeightCorrectorForBanner::Apply(float bannerSize) {
                        std::to_string(safe.height));
     engine::Debug::Log("anchorOffsetMinY = " + std::to_string(bannerSize / height));
     ApplyAll(current->panelInfos, bannerSize, current->anchorOffsetMaxY);
+    current->appliedBannerSize_ = bannerSize;
 }

@@ -51,4 +51,9 @@ class UIHeightCorrectorForBanner : public engine::Component {
     static void Reset();
     // Fits the panels leaving bannerSize pixels free at the bottom.
     static void Apply(float bannerSize);
+    // The banner height the panels were last fitted to; below 0 before the first fitting.
+    [[nodiscard]] float appliedBannerSize() const { return appliedBannerSize_; }
+
+  private:
+    float appliedBannerSize_ = -1.0f;
 };
