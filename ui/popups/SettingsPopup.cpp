@@ -1,11 +1,9 @@
 #include "ui/popups/SettingsPopup.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/CustomePlayerSettings.h"
 #include "core/CustomeSoundController.h"
 #include "data/localization/Localizator.h"
+#include "data/localization/LocalizeTextCulture.h"
 #include "data/save/PlayerData.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -80,11 +78,8 @@ void UISettingsGroup::SetName() {
     if (!name) return;
     const std::string key = NameKey(settingType);
     std::string text = key.empty() ? std::string() : Localizator::localized(key);
-    // Upper case only where it is plain ASCII; other scripts keep their letters.
-    if (isUpperCase)
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-            return c < 0x80 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
-        });
+    // Accented and Cyrillic letters change case too ("BÁSICO", "НАСТРОЙКИ"); Hangul has no case.
+    if (isUpperCase) text = Kestrova::Localization::LocalizeTextCulture::ToUpper(text);
     name->SetText(text);
 }
 

@@ -1,10 +1,8 @@
 #include "ui/widgets/UIButtonSetup.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "data/catalogues/ColorBase.h"
 #include "data/localization/Localizator.h"
+#include "data/localization/LocalizeTextCulture.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 
@@ -198,12 +196,8 @@ void UIButtonSetup::PushOn() {
 void UIButtonSetup::RefreshText() {
     if (!buttonText || textLocalizationKey.empty()) return;
     std::string text = Localizator::localized(textLocalizationKey);
-    // Only plain letters change case: UTF-8 sequences of other scripts pass through untouched.
-    if (isUpperCase) {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-            return c < 0x80 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
-        });
-    }
+    // Accented and Cyrillic letters change case too ("BÁSICO", "НАСТРОЙКИ"); Hangul has no case.
+    if (isUpperCase) text = Kestrova::Localization::LocalizeTextCulture::ToUpper(text);
     buttonText->SetText(std::move(text));
 }
 
