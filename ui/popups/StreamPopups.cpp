@@ -205,7 +205,9 @@ void StreamRewardPopup::Setup(Controllers::StreamController* controller) {
     if (perfomanceLabel)
         perfomanceLabel->SetText(
             Localizator::localized("rate_video_desc_" + std::to_string(randomPerfomanceValue)));
-    if (rewardLabel) rewardLabel->SetText(Localizator::localized("reward") + ":");
+    // French sets a colon off with a no-break space ("Récompense :").
+    const bool french = Localizator::Language() == Kestrova::Localization::SystemLanguage::French;
+    if (rewardLabel) rewardLabel->SetText(Localizator::localized("reward") + (french ? "\u00A0:" : ":"));
     softReward = controller != nullptr ? controller->GetStreamRewardAmount(randomPerfomanceValue) : 0.0;
     incomePerc = controller != nullptr ? controller->GetStreamIncomePerc(randomPerfomanceValue) : 0.0;
     if (amount) amount->SetText(AudienceRewards::Short(softReward));
