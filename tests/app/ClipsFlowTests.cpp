@@ -103,6 +103,7 @@ TEST_F(StreamClipFlow, TheChosenGamesClipPlaysOnThePanelWithGameTimeAndFasterWhi
 
     // Tapping fast speeds it up by the smoothed intensity.
     const int tapping = PictureChanges(2.0, 10);
+    Shot("stream-clip-tapping.png");
     EXPECT_GT(player->playbackSpeed, 1.2f) << "the speed follows the taps";
     EXPECT_GT(tapping, calm + 3) << "more pictures in the same game time";
 
@@ -179,6 +180,7 @@ TEST_F(StreamClipFlow, TheCurtainsReelTurnsWhileAMoveWaitsForTheNextPlace) {
         }
     }
     EXPECT_NEAR(changes, 16, 1) << "eight pictures a second, round and round";
+    Shot("curtain-reel.png");
     EXPECT_TRUE(anim->IsPlaying("PreloaderReel")) << "it loops";
     Run(2.0);
     EXPECT_EQ(ActiveScene(), "Location1");
