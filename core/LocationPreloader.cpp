@@ -26,12 +26,23 @@ void LocationPreloader::StartPreloading(const std::string& sceneName, LoadingScr
     SetProgress(0.0f);
     CanSetActive(true);
     SetCaption(type);
+    PlayCanAnimations();
     pictureScale_ = targetScalse;
     if (canTransform) {
         canTransform->SetLocalScale({0.0f, 0.0f, 0.0f});
         engine::Tweens::Scale(*canTransform, targetScalse, 0.25f).SetEase(engine::Ease::OutBack);
     }
     isClickMuted = true;
+}
+
+void LocationPreloader::PlayCanAnimations() {
+    if (!canAnimationsFound_ && canTransform) {
+        canAnimationsFound_ = true;
+        for (playanim* a : canTransform->gameObject()->GetComponentsInChildren<playanim>(true))
+            canAnimationArray.emplace_back(a);
+    }
+    for (const engine::Ref<playanim>& a : canAnimationArray)
+        if (a) a->Play();
 }
 
 void LocationPreloader::ForceShow() {

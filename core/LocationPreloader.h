@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/playanim.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
@@ -20,6 +22,8 @@ class LocationPreloader : public engine::Component {
     // The caption, the picture in the middle, the curtain's group and its bar; each may be left unset.
     engine::Ref<engine::ui::Text> label;
     engine::Ref<engine::Transform> canTransform;
+    // The looping animations under the picture, looked up the first time the curtain opens.
+    std::vector<engine::Ref<playanim>> canAnimationArray;
     engine::Ref<engine::ui::CanvasGroup> group;
     engine::Ref<engine::ui::Image> progress;
     // The scale the middle picture grows to when the curtain opens.
@@ -51,6 +55,7 @@ class LocationPreloader : public engine::Component {
 
   private:
     void SetCaption(LoadingScreenType type);
+    void PlayCanAnimations();
     void SetProgress(float value);
 
     std::string caption_;
@@ -58,4 +63,5 @@ class LocationPreloader : public engine::Component {
     float pictureScale_ = 0.0f;
     float progress_ = 0.0f;
     float alpha_ = 0.0f;
+    bool canAnimationsFound_ = false;
 };

@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -107,6 +108,8 @@ bool Animation::Play(std::string_view clipName) {
     run->justStarted = true;
     run->time = 0.0;
     run->loop = wrapMode == WrapMode::Loop || (wrapMode == WrapMode::Default && run->clip.loop);
+    run->shownFrame = -1;
+    ShowFrame(*run);
     return true;
 }
 
@@ -159,6 +162,15 @@ void Animation::Fire(const AnimationEvent& event) {
                           "'");
 }
 
+void Animation::ShowFrame(ClipRun& run) {
+    if (run.clip.frames.empty()) return;
+    const int index = FrameIndexAt(run.clip.frames.size(), run.time, run.clip.length, run.loop);
+    if (index == run.shownFrame) return;
+    run.shownFrame = index;
+    if (GameObject* go = gameObject())
+        if (auto* image = go->GetComponent<ui::Image>()) image->sprite = run.clip.frames[index];
+}
+
 void Animation::Advance(float dt) {
     const double step = std::max(0.0f, dt);
     for (std::size_t i = 0; i < clips_.size(); ++i) {
@@ -171,6 +183,14 @@ void Animation::Advance(float dt) {
         const bool ends = !clips_[i].loop && to >= length;
         if (ends) to = length;
         clips_[i].time = to;
+        ShowFrame(clips_[i]);
+        if (clips_[i].clip.events.empty()) {
+            if (ends) {
+                clips_[i].playing = false;
+                clips_[i].time = 0.0;
+            }
+            continue;
+        }
         AnimationClip clip = clips_[i].clip;  // events may add clips or stop this one
         AnimationClip asPlayed = clip;
         asPlayed.loop = clips_[i].loop;

@@ -30,7 +30,8 @@ class AnimationClips {
 };
 
 // A classic clip-list player: clips played by name, each on its own clock, looping or once. Headless it
-// keeps each clip's time exactly; clip events reach the object's AnimationEventReceivers.
+// keeps each clip's time exactly; clip events reach the object's AnimationEventReceivers. A clip with
+// frames shows them on the object's Image, the picture changed only when the frame does.
 class Animation : public Component {
   public:
     Animation();
@@ -70,10 +71,12 @@ class Animation : public Component {
         bool loop = false;
         bool justStarted = false;
         double time = 0.0;
+        int shownFrame = -1;
     };
     ClipRun* FindRun(std::string_view clipName);
     const ClipRun* FindRun(std::string_view clipName) const;
     void Fire(const AnimationEvent& event);
+    void ShowFrame(ClipRun& run);
 
     std::vector<ClipRun> clips_;
     bool listed_ = false;

@@ -36,6 +36,14 @@ void ForEachPassedEvent(const AnimationClip& clip, double from, double to, bool 
     }
 }
 
+int FrameIndexAt(std::size_t frameCount, double time, double length, bool loop) {
+    if (frameCount == 0 || !(length > 0.0) || !std::isfinite(time) || time <= 0.0) return 0;
+    const int last = static_cast<int>(frameCount) - 1;
+    if (loop) time = std::fmod(time, length);
+    if (time >= length) return last;
+    return std::min(last, static_cast<int>(time / length * static_cast<double>(frameCount)));
+}
+
 bool AnimationEventReceiver::ReceiveAnimationEvent(const AnimationEvent& event) {
     auto it = methods_.find(event.functionName);
     if (it == methods_.end()) return false;

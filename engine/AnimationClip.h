@@ -15,13 +15,20 @@ struct AnimationEvent {
     int intParameter = 0;
 };
 
-// A clip headless: a length, a loop flag and its events (what it moves is for the renderer).
+// A clip headless: a length, a loop flag and its events (what it moves is for the renderer). A clip may
+// also flip pictures: `frames` are sprite names shown one after another, evenly over its length, on the
+// picture of the object that plays it.
 struct AnimationClip {
     std::string name;
     float length = 1.0f;
     bool loop = false;
     std::vector<AnimationEvent> events;  // sorted by time once loaded
+    std::vector<std::string> frames;
 };
+
+// Which of `frameCount` evenly spread pictures shows at `time` seconds into something `length` seconds long
+// (a looping run wraps; past the end stays on the last; 0 for no length or no frames).
+[[nodiscard]] int FrameIndexAt(std::size_t frameCount, double time, double length, bool loop);
 
 // Calls `fire` for every event of `clip` whose time is passed while the clip's play time goes from `from`
 // to `to` seconds (unwrapped: a looping clip at 2.5 s of a 1 s clip is in its third loop). The interval is

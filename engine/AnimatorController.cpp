@@ -85,6 +85,12 @@ AnimationClip ParseClip(const Reader& r, const Json& j, const std::string& path)
     clip.name = r.String(j, "name", path, true);
     clip.length = r.NonNegative(j, "length", path, 1.0f);
     clip.loop = r.Bool(j, "loop", path, false);
+    if (const Json* frames = r.Array(j, "frames", path)) {
+        for (std::size_t i = 0; i < frames->size(); ++i) {
+            if (!(*frames)[i].is_string()) r.Fail(Index(path + ".frames", i), "expected a sprite name");
+            clip.frames.push_back((*frames)[i].get<std::string>());
+        }
+    }
     if (const Json* events = r.Array(j, "events", path)) {
         for (std::size_t i = 0; i < events->size(); ++i) {
             const std::string ep = Index(path + ".events", i);

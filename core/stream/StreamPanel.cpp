@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "core/ClickIntensionController.h"
 #include "core/CustomeSoundController.h"
@@ -222,16 +224,15 @@ void StreamPanel::StartVideo() {
         streamController && progress != nullptr
             ? streamController->StreamGamesSettings_().GetStreamGame(progress->ActiveGameId())
             : nullptr;
-    if (game == nullptr) {
+    // A game the catalogue no longer has, or one whose clip is gone: the panel shows without a clip.
+    std::shared_ptr<const engine::VideoClip> clip = game ? engine::VideoClips::Load(game->video) : nullptr;
+    engine::VideoPlayer* player = videoPlayer.get();
+    if (!clip) {
         engine::Debug::LogError("Video not found!");
+        if (player != nullptr) player->SetClip(nullptr);
         return;
     }
-    engine::VideoPlayer* player = videoPlayer.get();
     if (player == nullptr) return;
-    auto clip = std::make_shared<engine::VideoClip>();
-    clip->name = game->video;
-    clip->file = game->video;
-    clip->length = 30.0f;
     player->SetClip(std::move(clip));
     if (player->isPrepared()) {
         player->Play();

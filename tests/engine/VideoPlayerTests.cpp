@@ -4,16 +4,24 @@
 
 #include <memory>
 
+#include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
 namespace {
 
+// A clip of four pictures a second.
 std::shared_ptr<const VideoClip> Clip(float length) {
-    return std::make_shared<const VideoClip>(VideoClip{"game_1", "videos/game_1.mp4", length});
+    auto clip = std::make_shared<VideoClip>();
+    clip->name = "game_1";
+    clip->frameRate = 4.0f;
+    for (int i = 0; i < static_cast<int>(length * 4.0f); ++i) clip->frames.push_back("f" + std::to_string(i));
+    return clip;
 }
 
 }  // namespace
@@ -65,4 +73,62 @@ TEST(VideoPlayer, LoopsOrStopsAtTheEndOnScaledTime) {
     player->SetClip(nullptr);
     player->Play();  // no clip: a warning, nothing else
     EXPECT_FALSE(player->isPlaying());
+}
+
+// The clip's pictures show on the target from the moment it is prepared, follow the playback time (its
+// speed, its loop) and go dark when the clip is taken away.
+TEST(VideoPlayer, ShowsTheClipsPicturesOnItsTargetAsThePlaybackTimePasses) {
+    GameObject* panel = GameObject::Create("panel");
+    GameObject* screenObject = GameObject::Create("screen");
+    auto* screen = screenObject->AddComponent<ui::Image>();
+    panel->SetActive(false);
+    auto* player = panel->AddComponent<VideoPlayer>();
+    player->targetImage = screen;
+    player->isLooping = true;
+    panel->SetActive(true);
+    EXPECT_FALSE(screen->enabled()) << "nothing to show before a clip";
+
+    player->SetClip(Clip(2.0f));  // f0..f7, four a second
+    player->Play();
+    EXPECT_FALSE(screen->enabled());
+    Runtime::Step(0.1);  // prepared
+    EXPECT_TRUE(screen->enabled());
+    EXPECT_EQ(screen->sprite, "f0");
+    Runtime::Step(0.25);
+    EXPECT_EQ(screen->sprite, "f1");
+    player->playbackSpeed = 2.0f;
+    Runtime::Step(0.25);
+    EXPECT_EQ(screen->sprite, "f3") << "twice as fast";
+    EXPECT_EQ(player->frame(), 3);
+    Runtime::Step(0.625);  // 1.25 s further: past the end, round again
+    EXPECT_EQ(screen->sprite, "f0");
+    player->Pause();
+    Runtime::Step(1.0);
+    EXPECT_EQ(screen->sprite, "f0") << "paused, the picture stays";
+
+    player->SetClip(nullptr);
+    EXPECT_FALSE(screen->enabled()) << "no clip, a dark screen";
+}
+
+TEST(VideoPlayer, ClipsAreReadOnceFromTheirFilesAndAMissingOrBadOneIsNull) {
+    const auto clip = VideoClips::Load("stream_game_1");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->frameRate, 0.0f);
+    EXPECT_GT(clip->length(), 0.0f);
+    ASSERT_FALSE(clip->frames.empty());
+    for (const std::string& frame : clip->frames)
+        EXPECT_TRUE(Files::Exists(Files::Join(Application::assetsPath(), "sprites/" + frame + ".svg")))
+            << frame;
+    EXPECT_EQ(VideoClips::Load("stream_game_1"), clip) << "kept, not read again";
+
+    int warnings = 0;
+    const int token = Debug::AddHandler([&](std::string_view, LogType type) {
+        if (type == LogType::Warning) ++warnings;
+    });
+    for (const char* name : {"no_such_clip", "../Catalogues/ColorBase", "/etc/passwd", ""}) {
+        EXPECT_EQ(VideoClips::Load(name), nullptr) << name;
+        EXPECT_EQ(VideoClips::Load(name), nullptr) << name;
+    }
+    Debug::RemoveHandler(token);
+    EXPECT_EQ(warnings, 4) << "one warning for each, however often it is asked for";
 }
