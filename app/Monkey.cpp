@@ -9,7 +9,10 @@
 #include "app/UiProbe.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ResourcesDataWrapper.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDump.h"
 
 namespace app {
@@ -59,13 +62,14 @@ bool LeavesTheGame(const std::string& path) {
 // Interactable or not yet: the exit question's buttons wake up a few seconds after it opens, and a touch
 // that goes down the frame before they do is let go on a live button.
 bool OnAButtonThatLeaves(engine::Vector2 point) {
-    for (const engine::ui::UiDumpEntry& e : engine::ui::CollectVisibleUi()) {
-        if (!LeavesTheGame(e.path)) continue;
-        const engine::Rect& r = e.screenRect;
-        if (point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height)
-            return true;
-    }
-    return false;
+    bool on = false;
+    engine::ui::ForEachVisibleObject([point, &on](const engine::GameObject& go, int) {
+        if (on || !LeavesTheGame("/" + go.name()) || !LeavesTheGame(PathOf(go))) return;
+        const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(go.transform());
+        const engine::Rect r = rt ? engine::ui::EventSystem::ScreenRect(*rt) : engine::Rect{};
+        on = point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height;
+    });
+    return on;
 }
 
 }  // namespace

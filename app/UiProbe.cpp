@@ -201,10 +201,16 @@ PressAim AimAt(const std::string& path) {
 }
 
 std::vector<std::string> PressablePaths() {
+    // The visible UI's interactable widgets, as CollectVisibleUi lists them; the walk brings every layout up
+    // to date first, and the aims only read them.
+    std::vector<std::string> candidates;
+    engine::ui::ForEachVisibleObject([&candidates](const GameObject& go, int) {
+        const auto* s = go.GetComponent<engine::ui::Selectable>();
+        if (s && s->enabled() && s->IsInteractable()) candidates.push_back(PathOf(go));
+    });
     std::vector<std::string> paths;
-    // Collecting the visible UI brings every layout up to date; the aims only read them.
-    for (const engine::ui::UiDumpEntry& e : engine::ui::CollectVisibleUi()) {
-        if (e.interactable && AimAtLaidOut(e.path).point) paths.push_back(e.path);
+    for (std::string& path : candidates) {
+        if (AimAtLaidOut(path).point) paths.push_back(std::move(path));
     }
     return paths;
 }

@@ -7,8 +7,8 @@ namespace platform {
 
 // The desktop's own time server, standing in for the publisher's: answers GET "/timestamp.php" on
 // 127.0.0.1 with the current Unix time in whole seconds as decimal digits (the true time of
-// engine::DeviceClock, so time a script lets pass reaches it too), from threads of its own; every other
-// path is 404. Nothing a frame does waits on it.
+// engine::DeviceClock, so time a script lets pass reaches it too), from a thread of its own that keeps
+// connections open between requests; every other path is 404. Nothing a frame does waits on it.
 class TimeService {
   public:
     TimeService();

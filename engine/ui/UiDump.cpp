@@ -1,6 +1,7 @@
 #include "engine/ui/UiDump.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "engine/GameObject.h"
 #include "engine/ObjectStore.h"
@@ -31,8 +32,13 @@ bool FadedOut(const GameObject& go) {
     return false;
 }
 
-void Collect(const GameObject& go, int depth, std::vector<UiDumpEntry>& out) {
+void Walk(const GameObject& go, int depth, const std::function<void(const GameObject&, int)>& visit) {
     if (!go.activeInHierarchy() || FadedOut(go)) return;
+    visit(go, depth);
+    for (int i = 0; i < go.childCount(); ++i) Walk(*go.GetChild(i), depth + 1, visit);
+}
+
+UiDumpEntry EntryOf(const GameObject& go, int depth) {
     UiDumpEntry e;
     e.depth = depth;
     e.path = PathOf(go);
@@ -51,8 +57,7 @@ void Collect(const GameObject& go, int depth, std::vector<UiDumpEntry>& out) {
         e.hasValue = true;
         e.value = s->GetValue();
     }
-    out.push_back(std::move(e));
-    for (int i = 0; i < go.childCount(); ++i) Collect(*go.GetChild(i), depth + 1, out);
+    return e;
 }
 
 std::string Quoted(const std::string& s) {
@@ -78,11 +83,15 @@ std::string Number(float v) {
 
 }  // namespace
 
-std::vector<UiDumpEntry> CollectVisibleUi() {
+void ForEachVisibleObject(const std::function<void(const GameObject&, int)>& visit) {
     Canvas::ForceUpdateCanvases();
-    std::vector<UiDumpEntry> out;
     std::vector<Canvas*> canvases = Canvas::RootCanvasesFrontToBack();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) Collect(*(*it)->gameObject(), 0, out);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) Walk(*(*it)->gameObject(), 0, visit);
+}
+
+std::vector<UiDumpEntry> CollectVisibleUi() {
+    std::vector<UiDumpEntry> out;
+    ForEachVisibleObject([&out](const GameObject& go, int depth) { out.push_back(EntryOf(go, depth)); });
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct UiDumpEntry {
 // The visible widget tree: active objects of enabled root canvases, back canvas first, in hierarchy order;
 // a subtree under a CanvasGroup faded to alpha 0 is left out.
 std::vector<UiDumpEntry> CollectVisibleUi();
+// The objects CollectVisibleUi lists, in its order, with their depth, for a caller that needs only a few of
+// them (its entries' texts and rectangles are not worked out). Brings every layout up to date first.
+void ForEachVisibleObject(const std::function<void(const GameObject&, int depth)>& visit);
 // The same, one object per line, indented by depth:
 //   Canvas/Panel/OkButton [130,560 100x40] text="OK" sprite="btn_green" interactable
 std::string DumpUi();
