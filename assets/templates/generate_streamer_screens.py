@@ -133,8 +133,10 @@ def start_customization():
                (root, "StartCustomizationController"), "OnCloseClick",
                [label("Label", fill(), "Play", size=18, bold=True, key="start_play")]),
     ]
+    # The group lets taps through while the screen slides away after Play.
     screen_node = node("Screen", fill(),
-                       [{"type": "StartCustomizationPopup",
+                       [{"type": "CanvasGroup"},
+                        {"type": "StartCustomizationPopup",
                          "panel": ["@%s/SexPanel" % panel, "@%s/SkinPanel" % panel],
                          "tab": ["@%s/Tabs/Tab0" % panel, "@%s/Tabs/Tab1" % panel],
                          "prestigeDescription": "@%s/Prestige" % panel, "prestigeIcon": "@%s/PrestigeIcon" % panel}],

@@ -86,6 +86,9 @@ TEST_F(StartCustomizationFlow, TheScreenSlidesUpFromBelowAndPlaySlidesItAway) {
     EXPECT_FALSE(UIController::instance->IsStartCustomizationActive());
     EXPECT_FALSE(PlayerData::ProgressWrapper()->IsSelectCharacterActive());
     ASSERT_TRUE(screen->gameObject()->activeSelf()) << "it slides out before it goes";
+    const app::PressAim store = app::AimAt("MainGame/UI/CanvasMain/BottomPanel/StoreButton");
+    EXPECT_TRUE(store.point.has_value())
+        << "on its way out it lets the game's buttons be pressed: " << store.why;
     last = ScreenY();
     for (int i = 0; i < 8; ++i) {
         inprocess::Frames(1);
@@ -153,7 +156,8 @@ TEST_F(StartCustomizationFlow, TheChosenStreamerStandsDressedInTheChoosingRoomAn
         EXPECT_EQ(choice->characterController[i].get(), sex->Rig(s)->characterController.get());
     }
     ASSERT_FALSE(choice->sceneObjects.empty()) << "the choosing room comes from the location";
-    for (const auto& go : choice->sceneObjects) EXPECT_TRUE(go->activeInHierarchy()) << "shown while choosing";
+    for (const auto& go : choice->sceneObjects)
+        EXPECT_TRUE(go->activeInHierarchy()) << "shown while choosing";
 
     // The female streamer: she alone shows, scaled down in the room, dressed from the save.
     TapNow(kPanel + "SexPanel/Cell1");

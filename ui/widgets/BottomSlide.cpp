@@ -5,7 +5,19 @@
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+
+namespace {
+
+// A screen on its way out lets taps through to what it uncovers (its group, when it has one).
+void TakeTaps(engine::Transform& screen, bool take) {
+    if (auto* group = screen.gameObject()->GetComponent<engine::ui::CanvasGroup>())
+        group->blocksRaycasts = take;
+}
+
+}  // namespace
 
 float BottomSlide::Distance(const engine::Transform& screen) {
     const auto* parent = dynamic_cast<const engine::ui::RectTransform*>(screen.parent());
@@ -16,6 +28,7 @@ float BottomSlide::Distance(const engine::Transform& screen) {
 void BottomSlide::Stop(engine::Transform& screen) {
     engine::Tweens::Kill(&screen);
     if (!sliding_) return;
+    TakeTaps(screen, true);
     const engine::Vector3 at = screen.localPosition();
     screen.SetLocalPosition({at.x, restY_, at.z});
     sliding_ = false;
@@ -23,6 +36,7 @@ void BottomSlide::Stop(engine::Transform& screen) {
 
 void BottomSlide::In(engine::Transform& screen, std::function<void()> onDone) {
     Stop(screen);
+    TakeTaps(screen, true);
     const engine::Vector3 rest = screen.localPosition();
     restY_ = rest.y;
     sliding_ = true;
@@ -37,6 +51,7 @@ void BottomSlide::In(engine::Transform& screen, std::function<void()> onDone) {
 
 void BottomSlide::Out(engine::Transform& screen, std::function<void()> onDone) {
     Stop(screen);
+    TakeTaps(screen, false);
     restY_ = screen.localPosition().y;
     sliding_ = true;
     engine::Tweens::LocalMoveY(screen, restY_ - Distance(screen), kSeconds)
@@ -45,6 +60,7 @@ void BottomSlide::Out(engine::Transform& screen, std::function<void()> onDone) {
             const engine::Vector3 at = screen.localPosition();
             screen.SetLocalPosition({at.x, restY_, at.z});
             sliding_ = false;
+            TakeTaps(screen, true);
             if (done) done();
         });
 }

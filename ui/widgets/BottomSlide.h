@@ -14,7 +14,8 @@ class BottomSlide {
     static constexpr float kSeconds = 0.25f;
     // Puts the screen one screen height below its place and slides it up; onDone once it is in place.
     void In(engine::Transform& screen, std::function<void()> onDone = {});
-    // Slides it one screen height down, puts it back at its place and calls onDone.
+    // Slides it one screen height down, puts it back at its place and calls onDone. On its way out the
+    // screen lets taps through (when it has a canvas group): the game it uncovers is already back.
     void Out(engine::Transform& screen, std::function<void()> onDone = {});
     // Ends a running slide at once, the screen at its place; no onDone.
     void Stop(engine::Transform& screen);
