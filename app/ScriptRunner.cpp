@@ -138,6 +138,11 @@ ScriptRunner::Tick ScriptRunner::Step(const ScriptCommand& c) {
             if (phase_ == 0) {
                 // A touch waits for the finger to be free (the consent answer may be using it).
                 if (!ScriptedTouch::Free()) return Tick::RunFrame;
+                // A screen sliding into place is pressed once it has stopped, as a player would.
+                if (c.op == Op::Press && step_ < kSlideWaitFrames && IsSliding(c.path)) {
+                    ++step_;
+                    return Tick::RunFrame;
+                }
                 if (c.op == Op::Press) {
                     const PressAim aim = AimAt(c.path);
                     if (!aim.point) return Fail(c, "press " + Quoted(c.path) + ": " + aim.why);

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/TweenCore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -198,6 +199,15 @@ PressAim AimAtLaidOut(const std::string& path) {
 PressAim AimAt(const std::string& path) {
     engine::ui::Canvas::ForceUpdateCanvases();
     return AimAtLaidOut(path);
+}
+
+bool IsSliding(const std::string& path) {
+    const WidgetLook look = LookAt(path);
+    if (look.object == nullptr) return false;
+    for (const engine::Transform* t = look.object->transform(); t != nullptr; t = t->parent()) {
+        if (engine::tween_detail::IsMoving(t)) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> PressablePaths() {

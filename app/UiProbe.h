@@ -32,6 +32,12 @@ struct PressAim {
 };
 PressAim AimAt(const std::string& path);
 
+// The widget at the path, or a screen it stands on, is sliding into or out of place (a running position
+// tween): a player waits for it to stop before pressing.
+bool IsSliding(const std::string& path);
+// Frames a press waits at most for a sliding widget to stop.
+constexpr int kSlideWaitFrames = 60;
+
 // The paths of every visible widget a press can reach now, in UI dump order (for the monkey).
 std::vector<std::string> PressablePaths();
 

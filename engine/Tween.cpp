@@ -420,6 +420,18 @@ bool Tweens::IsTweening(const void* target) {
     return false;
 }
 
+bool tween_detail::IsMoving(const void* target) {
+    if (!target) return false;
+    for (const auto& core : List()) {
+        if (core->Finished()) continue;
+        if (core->moves && core->Matches(target)) return true;
+        for (const TweenCore::Item& item : core->items)
+            if (item.tween && item.tween->moves && item.tween->Matches(target) && !item.tween->Finished())
+                return true;
+    }
+    return false;
+}
+
 int Tweens::PlayingCount() {
     int count = 0;
     for (const auto& core : List())

@@ -27,6 +27,7 @@ struct TweenCore {
 
     const void* target = nullptr;
     const void* owner = nullptr;  // the target's game object, so killing by object finds it too
+    bool moves = false;           // it moves its target transform's position
     std::function<bool()> alive;
 
     std::function<void()> start;            // reads the start values
@@ -70,6 +71,8 @@ namespace tween_detail {
 void Goto(TweenCore& t, double position);
 // Registers a new top-level tween.
 void Add(const std::shared_ptr<TweenCore>& core);
+// A running position tween (Move..., LocalMove...) moves this transform.
+[[nodiscard]] bool IsMoving(const void* target);
 }  // namespace tween_detail
 
 }  // namespace engine

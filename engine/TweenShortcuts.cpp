@@ -95,6 +95,12 @@ void SetLocalEuler(Transform& t, Vector3 v) {
     t.SetLocalEulerAngles(v);
 }
 
+// Marks a tween that slides its transform (Tweens::IsMoving).
+Tween Moving(Tween tween) {
+    if (tween.core()) tween.core()->moves = true;
+    return tween;
+}
+
 Tween VectorTween(Transform& t, Getter get, Setter set, Vector3 to, float duration) {
     Ref<Transform> r(&t);
     return OnTransform(Tweens::To([r, get] { return r ? get(*r) : Vector3{}; },
@@ -243,28 +249,28 @@ Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> sette
 }
 
 Tween Tweens::Move(Transform& t, Vector3 to, float d) {
-    return VectorTween(t, GetPosition, SetPosition, to, d);
+    return Moving(VectorTween(t, GetPosition, SetPosition, to, d));
 }
 Tween Tweens::MoveX(Transform& t, float to, float d) {
-    return AxisTween(t, GetPosition, SetPosition, 0, to, d);
+    return Moving(AxisTween(t, GetPosition, SetPosition, 0, to, d));
 }
 Tween Tweens::MoveY(Transform& t, float to, float d) {
-    return AxisTween(t, GetPosition, SetPosition, 1, to, d);
+    return Moving(AxisTween(t, GetPosition, SetPosition, 1, to, d));
 }
 Tween Tweens::MoveZ(Transform& t, float to, float d) {
-    return AxisTween(t, GetPosition, SetPosition, 2, to, d);
+    return Moving(AxisTween(t, GetPosition, SetPosition, 2, to, d));
 }
 Tween Tweens::LocalMove(Transform& t, Vector3 to, float d) {
-    return VectorTween(t, GetLocalPosition, SetLocalPosition, to, d);
+    return Moving(VectorTween(t, GetLocalPosition, SetLocalPosition, to, d));
 }
 Tween Tweens::LocalMoveX(Transform& t, float to, float d) {
-    return AxisTween(t, GetLocalPosition, SetLocalPosition, 0, to, d);
+    return Moving(AxisTween(t, GetLocalPosition, SetLocalPosition, 0, to, d));
 }
 Tween Tweens::LocalMoveY(Transform& t, float to, float d) {
-    return AxisTween(t, GetLocalPosition, SetLocalPosition, 1, to, d);
+    return Moving(AxisTween(t, GetLocalPosition, SetLocalPosition, 1, to, d));
 }
 Tween Tweens::LocalMoveZ(Transform& t, float to, float d) {
-    return AxisTween(t, GetLocalPosition, SetLocalPosition, 2, to, d);
+    return Moving(AxisTween(t, GetLocalPosition, SetLocalPosition, 2, to, d));
 }
 Tween Tweens::Scale(Transform& t, Vector3 to, float d) {
     return VectorTween(t, GetScale, SetScale, to, d);

@@ -3,6 +3,7 @@
 #include "core/CameraController.h"
 #include "core/CustomeSoundController.h"
 #include "core/character/SexController.h"
+#include "core/chat/ChatController.h"
 #include "data/save/InfoDataWrapper.h"
 #include "data/save/PlayerData.h"
 #include "data/save/PrestigeProgressWrapper.h"
@@ -12,8 +13,24 @@
 #include "ui/UIController.h"
 #include "ui/popups/StartCustomizationPopup.h"
 
+void StartCustomizationController::TakeSceneObjects() {
+    if (sceneObjects.empty()) {
+        if (auto* spot = engine::GameObject::FindObjectOfType<StartCustomizationSpot>())
+            sceneObjects = spot->sceneObjects;
+    }
+    characterSetup.assign(2, {});
+    characterController.assign(2, {});
+    for (StreamerRig* rig : engine::GameObject::FindObjectsOfType<StreamerRig>()) {
+        const auto i = static_cast<std::size_t>(rig->sexType);
+        if (i >= characterSetup.size() || characterController[i]) continue;
+        characterSetup[i] = rig->sceneSetup;
+        characterController[i] = rig->characterController;
+    }
+}
+
 void StartCustomizationController::Init() {
     instance = this;
+    TakeSceneObjects();
     BaseController::Init();
     isActive_ = false;
     if (popup) {
@@ -78,7 +95,7 @@ void StartCustomizationController::OnCloseClick() {
     if (!isActive_) return;
     if (nickname) nickname->SaveNickName();
     SetCharacterActive(false);
-    SwitchOff();
+    SwitchOff(true);
 }
 
 void StartCustomizationController::OnItemClickHandler(CustomizationType type, int id) {
@@ -94,31 +111,28 @@ void StartCustomizationController::OnItemClickHandler(CustomizationType type, in
 }
 
 void StartCustomizationController::RefreshCharacters() {
-    SexController* sex = SexController::instance;
     auto* info = PlayerData::InfoWrapper();
-    if (sex == nullptr || info == nullptr) return;
-    for (Data::SexType s : {Data::SexType::Male, Data::SexType::Female}) {
-        StreamerRig* rig = sex->Rig(s);
-        if (rig == nullptr || !rig->characterController) continue;
-        const bool shown = info->Sex() == s;
-        engine::GameObject* figure = rig->characterController->gameObject();
-        if (figure->activeSelf() != shown) figure->SetActive(shown);
-        if (isActive_) rig->characterController->SetAnimationLayerActive(AnimatorLayerType::RoomLayer);
-        if (shown && rig->sceneSetup) rig->sceneSetup->Refresh();
+    if (info == nullptr) return;
+    for (std::size_t i = 0; i < characterController.size(); ++i) {
+        CharacterController* figure = characterController[i].get();
+        if (figure == nullptr) continue;
+        const bool shown = static_cast<std::size_t>(info->Sex()) == i;
+        if (figure->gameObject()->activeSelf() != shown) figure->gameObject()->SetActive(shown);
+        if (isActive_) figure->SetAnimationLayerActive(AnimatorLayerType::RoomLayer);
+        if (!shown) continue;
+        if (i < characterSetup.size() && characterSetup[i]) characterSetup[i]->Refresh();
+        if (SexController::instance != nullptr)
+            characterSC = SexController::instance->Rig(static_cast<Data::SexType>(i));
     }
 }
 
 void StartCustomizationController::SetCharacterActive(bool active) {
-    SexController* sex = SexController::instance;
-    if (sex == nullptr) return;
-    for (Data::SexType s : {Data::SexType::Male, Data::SexType::Female}) {
-        StreamerRig* rig = sex->Rig(s);
-        if (rig == nullptr || !rig->characterController) continue;
-        engine::Transform* t = rig->characterController->transform();
+    for (const auto& figure : characterController) {
+        if (!figure) continue;
+        engine::Transform* t = figure->transform();
         t->SetLocalScale(engine::Vector3::one() * (active ? 0.7f : 1.0f));
         t->SetLocalPosition(active ? roomPosition : mainPosition);
-        rig->characterController->SetAnimationLayerActive(active ? AnimatorLayerType::RoomLayer
-                                                                 : AnimatorLayerType::BaseLayer);
+        figure->SetAnimationLayerActive(active ? AnimatorLayerType::RoomLayer : AnimatorLayerType::BaseLayer);
     }
 }
 
@@ -126,9 +140,16 @@ void StartCustomizationController::SwitchOn() {
     isActive_ = true;
     OnActivateEvent.Invoke(true);
     ChangeCameraEvent.Invoke(true);
-    if (popup) {
+    // The chat makes way first; then the screen slides up on the sex tab.
+    const auto open = [this] {
+        if (!popup) return;
         popup->Init();
         popup->ShowAnimated();
+    };
+    if (ChatController* chat = ChatController::instance) {
+        chat->ChatPanelSetActive(false, open);
+    } else {
+        open();
     }
     for (const auto& go : sceneObjects) {
         if (go) go->SetActive(true);
@@ -137,13 +158,25 @@ void StartCustomizationController::SwitchOn() {
     if (auto* progress = PlayerData::ProgressWrapper()) progress->IsProgressOnPause(true);
 }
 
-void StartCustomizationController::SwitchOff() {
+void StartCustomizationController::SwitchOff(bool slide) {
     if (auto* progress = PlayerData::ProgressWrapper()) progress->IsSelectCharacterActive(false);
     OnActivateEvent.Invoke(false);
+    const bool wasOpen = isActive_;
     isActive_ = false;
     if (popup) {
-        popup->Hide();
-        popup->HideFast();
+        StartCustomizationPopup* screen = popup.get();
+        // Once the screen has gone, the chat it made way for comes back.
+        const auto hide = [screen, wasOpen] {
+            screen->Hide();
+            screen->HideFast();
+            if (ChatController* chat = ChatController::instance; chat != nullptr && wasOpen)
+                chat->ChatPanelSetActive(true);
+        };
+        if (slide && screen->gameObject()->activeSelf()) {
+            screen->HideAnimation(hide);
+        } else {
+            hide();
+        }
     }
     for (const auto& go : sceneObjects) {
         if (go) go->SetActive(false);

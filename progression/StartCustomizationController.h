@@ -13,9 +13,20 @@
 #include "ui/popups/StartCustomizationPopup.h"
 
 class CameraController;
+class CharacterController;
+class StreamerRig;
+class VisualCharacterSceneSetup;
 namespace PlayerSaveData {
 class PrestigeProgressWrapper;
 }
+
+// The location scene's side of the start customisation: what shows only while the streamer is chosen (the
+// choosing room). The game's template cannot name a scene's objects, so the controller takes them from here.
+class StartCustomizationSpot : public engine::Component {
+  public:
+    std::vector<engine::Ref<engine::GameObject>> sceneObjects;
+    TAPCAST_FIELDS(StartCustomizationSpot, engine::Component, sceneObjects)
+};
 
 // The choice of the streamer (sex, skin tone, nickname) at the first start and after every prestige. The
 // figures stand scaled down in a room of their own, the camera looks at them, and the game's progress
@@ -33,6 +44,12 @@ class StartCustomizationController : public BaseController {
     std::vector<engine::Ref<engine::GameObject>> sceneObjects;
     engine::Vector3 mainPosition{0.0f, 0.0f, 0.0f};
     engine::Vector3 roomPosition{10.0f, 0.0f, 0.0f};
+    // Each sex's outfit installer and figure controller, by sex (male first), taken from the room's
+    // streamer sets when the scene starts.
+    std::vector<engine::Ref<VisualCharacterSceneSetup>> characterSetup;
+    std::vector<engine::Ref<CharacterController>> characterController;
+    // The streamer set on show; nothing reads it.
+    engine::Ref<StreamerRig> characterSC;
 
     bool IsActive() const { return isActive_; }
 
@@ -54,7 +71,10 @@ class StartCustomizationController : public BaseController {
 
   private:
     void SwitchOn();
-    void SwitchOff();
+    // Closed: a choice the player ends slides its screen away; at a scene start it is just hidden.
+    void SwitchOff(bool slide = false);
+    // The figures and the choosing room's objects from the location scene.
+    void TakeSceneObjects();
     void PrestigeChangedHandler(int index);
     bool isActive_ = false;
     // The scene's camera, moved to the choosing room and back.

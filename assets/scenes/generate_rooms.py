@@ -211,15 +211,35 @@ def streamer(r, sex):
 
 
 def spots(r):
-    """The dressing spot (x = 5) and the start customisation's room (x = 10), each a floor and a wall."""
-    return [
+    """The dressing spot (x = 5) and the start customisation's room (x = 10), each a floor and a wall. The
+    dressing room shows while the streamer visits it, its spotlight once she has landed there; the choosing
+    room only while the streamer is chosen."""
+    dress_room = [
         shape("DressFloor", "Cube", [5, -0.05, 0.5], [4, 0.1, 6], "#2A1F47", -20),
         shape("DressWall", "Cube", [5, 2, -2.55], [4, 4, 0.1], "#3A2F5E", -10),
         shape("DressMirror", "Cube", [4.0, 1.4, -2.48], [0.8, 1.8, 0.03], "#9FD8FF", -9),
         shape("DressStep", "Cylinder", [4.35, 0.33, -0.2], [0.9, 0.66, 0.9], "#3A2F5E", -14),
+    ]
+    # The spotlight over the step: its lamp, the light it throws on the wall behind and the glow at her feet.
+    spotlight = [
+        shape("Lamp", "Cylinder", [4.35, 3.4, -0.2], [0.5, 0.12, 0.5], "#FFF4C0", -8),
+        shape("WallLight", "Cube", [4.95, 1.7, -2.49], [1.1, 2.6, 0.02], "#5C4C8A", -9),
+        shape("Glow", "Cylinder", [4.35, 0.67, -0.2], [1.3, 0.02, 1.3], "#FFE9A0", -13),
+    ]
+    choosing_room = [
         shape("RoomFloor", "Cube", [10, -0.05, 0.5], [4, 0.1, 6], r["floor"], -20),
         shape("RoomWall", "Cube", [10, 2, -2.55], [4, 4, 0.1], r["wall"], -10),
         shape("RoomSpot", "Cylinder", [10, 0.01, -0.2], [1.4, 0.02, 1.4], r["accent"], -15),
+    ]
+    return [
+        {"name": "DressingSpot",
+         "components": [comp("DressingRoomSpot", room="@Environment/DressingSpot/Room",
+                             sceneObjects=["@Environment/DressingSpot/Spotlight"])],
+         "children": [{"name": "Room", "children": dress_room},
+                      {"name": "Spotlight", "active": False, "children": spotlight}]},
+        {"name": "ChoosingSpot",
+         "components": [comp("StartCustomizationSpot", sceneObjects=["@Environment/ChoosingSpot/Room"])],
+         "children": [{"name": "Room", "children": choosing_room}]},
     ]
 
 

@@ -71,11 +71,14 @@ def start_customization():
     tabs = []
     for i, (kind, key, word) in enumerate(((0, "start_tab_sex", "Streamer"), (1, "start_tab_skin", "Skin"))):
         path = "%s/Tabs/Tab%d" % (panel, i)
+        # A tab starts lit: made in its active colour, the sex tab keeps it and the skin tab fades out of it.
         tabs.append(node("Tab%d" % i, rect(16 + i * 168, 0, 160, 44),
-                         [image(PASSIVE, True),
+                         [image(YELLOW, True),
                           {"type": "Button", "targetGraphic": "@" + path,
                            "onClick": [{"target": "@" + path, "component": "StartCustomizationTab",
-                                        "method": "OnTabClick"}]},
+                                        "method": "OnTabClick"},
+                                       {"target": "@" + path, "component": "StartCustomizationTab",
+                                        "method": "Animate"}]},
                           {"type": "StartCustomizationTab", "kind": kind, "body": "@" + path}],
                          [label("Label", fill(), word, size=16, bold=True, key=key)]))
     sex_cells = []
@@ -85,8 +88,10 @@ def start_customization():
                               [image(PASSIVE, True),
                                {"type": "Button", "targetGraphic": "@" + path,
                                 "onClick": [{"target": "@" + path, "component": "UIStartCustomizationItem",
-                                             "method": "OnClick"}]},
-                               {"type": "UIStartCustomizationItem", "kind": 0, "id": i, "back": "@" + path}],
+                                             "method": "OnClick"},
+                                            {"target": "@" + path, "component": "UIStartCustomizationItem",
+                                             "method": "Animate"}]},
+                               {"type": "UIStartCustomizationItem", "kind": 0, "id": i, "back": "@" + path, "rect": "@" + path}],
                               [label("Label", fill(), word, size=20, bold=True, key=key)]))
     skin_cells = []
     for i in range(6):
@@ -95,8 +100,10 @@ def start_customization():
                                [image(PASSIVE, True),
                                 {"type": "Button", "targetGraphic": "@" + path,
                                  "onClick": [{"target": "@" + path, "component": "UIStartCustomizationItem",
-                                              "method": "OnClick"}]},
-                                {"type": "UIStartCustomizationItem", "kind": 1, "id": i, "back": "@" + path,
+                                              "method": "OnClick"},
+                                             {"target": "@" + path, "component": "UIStartCustomizationItem",
+                                              "method": "Animate"}]},
+                                {"type": "UIStartCustomizationItem", "kind": 1, "id": i, "back": "@" + path, "rect": "@" + path,
                                  "frame": "@%s/Frame" % path, "labelImage": "@%s/Label" % path}],
                                [node("Frame", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, -10]},
                                      [image("#FFFFFF")]),
@@ -126,8 +133,10 @@ def start_customization():
                (root, "StartCustomizationController"), "OnCloseClick",
                [label("Label", fill(), "Play", size=18, bold=True, key="start_play")]),
     ]
+    # The group lets taps through while the screen slides away after Play.
     screen_node = node("Screen", fill(),
-                       [{"type": "StartCustomizationPopup",
+                       [{"type": "CanvasGroup"},
+                        {"type": "StartCustomizationPopup",
                          "panel": ["@%s/SexPanel" % panel, "@%s/SkinPanel" % panel],
                          "tab": ["@%s/Tabs/Tab0" % panel, "@%s/Tabs/Tab1" % panel],
                          "prestigeDescription": "@%s/Prestige" % panel, "prestigeIcon": "@%s/PrestigeIcon" % panel}],

@@ -54,6 +54,11 @@ void DressingRoomController::Init() {
     // The main screen's dressing-room button lives in another template: it is taken from its controller.
     if (!buttonDressRoom && UIController::instance != nullptr)
         buttonDressRoom = UIController::instance->buttonOpenDressRoom;
+    // The room and its extras stand in the location scene.
+    if (auto* spot = engine::GameObject::FindObjectOfType<DressingRoomSpot>(); spot != nullptr && !room) {
+        room = spot->room;
+        if (dressingRoomSceneObjects.empty()) dressingRoomSceneObjects = spot->sceneObjects;
+    }
     BaseController::Init();
     instance = this;
     IsActive(false);

@@ -29,6 +29,15 @@ class TransitionBehaviour : public engine::StateBehaviour {
     TAPCAST_FIELDS(TransitionBehaviour, engine::reflect::NoBase, type)
 };
 
+// The location scene's side of the dressing room: the room itself and what shows only while the streamer
+// stands in it. The game's template cannot name a scene's objects, so the controller takes them from here.
+class DressingRoomSpot : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> room;
+    std::vector<engine::Ref<engine::GameObject>> sceneObjects;
+    TAPCAST_FIELDS(DressingRoomSpot, engine::Component, room, sceneObjects)
+};
+
 // The dressing room: the streamer leaves the chair, the camera moves to the dressing spot, the wardrobe
 // slides in; clothes and hair colours are tried on and worn; on closing the streamer goes back.
 // A tried-on item or colour the player does not own is only shown, never written to the save, so quitting

@@ -40,6 +40,7 @@ void Frames(int n) {
 }
 
 void Press(const std::string& path) {
+    for (int i = 0; i < app::kSlideWaitFrames && app::IsSliding(path); ++i) Frames(1);
     const app::PressAim aim = app::AimAt(path);
     ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
     engine::Input::QueuePointerDown(*aim.point);

@@ -74,6 +74,8 @@ inline void TapAt(engine::Vector2 at) {
 
 // Presses what a player can press there, then half a second of play; fails naming what stands in the way.
 inline void Press(const std::string& path) {
+    // A screen sliding into place is pressed once it has stopped.
+    for (int i = 0; i < app::kSlideWaitFrames && app::IsSliding(path); ++i) Frames(1);
     const app::PressAim aim = app::AimAt(path);
     ASSERT_TRUE(aim.point.has_value()) << path << ": " << aim.why;
     TapAt(*aim.point);

@@ -21,6 +21,7 @@
 #include "progression/upgrades/ImprovementSceneSetup.h"
 #include "progression/upgrades/SceneImprovement.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
+#include "progression/wardrobe/DressingRoomController.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -248,6 +249,44 @@ TEST_F(RoomModelsFlow, TheWardrobeShowsEachItemsPictureAndTheTriedOneOnTheFigure
                         print = t->gameObject();
     ASSERT_NE(print, nullptr) << "the dressed figure wears the tried top with its picture";
     EXPECT_EQ(print->GetComponent<engine::Renderer>()->material().mainTexture, "male_body_3");
+}
+
+TEST_F(RoomModelsFlow, TheDressingRoomShowsWhileTheStreamerVisitsItAndItsSpotlightOnceSheHasLanded) {
+    DressingRoomController* dressing = DressingRoomController::instance;
+    ASSERT_NE(dressing, nullptr);
+    ASSERT_TRUE(dressing->room) << "the room comes from the location scene";
+    ASSERT_EQ(dressing->dressingRoomSceneObjects.size(), 1u);
+    engine::GameObject* room = dressing->room.get();
+    engine::GameObject* spotlight = dressing->dressingRoomSceneObjects[0].get();
+    ASSERT_NE(spotlight, nullptr);
+    EXPECT_FALSE(room->activeInHierarchy()) << "no dressing room while the streamer sits at her desk";
+    EXPECT_FALSE(spotlight->activeInHierarchy());
+
+    Press("MainGame/UI/CanvasMain/BottomPanel/DressRoomButton");
+    EXPECT_TRUE(room->activeInHierarchy()) << "the room is there as she gets up";
+    for (int i = 0; i < 600 && dressing->stage() != DressingRoomController::Stage::Dressing; ++i) Frame();
+    ASSERT_EQ(dressing->stage(), DressingRoomController::Stage::Dressing);
+    Run(0.5);
+    EXPECT_TRUE(spotlight->activeInHierarchy()) << "the spotlight is on once she stands in the room";
+    // Both are drawn where the camera now looks: the frame with their renderers off differs.
+    const Shot with = Take();
+    for (engine::GameObject* object : {room, spotlight}) {
+        std::vector<engine::Renderer*> off;
+        for (engine::Renderer* r : object->GetComponentsInChildren<engine::Renderer>(true))
+            if (r->enabled()) {
+                r->SetEnabled(false);
+                off.push_back(r);
+            }
+        const Shot without = Take();
+        for (engine::Renderer* r : off) r->SetEnabled(true);
+        EXPECT_GT(Changed(with, without, {0, 0, with.w, with.h}), 0.02) << object->name() << " is drawn";
+    }
+
+    Press("MainGame/UI/CanvasMain/BottomPanel/CloseDressRoomButton");
+    for (int i = 0; i < 600 && dressing->stage() != DressingRoomController::Stage::Off; ++i) Frame();
+    ASSERT_EQ(dressing->stage(), DressingRoomController::Stage::Off);
+    EXPECT_FALSE(room->activeInHierarchy()) << "gone once she is back in her chair";
+    EXPECT_FALSE(spotlight->activeInHierarchy());
 }
 
 }  // namespace

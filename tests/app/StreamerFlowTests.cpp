@@ -69,7 +69,9 @@ class StreamerFlow : public ::testing::Test {
         ASSERT_NE(SexController::instance, nullptr);
         ASSERT_NE(StartCustomizationController::instance, nullptr);
         ASSERT_TRUE(StartCustomizationController::instance->IsActive()) << "a first start opens the choice";
-        Tap({296, 48});
+        const std::string play = "MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton";
+        for (int i = 0; i < 60 && app::IsSliding(play); ++i) Frame();  // the screen slides up first
+        TapOn(play);
         ASSERT_FALSE(StartCustomizationController::instance->IsActive()) << "Play closes it";
         engine::Runtime::Run(1.0);
     }

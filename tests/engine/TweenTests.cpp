@@ -1,4 +1,5 @@
 #include "engine/Tween.h"
+#include "engine/TweenCore.h"
 
 #include <gtest/gtest.h>
 
@@ -450,6 +451,23 @@ TEST(TweenOnTransform, KillingByObjectFindsItsTransformTweens) {
     EXPECT_TRUE(Tweens::IsTweening(t->gameObject()));
     EXPECT_EQ(Tweens::Kill(t->gameObject()), 2);
     EXPECT_FALSE(Tweens::IsTweening(t));
+}
+
+TEST(TweenOnTransform, OnlyAPositionTweenCountsAsMovingAndOnlyUntilItEnds) {
+    engine::Transform* pulsing = NewObject();
+    Tweens::Scale(*pulsing, 1.1f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+    Tweens::PunchRotation(*pulsing, {0.0f, 0.0f, 10.0f}, 1.0f);
+    EXPECT_FALSE(engine::tween_detail::IsMoving(pulsing)) << "a pulse or a wobble keeps it in place";
+    engine::Transform* sliding = NewObject();
+    Tweens::LocalMoveY(*sliding, -640.0f, 0.25f);
+    engine::Transform* inSequence = NewObject();
+    Tweens::CreateSequence().AppendInterval(0.1f).Append(Tweens::Move(*inSequence, {1.0f, 0.0f, 0.0f}, 0.1f));
+    EXPECT_TRUE(engine::tween_detail::IsMoving(sliding));
+    EXPECT_TRUE(engine::tween_detail::IsMoving(inSequence));
+    Tweens::Update(0.3f, 0.3f);
+    EXPECT_FALSE(engine::tween_detail::IsMoving(sliding)) << "in place once the slide is over";
+    EXPECT_FALSE(engine::tween_detail::IsMoving(inSequence));
+    Tweens::Kill(pulsing);
 }
 
 TEST(TweenOnTransform, TimeScaleSlowsScaledTweensOnly) {

@@ -1,7 +1,5 @@
 #include "ui/popups/DressingRoomPopup.h"
 
-#include "engine/Screen.h"
-
 #include "engine/Tween.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -326,7 +324,7 @@ void DressingRoomPopup::FollowBottomBar() {
     // The wardrobe sits just above the bottom buttons; while the banner lifts them, it rises with them so
     // the close cross stays uncovered, also when the banner comes or goes while the wardrobe is open.
     auto* screen = dynamic_cast<engine::ui::RectTransform*>(transform());
-    if (screen == nullptr || sliding_) return;  // a slide ends by placing it again
+    if (screen == nullptr || slide_.sliding()) return;  // a slide ends by placing it again
     float lift = 0.0f;
     if (UIController* ui = UIController::instance; ui != nullptr && ui->isBannerOffsetShown()) {
         for (const auto& rect : ui->bannerRect) {
@@ -336,56 +334,26 @@ void DressingRoomPopup::FollowBottomBar() {
     if (screen->offsetMin().y != lift) screen->SetOffsetMin({screen->offsetMin().x, lift});
 }
 
-float DressingRoomPopup::SlideDistance() const {
-    const auto* parent = dynamic_cast<const engine::ui::RectTransform*>(transform()->parent());
-    return parent != nullptr && parent->rect().height > 0.0f ? parent->rect().height
-                                                             : static_cast<float>(engine::Screen::height());
-}
-
-void DressingRoomPopup::StopSlide() {
-    engine::Tweens::Kill(transform());
-    if (!sliding_) return;
-    const engine::Vector3 at = transform()->localPosition();
-    transform()->SetLocalPosition({at.x, restY_, at.z});
-    sliding_ = false;
-}
-
 void DressingRoomPopup::ShowAnimation() {
     if (bannerToken_ == 0)
         bannerToken_ = UIController::OnBannerOffsetChangedEvent.Add([this] { FollowBottomBar(); });
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
     // The wardrobe slides up from below the screen to where the bottom bar lets it sit.
-    StopSlide();
+    slide_.Stop(*transform());
     FollowBottomBar();
-    const engine::Vector3 rest = transform()->localPosition();
-    restY_ = rest.y;
-    sliding_ = true;
-    transform()->SetLocalPosition({rest.x, rest.y - SlideDistance(), rest.z});
-    engine::Tweens::LocalMoveY(*transform(), restY_, 0.25f)
-        .SetEase(engine::Ease::OutCubic)
-        .OnComplete([this] {
-            sliding_ = false;
-            FollowBottomBar();
-        });
+    slide_.In(*transform(), [this] { FollowBottomBar(); });
 }
 
 void DressingRoomPopup::HideAnimation(const std::function<void()>& onComplete) {
-    StopSlide();
+    slide_.Stop(*transform());
     if (!gameObject()->activeSelf()) {
         if (onComplete) onComplete();
         return;
     }
-    restY_ = transform()->localPosition().y;
-    sliding_ = true;
-    engine::Tweens::LocalMoveY(*transform(), restY_ - SlideDistance(), 0.25f)
-        .SetEase(engine::Ease::InCubic)
-        .OnComplete([this, onComplete] {
-            const engine::Vector3 at = transform()->localPosition();
-            transform()->SetLocalPosition({at.x, restY_, at.z});
-            sliding_ = false;
-            if (onComplete) onComplete();
-            gameObject()->SetActive(false);
-        });
+    slide_.Out(*transform(), [this, onComplete] {
+        if (onComplete) onComplete();
+        gameObject()->SetActive(false);
+    });
 }
 
 void DressingRoomPopup::Hide(const std::function<void()>& onComplete) {
@@ -396,7 +364,7 @@ void DressingRoomPopup::Hide(const std::function<void()>& onComplete) {
 }
 
 void DressingRoomPopup::HideFast() {
-    StopSlide();
+    slide_.Stop(*transform());
     if (gameObject()->activeSelf()) gameObject()->SetActive(false);
 }
 

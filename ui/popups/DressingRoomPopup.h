@@ -16,6 +16,7 @@
 
 #include "data/save/SaveDataEnums.h"
 #include "progression/badges/UIVisualMarker.h"
+#include "ui/widgets/BottomSlide.h"
 
 class UIDressingRoomItem;
 
@@ -150,9 +151,5 @@ class DressingRoomPopup : public engine::Component {
     engine::Event<>::Token bannerToken_ = 0;
     void FollowBottomBar();
     void SetPanelHeight(float height);
-    float SlideDistance() const;
-    // Ends a slide at once, back where it started from.
-    void StopSlide();
-    bool sliding_ = false;
-    float restY_ = 0.0f;
+    BottomSlide slide_;
 };

@@ -6,6 +6,7 @@
 #include "core/character/SexController.h"
 #include "engine/Animator.h"
 #include "engine/ReflectComponent.h"
+#include "progression/StartCustomizationController.h"
 #include "progression/badges/UIVisualMarker.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/DressingRoomController.h"
@@ -31,6 +32,8 @@ void RegisterStreamerComponents() {
     ComponentRegistry::Register<CharacterVisualSetup>();
     ComponentRegistry::Register<VisualCharacterSceneSetup>();
     ComponentRegistry::Register<DressingRoomController>();
+    ComponentRegistry::Register<DressingRoomSpot>();
+    ComponentRegistry::Register<StartCustomizationSpot>();
     ComponentRegistry::Register<DressingRoomTab>();
     ComponentRegistry::Register<DressingRoomPanel>();
     ComponentRegistry::Register<HairColorItem>();

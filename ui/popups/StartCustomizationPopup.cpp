@@ -1,11 +1,13 @@
 #include "ui/popups/StartCustomizationPopup.h"
 
 #include "core/CustomeSoundController.h"
+#include "core/MainController.h"
 #include "core/character/SexController.h"
 #include "data/localization/Localizator.h"
 #include "data/save/InfoDataWrapper.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
+#include "engine/Tween.h"
 #include "progression/prestige/PrestigeSetup.h"
 
 namespace {
@@ -22,8 +24,8 @@ int SavedValue(CustomizationType type) {
 
 void UIStartCustomizationItem::Init() {
     Refresh();
-    if (!isSubscribed_) {
-        isSubscribed_ = true;
+    if (!isSubscribed) {
+        isSubscribed = true;
         OnItemClickEvent.Add(this, &UIStartCustomizationItem::ClickHandler);
     }
     if (kind == CustomizationType::Skin) {
@@ -45,7 +47,10 @@ void UIStartCustomizationItem::Refresh() {
 
 void UIStartCustomizationItem::SetActivity(bool isActive) {
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
-    if (back) back->color = isActive ? focusOnColor : focusOffColor;
+    if (!back) return;
+    engine::Tweens::Kill(back.get());
+    back->color = backColorPair.FocusOffColor();
+    if (isActive) engine::Tweens::ColorTo(*back, backColorPair.FocusOnColor(), kFadeSeconds);
 }
 
 void UIStartCustomizationItem::OnClick() {
@@ -53,17 +58,42 @@ void UIStartCustomizationItem::OnClick() {
 }
 
 void UIStartCustomizationItem::ClickHandler(CustomizationType clickedType, int clickedId) {
-    SetActivity(clickedType == kind && clickedId == id
-                    ? true
-                    : (clickedType == kind ? false : SavedValue(kind) == id));
+    SetActivity(clickedType == kind && clickedId == id);
+}
+
+void UIStartCustomizationItem::Animate() {
+    engine::Transform* t = transform();
+    engine::Tweens::Kill(t);
+    t->SetLocalScale({0.8f, 0.8f, 0.8f});
+    engine::Tweens::Scale(*t, 1.0f, 0.5f).SetEase(engine::Ease::OutBack);
 }
 
 void UIStartCustomizationItem::OnDestroy() {
-    if (isSubscribed_) OnItemClickEvent.RemoveAll(this);
-    isSubscribed_ = false;
+    engine::Tweens::Kill(transform());
+    if (back) engine::Tweens::Kill(back.get());
+    if (isSubscribed) OnItemClickEvent.RemoveAll(this);
+    isSubscribed = false;
 }
 
 // ---- tabs and panels ----
+
+void StartCustomizationTab::Init() {
+    if (isInit) return;
+    isInit = true;
+    OnTabClickEvent.Add(this, &StartCustomizationTab::TabClickHandler);
+    MainController::PreloadSceneEvent.Add(this, &StartCustomizationTab::Unsubscribe);
+}
+
+void StartCustomizationTab::Unsubscribe() {
+    OnTabClickEvent.RemoveAll(this);
+    MainController::PreloadSceneEvent.RemoveAll(this);
+}
+
+void StartCustomizationTab::OnDestroy() {
+    Unsubscribe();
+    engine::Tweens::Kill(transform());
+    if (body) engine::Tweens::Kill(body.get());
+}
 
 void StartCustomizationTab::OnTabClick() {
     CustomeSoundController::PlayButton();
@@ -71,9 +101,48 @@ void StartCustomizationTab::OnTabClick() {
 }
 
 void StartCustomizationTab::SetActive(bool value, bool force) {
-    (void)force;
+    // Only a change of state changes the colour (a tab made in another colour takes its own at once).
+    const engine::Color to = value ? colorActive : colorPassive;
+    if (value == isActive && (!body || body->color == to || engine::Tweens::IsTweening(body.get()))) return;
     isActive = value;
-    if (body) body->color = value ? colorActive : colorPassive;
+    if (!body) return;
+    engine::Tweens::Kill(body.get());
+    if (force || time <= 0.0f) {
+        body->color = to;
+    } else {
+        engine::Tweens::ColorTo(*body, to, time);
+    }
+}
+
+void StartCustomizationTab::Animate() {
+    engine::Transform* t = transform();
+    engine::Tweens::Kill(t);
+    t->SetLocalScale({1.0f, 1.0f, 1.0f});
+    engine::Tweens::PunchScale(*t, {0.0f, 0.5f, 0.0f}, 0.25f, 10, 1.0f);
+}
+
+void StartCustomizationPanel::Init() {
+    if (isSubscribed) return;
+    isSubscribed = true;
+    StartCustomizationTab::OnTabClickEvent.Add(this, &StartCustomizationPanel::TabClickHandler);
+    MainController::PreloadSceneEvent.Add(this, &StartCustomizationPanel::Unsubscribe);
+}
+
+void StartCustomizationPanel::Unsubscribe() {
+    StartCustomizationTab::OnTabClickEvent.RemoveAll(this);
+    MainController::PreloadSceneEvent.RemoveAll(this);
+}
+
+void StartCustomizationPanel::OnDestroy() {
+    Unsubscribe();
+}
+
+void StartCustomizationPanel::TabClickHandler(CustomizationType type) {
+    if (type == kind) {
+        Show();
+    } else {
+        Hide();
+    }
 }
 
 void StartCustomizationPanel::Show() {
@@ -90,20 +159,33 @@ void StartCustomizationPanel::Hide() {
 // ---- the screen ----
 
 void StartCustomizationPopup::Init() {
+    if (setup == nullptr) setup = PrestigeSetup::Instance();
     RefreshText();
     RefreshIcon();
     if (isInited) return;
     isInited = true;
     StartCustomizationTab::OnTabClickEvent.Add(this, &StartCustomizationPopup::Show);
+    MainController::PreloadSceneEvent.Add(this, &StartCustomizationPopup::Unsubscribe);
     Kestrova::Localization::Localizator::OnLanguageChanged.Add(this, &StartCustomizationPopup::RefreshText);
     for (auto& t : tab) {
-        if (t) t->ChangeByActivatedCustomizationType(CustomizationType::Sex);
+        if (!t) continue;
+        t->Init();
+        t->ChangeByActivatedCustomizationType(CustomizationType::Sex);
+    }
+    for (auto& p : panel) {
+        if (p) p->Init();
     }
 }
 
-void StartCustomizationPopup::OnDestroy() {
+void StartCustomizationPopup::Unsubscribe() {
     StartCustomizationTab::OnTabClickEvent.RemoveAll(this);
+    MainController::PreloadSceneEvent.RemoveAll(this);
     Kestrova::Localization::Localizator::OnLanguageChanged.RemoveAll(this);
+}
+
+void StartCustomizationPopup::OnDestroy() {
+    Unsubscribe();
+    engine::Tweens::Kill(transform());
 }
 
 void StartCustomizationPopup::Show(CustomizationType type) {
@@ -116,13 +198,35 @@ void StartCustomizationPopup::Show(CustomizationType type) {
         }
     }
     for (auto& t : tab) {
-        if (t) t->ChangeByActivatedCustomizationType(type);
+        if (t) t->SetActive(t->Type() == type, true);
     }
 }
 
-void StartCustomizationPopup::ShowAnimated() {
-    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+void StartCustomizationPopup::Setup(CustomizationType activeType) {
+    (void)activeType;
     Show(CustomizationType::Sex);
+}
+
+void StartCustomizationPopup::ShowAnimated() {
+    Show(CustomizationType::Sex);
+    ShowAnimation();
+}
+
+void StartCustomizationPopup::ShowAnimation() {
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+    slide_.In(*transform());
+}
+
+void StartCustomizationPopup::HideAnimation(const std::function<void()>& onComplete) {
+    slide_.Stop(*transform());
+    if (!gameObject()->activeSelf()) {
+        if (onComplete) onComplete();
+        return;
+    }
+    slide_.Out(*transform(), [this, onComplete] {
+        if (onComplete) onComplete();
+        gameObject()->SetActive(false);
+    });
 }
 
 void StartCustomizationPopup::RefreshText() {
@@ -137,19 +241,18 @@ void StartCustomizationPopup::RefreshIcon() {
     if (!prestigeIcon || progress == nullptr) return;
     const int index = progress->PrestigeIndex();
     prestigeIcon->gameObject()->SetActive(index > 1);
-    if (index > 1) {
-        const PrestigeSetup* setup = PrestigeSetup::Instance();
-        prestigeIcon->sprite = setup != nullptr ? setup->GetIcon(index) : std::string();
-    }
+    if (index > 1) prestigeIcon->sprite = setup != nullptr ? setup->GetIcon(index) : std::string();
 }
 
-void StartCustomizationPopup::Hide() {
+void StartCustomizationPopup::Hide(const std::function<void()>& onComplete) {
     for (auto& p : panel) {
         if (p) p->Hide();
     }
+    if (onComplete) onComplete();
 }
 
 void StartCustomizationPopup::HideFast() {
+    slide_.Stop(*transform());
     if (gameObject()->activeSelf()) gameObject()->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,13 @@
 #include "engine/ReflectComponent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include "progression/wardrobe/ColorSetup.h"
+#include "ui/widgets/BottomSlide.h"
+
+class PrestigeSetup;
 
 enum class CustomizationType { Sex = 0, Skin = 1 };
 
@@ -28,20 +35,24 @@ class UIStartCustomizationItem : public engine::Component {
     engine::Ref<engine::ui::Image> labelImage;
     engine::Ref<engine::ui::Image> back;
     engine::Ref<engine::ui::Image> frame;
-    engine::Color focusOnColor{1.0f, 0.82f, 0.29f, 1.0f};
-    engine::Color focusOffColor{0.23f, 0.18f, 0.37f, 1.0f};
+    // The background's colours: chosen (fades in), not chosen.
+    ColorPair backColorPair{
+        {0.12f, 0.09f, 0.22f, 1.0f}, {1.0f, 0.82f, 0.29f, 1.0f}, {0.23f, 0.18f, 0.37f, 1.0f}};
+    engine::Ref<engine::ui::RectTransform> rect;
+    bool isSubscribed = false;
+    // Seconds the background takes to fade to the chosen colour.
+    static constexpr float kFadeSeconds = 0.25f;
     void Init();
     void Refresh();
     void SetActivity(bool isActive);
     void OnClick();
     void ClickHandler(CustomizationType clickedType, int clickedId);
+    // Pops the choice: from 0.8 of its size back to whole, overshooting a little.
+    void Animate();
     void OnDestroy() override;
     TAPCAST_FIELDS(UIStartCustomizationItem, engine::Component, kind, id, labelImage, back, frame,
-                   focusOnColor, focusOffColor)
-    TAPCAST_METHODS(UIStartCustomizationItem, engine::Component, OnClick)
-
-  private:
-    bool isSubscribed_ = false;
+                   backColorPair, rect)
+    TAPCAST_METHODS(UIStartCustomizationItem, engine::Component, OnClick, Animate)
 };
 
 // A tab of the start customisation (sex or skin).
@@ -52,14 +63,24 @@ class StartCustomizationTab : public engine::Component {
     engine::Ref<engine::ui::Image> body;
     engine::Color colorActive{1.0f, 0.82f, 0.29f, 1.0f};
     engine::Color colorPassive{0.23f, 0.18f, 0.37f, 1.0f};
+    // Seconds of the colour fade when the tab changes without force.
+    float time = 0.25f;
     bool isActive = true;
+    bool isInit = false;
     CustomizationType Type() const { return kind; }
+    // Once: the tab follows the tab clicks until the scene unloads.
+    void Init();
     void OnTabClick();
     void SetActive(bool value, bool force);
     // Lights the tab exactly when it is the given kind's.
     void ChangeByActivatedCustomizationType(CustomizationType type) { SetActive(type == kind, true); }
-    TAPCAST_FIELDS(StartCustomizationTab, engine::Component, kind, body, colorActive, colorPassive)
-    TAPCAST_METHODS(StartCustomizationTab, engine::Component, OnTabClick)
+    void TabClickHandler(CustomizationType type) { ChangeByActivatedCustomizationType(type); }
+    // A little bounce of the tab.
+    void Animate();
+    void Unsubscribe();
+    void OnDestroy() override;
+    TAPCAST_FIELDS(StartCustomizationTab, engine::Component, kind, body, colorActive, colorPassive, time)
+    TAPCAST_METHODS(StartCustomizationTab, engine::Component, OnTabClick, Animate)
 };
 
 // The choices of one tab.
@@ -67,9 +88,15 @@ class StartCustomizationPanel : public engine::Component {
   public:
     CustomizationType kind = CustomizationType::Sex;
     std::vector<engine::Ref<UIStartCustomizationItem>> items;
+    bool isSubscribed = false;
     CustomizationType Type() const { return kind; }
+    // Once: shows itself on its own tab's click and hides on the other's, until the scene unloads.
+    void Init();
     void Show();
     void Hide();
+    void TabClickHandler(CustomizationType type);
+    void Unsubscribe();
+    void OnDestroy() override;
     TAPCAST_FIELDS(StartCustomizationPanel, engine::Component, kind, items)
 };
 
@@ -80,16 +107,30 @@ class StartCustomizationPopup : public engine::Component {
     std::vector<engine::Ref<StartCustomizationTab>> tab;
     engine::Ref<engine::ui::Text> prestigeDescription;
     engine::Ref<engine::ui::Image> prestigeIcon;
+    // The prestige ladder's pictures, for the icon of the step reached.
+    const PrestigeSetup* setup = nullptr;
     bool isInited = false;
     void Init();
     void Show(CustomizationType type);
+    // Shows the sex tab whatever the argument.
+    void Setup(CustomizationType activeType);
+    // The sex tab, sliding up into place.
     void ShowAnimated();
+    // Slides the screen up from below the screen (a quarter second), or down off it and then hides it.
+    void ShowAnimation();
+    void HideAnimation(const std::function<void()>& onComplete = {});
+    bool IsSliding() const { return slide_.sliding(); }
     void RefreshText();
     void RefreshIcon();
-    void Hide();
+    // Hides the panels, then onComplete at once.
+    void Hide(const std::function<void()>& onComplete = {});
     void HideFast();
+    void Unsubscribe();
     void OnDestroy() override;
     TAPCAST_FIELDS(StartCustomizationPopup, engine::Component, panel, tab, prestigeDescription, prestigeIcon)
+
+  private:
+    BottomSlide slide_;
 };
 
 // The nickname input, shared with the settings screen.
