@@ -172,6 +172,8 @@ SDL_FPoint RayToEdge(const SDL_FRect& r, SDL_FPoint centre, float radians) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (TTF_Init() != 0)
         engine::Debug::LogError(std::string("Text drawing is unavailable: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -557,11 +559,14 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
 }
 
 void SdlRenderer::DrawMesh(const DrawCommand& c) {
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(c.vertices.size());
+    std::vector<SDL_Vertex>& vertices = meshVertices_;
+    vertices.clear();
     for (const MeshVertex& v : c.vertices) {
         SDL_Vertex out{};
-        out.position = {v.x, v.y};
+        // The software renderer fills a triangle from its corners cut to whole pixels but a quad it takes for
+        // a rectangle from its corner and its size, each cut on its own: on fractional pixels a strip then
+        // ends a pixel short of the arc beside it. Cut once here, the same way, so both meet.
+        out.position = software_ ? SDL_FPoint{std::trunc(v.x), std::trunc(v.y)} : SDL_FPoint{v.x, v.y};
         out.color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
         vertices.push_back(out);
     }

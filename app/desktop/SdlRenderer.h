@@ -109,6 +109,8 @@ class SdlRenderer {
     uint64_t frame_ = 0;
     int calls_ = 0;
     std::vector<SDL_Vertex> polygonVertices_;
+    std::vector<SDL_Vertex> meshVertices_;
+    bool software_ = false;  // SDL's software renderer, drawing on the processor
 };
 
 }  // namespace app::desktop
