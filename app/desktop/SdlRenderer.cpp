@@ -199,7 +199,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
                 p[3] = Byte(std::clamp(r - d + 0.5f, 0.0f, 1.0f));
             }
         }
-        disc_ = SDL_CreateTextureFromSurface(renderer_, s);
+        disc_ = Keep(SDL_CreateTextureFromSurface(renderer_, s), s);
         SDL_FreeSurface(s);
         if (disc_) {
             SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
@@ -212,6 +212,8 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, layout] : layouts_) {
         for (SDL_Texture* t : layout.owned) SDL_DestroyTexture(t);
     }
+    for (auto& [key, picture] : scaled_) SDL_DestroyTexture(picture.texture);
+    for (auto& [texture, surface] : sources_) SDL_FreeSurface(surface);
     for (auto& [name, t] : sprites_) {
         if (t) SDL_DestroyTexture(t);
     }
@@ -233,6 +235,9 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     SDL_RenderClear(renderer_);
     ++calls_;
     SDL_RenderSetViewport(renderer_, &viewport);
+    viewport_ = viewport;
+    SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_);
+    clip_ = {0, 0, viewport.w, viewport.h};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];
@@ -277,6 +282,7 @@ void SdlRenderer::SetClip(const PixelRect& clip) {
                      static_cast<int>(std::ceil(clip.x + clip.w) - std::floor(clip.x)),
                      static_cast<int>(std::ceil(clip.y + clip.h) - std::floor(clip.y))};
     SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = r;
 }
 
 // Shapes without a texture are drawn with the renderer's own blend mode: blending only where a vertex is
@@ -297,10 +303,73 @@ void SdlRenderer::SetColor(const engine::Color& color) {
 void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst,
                        const engine::Color& color) {
     if (texture == nullptr || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    // Where the software renderer puts the copy: each of corner and size cut to whole pixels.
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                         static_cast<int>(dst.h)};
+    if (SDL_Texture* scaled = software_ && keepScaledPictures ? Scaled(texture, src, whole) : nullptr) {
+        SDL_SetTextureColorMod(scaled, Byte(color.r), Byte(color.g), Byte(color.b));
+        SDL_SetTextureAlphaMod(scaled, Byte(color.a));
+        SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
+        ++calls_;
+        return;
+    }
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_RenderCopyF(renderer_, texture, src, &dst);
     ++calls_;
+}
+
+std::size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.texture);
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh})
+        h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(v)));
+    return static_cast<std::size_t>(h);
+}
+
+SDL_Texture* SdlRenderer::Keep(SDL_Texture* texture, SDL_Surface* surface) {
+    if (!software_ || texture == nullptr || surface == nullptr) return texture;
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    // Only pictures with an alpha channel of four bytes a pixel: those the renderer scales straight.
+    if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) return texture;
+    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0)) sources_[texture] = same;
+    return texture;
+}
+
+SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+    const auto source = sources_.find(texture);
+    if (source == sources_.end() || dst.w <= 0 || dst.h <= 0) return nullptr;
+    SDL_Surface* pixels = source->second;
+    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, pixels->w, pixels->h};
+    if (from.w == dst.w && from.h == dst.h) return nullptr;  // not scaled: the plain copy is as cheap
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeLinear) return nullptr;
+    // A copy that leaves the target is scaled whole and then cut, as here; one the clip cuts inside the
+    // target is scaled from a cut source, which this would not match.
+    const int x = viewport_.x + dst.x, y = viewport_.y + dst.y;
+    const bool leaves = x < 0 || y < 0 || x + dst.w > targetW_ || y + dst.h > targetH_;
+    const bool inClip = dst.x >= clip_.x && dst.y >= clip_.y && dst.x + dst.w <= clip_.x + clip_.w &&
+                        dst.y + dst.h <= clip_.y + clip_.h;
+    if (!leaves && !inClip) return nullptr;
+    const ScaledKey key{texture, from.x, from.y, from.w, from.h, dst.w, dst.h};
+    ScaledPicture& picture = scaled_[key];
+    picture.lastUsed = frame_;
+    if (picture.texture != nullptr) return picture.texture;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 0, pixels->format->format);
+    if (out != nullptr && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
+        picture.texture =
+            SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+        if (picture.texture != nullptr) {
+            SDL_UpdateTexture(picture.texture, nullptr, out->pixels, out->pitch);
+            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(texture, &blend);
+            SDL_SetTextureBlendMode(picture.texture, blend);
+        }
+    }
+    if (out != nullptr) SDL_FreeSurface(out);
+    SDL_Texture* made = picture.texture;
+    if (made == nullptr) scaled_.erase(key);
+    return made;
 }
 
 // ---- images ----
@@ -519,7 +588,7 @@ SDL_Texture* SdlRenderer::LoadSvg(const std::string& path) {
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, kSvgPixels, kSvgPixels);
     SDL_RWclose(file);
     if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = Keep(SDL_CreateTextureFromSurface(renderer_, surface), surface);
     SDL_FreeSurface(surface);
     return texture;
 }
@@ -535,8 +604,12 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
             const std::string path =
                 engine::Files::Join(engine::Application::assetsPath(), "sprites/" + name + ext);
             if (!engine::Files::Exists(path)) continue;
-            texture =
-                std::string_view(ext) == ".svg" ? LoadSvg(path) : IMG_LoadTexture(renderer_, path.c_str());
+            if (std::string_view(ext) == ".svg") {
+                texture = LoadSvg(path);
+            } else if (SDL_Surface* picture = IMG_Load(path.c_str())) {
+                texture = Keep(SDL_CreateTextureFromSurface(renderer_, picture), picture);
+                SDL_FreeSurface(picture);
+            }
             if (texture == nullptr) {
                 engine::Debug::LogWarning("Sprite " + path + " couldn't be read: " + IMG_GetError());
             } else {
@@ -575,10 +648,35 @@ void SdlRenderer::DrawMesh(const DrawCommand& c) {
     for (int i : c.indices) {
         if (i < 0 || i >= count) return;
     }
-    UseBlendFor(vertices);
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, c.indices.data(),
-                       static_cast<int>(c.indices.size()));
-    ++calls_;
+    if (!software_) {
+        UseBlendFor(vertices);
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, c.indices.data(),
+                           static_cast<int>(c.indices.size()));
+        ++calls_;
+        return;
+    }
+    // The software renderer blends a triangle through a picture of its own, made and freed for it; an opaque
+    // one lands the same written straight. So the opaque triangles go out in one call without blending and
+    // only the soft edges blend (they border the solid part, never cover it, so the order between is free).
+    std::vector<int>& solid = meshSolid_;
+    std::vector<int>& soft = meshSoft_;
+    solid.clear();
+    soft.clear();
+    for (std::size_t t = 0; t + 2 < c.indices.size(); t += 3) {
+        const int a = c.indices[t], b = c.indices[t + 1], d = c.indices[t + 2];
+        const bool opaque = vertices[static_cast<std::size_t>(a)].color.a == 255 &&
+                            vertices[static_cast<std::size_t>(b)].color.a == 255 &&
+                            vertices[static_cast<std::size_t>(d)].color.a == 255;
+        std::vector<int>& into = opaque ? solid : soft;
+        into.insert(into.end(), {a, b, d});
+    }
+    for (const std::vector<int>* part : {&solid, &soft}) {
+        if (part->empty()) continue;
+        SDL_SetRenderDrawBlendMode(renderer_, part == &solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, part->data(),
+                           static_cast<int>(part->size()));
+        ++calls_;
+    }
 }
 
 // ---- text ----
@@ -809,8 +907,16 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
 }
 
 void SdlRenderer::EvictUnused() {
-    // Texts that have not been on screen for a while give their pictures back.
+    // Texts and scaled pictures that have not been on screen for a while give their pictures back.
     if (frame_ % 60 != 0) return;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = layouts_.begin(); it != layouts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
             for (SDL_Texture* t : it->second.owned) SDL_DestroyTexture(t);

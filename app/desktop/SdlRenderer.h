@@ -51,6 +51,10 @@ class SdlRenderer {
     struct Token;
     struct Broken;
 
+    // Whether copies may take scaled pictures kept from earlier frames (on by default; off draws as SDL
+    // alone would, for comparing).
+    bool keepScaledPictures = true;
+
     // Whether a font was found; without one texts are left out (and that is logged once).
     bool hasFont() const { return !fontPath_[0].empty(); }
     bool hasFallbackFont() const { return !fallbackPath_[0].empty(); }
@@ -89,6 +93,13 @@ class SdlRenderer {
     void SetColor(const engine::Color& color);
     void UseBlendFor(const std::vector<SDL_Vertex>& vertices);
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);
+    // The software renderer scales a picture anew, into a picture it makes and frees, at every copy. A copy
+    // that its clip does not cut takes the same scaled picture from here instead, made once per size (the
+    // same pixels: scaled as the renderer scales, then copied as the renderer copies); null where that
+    // would differ or no source pixels are kept.
+    SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
+    // Keeps the pixels a software texture was made from, for Scaled.
+    SDL_Texture* Keep(SDL_Texture* texture, SDL_Surface* surface);
 
     SDL_Texture* Sprite(const std::string& name);
     SDL_Texture* LoadSvg(const std::string& path);
@@ -108,8 +119,26 @@ class SdlRenderer {
     std::unordered_map<uint64_t, Layout> layouts_;
     uint64_t frame_ = 0;
     int calls_ = 0;
+    struct ScaledKey {
+        SDL_Texture* texture;
+        int x, y, w, h, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledPicture {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // software textures' pixels, in their format
+    std::unordered_map<ScaledKey, ScaledPicture, ScaledHash> scaled_;
+    SDL_Rect clip_{};      // the clip now set, in viewport pixels
+    SDL_Rect viewport_{};  // where the list is drawn, in target pixels
+    int targetW_ = 0, targetH_ = 0;
     std::vector<SDL_Vertex> polygonVertices_;
     std::vector<SDL_Vertex> meshVertices_;
+    std::vector<int> meshSolid_, meshSoft_;
     bool software_ = false;  // SDL's software renderer, drawing on the processor
 };
 
