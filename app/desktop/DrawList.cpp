@@ -97,10 +97,19 @@ DrawCommand ParticleQuad(const engine::ParticleSystem& system, const engine::Par
     return c;
 }
 
+// One transform's own pose, as a vertex is taken up through it.
+struct Pose {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    engine::Vector3 scale;
+    bool turned = false;
+};
+
 struct Walk {
     DrawList& list;
     float scale = 1.0f;
     const std::vector<const engine::ParticleSystem*>& particles;
+    std::vector<Pose> chain{};
 
     void Visit(const engine::GameObject& go, PixelRect clip) {
         if (!go.activeInHierarchy()) return;
@@ -165,10 +174,24 @@ struct Walk {
         c.color = graphic.color;
         c.scale = scale;
         c.vertices.reserve(vh.vertices().size());
+        // The poses from the graphic up to its root, read once for all its vertices; each vertex then goes
+        // up through them as Transform::TransformPoint takes it (the same sums in the same order, so the same
+        // pixels), without climbing the parents again.
+        chain.clear();
+        for (const engine::Transform* t = &rt; t != nullptr; t = t->parent()) {
+            const engine::Quaternion q = t->localRotation();
+            chain.push_back({t->localPosition(), q, t->localScale(),
+                             !(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)});
+        }
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         for (std::size_t i = 0; i < vh.vertices().size(); ++i) {
             const engine::ui::UIVertex& v = vh.vertices()[i];
-            const engine::Vector3 world = rt.TransformPoint(v.position);
+            engine::Vector3 world = v.position;
+            for (const Pose& pose : chain) {
+                const engine::Vector3 scaled = engine::Vector3::Scale(pose.scale, world);
+                // Turning by no rotation gives the vector back exactly, so it is skipped.
+                world = pose.position + (pose.turned ? pose.rotation * scaled : scaled);
+            }
             const engine::Vector2 p =
                 canvas ? canvas->WorldToScreen(world) : engine::Vector2{world.x, world.y};
             MeshVertex out{
