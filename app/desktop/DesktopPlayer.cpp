@@ -257,6 +257,9 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     }
     SDL_Window* window = SDL_CreateWindow("Tapcast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 405, 720,
                                           SDL_WINDOW_RESIZABLE);
+    // When the software renderer draws, its picture goes to the display as it is: SDL would otherwise hand
+    // it to a GL texture each frame, which without a graphics card is drawn on the processor once more.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // The renderer SDL picks (the graphics card's where there is one), or the one SDL_RENDER_DRIVER names.
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     // Without a graphics card (a virtual display, a remote desktop) the GL drivers draw on the processor and
@@ -310,13 +313,16 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     {
         SdlRenderer renderer(sdl);
         if (!StartGame(options, summary.error)) engine::Runtime::Quit();
-        // The picture is drawn again only when something on it changed, or the window needs it.
+        // The picture is drawn again only when something on it changed, or the window needs it, and then
+        // only where it changed.
         uint64_t shown = 0;
         const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
             if (input.minimised()) return;
             const DrawList list = BuildDrawList();
             if (!input.redraw && list.fingerprint == shown) return;
-            record.Add(renderer.Draw(list, SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h}));
+            // Only what changed is drawn again over the kept picture, unless the window lost it.
+            if (input.redraw) renderer.Invalidate();
+            record.Add(renderer.DrawChanges(list, SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h}));
             SDL_RenderPresent(sdl);
             shown = list.fingerprint;
             input.redraw = false;

@@ -476,6 +476,12 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+uint64_t CommandFingerprint(const DrawCommand& command) {
+    Fingerprint f;
+    AddCommand(f, command);
+    return f.value();
+}
+
 DrawList BuildDrawList() {
     static const DrawLayers everything;
     return BuildDrawList(everything);

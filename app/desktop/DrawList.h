@@ -84,5 +84,7 @@ struct DrawLayers {
 // Walks the loaded scenes for the engine's current screen size (engine::Screen). Layouts are rebuilt first.
 DrawList BuildDrawList();
 DrawList BuildDrawList(const DrawLayers& layers);
+// Changes whenever anything about the command changes: equal values draw the same pixels at the same place.
+uint64_t CommandFingerprint(const DrawCommand& command);
 
 }  // namespace app::desktop

@@ -238,10 +238,170 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     viewport_ = viewport;
     SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_);
     clip_ = {0, 0, viewport.w, viewport.h};
+    limited_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawCommands(list);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EvictUnused();
+    DrawStats stats;
+    stats.drawCalls = calls_;
+    stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    kept_.clear();
+    return stats;
+}
+
+namespace {
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+bool Meets(const SDL_Rect& a, const SDL_Rect& b) {
+    return SDL_HasIntersection(&a, &b) == SDL_TRUE;
+}
+
+SDL_Rect Outward(const PixelRect& r, int margin) {
+    const int x0 = static_cast<int>(std::floor(r.x)) - margin,
+              y0 = static_cast<int>(std::floor(r.y)) - margin;
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + margin,
+              y1 = static_cast<int>(std::ceil(r.y + r.h)) + margin;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+SDL_Rect SdlRenderer::Bounds(const DrawCommand& c) {
+    SDL_Rect area = Outward(c.rect, 2);
+    if (c.kind == DrawKind::Text) {
+        // Letters may stand out of their box: the laid-out pieces say where they are.
+        for (const Segment& seg : LayoutFor(c).segments)
+            area = Union(
+                area, Outward({c.rect.x + seg.place.x, c.rect.y + seg.place.y, seg.place.w, seg.place.h}, 2));
+    }
+    const SDL_Rect clip = Outward(c.clip, 0);
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&area, &clip, &out)) return {};
+    return out;
+}
+
+bool SdlRenderer::ClipsExactly(const DrawCommand& c) const {
+    if (!software_) return true;  // a graphics card cuts with a scissor and scales the same either way
+    switch (c.kind) {
+        case DrawKind::Polygon:
+        case DrawKind::Mesh:
+            return true;
+        case DrawKind::Text:
+            return std::none_of(c.runs.begin(), c.runs.end(),
+                                [](const engine::ui::TextRun& r) { return r.sprite >= 0; });
+        case DrawKind::Shape:
+        case DrawKind::Image: {
+            if (c.kind == DrawKind::Image && c.type == engine::ui::ImageType::Filled && c.fillAmount < 1.0f)
+                return false;
+            // Copies inside their own clip come scaled from the kept pictures, which any clip cuts exactly.
+            const SDL_Rect whole = Outward(c.rect, 1), clip = Outward(c.clip, 0);
+            return whole.x >= clip.x && whole.y >= clip.y && whole.x + whole.w <= clip.x + clip.w &&
+                   whole.y + whole.h <= clip.y + clip.h;
+        }
+    }
+    return false;
+}
+
+DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewport) {
+    const bool same = !kept_.empty() && SDL_RectEquals(&viewport, &keptViewport_) && !clearTransparent &&
+                      keepScaledPictures;
+    if (!same || !software_) {
+        // A graphics card's back buffer is not kept between frames: it draws everything, cheaply.
+        const DrawStats stats = Draw(list, viewport);
+        if (software_) {
+            kept_.clear();
+            for (const DrawCommand& c : list.commands) kept_.push_back({CommandFingerprint(c), Bounds(c)});
+            keptViewport_ = viewport;
+        }
+        return stats;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ++frame_;
+    calls_ = 0;
+    // What differs: commands gone or new (a moved or changed one is both), and those now drawn in another
+    // order than before among the ones kept.
+    std::vector<Kept> now;
+    now.reserve(list.commands.size());
+    for (const DrawCommand& c : list.commands) now.push_back({CommandFingerprint(c), Bounds(c)});
+    std::unordered_map<uint64_t, std::vector<std::size_t>> before;
+    for (std::size_t i = kept_.size(); i-- > 0;) before[kept_[i].fingerprint].push_back(i);
+    std::vector<bool> matched(kept_.size(), false);
+    SDL_Rect changed{};
+    std::size_t latest = 0;
+    bool any = false;
+    for (const Kept& k : now) {
+        auto it = before.find(k.fingerprint);
+        if (it == before.end() || it->second.empty()) {
+            changed = Union(changed, k.bounds);
+            continue;
+        }
+        const std::size_t was = it->second.back();
+        it->second.pop_back();
+        matched[was] = true;
+        if (any && was < latest) changed = Union(changed, k.bounds);
+        latest = std::max(latest, was);
+        any = true;
+    }
+    for (std::size_t i = 0; i < kept_.size(); ++i)
+        if (!matched[i]) changed = Union(changed, kept_[i].bounds);
+    const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+    SDL_Rect area{};
+    if (changed.w > 0 && changed.h > 0 && SDL_IntersectRect(&changed, &screen, &area)) {
+        // Commands that must be drawn whole widen the area to all of them, until none is left half in.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                const SDL_Rect& b = now[i].bounds;
+                if (b.w <= 0 || b.h <= 0 || !Meets(b, area) || ClipsExactly(list.commands[i])) continue;
+                SDL_Rect wider = Union(area, b), cut{};
+                SDL_IntersectRect(&wider, &screen, &cut);
+                if (!SDL_RectEquals(&cut, &area)) {
+                    area = cut;
+                    grew = true;
+                }
+            }
+        }
+        SDL_RenderSetViewport(renderer_, &viewport);
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &area);
+        ++calls_;
+        viewport_ = viewport;
+        SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_);
+        limited_ = true;
+        limit_ = area;
+        DrawList part;
+        part.commands.reserve(list.commands.size());
+        for (std::size_t i = 0; i < list.commands.size(); ++i)
+            if (now[i].bounds.w > 0 && Meets(now[i].bounds, area)) part.commands.push_back(list.commands[i]);
+        DrawCommands(part);
+        limited_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    EvictUnused();
+    kept_ = std::move(now);
+    DrawStats stats;
+    stats.drawCalls = calls_;
+    stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+void SdlRenderer::DrawCommands(const DrawList& list) {
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];
         if (c.clip.empty()) continue;
+        exact_ = !limited_ || ClipsExactly(c);
         SetClip(c.clip);
         switch (c.kind) {
             case DrawKind::Shape:
@@ -268,20 +428,15 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
                 break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    EvictUnused();
-    DrawStats stats;
-    stats.drawCalls = calls_;
-    stats.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return stats;
 }
 
 void SdlRenderer::SetClip(const PixelRect& clip) {
     const SDL_Rect r{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
                      static_cast<int>(std::ceil(clip.x + clip.w) - std::floor(clip.x)),
                      static_cast<int>(std::ceil(clip.y + clip.h) - std::floor(clip.y))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_Rect cut = r;
+    if (limited_ && exact_ && !SDL_IntersectRect(&r, &limit_, &cut)) cut = {limit_.x, limit_.y, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &cut);
     clip_ = r;
 }
 

@@ -35,6 +35,13 @@ class SdlRenderer {
 
     // Clears the target (black bars around the viewport), then draws the list inside the viewport.
     DrawStats Draw(const DrawList& list, const SDL_Rect& viewport);
+    // Draws only where the list differs from the one drawn last by this call, over the picture left in the
+    // target (the software renderer's window or picture keeps it): the room and panels stay, the moving
+    // figure and changed texts are drawn again, with what lies under and over them. The pixels come out as
+    // Draw's would. Draws the whole list the first time, after Invalidate and when the viewport changed.
+    DrawStats DrawChanges(const DrawList& list, const SDL_Rect& viewport);
+    // The target's picture is lost (a resized or uncovered window): the next DrawChanges draws everything.
+    void Invalidate() { kept_.clear(); }
     // What Draw clears to: opaque black, or see-through for a picture of the interface alone.
     bool clearTransparent = false;
 
@@ -73,6 +80,15 @@ class SdlRenderer {
         bool built = false;
     };
 
+    struct Kept {
+        uint64_t fingerprint = 0;
+        SDL_Rect bounds{};  // viewport pixels the command may touch
+    };
+    void DrawCommands(const DrawList& list);
+    // The viewport pixels a command may touch, and whether clipping it further leaves the rest of its pixels
+    // as they are (SDL scales a copy its clip cuts from a cut source, so such a copy is drawn whole).
+    SDL_Rect Bounds(const DrawCommand& c);
+    bool ClipsExactly(const DrawCommand& c) const;
     void DrawImage(const DrawCommand& c);
     // Faces [begin, end) of the list, all under one clip, in one call.
     void DrawPolygons(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end);
@@ -133,7 +149,12 @@ class SdlRenderer {
     };
     std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // software textures' pixels, in their format
     std::unordered_map<ScaledKey, ScaledPicture, ScaledHash> scaled_;
-    SDL_Rect clip_{};      // the clip now set, in viewport pixels
+    SDL_Rect clip_{};  // the command's clip now set, in viewport pixels (before the changed area's cut)
+    bool limited_ = false;
+    bool exact_ = true;
+    SDL_Rect limit_{};  // while drawing changes: the changed area every exact command is cut to
+    std::vector<Kept> kept_;
+    SDL_Rect keptViewport_{};
     SDL_Rect viewport_{};  // where the list is drawn, in target pixels
     int targetW_ = 0, targetH_ = 0;
     std::vector<SDL_Vertex> polygonVertices_;
