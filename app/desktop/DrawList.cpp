@@ -28,8 +28,16 @@ constexpr float kInvisible = 1.0f / 512.0f;
 class Fingerprint {
   public:
     void Add(const void* data, std::size_t size) {
+        // Eight bytes at a step, the rest one by one.
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            hash_ = (hash_ ^ word) * 0x100000001b3ull;
+            hash_ ^= hash_ >> 29;
+        }
+        for (; i < size; ++i) {
             hash_ ^= bytes[i];
             hash_ *= 1099511628211ull;
         }
@@ -507,7 +515,12 @@ DrawList BuildDrawList(const DrawLayers& layers) {
     }
     Fingerprint f;
     f.Add(screen.w), f.Add(screen.h);
-    for (const DrawCommand& c : list.commands) AddCommand(f, c);
+    for (DrawCommand& c : list.commands) {
+        Fingerprint one;
+        AddCommand(one, c);
+        c.fingerprint = one.value();
+        f.Add(c.fingerprint);
+    }
     list.fingerprint = f.value();
     return list;
 }

@@ -253,6 +253,11 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
 
 namespace {
 
+// A list built by BuildDrawList carries each command's fingerprint; one made by hand is fingerprinted here.
+uint64_t FingerprintOf(const DrawCommand& c) {
+    return c.fingerprint != 0 ? c.fingerprint : CommandFingerprint(c);
+}
+
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     if (a.w <= 0 || a.h <= 0) return b;
     if (b.w <= 0 || b.h <= 0) return a;
@@ -319,7 +324,7 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
         const DrawStats stats = Draw(list, viewport);
         if (software_) {
             kept_.clear();
-            for (const DrawCommand& c : list.commands) kept_.push_back({CommandFingerprint(c), Bounds(c)});
+            for (const DrawCommand& c : list.commands) kept_.push_back({FingerprintOf(c), Bounds(c)});
             keptViewport_ = viewport;
         }
         return stats;
@@ -331,7 +336,7 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
     // order than before among the ones kept.
     std::vector<Kept> now;
     now.reserve(list.commands.size());
-    for (const DrawCommand& c : list.commands) now.push_back({CommandFingerprint(c), Bounds(c)});
+    for (const DrawCommand& c : list.commands) now.push_back({FingerprintOf(c), Bounds(c)});
     std::unordered_map<uint64_t, std::vector<std::size_t>> before;
     for (std::size_t i = kept_.size(); i-- > 0;) before[kept_[i].fingerprint].push_back(i);
     std::vector<bool> matched(kept_.size(), false);
