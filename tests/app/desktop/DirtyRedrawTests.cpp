@@ -83,7 +83,7 @@ TEST_P(DirtyRedraw, DrawingOnlyTheChangesGivesTheSamePixelsAsDrawingEverything) 
         r->material().color = color;
         return go;
     };
-    shape("Cube", {0, 0, 9}, {8, 8, 0.5f}, {0.3f, 0.25f, 0.5f, 1});  // the wall
+    shape("Cube", {0, 0, 9}, {8, 8, 0.5f}, {0.3f, 0.25f, 0.5f, 1});     // the wall
     shape("Cube", {1.5f, -1, 6}, {1.5f, 1, 1}, {0.6f, 0.4f, 0.2f, 1});  // a desk
     GameObject* figure = shape("Sphere", {-2, -0.5f, 5}, {0.8f, 1.2f, 0.8f}, {0.9f, 0.7f, 0.5f, 1});
 
@@ -91,7 +91,8 @@ TEST_P(DirtyRedraw, DrawingOnlyTheChangesGivesTheSamePixelsAsDrawingEverything) 
     canvas->AddComponent<engine::ui::Canvas>()->Refresh();
     auto* panel = Rect("Panel", canvas, {0, 150}, {300, 90})->AddComponent<Default::RoundedRect>();
     panel->color = {0.23f, 0.18f, 0.37f, 0.9f};
-    auto* counter = Rect("Counter", panel->gameObject(), {0, 10}, {260, 40})->AddComponent<engine::ui::Text>();
+    auto* counter =
+        Rect("Counter", panel->gameObject(), {0, 10}, {260, 40})->AddComponent<engine::ui::Text>();
     counter->fontSize = 22;
     counter->alignment = engine::ui::TextAnchor::MiddleCenter;
     auto* track = Rect("Track", canvas, {0, -200}, {280, 18})->AddComponent<engine::ui::Image>();
@@ -133,6 +134,8 @@ TEST_P(DirtyRedraw, DrawingOnlyTheChangesGivesTheSamePixelsAsDrawingEverything) 
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, DirtyRedraw, ::testing::Values(360, 405),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "px"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "px";
+                         });
 
 }  // namespace
