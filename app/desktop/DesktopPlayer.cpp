@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/ConsentAnswer.h"
 #include "app/GameBoot.h"
@@ -121,6 +123,24 @@ std::string WritePng(SDL_Surface* surface, const std::string& path) {
     std::string error;
     if (!engine::Files::WriteAtomic(path, bytes, &error)) return "couldn't write the screenshot: " + error;
     return {};
+}
+
+// Whether a renderer's GL driver draws on the processor (Mesa's llvmpipe, softpipe or swrast and the like).
+bool EmulatedInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return false;
+    if (info.name == nullptr || std::string_view(info.name).substr(0, 6) != "opengl") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kRendererName = 0x1F01;  // GL_RENDERER
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name =
+        get != nullptr && SDL_GL_GetCurrentContext() != nullptr ? get(kRendererName) : nullptr;
+    if (name == nullptr) return false;
+    std::string lower(reinterpret_cast<const char*>(name));
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -235,12 +255,19 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         summary.error = std::string("no window could be opened (") + SDL_GetError() + "); try --headless";
         return summary;
     }
-    // SDL's own software renderer unless SDL_RENDER_DRIVER says otherwise: without a GPU (a virtual display,
-    // a remote desktop) the GL drivers emulate one in software and cost more for this flat 2D picture.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_Window* window = SDL_CreateWindow("Tapcast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 405, 720,
                                           SDL_WINDOW_RESIZABLE);
+    // When the software renderer draws, its picture goes to the display as it is: SDL would otherwise hand
+    // it to a GL texture each frame, which without a graphics card is drawn on the processor once more.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // The renderer SDL picks (the graphics card's where there is one), or the one SDL_RENDER_DRIVER names.
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    // Without a graphics card (a virtual display, a remote desktop) the GL drivers draw on the processor and
+    // cost more for this flat picture than SDL's own software renderer, so that one draws instead.
+    if (sdl && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && EmulatedInSoftware(sdl)) {
+        SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+    }
     if (window && !sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl == nullptr) {
         summary.error = std::string("no window could be opened (") + SDL_GetError() + "); try --headless";
@@ -286,13 +313,16 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     {
         SdlRenderer renderer(sdl);
         if (!StartGame(options, summary.error)) engine::Runtime::Quit();
-        // The picture is drawn again only when something on it changed, or the window needs it.
+        // The picture is drawn again only when something on it changed, or the window needs it, and then
+        // only where it changed.
         uint64_t shown = 0;
         const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
             if (input.minimised()) return;
             const DrawList list = BuildDrawList();
             if (!input.redraw && list.fingerprint == shown) return;
-            record.Add(renderer.Draw(list, SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h}));
+            // Only what changed is drawn again over the kept picture, unless the window lost it.
+            if (input.redraw) renderer.Invalidate();
+            record.Add(renderer.DrawChanges(list, SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h}));
             SDL_RenderPresent(sdl);
             shown = list.fingerprint;
             input.redraw = false;

@@ -28,8 +28,16 @@ constexpr float kInvisible = 1.0f / 512.0f;
 class Fingerprint {
   public:
     void Add(const void* data, std::size_t size) {
+        // Eight bytes at a step, the rest one by one.
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            hash_ = (hash_ ^ word) * 0x100000001b3ull;
+            hash_ ^= hash_ >> 29;
+        }
+        for (; i < size; ++i) {
             hash_ ^= bytes[i];
             hash_ *= 1099511628211ull;
         }
@@ -97,10 +105,19 @@ DrawCommand ParticleQuad(const engine::ParticleSystem& system, const engine::Par
     return c;
 }
 
+// One transform's own pose, as a vertex is taken up through it.
+struct Pose {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    engine::Vector3 scale;
+    bool turned = false;
+};
+
 struct Walk {
     DrawList& list;
     float scale = 1.0f;
     const std::vector<const engine::ParticleSystem*>& particles;
+    std::vector<Pose> chain{};
 
     void Visit(const engine::GameObject& go, PixelRect clip) {
         if (!go.activeInHierarchy()) return;
@@ -165,10 +182,24 @@ struct Walk {
         c.color = graphic.color;
         c.scale = scale;
         c.vertices.reserve(vh.vertices().size());
+        // The poses from the graphic up to its root, read once for all its vertices; each vertex then goes
+        // up through them as Transform::TransformPoint takes it (the same sums in the same order, so the same
+        // pixels), without climbing the parents again.
+        chain.clear();
+        for (const engine::Transform* t = &rt; t != nullptr; t = t->parent()) {
+            const engine::Quaternion q = t->localRotation();
+            chain.push_back({t->localPosition(), q, t->localScale(),
+                             !(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)});
+        }
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         for (std::size_t i = 0; i < vh.vertices().size(); ++i) {
             const engine::ui::UIVertex& v = vh.vertices()[i];
-            const engine::Vector3 world = rt.TransformPoint(v.position);
+            engine::Vector3 world = v.position;
+            for (const Pose& pose : chain) {
+                const engine::Vector3 scaled = engine::Vector3::Scale(pose.scale, world);
+                // Turning by no rotation gives the vector back exactly, so it is skipped.
+                world = pose.position + (pose.turned ? pose.rotation * scaled : scaled);
+            }
             const engine::Vector2 p =
                 canvas ? canvas->WorldToScreen(world) : engine::Vector2{world.x, world.y};
             MeshVertex out{
@@ -453,6 +484,12 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+uint64_t CommandFingerprint(const DrawCommand& command) {
+    Fingerprint f;
+    AddCommand(f, command);
+    return f.value();
+}
+
 DrawList BuildDrawList() {
     static const DrawLayers everything;
     return BuildDrawList(everything);
@@ -478,7 +515,12 @@ DrawList BuildDrawList(const DrawLayers& layers) {
     }
     Fingerprint f;
     f.Add(screen.w), f.Add(screen.h);
-    for (const DrawCommand& c : list.commands) AddCommand(f, c);
+    for (DrawCommand& c : list.commands) {
+        Fingerprint one;
+        AddCommand(one, c);
+        c.fingerprint = one.value();
+        f.Add(c.fingerprint);
+    }
     list.fingerprint = f.value();
     return list;
 }

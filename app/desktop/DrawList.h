@@ -63,6 +63,8 @@ struct DrawCommand {
     std::vector<int> indices;
     // Canvas pixels per canvas unit, for corner radii and slice borders.
     float scale = 1.0f;
+    // Set by BuildDrawList: changes whenever anything above changes (CommandFingerprint).
+    uint64_t fingerprint = 0;
 };
 
 // What the screen shows this frame, back to front: 3D placeholders first, then each root canvas from the
@@ -84,5 +86,7 @@ struct DrawLayers {
 // Walks the loaded scenes for the engine's current screen size (engine::Screen). Layouts are rebuilt first.
 DrawList BuildDrawList();
 DrawList BuildDrawList(const DrawLayers& layers);
+// Changes whenever anything about the command changes: equal values draw the same pixels at the same place.
+uint64_t CommandFingerprint(const DrawCommand& command);
 
 }  // namespace app::desktop

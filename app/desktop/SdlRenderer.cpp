@@ -172,6 +172,8 @@ SDL_FPoint RayToEdge(const SDL_FRect& r, SDL_FPoint centre, float radians) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (TTF_Init() != 0)
         engine::Debug::LogError(std::string("Text drawing is unavailable: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -197,7 +199,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
                 p[3] = Byte(std::clamp(r - d + 0.5f, 0.0f, 1.0f));
             }
         }
-        disc_ = SDL_CreateTextureFromSurface(renderer_, s);
+        disc_ = Keep(SDL_CreateTextureFromSurface(renderer_, s), s);
         SDL_FreeSurface(s);
         if (disc_) {
             SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
@@ -210,6 +212,8 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, layout] : layouts_) {
         for (SDL_Texture* t : layout.owned) SDL_DestroyTexture(t);
     }
+    for (auto& [key, picture] : scaled_) SDL_DestroyTexture(picture.texture);
+    for (auto& [texture, surface] : sources_) SDL_FreeSurface(surface);
     for (auto& [name, t] : sprites_) {
         if (t) SDL_DestroyTexture(t);
     }
@@ -231,10 +235,178 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     SDL_RenderClear(renderer_);
     ++calls_;
     SDL_RenderSetViewport(renderer_, &viewport);
+    viewport_ = viewport;
+    SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_);
+    clip_ = {0, 0, viewport.w, viewport.h};
+    limited_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawCommands(list);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EvictUnused();
+    DrawStats stats;
+    stats.drawCalls = calls_;
+    stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    kept_.clear();
+    return stats;
+}
+
+namespace {
+
+// A list built by BuildDrawList carries each command's fingerprint; one made by hand is fingerprinted here.
+uint64_t FingerprintOf(const DrawCommand& c) {
+    return c.fingerprint != 0 ? c.fingerprint : CommandFingerprint(c);
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+bool Meets(const SDL_Rect& a, const SDL_Rect& b) {
+    return SDL_HasIntersection(&a, &b) == SDL_TRUE;
+}
+
+SDL_Rect Outward(const PixelRect& r, int margin) {
+    const int x0 = static_cast<int>(std::floor(r.x)) - margin,
+              y0 = static_cast<int>(std::floor(r.y)) - margin;
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + margin,
+              y1 = static_cast<int>(std::ceil(r.y + r.h)) + margin;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+SDL_Rect SdlRenderer::Bounds(const DrawCommand& c) {
+    SDL_Rect area = Outward(c.rect, 2);
+    if (c.kind == DrawKind::Text) {
+        // Letters may stand out of their box: the laid-out pieces say where they are.
+        for (const Segment& seg : LayoutFor(c).segments)
+            area = Union(
+                area, Outward({c.rect.x + seg.place.x, c.rect.y + seg.place.y, seg.place.w, seg.place.h}, 2));
+    }
+    const SDL_Rect clip = Outward(c.clip, 0);
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&area, &clip, &out)) return {};
+    return out;
+}
+
+bool SdlRenderer::ClipsExactly(const DrawCommand& c) const {
+    if (!software_) return true;  // a graphics card cuts with a scissor and scales the same either way
+    switch (c.kind) {
+        case DrawKind::Polygon:
+        case DrawKind::Mesh:
+            return true;
+        case DrawKind::Text:
+            return std::none_of(c.runs.begin(), c.runs.end(),
+                                [](const engine::ui::TextRun& r) { return r.sprite >= 0; });
+        case DrawKind::Shape:
+        case DrawKind::Image: {
+            if (c.kind == DrawKind::Image && c.type == engine::ui::ImageType::Filled && c.fillAmount < 1.0f)
+                return false;
+            // Copies inside their own clip come scaled from the kept pictures, which any clip cuts exactly.
+            const SDL_Rect whole = Outward(c.rect, 1), clip = Outward(c.clip, 0);
+            return whole.x >= clip.x && whole.y >= clip.y && whole.x + whole.w <= clip.x + clip.w &&
+                   whole.y + whole.h <= clip.y + clip.h;
+        }
+    }
+    return false;
+}
+
+DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewport) {
+    const bool same = !kept_.empty() && SDL_RectEquals(&viewport, &keptViewport_) && !clearTransparent &&
+                      keepScaledPictures;
+    if (!same || !software_) {
+        // A graphics card's back buffer is not kept between frames: it draws everything, cheaply.
+        const DrawStats stats = Draw(list, viewport);
+        if (software_) {
+            kept_.clear();
+            for (const DrawCommand& c : list.commands) kept_.push_back({FingerprintOf(c), Bounds(c)});
+            keptViewport_ = viewport;
+        }
+        return stats;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ++frame_;
+    calls_ = 0;
+    // What differs: commands gone or new (a moved or changed one is both), and those now drawn in another
+    // order than before among the ones kept.
+    std::vector<Kept> now;
+    now.reserve(list.commands.size());
+    for (const DrawCommand& c : list.commands) now.push_back({FingerprintOf(c), Bounds(c)});
+    std::unordered_map<uint64_t, std::vector<std::size_t>> before;
+    for (std::size_t i = kept_.size(); i-- > 0;) before[kept_[i].fingerprint].push_back(i);
+    std::vector<bool> matched(kept_.size(), false);
+    SDL_Rect changed{};
+    std::size_t latest = 0;
+    bool any = false;
+    for (const Kept& k : now) {
+        auto it = before.find(k.fingerprint);
+        if (it == before.end() || it->second.empty()) {
+            changed = Union(changed, k.bounds);
+            continue;
+        }
+        const std::size_t was = it->second.back();
+        it->second.pop_back();
+        matched[was] = true;
+        if (any && was < latest) changed = Union(changed, k.bounds);
+        latest = std::max(latest, was);
+        any = true;
+    }
+    for (std::size_t i = 0; i < kept_.size(); ++i)
+        if (!matched[i]) changed = Union(changed, kept_[i].bounds);
+    const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+    SDL_Rect area{};
+    if (changed.w > 0 && changed.h > 0 && SDL_IntersectRect(&changed, &screen, &area)) {
+        // Commands that must be drawn whole widen the area to all of them, until none is left half in.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                const SDL_Rect& b = now[i].bounds;
+                if (b.w <= 0 || b.h <= 0 || !Meets(b, area) || ClipsExactly(list.commands[i])) continue;
+                SDL_Rect wider = Union(area, b), cut{};
+                SDL_IntersectRect(&wider, &screen, &cut);
+                if (!SDL_RectEquals(&cut, &area)) {
+                    area = cut;
+                    grew = true;
+                }
+            }
+        }
+        SDL_RenderSetViewport(renderer_, &viewport);
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &area);
+        ++calls_;
+        viewport_ = viewport;
+        SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_);
+        limited_ = true;
+        limit_ = area;
+        DrawList part;
+        part.commands.reserve(list.commands.size());
+        for (std::size_t i = 0; i < list.commands.size(); ++i)
+            if (now[i].bounds.w > 0 && Meets(now[i].bounds, area)) part.commands.push_back(list.commands[i]);
+        DrawCommands(part);
+        limited_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    EvictUnused();
+    kept_ = std::move(now);
+    DrawStats stats;
+    stats.drawCalls = calls_;
+    stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+void SdlRenderer::DrawCommands(const DrawList& list) {
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];
         if (c.clip.empty()) continue;
+        exact_ = !limited_ || ClipsExactly(c);
         SetClip(c.clip);
         switch (c.kind) {
             case DrawKind::Shape:
@@ -261,20 +433,16 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
                 break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    EvictUnused();
-    DrawStats stats;
-    stats.drawCalls = calls_;
-    stats.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return stats;
 }
 
 void SdlRenderer::SetClip(const PixelRect& clip) {
     const SDL_Rect r{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
                      static_cast<int>(std::ceil(clip.x + clip.w) - std::floor(clip.x)),
                      static_cast<int>(std::ceil(clip.y + clip.h) - std::floor(clip.y))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_Rect cut = r;
+    if (limited_ && exact_ && !SDL_IntersectRect(&r, &limit_, &cut)) cut = {limit_.x, limit_.y, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &cut);
+    clip_ = r;
 }
 
 // Shapes without a texture are drawn with the renderer's own blend mode: blending only where a vertex is
@@ -295,10 +463,73 @@ void SdlRenderer::SetColor(const engine::Color& color) {
 void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst,
                        const engine::Color& color) {
     if (texture == nullptr || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    // Where the software renderer puts the copy: each of corner and size cut to whole pixels.
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                         static_cast<int>(dst.h)};
+    if (SDL_Texture* scaled = software_ && keepScaledPictures ? Scaled(texture, src, whole) : nullptr) {
+        SDL_SetTextureColorMod(scaled, Byte(color.r), Byte(color.g), Byte(color.b));
+        SDL_SetTextureAlphaMod(scaled, Byte(color.a));
+        SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
+        ++calls_;
+        return;
+    }
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_RenderCopyF(renderer_, texture, src, &dst);
     ++calls_;
+}
+
+std::size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.texture);
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh})
+        h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(v)));
+    return static_cast<std::size_t>(h);
+}
+
+SDL_Texture* SdlRenderer::Keep(SDL_Texture* texture, SDL_Surface* surface) {
+    if (!software_ || texture == nullptr || surface == nullptr) return texture;
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    // Only pictures with an alpha channel of four bytes a pixel: those the renderer scales straight.
+    if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) return texture;
+    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0)) sources_[texture] = same;
+    return texture;
+}
+
+SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+    const auto source = sources_.find(texture);
+    if (source == sources_.end() || dst.w <= 0 || dst.h <= 0) return nullptr;
+    SDL_Surface* pixels = source->second;
+    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, pixels->w, pixels->h};
+    if (from.w == dst.w && from.h == dst.h) return nullptr;  // not scaled: the plain copy is as cheap
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeLinear) return nullptr;
+    // A copy that leaves the target is scaled whole and then cut, as here; one the clip cuts inside the
+    // target is scaled from a cut source, which this would not match.
+    const int x = viewport_.x + dst.x, y = viewport_.y + dst.y;
+    const bool leaves = x < 0 || y < 0 || x + dst.w > targetW_ || y + dst.h > targetH_;
+    const bool inClip = dst.x >= clip_.x && dst.y >= clip_.y && dst.x + dst.w <= clip_.x + clip_.w &&
+                        dst.y + dst.h <= clip_.y + clip_.h;
+    if (!leaves && !inClip) return nullptr;
+    const ScaledKey key{texture, from.x, from.y, from.w, from.h, dst.w, dst.h};
+    ScaledPicture& picture = scaled_[key];
+    picture.lastUsed = frame_;
+    if (picture.texture != nullptr) return picture.texture;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 0, pixels->format->format);
+    if (out != nullptr && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
+        picture.texture =
+            SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+        if (picture.texture != nullptr) {
+            SDL_UpdateTexture(picture.texture, nullptr, out->pixels, out->pitch);
+            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(texture, &blend);
+            SDL_SetTextureBlendMode(picture.texture, blend);
+        }
+    }
+    if (out != nullptr) SDL_FreeSurface(out);
+    SDL_Texture* made = picture.texture;
+    if (made == nullptr) scaled_.erase(key);
+    return made;
 }
 
 // ---- images ----
@@ -517,7 +748,7 @@ SDL_Texture* SdlRenderer::LoadSvg(const std::string& path) {
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, kSvgPixels, kSvgPixels);
     SDL_RWclose(file);
     if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = Keep(SDL_CreateTextureFromSurface(renderer_, surface), surface);
     SDL_FreeSurface(surface);
     return texture;
 }
@@ -533,8 +764,12 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
             const std::string path =
                 engine::Files::Join(engine::Application::assetsPath(), "sprites/" + name + ext);
             if (!engine::Files::Exists(path)) continue;
-            texture =
-                std::string_view(ext) == ".svg" ? LoadSvg(path) : IMG_LoadTexture(renderer_, path.c_str());
+            if (std::string_view(ext) == ".svg") {
+                texture = LoadSvg(path);
+            } else if (SDL_Surface* picture = IMG_Load(path.c_str())) {
+                texture = Keep(SDL_CreateTextureFromSurface(renderer_, picture), picture);
+                SDL_FreeSurface(picture);
+            }
             if (texture == nullptr) {
                 engine::Debug::LogWarning("Sprite " + path + " couldn't be read: " + IMG_GetError());
             } else {
@@ -557,11 +792,14 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
 }
 
 void SdlRenderer::DrawMesh(const DrawCommand& c) {
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(c.vertices.size());
+    std::vector<SDL_Vertex>& vertices = meshVertices_;
+    vertices.clear();
     for (const MeshVertex& v : c.vertices) {
         SDL_Vertex out{};
-        out.position = {v.x, v.y};
+        // The software renderer fills a triangle from its corners cut to whole pixels but a quad it takes for
+        // a rectangle from its corner and its size, each cut on its own: on fractional pixels a strip then
+        // ends a pixel short of the arc beside it. Cut once here, the same way, so both meet.
+        out.position = software_ ? SDL_FPoint{std::trunc(v.x), std::trunc(v.y)} : SDL_FPoint{v.x, v.y};
         out.color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
         vertices.push_back(out);
     }
@@ -570,10 +808,35 @@ void SdlRenderer::DrawMesh(const DrawCommand& c) {
     for (int i : c.indices) {
         if (i < 0 || i >= count) return;
     }
-    UseBlendFor(vertices);
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, c.indices.data(),
-                       static_cast<int>(c.indices.size()));
-    ++calls_;
+    if (!software_) {
+        UseBlendFor(vertices);
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, c.indices.data(),
+                           static_cast<int>(c.indices.size()));
+        ++calls_;
+        return;
+    }
+    // The software renderer blends a triangle through a picture of its own, made and freed for it; an opaque
+    // one lands the same written straight. So the opaque triangles go out in one call without blending and
+    // only the soft edges blend (they border the solid part, never cover it, so the order between is free).
+    std::vector<int>& solid = meshSolid_;
+    std::vector<int>& soft = meshSoft_;
+    solid.clear();
+    soft.clear();
+    for (std::size_t t = 0; t + 2 < c.indices.size(); t += 3) {
+        const int a = c.indices[t], b = c.indices[t + 1], d = c.indices[t + 2];
+        const bool opaque = vertices[static_cast<std::size_t>(a)].color.a == 255 &&
+                            vertices[static_cast<std::size_t>(b)].color.a == 255 &&
+                            vertices[static_cast<std::size_t>(d)].color.a == 255;
+        std::vector<int>& into = opaque ? solid : soft;
+        into.insert(into.end(), {a, b, d});
+    }
+    for (const std::vector<int>* part : {&solid, &soft}) {
+        if (part->empty()) continue;
+        SDL_SetRenderDrawBlendMode(renderer_, part == &solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, part->data(),
+                           static_cast<int>(part->size()));
+        ++calls_;
+    }
 }
 
 // ---- text ----
@@ -804,8 +1067,16 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
 }
 
 void SdlRenderer::EvictUnused() {
-    // Texts that have not been on screen for a while give their pictures back.
+    // Texts and scaled pictures that have not been on screen for a while give their pictures back.
     if (frame_ % 60 != 0) return;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = layouts_.begin(); it != layouts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
             for (SDL_Texture* t : it->second.owned) SDL_DestroyTexture(t);

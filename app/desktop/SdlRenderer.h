@@ -35,6 +35,13 @@ class SdlRenderer {
 
     // Clears the target (black bars around the viewport), then draws the list inside the viewport.
     DrawStats Draw(const DrawList& list, const SDL_Rect& viewport);
+    // Draws only where the list differs from the one drawn last by this call, over the picture left in the
+    // target (the software renderer's window or picture keeps it): the room and panels stay, the moving
+    // figure and changed texts are drawn again, with what lies under and over them. The pixels come out as
+    // Draw's would. Draws the whole list the first time, after Invalidate and when the viewport changed.
+    DrawStats DrawChanges(const DrawList& list, const SDL_Rect& viewport);
+    // The target's picture is lost (a resized or uncovered window): the next DrawChanges draws everything.
+    void Invalidate() { kept_.clear(); }
     // What Draw clears to: opaque black, or see-through for a picture of the interface alone.
     bool clearTransparent = false;
 
@@ -50,6 +57,10 @@ class SdlRenderer {
     // A text's words and its lines at one size (defined beside the renderer).
     struct Token;
     struct Broken;
+
+    // Whether copies may take scaled pictures kept from earlier frames (on by default; off draws as SDL
+    // alone would, for comparing).
+    bool keepScaledPictures = true;
 
     // Whether a font was found; without one texts are left out (and that is logged once).
     bool hasFont() const { return !fontPath_[0].empty(); }
@@ -69,6 +80,15 @@ class SdlRenderer {
         bool built = false;
     };
 
+    struct Kept {
+        uint64_t fingerprint = 0;
+        SDL_Rect bounds{};  // viewport pixels the command may touch
+    };
+    void DrawCommands(const DrawList& list);
+    // The viewport pixels a command may touch, and whether clipping it further leaves the rest of its pixels
+    // as they are (SDL scales a copy its clip cuts from a cut source, so such a copy is drawn whole).
+    SDL_Rect Bounds(const DrawCommand& c);
+    bool ClipsExactly(const DrawCommand& c) const;
     void DrawImage(const DrawCommand& c);
     // Faces [begin, end) of the list, all under one clip, in one call.
     void DrawPolygons(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end);
@@ -89,6 +109,13 @@ class SdlRenderer {
     void SetColor(const engine::Color& color);
     void UseBlendFor(const std::vector<SDL_Vertex>& vertices);
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);
+    // The software renderer scales a picture anew, into a picture it makes and frees, at every copy. A copy
+    // that its clip does not cut takes the same scaled picture from here instead, made once per size (the
+    // same pixels: scaled as the renderer scales, then copied as the renderer copies); null where that
+    // would differ or no source pixels are kept.
+    SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
+    // Keeps the pixels a software texture was made from, for Scaled.
+    SDL_Texture* Keep(SDL_Texture* texture, SDL_Surface* surface);
 
     SDL_Texture* Sprite(const std::string& name);
     SDL_Texture* LoadSvg(const std::string& path);
@@ -108,7 +135,32 @@ class SdlRenderer {
     std::unordered_map<uint64_t, Layout> layouts_;
     uint64_t frame_ = 0;
     int calls_ = 0;
+    struct ScaledKey {
+        SDL_Texture* texture;
+        int x, y, w, h, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledPicture {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // software textures' pixels, in their format
+    std::unordered_map<ScaledKey, ScaledPicture, ScaledHash> scaled_;
+    SDL_Rect clip_{};  // the command's clip now set, in viewport pixels (before the changed area's cut)
+    bool limited_ = false;
+    bool exact_ = true;
+    SDL_Rect limit_{};  // while drawing changes: the changed area every exact command is cut to
+    std::vector<Kept> kept_;
+    SDL_Rect keptViewport_{};
+    SDL_Rect viewport_{};  // where the list is drawn, in target pixels
+    int targetW_ = 0, targetH_ = 0;
     std::vector<SDL_Vertex> polygonVertices_;
+    std::vector<SDL_Vertex> meshVertices_;
+    std::vector<int> meshSolid_, meshSoft_;
+    bool software_ = false;  // SDL's software renderer, drawing on the processor
 };
 
 }  // namespace app::desktop

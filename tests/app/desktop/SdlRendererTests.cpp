@@ -281,3 +281,53 @@ TEST_F(SdlRendererTest, TextsShrinkToTheirBoxAndEndInAnEllipsisPastTheirSmallest
     EXPECT_TRUE(hyphen.fits) << "two lines, broken after the hyphen";
     EXPECT_GT(hyphen.rect.h, 16.0f);
 }
+
+// Scaled pictures kept between frames draw the very pixels SDL's own scaling draws: pictures inside their
+// clip, cut by it, leaving the target, faded and tinted, over a background, and again on a second frame.
+TEST_F(SdlRendererTest, KeptScaledPicturesDrawTheSamePixelsAsScalingEachTime) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-scaled-" + std::to_string(getpid()));
+    fs::create_directories(dir / "sprites");
+    // A 37 x 23 picture with colour and alpha changing across it.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < pic->h; ++y)
+        for (int x = 0; x < pic->w; ++x)
+            static_cast<Uint32*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+                SDL_MapRGBA(pic->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 11),
+                            static_cast<Uint8>(255 - x * 3), static_cast<Uint8>(40 + (x * y) % 216));
+    ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "ramp.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    engine::Application::SetAssetsPath(dir.string());
+
+    std::vector<DrawCommand> commands{Flat({0, 0, 100, 100}, {0.2f, 0.4f, 0.3f, 1})};
+    const PixelRect rects[] = {{3.3f, 4.7f, 20.6f, 13.2f},   {30.5f, 2.5f, 61.9f, 40.1f},
+                               {-7.4f, 50.2f, 30.3f, 20.7f}, {80.2f, 85.6f, 33.3f, 22.2f},
+                               {10.1f, 60.9f, 15.5f, 9.5f},  {45.0f, 55.0f, 50.0f, 40.0f}};
+    int n = 0;
+    for (const PixelRect& r : rects) {
+        DrawCommand c = Flat(r, {1.0f, 0.8f - 0.1f * n, 0.9f, 1.0f - 0.12f * n});
+        c.sprite = "ramp";
+        if (n == 5) c.clip = {50.5f, 60.2f, 30.0f, 20.0f};  // cut by its mask
+        commands.push_back(c);
+        DrawCommand rounded =
+            Flat({r.x + 5, r.y + 3, r.w, r.h}, {0.9f, 0.2f, 0.1f, 0.7f});  // corners from the disc
+        commands.push_back(rounded);
+        ++n;
+    }
+    auto pixels = [&] {
+        std::vector<Uint32> out;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                out.push_back(static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x]);
+        return out;
+    };
+    renderer->keepScaledPictures = false;
+    Draw(commands);
+    const std::vector<Uint32> scaledEachTime = pixels();
+    renderer->keepScaledPictures = true;
+    Draw(commands);
+    EXPECT_EQ(pixels(), scaledEachTime) << "the first frame, making the pictures";
+    Draw(commands);
+    EXPECT_EQ(pixels(), scaledEachTime) << "a second frame, from the kept pictures";
+    fs::remove_all(dir);
+}
