@@ -541,6 +541,15 @@ float UIController::CalculateShift(const engine::ui::RectTransform& rect) const 
     return banner * 1.05f / screen * (rect.rect().height * 1.01f);
 }
 
+float UIController::BannerLift() const {
+    float lift = 0.0f;
+    if (!bannerOffsetShown_) return lift;
+    for (const auto& rect : bannerRect) {
+        if (rect) lift = std::max(lift, rect->offsetMin().y);
+    }
+    return lift;
+}
+
 void UIController::ResetBannerOffset() {
     bannerOffsetShown_ = false;
     for (const auto& rect : bannerRect) {

@@ -310,6 +310,8 @@ class UIController : public BaseController {
     float CalculateShift(const engine::ui::RectTransform& rect) const;
     void ResetBannerOffset();
     bool isBannerOffsetShown() const { return bannerOffsetShown_; }
+    // How far the banner lifts the bottom panels now: 0 while no banner offset is shown.
+    float BannerLift() const;
 
     // ---- no-ads and developer buttons ----
     engine::GameObject* currentNoAdsButton() const;

@@ -95,7 +95,10 @@ TEST(MainScreenFlow, AFirstSessionPlaysFromTheChoiceEarnsPaysTapsOncePerCooldown
     Tap();
     EXPECT_TRUE(progress->IsSelectCharacterActive()) << "a tap on the room does not choose";
     EXPECT_EQ(Soft(), 0.0);
-    Tap({296, 48});
+    const app::PressAim play =
+        app::AimAt("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
+    ASSERT_TRUE(play.point.has_value()) << play.why;
+    Tap(*play.point);
     EXPECT_FALSE(progress->IsSelectCharacterActive()) << "Play takes the streamer";
     engine::Runtime::Run(2.1);
     EXPECT_GT(Soft(), 0.0) << "the ticks pay";

@@ -16,6 +16,8 @@
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "progression/StartCustomizationController.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "ui/UIController.h"
@@ -183,3 +185,28 @@ TEST_F(StartCustomizationFlow, TheChosenStreamerStandsDressedInTheChoosingRoomAn
 }
 
 }  // namespace
+
+// The banner shows while the player chooses: the choice's panel stands on it, so the nickname and Play are
+// seen whole and Play takes the press.
+TEST_F(StartCustomizationFlow, TheChoiceStandsOnTheBannerAndPlayStaysInReach) {
+    for (int frame = 0; frame < 10 * 60 && !(UIController::instance->BannerLift() > 0.0f); ++frame)
+        inprocess::Frames(1);
+    ASSERT_GT(UIController::instance->BannerLift(), 0.0f) << "the banner comes within ten seconds";
+    inprocess::Frames(2);
+    const app::WidgetLook banner = app::LookAt("AdBanner/Strip");
+    ASSERT_TRUE(banner.visible) << banner.why;
+    const auto screenRect = [](const app::WidgetLook& look) {
+        const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(look.object->transform());
+        return rect != nullptr ? engine::ui::EventSystem::ScreenRect(*rect) : engine::Rect{};
+    };
+    const engine::Rect strip = screenRect(banner);
+    EXPECT_GT(strip.height, 0.0f);
+    for (const std::string name : {"Nickname", "PlayButton"}) {
+        const app::WidgetLook look = app::LookAt(kPanel + name);
+        ASSERT_TRUE(look.visible) << name << ": " << look.why;
+        const engine::Rect rect = screenRect(look);
+        EXPECT_GE(rect.yMin(), strip.yMax()) << name << " stands above the banner";
+    }
+    TapNow(kPanel + "PlayButton");
+    EXPECT_FALSE(choice->IsActive()) << "Play takes the press";
+}

@@ -325,12 +325,7 @@ void DressingRoomPopup::FollowBottomBar() {
     // the close cross stays uncovered, also when the banner comes or goes while the wardrobe is open.
     auto* screen = dynamic_cast<engine::ui::RectTransform*>(transform());
     if (screen == nullptr || slide_.sliding()) return;  // a slide ends by placing it again
-    float lift = 0.0f;
-    if (UIController* ui = UIController::instance; ui != nullptr && ui->isBannerOffsetShown()) {
-        for (const auto& rect : ui->bannerRect) {
-            if (rect) lift = std::max(lift, rect->offsetMin().y);
-        }
-    }
+    const float lift = UIController::instance != nullptr ? UIController::instance->BannerLift() : 0.0f;
     if (screen->offsetMin().y != lift) screen->SetOffsetMin({screen->offsetMin().x, lift});
 }
 

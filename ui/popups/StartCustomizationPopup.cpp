@@ -9,6 +9,7 @@
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Tween.h"
 #include "progression/prestige/PrestigeSetup.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -185,6 +186,8 @@ void StartCustomizationPopup::Unsubscribe() {
 
 void StartCustomizationPopup::OnDestroy() {
     Unsubscribe();
+    if (bannerToken_ != 0) UIController::OnBannerOffsetChangedEvent.Remove(bannerToken_);
+    bannerToken_ = 0;
     engine::Tweens::Kill(transform());
 }
 
@@ -213,8 +216,23 @@ void StartCustomizationPopup::ShowAnimated() {
 }
 
 void StartCustomizationPopup::ShowAnimation() {
+    if (bannerToken_ == 0)
+        bannerToken_ = UIController::OnBannerOffsetChangedEvent.Add([this] { FollowBanner(); });
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+    FollowBanner();
     slide_.In(*transform());
+}
+
+void StartCustomizationPopup::FollowBanner() {
+    // The choice's panel stands on the banner as the main screen's bottom bar does, so the nickname and
+    // Play stay in reach while a banner shows, and it goes back down when the banner goes.
+    auto* panelRect = dynamic_cast<engine::ui::RectTransform*>(transform()->Find("Panel"));
+    if (panelRect == nullptr) return;
+    const float lift = UIController::instance != nullptr ? UIController::instance->BannerLift() : 0.0f;
+    const engine::Vector2 at = panelRect->anchoredPosition();
+    if (at.y == lift) return;
+    panelRect->SetAnchoredPosition({at.x, lift});
+    engine::ui::RectTransform::MarkGeometryChanged();  // a position alone brings no layout pass
 }
 
 void StartCustomizationPopup::HideAnimation(const std::function<void()>& onComplete) {

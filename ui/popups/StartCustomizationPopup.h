@@ -130,7 +130,9 @@ class StartCustomizationPopup : public engine::Component {
     TAPCAST_FIELDS(StartCustomizationPopup, engine::Component, panel, tab, prestigeDescription, prestigeIcon)
 
   private:
+    void FollowBanner();
     BottomSlide slide_;
+    engine::Event<>::Token bannerToken_ = 0;
 };
 
 // The nickname input, shared with the settings screen.
