@@ -9,6 +9,7 @@
 #include "core/character/SexController.h"
 #include "data/config/Constants.h"
 #include "data/helpers/Extensions.h"
+#include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -27,13 +28,6 @@
 #include "ui/popups/UIDressingRoomItem.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
 
 const VisualSetup* Catalogue() {
     return SexController::instance != nullptr ? SexController::instance->Setup() : VisualSetup::Current();
@@ -133,8 +127,8 @@ void DressingRoomPanel::OnShow() {
         }
     }
     if (groupNameLabel && setup != nullptr)
-        groupNameLabel->SetText(
-            Upper(Kestrova::Localization::Localizator::localized(setup->GetTypeNameKey(slot))));
+        groupNameLabel->SetText(Kestrova::Localization::LocalizeTextCulture::ToUpper(
+            Kestrova::Localization::Localizator::localized(setup->GetTypeNameKey(slot))));
     // A moment later, once the list is laid out, it scrolls back to its first cell (the special and newly
     // given items stand before the catalogue's first one, so they are in view).
     if (scroll && !elements.empty()) {

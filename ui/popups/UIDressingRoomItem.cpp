@@ -4,6 +4,7 @@
 
 #include "data/config/Constants.h"
 #include "data/config/RemoteConfig.h"
+#include "data/localization/LocalizeTextCulture.h"
 #include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
@@ -14,17 +15,6 @@
 #include "services/FirebaseAnalytics.h"
 #include "ui/UIController.h"
 #include "ui/popups/StorePopup.h"
-
-namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
-
-}  // namespace
 
 bool UIDressingRoomItem::isAvailable() const {
     auto* progress = PlayerData::ProgressWrapper();
@@ -57,7 +47,9 @@ void UIDressingRoomItem::Init(Data::VisualType type_, int id_, const std::string
         label->sprite = labelSprite;
         label->color = labelSprite.empty() ? engine::Color::clear() : engine::Color::white();
     }
-    if (nameLabel) nameLabel->SetText(Upper(Kestrova::Localization::Localizator::localized(nameKey)));
+    if (nameLabel)
+        nameLabel->SetText(Kestrova::Localization::LocalizeTextCulture::ToUpper(
+            Kestrova::Localization::Localizator::localized(nameKey)));
     Refresh();
 }
 
