@@ -228,6 +228,16 @@ class AdsGameTest : public ServerTimeGame {
     static double Tokens() {
         return PlayerData::ResourcesWrapper()->SpinCurrency();
     }
+    // The networks have no video to give: the one loaded is spent and none comes after it.
+    bool NoRewardedVideos() {
+        for (const char* network : {"admob", "yandex"}) {
+            platform::AdBehaviour none;
+            none.failLoad = true;
+            platform::AdNetworkStandIn::Get(network).SetBehaviour(platform::AdFormat::Rewarded, none);
+        }
+        Kestrova::KestrovaPlugin::Instance()->RestartAds();
+        return RunUntil([] { return !AdsBehaviour::CanShowRewardVideo(); }, 10.0);
+    }
     static void Advance(long long seconds) {
         engine::DeviceClock::AdvanceForTests(std::chrono::seconds(seconds));
     }

@@ -63,14 +63,7 @@ TEST_F(AdsSpinFlow, AWatchedVideoGrantsOneTokenThenTheButtonWaitsAndTheCapHidesT
 }
 
 TEST_F(AdsSpinFlow, NoVideoReadyMeansAGreyedButtonThatGrantsNothing) {
-    // The networks have no video to give: the one loaded is spent and none comes after it.
-    for (const char* network : {"admob", "yandex"}) {
-        platform::AdBehaviour none;
-        none.failLoad = true;
-        platform::AdNetworkStandIn::Get(network).SetBehaviour(platform::AdFormat::Rewarded, none);
-    }
-    Kestrova::KestrovaPlugin::Instance()->RestartAds();
-    ASSERT_TRUE(RunUntil([] { return !AdsBehaviour::CanShowRewardVideo(); }, 10.0));
+    ASSERT_TRUE(NoRewardedVideos()) << "the networks have no video to give";
     const double before = Tokens();
     ASSERT_TRUE(Play("adspin-notready.txt"));
     EXPECT_EQ(Tokens(), before);

@@ -183,14 +183,7 @@ TEST_F(AudienceAdFlow, TheLevelVideoButtonWorksOnlyWithAVideoLoadedAndAfterTheBu
     EXPECT_EQ(resources->HardCurrency() - hard, 3.0 * Data::Constants::HardMoneyAmountForNewLevel());
     EXPECT_EQ(progress->Level(), level);
 
-    // The networks have no video to give: the one loaded is spent and none comes after it.
-    for (const char* network : {"admob", "yandex"}) {
-        platform::AdBehaviour none;
-        none.failLoad = true;
-        platform::AdNetworkStandIn::Get(network).SetBehaviour(platform::AdFormat::Rewarded, none);
-    }
-    Kestrova::KestrovaPlugin::Instance()->RestartAds();
-    ASSERT_TRUE(RunUntil([] { return !AdsBehaviour::CanShowRewardVideo(); }, 10.0));
+    ASSERT_TRUE(NoRewardedVideos()) << "the networks have no video to give";
     ASSERT_NO_FATAL_FAILURE(levelUp());
     Run(2.5);
     const app::WidgetLook look = app::LookAt(video);

@@ -334,15 +334,7 @@ void DressingRoomPopup::ShowAnimation() {
 }
 
 void DressingRoomPopup::HideAnimation(const std::function<void()>& onComplete) {
-    slide_.Stop(*transform());
-    if (!gameObject()->activeSelf()) {
-        if (onComplete) onComplete();
-        return;
-    }
-    slide_.Out(*transform(), [this, onComplete] {
-        if (onComplete) onComplete();
-        gameObject()->SetActive(false);
-    });
+    slide_.OutAndOff(*transform(), onComplete);
 }
 
 void DressingRoomPopup::Hide(const std::function<void()>& onComplete) {
@@ -353,8 +345,7 @@ void DressingRoomPopup::Hide(const std::function<void()>& onComplete) {
 }
 
 void DressingRoomPopup::HideFast() {
-    slide_.Stop(*transform());
-    if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+    slide_.Off(*transform());
 }
 
 void DressingRoomPopup::OnDestroy() {

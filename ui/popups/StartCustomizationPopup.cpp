@@ -236,15 +236,7 @@ void StartCustomizationPopup::FollowBanner() {
 }
 
 void StartCustomizationPopup::HideAnimation(const std::function<void()>& onComplete) {
-    slide_.Stop(*transform());
-    if (!gameObject()->activeSelf()) {
-        if (onComplete) onComplete();
-        return;
-    }
-    slide_.Out(*transform(), [this, onComplete] {
-        if (onComplete) onComplete();
-        gameObject()->SetActive(false);
-    });
+    slide_.OutAndOff(*transform(), onComplete);
 }
 
 void StartCustomizationPopup::RefreshText() {
@@ -270,8 +262,7 @@ void StartCustomizationPopup::Hide(const std::function<void()>& onComplete) {
 }
 
 void StartCustomizationPopup::HideFast() {
-    slide_.Stop(*transform());
-    if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+    slide_.Off(*transform());
 }
 
 // ---- the nickname ----

@@ -64,3 +64,20 @@ void BottomSlide::Out(engine::Transform& screen, std::function<void()> onDone) {
             if (done) done();
         });
 }
+
+void BottomSlide::OutAndOff(engine::Transform& screen, const std::function<void()>& onComplete) {
+    Stop(screen);
+    if (!screen.gameObject()->activeSelf()) {
+        if (onComplete) onComplete();
+        return;
+    }
+    Out(screen, [&screen, onComplete] {
+        if (onComplete) onComplete();
+        screen.gameObject()->SetActive(false);
+    });
+}
+
+void BottomSlide::Off(engine::Transform& screen) {
+    Stop(screen);
+    if (screen.gameObject()->activeSelf()) screen.gameObject()->SetActive(false);
+}

@@ -19,6 +19,10 @@ class BottomSlide {
     void Out(engine::Transform& screen, std::function<void()> onDone = {});
     // Ends a running slide at once, the screen at its place; no onDone.
     void Stop(engine::Transform& screen);
+    // Slides an open screen out and switches it off, then onComplete; a screen already off just calls it.
+    void OutAndOff(engine::Transform& screen, const std::function<void()>& onComplete);
+    // Ends any slide and switches the screen off at once.
+    void Off(engine::Transform& screen);
     bool sliding() const { return sliding_; }
     // How far a slide goes: the height of what the screen fills (the canvas), else of the screen.
     static float Distance(const engine::Transform& screen);
