@@ -29,7 +29,9 @@ struct World {
 
     GameObject* Any() {
         std::erase_if(objects, [](const Ref<GameObject>& o) { return !o || o->isDestroyPending(); });
-        return objects.empty() ? nullptr : objects[static_cast<std::size_t>(Pick(static_cast<int>(objects.size())))].get();
+        return objects.empty()
+                   ? nullptr
+                   : objects[static_cast<std::size_t>(Pick(static_cast<int>(objects.size())))].get();
     }
 
     void Change();
@@ -64,8 +66,8 @@ void World::Change() {
         case 0:
         case 1: {
             GameObject* parent = Pick(4) == 0 ? nullptr : target;
-            GameObject* made =
-                GameObject::Create("made", parent && !parent->isDestroyPending() ? parent->transform() : nullptr);
+            GameObject* made = GameObject::Create(
+                "made", parent && !parent->isDestroyPending() ? parent->transform() : nullptr);
             if (Pick(3) != 0) made->AddComponent<Ticker>();
             if (Pick(3) == 0) made->AddComponent<Quiet>();
             objects.emplace_back(made);
@@ -98,7 +100,9 @@ void World::Change() {
         case 5:
             if (target) {
                 const auto all = target->GetAllComponents();
-                if (all.size() > 1) DestroyImmediate(all[static_cast<std::size_t>(Pick(static_cast<int>(all.size()) - 1) + 1)]);
+                if (all.size() > 1)
+                    DestroyImmediate(
+                        all[static_cast<std::size_t>(Pick(static_cast<int>(all.size()) - 1) + 1)]);
             }
             break;
         case 6: {
