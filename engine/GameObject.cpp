@@ -39,7 +39,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
         go->sceneHandle_ = scene.handle;
         scene.roots.push_back(std::move(owned));
     }
-    ObjectStore::MarkDirty();
+    ObjectStore::MarkChanged(go, true);
     ObjectStore::RefreshActivation(go);
     return go;
 }
@@ -72,7 +72,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     detail::ComponentClassIndex(*c);
     c->gameObject_ = this;
     components_.push_back(std::move(component));
-    ObjectStore::MarkDirty();
+    ObjectStore::MarkChanged(this, false);
     ObjectStore::Reconcile(c);
     return c;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,6 +169,7 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     bool destroyQueued_ = false;
+    uint8_t relist_ = 0;  // while the store lists changed objects again: 1 this object, 2 its whole subtree
 };
 
 template <typename T>

@@ -24,6 +24,15 @@ struct Store {
     int nextHandle = 1;
     std::vector<Component*> ordered;
     ObjectStore::Lane lanes[3];
+    // The nulls in ordered and in each lane; past a share of the list the whole list is walked again.
+    std::size_t holes = 0;
+    std::size_t laneHoles[3] = {0, 0, 0};
+    // Objects to list again at the next safe point: created, moved or given a component.
+    struct Changed {
+        Ref<GameObject> go;
+        bool withChildren = false;
+    };
+    std::vector<Changed> changed;
     int walking = 0;
     bool dirty = true;
     uint64_t version = 1;
@@ -136,41 +145,378 @@ uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, boo
 
 }  // namespace
 
-const std::vector<Component*>& ObjectStore::Ordered() {
-    Store& s = S();
-    if (!s.dirty || s.walking > 0) return s.ordered;
-    for (Component* c : s.ordered) {
-        if (!c) continue;
+struct ObjectStore::Lists {
+    // Every component of the loaded scenes in hierarchy order: the scenes in their order, then the persistent
+    // one; in each object its own components (the Transform left out), then its children's.
+    template <typename F>
+    static void ForEachInOrder(Store& s, F&& visit) {
+        const auto walk = [&visit](const auto& self, GameObject* go) -> void {
+            for (std::size_t i = 1; i < go->components_.size(); ++i) visit(go->components_[i].get());
+            for (auto& child : go->children_) self(self, child.get());
+        };
+        for (auto& rec : s.scenes) {
+            for (auto& root : rec->roots) walk(walk, root.get());
+        }
+        for (auto& root : s.persistent.roots) walk(walk, root.get());
+    }
+
+    static bool Listed(const Store& s, const Component* c) {
+        const int32_t i = c->orderIndex_;
+        return i >= 0 && static_cast<std::size_t>(i) < s.ordered.size() &&
+               s.ordered[static_cast<std::size_t>(i)] == c;
+    }
+
+    static bool InLane(const Store& s, const Component* c, int h) {
+        const int32_t i = c->laneIndex_[h];
+        return i >= 0 && static_cast<std::size_t>(i) < s.lanes[h].components.size() &&
+               s.lanes[h].components[static_cast<std::size_t>(i)] == c;
+    }
+
+    static void LeaveLane(Store& s, Component* c, int h) {
+        if (InLane(s, c, h)) {
+            s.lanes[h].components[static_cast<std::size_t>(c->laneIndex_[h])] = nullptr;
+            s.lanes[h].runnable[static_cast<std::size_t>(c->laneIndex_[h])] = 0;
+            ++s.laneHoles[h];
+        }
+        c->laneIndex_[h] = -1;
+    }
+
+    // Leaves a null in the list and the lanes where the component was.
+    static void Unlist(Store& s, Component* c) {
+        if (Listed(s, c)) {
+            s.ordered[static_cast<std::size_t>(c->orderIndex_)] = nullptr;
+            ++s.holes;
+        }
         c->orderIndex_ = -1;
-        for (int32_t& li : c->laneIndex_) li = -1;
+        for (int h = 0; h < 3; ++h) LeaveLane(s, c, h);
     }
-    s.ordered.clear();
-    for (Lane& lane : s.lanes) {
-        lane.components.clear();
-        lane.runnable.clear();
-    }
-    auto add = [&s](auto& self, GameObject* go) -> void {
-        // The Transform (always first) takes no frame calls.
-        for (std::size_t i = 1; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
+
+    static void RebuildOrder(Store& s) {
+        for (Component* c : s.ordered) {
+            if (!c) continue;
+            c->orderIndex_ = -1;
+            for (int32_t& li : c->laneIndex_) li = -1;
+        }
+        s.ordered.clear();
+        for (ObjectStore::Lane& lane : s.lanes) {
+            lane.components.clear();
+            lane.runnable.clear();
+        }
+        ForEachInOrder(s, [&s](Component* c) {
             c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
             s.ordered.push_back(c);
             for (int h = 0; h < 3; ++h) {
                 if (!(c->hooks_ & kHookBit[h])) continue;
-                Lane& lane = s.lanes[h];
+                ObjectStore::Lane& lane = s.lanes[h];
+                c->laneIndex_[h] = static_cast<int32_t>(lane.components.size());
+                lane.components.push_back(c);
+                lane.runnable.push_back(RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
+            }
+        });
+        s.holes = 0;
+        for (std::size_t& h : s.laneHoles) h = 0;
+        s.changed.clear();
+        s.dirty = false;
+    }
+
+    // The scene list an object's root lives in, as the whole walk takes them (the persistent one last); null
+    // for an object not in the tree (taken out while being destroyed).
+    static int SceneOrdinal(Store& s, GameObject* root) {
+        const auto& roots = ObjectStore::SiblingsOf(root);
+        for (std::size_t i = 0; i < s.scenes.size(); ++i) {
+            if (&s.scenes[i]->roots == &roots) return static_cast<int>(i);
+        }
+        return &s.persistent.roots == &roots ? static_cast<int>(s.scenes.size()) : -1;
+    }
+
+    static int IndexAmongSiblings(GameObject* go) {
+        const auto& siblings = ObjectStore::SiblingsOf(go);
+        for (std::size_t i = 0; i < siblings.size(); ++i) {
+            if (siblings[i].get() == go) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // Where the object stands in the whole walk: its scene, then its index among its siblings at each level
+    // from the root down. Empty when it is not in the tree.
+    static std::vector<int> PlaceOf(Store& s, GameObject* go) {
+        std::vector<int> place;
+        GameObject* node = go;
+        for (; node->parent_; node = node->parent_) {
+            const int i = IndexAmongSiblings(node);
+            if (i < 0) return {};
+            place.push_back(i);
+        }
+        const int i = IndexAmongSiblings(node);
+        const int scene = SceneOrdinal(s, node);
+        if (i < 0 || scene < 0) return {};
+        place.push_back(i);
+        place.push_back(scene);
+        std::reverse(place.begin(), place.end());
+        return place;
+    }
+
+    // The object's last component still in the list, unless the object is being listed again.
+    static Component* LastListedOf(const Store& s, GameObject* go) {
+        if (go->relist_ != 0) return nullptr;
+        for (std::size_t i = go->components_.size(); i-- > 1;) {
+            if (Listed(s, go->components_[i].get())) return go->components_[i].get();
+        }
+        return nullptr;
+    }
+
+    static Component* LastListedIn(const Store& s, GameObject* go) {
+        if (go->relist_ == 2) return nullptr;
+        for (auto it = go->children_.rbegin(); it != go->children_.rend(); ++it) {
+            if (Component* c = LastListedIn(s, it->get())) return c;
+        }
+        return LastListedOf(s, go);
+    }
+
+    // The listed component the walk meets last before the object's own components; null when none comes
+    // first.
+    static Component* ListedBefore(Store& s, GameObject* go, int scene) {
+        GameObject* node = go;
+        for (;;) {
+            const auto& siblings = ObjectStore::SiblingsOf(node);
+            for (int j = IndexAmongSiblings(node) - 1; j >= 0; --j) {
+                if (Component* c = LastListedIn(s, siblings[static_cast<std::size_t>(j)].get())) return c;
+            }
+            if (!node->parent_) break;
+            node = node->parent_;
+            if (Component* c = LastListedOf(s, node)) return c;
+        }
+        for (int k = scene - 1; k >= 0; --k) {
+            const auto& roots = s.scenes[static_cast<std::size_t>(k)]->roots;
+            for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+                if (Component* c = LastListedIn(s, it->get())) return c;
+            }
+        }
+        return nullptr;
+    }
+
+    static void CollectForRelist(GameObject* go, bool withChildren, std::vector<GameObject*>& marked,
+                                 std::vector<Component*>& out) {
+        go->relist_ = withChildren ? 2 : 1;
+        marked.push_back(go);
+        for (std::size_t i = 1; i < go->components_.size(); ++i) out.push_back(go->components_[i].get());
+        if (!withChildren) return;
+        for (auto& child : go->children_) CollectForRelist(child.get(), true, marked, out);
+    }
+
+    // Lists the changed objects again at their place, the rest of the list staying where it is. False when it
+    // cannot (the whole list is then walked again).
+    static bool Relist(Store& s) {
+        struct Block {
+            GameObject* go;
+            bool withChildren;
+            std::vector<int> place;
+            std::vector<Component*> components;
+            std::size_t at = 0;
+        };
+        std::vector<Block> blocks;
+        for (auto& change : std::exchange(s.changed, {})) {
+            GameObject* go = change.go.get();
+            if (!go) continue;
+            std::vector<int> place = PlaceOf(s, go);
+            if (place.empty()) {
+                // Out of the tree: what it lists goes until it is back.
+                std::vector<GameObject*> marked;
+                std::vector<Component*> gone;
+                CollectForRelist(go, change.withChildren, marked, gone);
+                for (GameObject* m : marked) m->relist_ = 0;
+                for (Component* c : gone) Unlist(s, c);
+                continue;
+            }
+            blocks.push_back({go, change.withChildren, std::move(place), {}, 0});
+        }
+        if (blocks.empty()) return true;
+        // In walk order; a whole subtree before the same object alone, and what lies inside a subtree listed
+        // again is left to it.
+        std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
+            if (a.place != b.place) return a.place < b.place;
+            return a.withChildren && !b.withChildren;
+        });
+        std::vector<Block> kept;
+        for (Block& b : blocks) {
+            if (!kept.empty()) {
+                const Block& last = kept.back();
+                if (last.place == b.place) continue;
+                if (last.withChildren && b.place.size() > last.place.size() &&
+                    std::equal(last.place.begin(), last.place.end(), b.place.begin())) {
+                    continue;
+                }
+            }
+            kept.push_back(std::move(b));
+        }
+        std::vector<GameObject*> marked;
+        for (Block& b : kept) {
+            CollectForRelist(b.go, b.withChildren, marked, b.components);
+            for (Component* c : b.components) Unlist(s, c);
+        }
+        bool inOrder = true;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            Component* before = ListedBefore(s, kept[i].go, kept[i].place.front());
+            kept[i].at = before ? static_cast<std::size_t>(before->orderIndex_) + 1 : 0;
+            if (i > 0 && kept[i].at < kept[i - 1].at) inOrder = false;
+        }
+        for (GameObject* m : marked) m->relist_ = 0;
+        if (!inOrder) return false;
+
+        // The list from the first place on, the blocks put in and the nulls dropped.
+        const std::size_t from = kept.front().at;
+        std::vector<Component*> tail;
+        tail.reserve(s.ordered.size() - from);
+        std::size_t next = 0;
+        std::size_t dropped = 0;
+        for (std::size_t i = from; i <= s.ordered.size(); ++i) {
+            for (; next < kept.size() && kept[next].at <= i; ++next) {
+                tail.insert(tail.end(), kept[next].components.begin(), kept[next].components.end());
+            }
+            if (i == s.ordered.size()) break;
+            if (s.ordered[i]) {
+                tail.push_back(s.ordered[i]);
+            } else {
+                ++dropped;
+            }
+        }
+        // Each lane from its first member at or past that place, as it was (before the numbers change).
+        std::size_t laneFrom[3];
+        for (int h = 0; h < 3; ++h) {
+            const auto& members = s.lanes[h].components;
+            std::size_t lo = 0;
+            std::size_t hi = members.size();
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo) / 2;
+                std::size_t m = mid;
+                while (m < hi && !members[m]) ++m;
+                if (m == hi || static_cast<std::size_t>(members[m]->orderIndex_) >= from) {
+                    hi = mid;
+                } else {
+                    lo = m + 1;
+                }
+            }
+            laneFrom[h] = lo;
+        }
+        s.ordered.resize(from);
+        s.holes -= dropped;
+        for (int h = 0; h < 3; ++h) {
+            ObjectStore::Lane& lane = s.lanes[h];
+            for (std::size_t k = laneFrom[h]; k < lane.components.size(); ++k) {
+                if (!lane.components[k]) --s.laneHoles[h];
+            }
+            lane.components.resize(laneFrom[h]);
+            lane.runnable.resize(laneFrom[h]);
+        }
+        for (Component* c : tail) {
+            c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
+            s.ordered.push_back(c);
+            for (int h = 0; h < 3; ++h) {
+                if (!(c->hooks_ & kHookBit[h])) {
+                    c->laneIndex_[h] = -1;
+                    continue;
+                }
+                ObjectStore::Lane& lane = s.lanes[h];
                 c->laneIndex_[h] = static_cast<int32_t>(lane.components.size());
                 lane.components.push_back(c);
                 lane.runnable.push_back(RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
             }
         }
-        for (auto& child : go->children_) self(self, child.get());
-    };
-    for (auto& rec : s.scenes) {
-        for (auto& root : rec->roots) add(add, root.get());
+        return true;
     }
-    for (auto& root : s.persistent.roots) add(add, root.get());
-    s.dirty = false;
+
+    // Drops a lane's nulls once they are many.
+    static void CompactLane(Store& s, int h) {
+        ObjectStore::Lane& lane = s.lanes[h];
+        std::size_t out = 0;
+        for (std::size_t k = 0; k < lane.components.size(); ++k) {
+            Component* c = lane.components[k];
+            if (!c) continue;
+            c->laneIndex_[h] = static_cast<int32_t>(out);
+            lane.components[out] = c;
+            lane.runnable[out] = lane.runnable[k];
+            ++out;
+        }
+        lane.components.resize(out);
+        lane.runnable.resize(out);
+        s.laneHoles[h] = 0;
+    }
+};
+
+const std::vector<Component*>& ObjectStore::Ordered() {
+    Store& s = S();
+    if (s.walking > 0) return s.ordered;
+    if (!s.dirty && !s.changed.empty() && !Lists::Relist(s)) s.dirty = true;
+    if (!s.dirty && s.holes > s.ordered.size() / 4 + 64) s.dirty = true;
+    if (s.dirty) {
+        Lists::RebuildOrder(s);
+        return s.ordered;
+    }
+    for (int h = 0; h < 3; ++h) {
+        if (s.laneHoles[h] > s.lanes[h].components.size() / 4 + 64) Lists::CompactLane(s, h);
+    }
     return s.ordered;
+}
+
+void ObjectStore::MarkChanged(GameObject* go, bool withChildren) {
+    Store& s = S();
+    ++s.version;
+    if (s.dirty) return;
+    // Past a few hundred changes at once (a scene load) one walk of the whole tree is cheaper.
+    if (s.changed.size() >= 512) {
+        s.dirty = true;
+        s.changed.clear();
+        return;
+    }
+    s.changed.push_back({Ref<GameObject>(go), withChildren});
+}
+
+std::string ObjectStore::OrderProblemsForTests() {
+    Store& s = S();
+    Ordered();
+    std::vector<Component*> walked;
+    Lists::ForEachInOrder(s, [&walked](Component* c) { walked.push_back(c); });
+    std::string problems;
+    std::vector<Component*> listed;
+    std::size_t holes = 0;
+    for (std::size_t i = 0; i < s.ordered.size(); ++i) {
+        Component* c = s.ordered[i];
+        if (!c) {
+            ++holes;
+            continue;
+        }
+        listed.push_back(c);
+        if (c->orderIndex_ != static_cast<int32_t>(i)) problems += "a component's list index is wrong; ";
+    }
+    if (listed != walked) problems += "the list is not in walk order; ";
+    if (holes != s.holes) problems += "the list's nulls are miscounted; ";
+    for (int h = 0; h < 3; ++h) {
+        std::vector<Component*> expected;
+        for (Component* c : walked) {
+            if (c->hooks_ & kHookBit[h]) expected.push_back(c);
+        }
+        std::vector<Component*> members;
+        std::size_t laneHoles = 0;
+        const Lane& lane = s.lanes[h];
+        for (std::size_t k = 0; k < lane.components.size(); ++k) {
+            Component* c = lane.components[k];
+            if (!c) {
+                ++laneHoles;
+                if (lane.runnable[k]) problems += "a null in a lane is runnable; ";
+                continue;
+            }
+            members.push_back(c);
+            if (c->laneIndex_[h] != static_cast<int32_t>(k))
+                problems += "a component's lane index is wrong; ";
+            if (lane.runnable[k] != RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_)) {
+                problems += "a runnable byte is stale; ";
+            }
+        }
+        if (members != expected) problems += "lane " + std::to_string(h) + " is not in walk order; ";
+        if (laneHoles != s.laneHoles[h])
+            problems += "lane " + std::to_string(h) + "'s nulls are miscounted; ";
+    }
+    return problems;
 }
 
 ObjectStore::Lane& ObjectStore::LaneFor(int hook) {
@@ -181,12 +527,14 @@ ObjectStore::Lane& ObjectStore::LaneFor(int hook) {
 void ObjectStore::Sync(Component* c) {
     Store& s = S();
     for (int h = 0; h < 3; ++h) {
-        const int32_t i = c->laneIndex_[h];
-        if (i < 0 || static_cast<std::size_t>(i) >= s.lanes[h].components.size() ||
-            s.lanes[h].components[i] != c) {
+        if (!Lists::InLane(s, c, h)) continue;
+        // A hook found to do nothing leaves its lane, as a walk of the whole tree would leave it out.
+        if (!(c->hooks_ & kHookBit[h])) {
+            Lists::LeaveLane(s, c, h);
             continue;
         }
-        s.lanes[h].runnable[i] = RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_);
+        s.lanes[h].runnable[static_cast<std::size_t>(c->laneIndex_[h])] =
+            RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_);
     }
 }
 
@@ -211,21 +559,7 @@ void ObjectStore::TouchHierarchy() {
 }
 
 void ObjectStore::ClearSlot(Component* component) {
-    Store& s = S();
-    if (component->orderIndex_ >= 0 && static_cast<std::size_t>(component->orderIndex_) < s.ordered.size() &&
-        s.ordered[component->orderIndex_] == component) {
-        s.ordered[component->orderIndex_] = nullptr;
-    }
-    component->orderIndex_ = -1;
-    for (int h = 0; h < 3; ++h) {
-        const int32_t i = component->laneIndex_[h];
-        if (i >= 0 && static_cast<std::size_t>(i) < s.lanes[h].components.size() &&
-            s.lanes[h].components[i] == component) {
-            s.lanes[h].components[i] = nullptr;
-            s.lanes[h].runnable[i] = 0;
-        }
-        component->laneIndex_[h] = -1;
-    }
+    Lists::Unlist(S(), component);
 }
 
 std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go) {
@@ -385,8 +719,8 @@ void ObjectStore::DestroyNow(GameObject* go) {
         if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         detail::StopRoutinesOf(c);
     }
+    // Its components leave nulls in the list as they go.
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
-    s.dirty = true;
     ++s.version;
     holder.reset();
     --s.destroyDepth;
@@ -424,7 +758,6 @@ void ObjectStore::DestroyNow(Component* c) {
                 break;
             }
         }
-        s.dirty = true;
         ++s.version;
         holder.reset();
     }
@@ -571,9 +904,8 @@ void ObjectStore::MakePersistent(GameObject* gameObject) {
     if (std::unique_ptr<GameObject> holder = TakeFromSiblings(root)) {
         root->sceneHandle_ = s.persistent.handle;
         s.persistent.roots.push_back(std::move(holder));
+        MarkChanged(root, true);
     }
-    s.dirty = true;
-    ++s.version;
 }
 
 }  // namespace engine

@@ -32,9 +32,16 @@ class ObjectStore {
     static void DropScene(int handle);
 
     // Every component of the loaded scenes in hierarchy order (active scene, then the persistent
-    // one). Rebuilt at safe points after the hierarchy changed; destroyed components read as null.
+    // one). Brought up to date at safe points after the hierarchy changed: the objects that changed are
+    // listed again at their place. Destroyed components, and moved ones until then, read as null.
     static const std::vector<Component*>& Ordered();
+    // The whole list is walked again at the next safe point.
     static void MarkDirty();
+    // The object was created or moved (withChildren: its subtree is listed again) or got a component.
+    static void MarkChanged(GameObject* go, bool withChildren);
+    // Empty when the list and the lanes (nulls left out) are what a walk of the whole tree gives, with
+    // every index and runnable byte right; else what differs (tests).
+    static std::string OrderProblemsForTests();
     // A number that grows with every change of the tree (objects and components added, moved, destroyed)
     // and with every canvas switched on or off, so what is derived from the tree is known to be current.
     static uint64_t HierarchyVersion();
@@ -91,6 +98,9 @@ class ObjectStore {
     };
     // The Start phase: the enabled components that have not started get Start, in hierarchy order.
     static void RunStarts();
+
+  private:
+    struct Lists;  // the keeping of the list and the lanes
 };
 
 }  // namespace engine

@@ -143,7 +143,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         const Transform* p = parent();
         localScale_ = p ? InverseScale(worldScale, p->lossyScale()) : worldScale;
     }
-    ObjectStore::MarkDirty();
+    ObjectStore::MarkChanged(go, true);
     ObjectStore::RefreshActivation(go);
     OnTransformParentChanged();
 }
@@ -183,7 +183,7 @@ void Transform::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> holder = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(holder));
-    ObjectStore::MarkDirty();
+    ObjectStore::MarkChanged(go, true);
 }
 
 void Transform::SetAsLastSibling() {

@@ -1,0 +1,185 @@
+// The frame calls components in hierarchy order, and a seeded game replays only while that order is exactly
+// what a walk of the whole tree gives. The store keeps its list by listing again only what changed; here
+// objects are built, destroyed, moved and reordered at random, between frames and from inside them, and
+// the list is compared with a whole walk after every batch.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
+#include "engine/Ref.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+class Shaker;
+
+// The objects the changes pick from, and the dice.
+struct World {
+    std::mt19937 rng;
+    std::vector<Ref<GameObject>> objects;
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    GameObject* Any() {
+        std::erase_if(objects, [](const Ref<GameObject>& o) { return !o || o->isDestroyPending(); });
+        return objects.empty()
+                   ? nullptr
+                   : objects[static_cast<std::size_t>(Pick(static_cast<int>(objects.size())))].get();
+    }
+
+    void Change();
+};
+
+World* g_world = nullptr;
+
+// Takes frame calls of its own.
+class Ticker : public Component {
+  public:
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+class LateTicker : public Component {
+  public:
+    void LateUpdate() override { ++ticks; }
+    int ticks = 0;
+};
+// Takes none: found out on its first frame.
+class Quiet : public Component {};
+// Changes the tree from inside the frame, while the lists are walked.
+class Shaker : public Component {
+  public:
+    void Update() override {
+        if (g_world && g_world->Pick(4) == 0) g_world->Change();
+    }
+};
+
+void World::Change() {
+    GameObject* target = Any();
+    switch (Pick(11)) {
+        case 0:
+        case 1: {
+            GameObject* parent = Pick(4) == 0 ? nullptr : target;
+            GameObject* made = GameObject::Create(
+                "made", parent && !parent->isDestroyPending() ? parent->transform() : nullptr);
+            if (Pick(3) != 0) made->AddComponent<Ticker>();
+            if (Pick(3) == 0) made->AddComponent<Quiet>();
+            objects.emplace_back(made);
+            break;
+        }
+        case 2:
+            if (target) {
+                switch (Pick(4)) {
+                    case 0:
+                        target->AddComponent<Ticker>();
+                        break;
+                    case 1:
+                        target->AddComponent<LateTicker>();
+                        break;
+                    case 2:
+                        target->AddComponent<Quiet>();
+                        break;
+                    default:
+                        target->AddComponent<Shaker>();
+                        break;
+                }
+            }
+            break;
+        case 3:
+            if (target && Pick(3) == 0) DestroyImmediate(target);
+            break;
+        case 4:
+            if (target && Pick(2) == 0) Destroy(target);
+            break;
+        case 5:
+            if (target) {
+                const auto all = target->GetAllComponents();
+                if (all.size() > 1)
+                    DestroyImmediate(
+                        all[static_cast<std::size_t>(Pick(static_cast<int>(all.size()) - 1) + 1)]);
+            }
+            break;
+        case 6: {
+            GameObject* other = Any();
+            if (target && other && !other->transform()->IsChildOf(target->transform())) {
+                target->transform()->SetParent(other->transform());
+            }
+            break;
+        }
+        case 7:
+            if (target) target->transform()->SetParent(nullptr);
+            break;
+        case 8:
+            if (target) target->transform()->SetSiblingIndex(Pick(4));
+            break;
+        case 9:
+            if (target && Pick(4) == 0) DontDestroyOnLoad(target);
+            break;
+        default:
+            if (target) target->SetActive(!target->activeSelf());
+            break;
+    }
+}
+
+class ObjectStoreOrderTest : public ::testing::TestWithParam<unsigned> {
+  protected:
+    void TearDown() override { g_world = nullptr; }
+};
+
+}  // namespace
+
+TEST_P(ObjectStoreOrderTest, TheListStaysInWalkOrderThroughRandomChanges) {
+    World world{std::mt19937(GetParam()), {}};
+    g_world = &world;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = GameObject::Create("seed");
+        go->AddComponent<Ticker>();
+        world.objects.emplace_back(go);
+    }
+    ASSERT_EQ(ObjectStore::OrderProblemsForTests(), "");
+    for (int step = 0; step < 400; ++step) {
+        // Several changes at once, so that a safe point lists many objects again together.
+        const int batch = 1 + world.Pick(6);
+        for (int i = 0; i < batch; ++i) world.Change();
+        if (world.Pick(3) == 0) {
+            Runtime::Step(1.0 / 60);
+        } else if (world.Pick(40) == 0) {
+            // A scene begun on top; new roots land in it, before the persistent ones.
+            ObjectStore::BeginScene("more", -1);
+        }
+        ASSERT_EQ(ObjectStore::OrderProblemsForTests(), "") << "seed " << GetParam() << ", step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ObjectStoreOrderTest, ::testing::Values(1u, 2u, 3u, 11u, 42u, 2026u));
+
+// The frame calls follow the list: a component moved ahead of another in the tree is called before it.
+TEST(ObjectStoreOrder, AMovedObjectIsCalledInItsNewPlace) {
+    std::vector<std::string> calls;
+    class Caller : public Component {
+      public:
+        explicit Caller(std::vector<std::string>* calls) : calls_(calls) {}
+        void Update() override { calls_->push_back(name()); }
+
+      private:
+        std::vector<std::string>* calls_;
+    };
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c", b->transform());
+    for (GameObject* go : {a, b, c}) go->AddComponent(std::make_unique<Caller>(&calls));
+    Runtime::Step(1.0 / 60);
+    Runtime::Step(1.0 / 60);
+    calls.clear();
+    b->transform()->SetSiblingIndex(0);
+    c->transform()->SetParent(nullptr);
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+}
