@@ -19,6 +19,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Format.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
 #include "ui/UIController.h"
 #include "data/save/ProgressTables.h"
 #include "ui/popups/AudienceRewards.h"
@@ -204,9 +205,16 @@ TEST_F(StreamGameFlow, AStreamPickedFromTheCatalogueCellsIsRecordedAndItsRewardS
         ASSERT_TRUE(Until(kChooser + "Games/Game" + std::to_string(games[0].Id), 3.0)) << opening;
         EXPECT_EQ(ChooserCells(), expected)
             << "one cell per game in the catalogue's order, the empty one last";
-        for (const StreamGame& game : games)
-            EXPECT_EQ(Text(kChooser + "Games/Game" + std::to_string(game.Id) + "/Face/Label"),
-                      Localizator::localized(game.NameKey));
+        for (const StreamGame& game : games) {
+            const std::string cell = kChooser + "Games/Game" + std::to_string(game.Id) + "/Face/";
+            EXPECT_EQ(Text(cell + "Label"), Localizator::localized(game.NameKey));
+            EXPECT_FALSE(game.Icon.empty()) << game.NameKey << " has a picture";
+            const app::WidgetLook icon = app::LookAt(cell + "Icon");
+            ASSERT_TRUE(icon.visible) << icon.why;
+            const auto* image = icon.object->GetComponent<engine::ui::Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->sprite, game.Icon) << "the cell shows the game's picture";
+        }
         if (opening == 0) {
             LooksRight("stream-chooser.png");
             BackKey();
