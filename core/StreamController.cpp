@@ -277,6 +277,9 @@ void StreamController::FlyTapMark(engine::Vector3 tapPosition) {
 void StreamController::OnButtonClick() {
     if (isButtonBlocked) return;
     UIController* ui = UIController::instance;
+    // The rating game holds the main screen while it is open: no stream is begun, skipped or taken
+    // beside it (the recording panel would stand next to the rating panel).
+    if (ui != nullptr && ui->IsRateGameActive()) return;
     const StreamState state = State();
     if (state == StreamState::Idle) {
         if (ui != nullptr) (void)ui->OpenChooseGamePopup(this);

@@ -381,6 +381,11 @@ TEST_F(StreamWorldFlow, TheRatingGameTakesTheMainScreenWhileOpenAndGivesItBackWh
     EXPECT_FLOAT_EQ(scale("BottomPanel/StoreButton"), 0.0f) << "the game buttons scaled out";
     EXPECT_FLOAT_EQ(scale("BottomPanel/UpgradeButtons"), 0.0f);
     EXPECT_FALSE(app::LookAt(kCanvas + "RateGame/StartButton").visible) << "the panel stands in its place";
+    // A stream cannot be started beside it: the stream button opens no chooser while the game is open.
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    Run(1.0);
+    EXPECT_FALSE(app::LookAt("MainGame/PopupLayer/Popups/ChooseGamePopup").visible)
+        << "no game chooser over the rating game";
 
     ASSERT_TRUE(Press(kCanvas + "RateGame/RatePanel/CloseButton"));
     Run(1.5);
