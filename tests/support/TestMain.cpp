@@ -3,20 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CustomeSoundController.h"
-#include "core/LocationPreloader.h"
-#include "core/MainController.h"
-#include "core/SynchronizedTime.h"
-#include "core/TimeController.h"
-#include "core/LowMemoryManager.h"
-#include "core/TimeSyncer.h"
-#include "data/older/DataWrapper.h"
-#include "data/localization/Localizator.h"
-#include "data/save/PlayerData.h"
-#include "data/config/RemoteConfig.h"
-#include "data/helpers/SingletonBehaviour.h"
-#include "data/helpers/SingletonScriptableObject.h"
-#include "progression/quests/QuestStore.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
@@ -30,12 +16,8 @@
 #include "platform/AdNetworkStandIn.h"
 #include "platform/AnalyticsClientStandIn.h"
 #include "platform/ConsentService.h"
-#include "data/helpers/Vibrator.h"
-#include "platform/JavaBridge.h"
 #include "platform/NativeSdk.h"
 #include "platform/SocialClient.h"
-#include "progression/StartCustomizationController.h"
-#include "progression/wardrobe/VisualSetup.h"
 #include "sdk/Analytics/AmplitudeAnalytics.h"
 #include "sdk/Analytics/AnalyticsManager.h"
 #include "sdk/Analytics/FirebaseAnalytics.h"
@@ -50,14 +32,7 @@
 #include "sdk/Scripts/Networks/AdmobNetwork.h"
 #include "sdk/Scripts/Networks/NetworksFactory.h"
 #include "sdk/Scripts/TokenInformation.h"
-#include "services/AdsBehaviour.h"
-#include "services/Analitics.h"
-#include "services/FirebaseAnalytics.h"
-#include "ui/UIController.h"
-#include "ui/popups/BasePopup.h"
-#include "ui/popups/EventPopup.h"
-#include "ui/widgets/ButtonToStore.h"
-#include "ui/widgets/UIBoosterButton.h"
+#include "support/GameResets.h"
 
 namespace {
 
@@ -70,7 +45,7 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         engine::Tweens::KillAll();  // a tween left running would write into a test's locals
-        QuestStore::Reset();        // the quest records a case loaded belong to its own saved game
+        tests::ResetGameBeforeEngine();
         // Queued analytics lines go into the case's own data folder, while it is still set.
         platform::AnalyticsClientStandIn::Flush();
         engine::Runtime::ResetForTests();
@@ -82,10 +57,6 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         engine::ui::ImmediatePanel::ResetForTests();
         engine::Screen::SetResolution(360, 640);  // the portrait phone a fresh process starts with
         platform::NativeSdk::ResetForTests();
-        // No one but a test answers for the vibration plugin; a handler that counted into a finished case's
-        // locals would write into whatever lives on the stack there next.
-        platform::JavaBridge::Unregister(Kestrova::BuzzBridge::Vibrator::PluginClass, "vibrate");
-        platform::JavaBridge::Unregister(Kestrova::BuzzBridge::Vibrator::PluginClass, "cancel");
         platform::SocialClient::ResetForTests();
         platform::ConsentService::SetBehaviour({});
         // The ad networks keep the ads they loaded for the SDK's next ad manager; a new case starts
@@ -95,44 +66,10 @@ class FreshEngineBetweenCases : public ::testing::EmptyTestEventListener {
         platform::AnalyticsClientStandIn::ResetAll();
         Kestrova::Analytics::VellituneAnalitycs::impressionEventDataParameters.reset();
         Kestrova::Analytics::AmplitudeAnalytics::impressionEventDataParameters.reset();
-        Analitics::ClearDictionary();
-        Analitics::isFinished = false;
-        ::FirebaseAnalytics::EventLogged.Clear();
-        ::FirebaseAnalytics::ClearDictionary();
-        ::FirebaseAnalytics::notificationKeyProvider = nullptr;
         Kestrova::AdmobNetwork::ResetForTests();
         Kestrova::AdsManager::ResetForTests();
-        AdsBehaviour::ResetForTests();
-        // The game's registries are found once per process; a case may have replaced them with its own.
-        Kestrova::Helpers::Singletons::DropAllSingletonAssetsForTests();
-        Kestrova::Localization::Localizator::ResetForTests();
-        PlayerData::ResetForTests();
-        VisualSetup::ResetForTests();  // a case may have installed a catalogue of its own
-        StartCustomizationController::isActivateOnStart = false;
-        // Flags of the screens a case may leave set: a popup, a scene change or a curtain under way.
-        UIController::popupSeam = {};
-        UIController::isPopupBlocked = false;
-        UIController::questionCount = 0;
-        UIController::clickCounter = 0;
-        BasePopup::CurrentPopupType = PopupType::newLevel;
-        EventPopup::OnScreen = false;
-        ButtonToStore::ResetForTests();  // the shared store cooldown and its remote value
-        UIBoosterButton::ResetForTests();
-        MainController::isSceneChanging = false;
-        MainController::isNewPrestigeReset = false;
-        CustomeSoundController::isClickMuted = false;
-        LocationPreloader::isClickMuted = false;
-        Data::DataWrapper::ResetInstance();
-        RemoteConfig::RemoteConfig::ResetForTests();
-        TimeSyncer::ResetForTests();
-        LowMemoryManager::ResetForTests();
+        tests::ResetGameAfterEngine();
         engine::Memory::ResetForTests();
-        // The server clock of a case (synced, or driven by a test's own clock) is not the next one's.
-        SynchronizedTime::IsTimeSynced = false;
-        SynchronizedTime::monotonicNow = nullptr;
-        SynchronizedTime::OnSynchronized.Clear();
-        TimeController::ResetForTests();
-        Kestrova::Helpers::Singletons::ForgetApplicationQuitForTests();
         Kestrova::CountryDetector::ResetForTests();
         Kestrova::KestrovaAds::ResetForTests();
         Kestrova::KestrovaLocator::ResetForTests();
