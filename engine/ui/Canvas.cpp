@@ -18,6 +18,12 @@ struct Registry {
     std::vector<Canvas*> live;   // enabled canvases on active objects, in no order
     std::vector<Canvas*> roots;  // the root ones among them, back first (hierarchy order)
     uint64_t rootsVersion = 0;
+    // The roots front first, as last sorted, with the sorting orders they were sorted by.
+    std::vector<Canvas*> frontToBack;
+    std::vector<int> frontToBackOrders;
+    uint64_t frontToBackVersion = 0;
+    // Changes no single tree was marked for.
+    uint64_t everyLayoutChanges = 1;
 };
 
 Registry& Canvases() {
@@ -159,8 +165,9 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
     return root->transform()->TransformPoint({local.x, local.y, 0.0f});
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
-    Registry& registry = Canvases();
+namespace {
+
+void SortRoots(Registry& registry) {
     const uint64_t version = ObjectStore::HierarchyVersion();
     if (registry.rootsVersion != version) {
         std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
@@ -174,22 +181,62 @@ std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
         for (const auto& entry : keyed) registry.roots.push_back(entry.second);
         registry.rootsVersion = version;
     }
+    // The sorted list stands while the roots and their sorting orders do.
+    bool current = registry.frontToBackVersion == registry.rootsVersion &&
+                   registry.frontToBack.size() == registry.roots.size();
+    for (std::size_t i = 0; current && i < registry.frontToBack.size(); ++i)
+        current = registry.frontToBack[i]->sortingOrder == registry.frontToBackOrders[i];
+    if (current) return;
     // Later in the hierarchy draws later, so it is in front among equals.
-    std::vector<Canvas*> roots(registry.roots.rbegin(), registry.roots.rend());
-    std::stable_sort(roots.begin(), roots.end(),
+    registry.frontToBack.assign(registry.roots.rbegin(), registry.roots.rend());
+    std::stable_sort(registry.frontToBack.begin(), registry.frontToBack.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
-    return roots;
+    registry.frontToBackOrders.clear();
+    for (const Canvas* c : registry.frontToBack) registry.frontToBackOrders.push_back(c->sortingOrder);
+    registry.frontToBackVersion = registry.rootsVersion;
+}
+
+}  // namespace
+
+std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
+    Registry& registry = Canvases();
+    SortRoots(registry);
+    return registry.frontToBack;
+}
+
+void Canvas::MarkLayoutChanged(const Transform& rect) {
+    Canvas* nearest = NearestOf(rect);
+    if (nearest == nullptr) {
+        // A rect on no canvas is laid out by nobody, unless a canvas hangs below it.
+        MarkEveryLayoutChanged();
+        return;
+    }
+    ++nearest->rootCanvas()->layoutChanges_;
+}
+
+void Canvas::MarkEveryLayoutChanged() {
+    ++Canvases().everyLayoutChanges;
 }
 
 void Canvas::ForceUpdateCanvases() {
-    const std::vector<Canvas*> roots = RootCanvasesFrontToBack();
-    for (Canvas* c : roots) c->Refresh();  // a new screen size changes the root rects
-    // The layouts are a function of the rects and the tree: when neither changed since the last update,
-    // every canvas is still laid out as it was.
-    static LayoutStamp updated;
-    if (updated == LayoutStamp::Now()) return;
-    for (Canvas* c : roots) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
-    updated = LayoutStamp::Now();
+    Registry& registry = Canvases();
+    SortRoots(registry);
+    // Walked by index: a layout that enables or creates a canvas changes the list as it goes.
+    for (std::size_t i = 0; i < registry.frontToBack.size(); ++i)
+        registry.frontToBack[i]->Refresh();  // a new screen size changes the root rects
+    // A tree's layouts are a function of its rects and the tree: a root canvas whose rects and tree did not
+    // change since its last rebuild is still laid out as it was.
+    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
+    for (std::size_t i = 0; i < registry.frontToBack.size(); ++i) {
+        Canvas* c = registry.frontToBack[i];
+        if (c->laidOutChanges_ == c->layoutChanges_ && c->laidOutEvery_ == registry.everyLayoutChanges &&
+            c->laidOutHierarchy_ == hierarchy)
+            continue;
+        LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+        c->laidOutChanges_ = c->layoutChanges_;
+        c->laidOutEvery_ = registry.everyLayoutChanges;
+        c->laidOutHierarchy_ = ObjectStore::HierarchyVersion();
+    }
 }
 
 void Canvas::Awake() {
