@@ -5,6 +5,8 @@
 
 #include "app/ScriptedTouch.h"
 #include "app/UiProbe.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 
@@ -41,8 +43,13 @@ void ConsentAnswerer::BeforeFrame(int64_t frame) {
         return;
     }
     if (frame % kLookEvery != 0 || !ScriptedTouch::Free()) return;
+    // The look brings the layouts up to date whether a dialog is up or not, so the game goes on the same.
+    engine::ui::Canvas::ForceUpdateCanvases();
     for (const WaitingDialog& d : kDialogs) {
         const char* button = accept_ ? d.acceptButton : d.refuseButton;
+        // Most of the run no dialog is up: a button not shown is passed over without the hit test and the
+        // texts of why it cannot be pressed.
+        if (engine::ui::EventSystem::FindByPath(button) == nullptr) continue;
         const PressAim aim = AimAt(button);
         if (!aim.point) continue;
         if (verbose_) std::printf("consent: frame %lld: press %s\n", static_cast<long long>(frame), button);

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/Debug.h"
+#include "engine/WebRequest.h"
 #include "platform/TimeService.h"
 #include "sdk/Scripts/KestrovaSettings.h"
 
@@ -39,6 +41,12 @@ TimeServerForRun::TimeServerForRun(const Options& options) {
         return;
     }
     UseTimeServer(service->url());
+    // The game's own requests to it are answered inside the process, with no socket and no system call on
+    // the frame; other programs still reach it on the loopback.
+    engine::WebRequest::ServeInProcess(service->url(), [](const std::string& target) {
+        auto [status, body] = platform::TimeService::Reply(target);
+        return engine::WebRequest::InProcessAnswer{status, std::move(body)};
+    });
     engine::Debug::Log("The game's own time service answers on " + service->url());
     Service() = std::move(service);
 }
@@ -54,6 +62,7 @@ bool TimeIsToldByThisRun() {
 }
 
 void StopTimeServer() {
+    if (Service()) engine::WebRequest::StopServingInProcess(Service()->url());
     if (Service()) Service()->Stop();
     Service().reset();
 }

@@ -40,6 +40,7 @@ struct RuntimeState {
     bool inFrame = false;
     bool quit = false;
     bool mainThreadMarked = false;
+    bool anyRemoved = false;
 };
 
 RuntimeState& R() {
@@ -68,10 +69,12 @@ void Guarded(const char* what, F&& step) {
 }
 
 void RunSystems(FramePhase phase) {
+    // Systems are dropped from the list only once the frame is over, and one added meanwhile goes to its end:
+    // the ones present now are walked by index, with no copy of the list.
     auto& systems = R().systems;
-    if (systems.empty()) return;
-    const auto snapshot = systems;
-    for (const auto& sys : snapshot) {
+    const std::size_t n = systems.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        System* sys = systems[i].get();
         if (sys->phase == phase && !sys->removed) Guarded("A frame system", sys->fn);
     }
 }
@@ -215,7 +218,10 @@ void Runtime::RunFrame(double dt) {
     RunSystems(FramePhase::Render);
 
     RoutineScheduler::Compact();
-    std::erase_if(rs.systems, [](const auto& s) { return s->removed; });
+    if (rs.anyRemoved) {
+        std::erase_if(rs.systems, [](const auto& s) { return s->removed; });
+        rs.anyRemoved = false;
+    }
 }
 
 void Runtime::Run(double seconds, double dt) {
@@ -235,7 +241,10 @@ Runtime::SystemToken Runtime::AddSystem(FramePhase phase, std::function<void()> 
 
 void Runtime::RemoveSystem(SystemToken token) {
     for (auto& sys : R().systems) {
-        if (sys->token == token) sys->removed = true;
+        if (sys->token == token) {
+            sys->removed = true;
+            R().anyRemoved = true;
+        }
     }
 }
 

@@ -17,6 +17,8 @@
 
 #include "engine/Crypto.h"
 #include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -69,9 +71,24 @@ struct Running {
     WebRequest::Impl* impl;
 };
 
+// A request to a server of this process, waiting for the end of the frame it was sent in.
+struct InProcess {
+    std::shared_ptr<WebRequest> request;
+    WebRequest::Impl* impl;
+    const WebRequest::InProcessServer* server;
+    int64_t frame;  // the frame it was sent in; -1 when sent between frames
+};
+
+struct LocalServer {
+    std::string origin;
+    std::shared_ptr<WebRequest::InProcessServer> serve;
+};
+
 struct Transfers {
     CURLM* multi = nullptr;
     std::vector<Running> running;
+    std::vector<InProcess> inProcess;
+    std::vector<LocalServer> servers;
     std::vector<std::shared_ptr<WebRequest>> finished;  // waiting for their callback in AdvanceAll
     bool advancing = false;
 
@@ -87,6 +104,7 @@ struct Transfers {
         const bool idle = running.empty();
         for (Running& r : running) r.impl->Abandon();
         running.clear();
+        inProcess.clear();
         finished.clear();
         if (idle && multi != nullptr) curl_multi_cleanup(multi);
     }
@@ -239,6 +257,19 @@ void WebRequest::SendWebRequest() {
         impl.done = true;
         if (self) transfers.finished.push_back(self);  // its callback still comes from AdvanceAll
     };
+    if (!impl.post) {
+        for (const LocalServer& server : transfers.servers) {
+            const std::string& origin = server.origin;
+            if (impl.url.compare(0, origin.size(), origin) != 0) continue;
+            if (impl.url.size() > origin.size() && impl.url[origin.size()] != '/' &&
+                impl.url[origin.size()] != '?')
+                continue;
+            impl.local = true;
+            const int64_t frame = Runtime::inFrame() ? Time::frameCount() : -1;
+            transfers.inProcess.push_back(InProcess{self, &impl, server.serve.get(), frame});
+            return;
+        }
+    }
     if (!IsWebScheme(impl.url)) {
         failNow("only http and https URLs are allowed: \"" + impl.url + "\"");
         return;
@@ -300,8 +331,47 @@ void WebRequest::SendWebRequest() {
 
 namespace {
 
+// Answers the requests to this process's own servers whose frame is over.
+void AnswerInProcess(Transfers& transfers) {
+    if (transfers.inProcess.empty()) return;
+    const int64_t frame = Runtime::inFrame() ? Time::frameCount() : -2;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < transfers.inProcess.size(); ++i) {
+        InProcess& p = transfers.inProcess[i];
+        if (p.frame == frame) {
+            if (kept != i) transfers.inProcess[kept] = std::move(p);
+            ++kept;
+            continue;
+        }
+        WebRequest::Impl& impl = *p.impl;
+        const std::string& url = impl.url;
+        std::size_t start = url.find('/', url.find("//") + 2);
+        std::string target = start == std::string::npos ? "/" : url.substr(start);
+        if (!target.empty() && target[0] == '?') target = "/" + target;
+        WebRequest::InProcessAnswer answer = (*p.server)(target);
+        impl.status = answer.status;
+        impl.effectiveUrl = url;
+        if (answer.body.size() > WebRequest::kMaxBodyBytes) {
+            impl.result = WebRequest::Result::DataProcessingError;
+            impl.error =
+                "response body over the " + std::to_string(WebRequest::kMaxBodyBytes) + " byte limit";
+        } else if (answer.status >= 400) {
+            impl.result = WebRequest::Result::ProtocolError;
+            impl.error = "HTTP/1.1 " + std::to_string(answer.status);
+            impl.text = std::move(answer.body);
+        } else {
+            impl.result = WebRequest::Result::Success;
+            impl.text = std::move(answer.body);
+        }
+        impl.done = true;
+        if (p.request) transfers.finished.push_back(std::move(p.request));
+    }
+    transfers.inProcess.resize(kept);
+}
+
 // Moves every running transfer forward and sets the finished ones aside for their callbacks.
 void CollectFinished(Transfers& transfers) {
+    AnswerInProcess(transfers);
     int stillRunning = 0;
     if (!transfers.running.empty()) curl_multi_perform(transfers.multi, &stillRunning);
     int queued = 0;
@@ -379,6 +449,37 @@ void WebRequest::Abort() {
             break;
         }
     }
+    for (auto it = transfers.inProcess.begin(); it != transfers.inProcess.end(); ++it) {
+        if (it->impl == impl_.get()) {
+            keep = std::move(it->request);
+            transfers.inProcess.erase(it);
+            break;
+        }
+    }
+}
+
+void WebRequest::ServeInProcess(const std::string& origin, InProcessServer server) {
+    Transfers& transfers = TheTransfers();
+    StopServingInProcess(origin);
+    if (origin.empty() || !server) return;
+    transfers.servers.push_back(LocalServer{origin, std::make_shared<InProcessServer>(std::move(server))});
+}
+
+void WebRequest::StopServingInProcess(const std::string& origin) {
+    Transfers& transfers = TheTransfers();
+    const auto it = std::find_if(transfers.servers.begin(), transfers.servers.end(),
+                                 [&origin](const LocalServer& s) { return s.origin == origin; });
+    if (it == transfers.servers.end()) return;
+    // Requests already sent to it fail as a stopped server's would.
+    for (InProcess& p : transfers.inProcess) {
+        if (p.server != it->serve.get()) continue;
+        p.impl->result = Result::ConnectionError;
+        p.impl->error = "Couldn't connect to server";
+        p.impl->done = true;
+        if (p.request) transfers.finished.push_back(std::move(p.request));
+    }
+    std::erase_if(transfers.inProcess, [](const InProcess& p) { return p.impl->done; });
+    transfers.servers.erase(it);
 }
 
 bool WebRequest::isDone() const {
@@ -460,7 +561,7 @@ void Reachability::ClearOverride() {
 }
 
 int WebRequest::RunningCount() {
-    return static_cast<int>(TheTransfers().running.size());
+    return static_cast<int>(TheTransfers().running.size() + TheTransfers().inProcess.size());
 }
 
 bool WebRequest::WaitUntilIdle(double maxSeconds) {
@@ -469,7 +570,7 @@ bool WebRequest::WaitUntilIdle(double maxSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     while (true) {
         CollectFinished(transfers);
-        if (transfers.running.empty()) return true;
+        if (transfers.running.empty() && transfers.inProcess.empty()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         curl_multi_poll(transfers.multi, nullptr, 0, 10, nullptr);
     }
@@ -478,8 +579,8 @@ bool WebRequest::WaitUntilIdle(double maxSeconds) {
 bool WebRequest::WaitForLocalAnswers(double maxSeconds) {
     Transfers& transfers = TheTransfers();
     const auto anyLocal = [&transfers] {
-        return std::any_of(transfers.running.begin(), transfers.running.end(),
-                           [](const Running& r) { return r.impl->local; });
+        return !transfers.inProcess.empty() || std::any_of(transfers.running.begin(), transfers.running.end(),
+                                                           [](const Running& r) { return r.impl->local; });
     };
     if (transfers.advancing || transfers.multi == nullptr) return !anyLocal();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);

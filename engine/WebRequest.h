@@ -69,6 +69,17 @@ class WebRequest {
     // Blocks up to timeoutSeconds until this request is done (tests and tools only, never in a frame).
     bool WaitForCompletion(double timeoutSeconds);
 
+    // A server of this very process (the game's own time service): a GET to its origin
+    // ("http://127.0.0.1:PORT") is answered by the function instead of over a socket, with no system call.
+    // The answer comes where a loopback answer would: once the frame of the request is over.
+    struct InProcessAnswer {
+        long status = 200;
+        std::string body;
+    };
+    using InProcessServer = std::function<InProcessAnswer(const std::string& target)>;
+    static void ServeInProcess(const std::string& origin, InProcessServer server);
+    static void StopServingInProcess(const std::string& origin);
+
     struct Impl;
     explicit WebRequest(std::unique_ptr<Impl> impl);
     ~WebRequest();

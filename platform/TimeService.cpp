@@ -74,7 +74,7 @@ bool Answer(std::string_view head, Connection& c) {
     const std::size_t secondBlank = requestLine.rfind(' ');
     if (firstBlank == std::string_view::npos || secondBlank == firstBlank) return false;
     const std::string_view method = requestLine.substr(0, firstBlank);
-    std::string_view target = requestLine.substr(firstBlank + 1, secondBlank - firstBlank - 1);
+    const std::string_view target = requestLine.substr(firstBlank + 1, secondBlank - firstBlank - 1);
     const std::string_view version = requestLine.substr(secondBlank + 1);
     if (version.substr(0, 5) != "HTTP/") return false;
     bool close = version == "HTTP/1.0";
@@ -98,20 +98,12 @@ bool Answer(std::string_view head, Connection& c) {
     }
     // A request with a body is none the time service takes; its body is not read, so the connection ends.
     if (hasBody) close = true;
-    if (const std::size_t query = target.find('?'); query != std::string_view::npos)
-        target = target.substr(0, query);
     if (method != "GET" && method != "HEAD") {
         c.out += Response(405, "Method Not Allowed", "", true);
         c.closeAfterWrite = true;
         return true;
     }
-    std::string body;
-    int status = 404;
-    if (target == "/timestamp.php") {
-        const auto now = std::chrono::floor<std::chrono::seconds>(engine::DeviceClock::TrueUtcNow());
-        body = std::to_string(now.time_since_epoch().count());
-        status = 200;
-    }
+    auto [status, body] = TimeService::Reply(target);
     std::string response = Response(status, status == 200 ? "OK" : "Not Found", body, close);
     if (method == "HEAD") response.resize(response.size() - body.size());
     c.out += response;
@@ -238,6 +230,14 @@ struct TimeService::State {
         }
     }
 };
+
+std::pair<int, std::string> TimeService::Reply(std::string_view target) {
+    if (const std::size_t query = target.find('?'); query != std::string_view::npos)
+        target = target.substr(0, query);
+    if (target != "/timestamp.php") return {404, std::string()};
+    const auto now = std::chrono::floor<std::chrono::seconds>(engine::DeviceClock::TrueUtcNow());
+    return {200, std::to_string(now.time_since_epoch().count())};
+}
 
 TimeService::TimeService() : state_(std::make_unique<State>()) {}
 

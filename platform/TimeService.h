@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -25,6 +27,8 @@ class TimeService {
     int port() const;
     // "http://127.0.0.1:PORT", as the SDK settings take a time server; empty while not running.
     std::string url() const;
+    // The status and body it answers a GET of the target (a path, perhaps with a query) with.
+    static std::pair<int, std::string> Reply(std::string_view target);
 
   private:
     struct State;

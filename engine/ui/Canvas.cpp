@@ -18,7 +18,26 @@ struct Registry {
     std::vector<Canvas*> live;   // enabled canvases on active objects, in no order
     std::vector<Canvas*> roots;  // the root ones among them, back first (hierarchy order)
     uint64_t rootsVersion = 0;
+    // The roots front first, as last sorted, with the sorting orders they were sorted by.
+    std::vector<Canvas*> frontToBack;
+    std::vector<int> frontToBackOrders;
+    uint64_t frontToBackVersion = 0;
+    // Changes no single tree was marked for.
+    uint64_t everyLayoutChanges = 1;
+    // Where rects changed since the last update: the outermost rect of each changed rect's unbroken chain of
+    // layout controllers, the subtree a rebuild has to cover. Kept only while the tree keeps its shape.
+    struct ChangedRoot {
+        Canvas* canvas;
+        RectTransform* root;
+        uint64_t hierarchy;
+    };
+    std::vector<ChangedRoot> changed;
+    bool tooManyChanged = false;
+    bool rebuilding = false;
 };
+
+// Past this many changed subtrees a canvas is simply laid out whole.
+constexpr std::size_t kMaxChangedRoots = 32;
 
 Registry& Canvases() {
     static Registry registry;
@@ -159,8 +178,9 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
     return root->transform()->TransformPoint({local.x, local.y, 0.0f});
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
-    Registry& registry = Canvases();
+namespace {
+
+void SortRoots(Registry& registry) {
     const uint64_t version = ObjectStore::HierarchyVersion();
     if (registry.rootsVersion != version) {
         std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
@@ -174,22 +194,145 @@ std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
         for (const auto& entry : keyed) registry.roots.push_back(entry.second);
         registry.rootsVersion = version;
     }
+    // The sorted list stands while the roots and their sorting orders do.
+    bool current = registry.frontToBackVersion == registry.rootsVersion &&
+                   registry.frontToBack.size() == registry.roots.size();
+    for (std::size_t i = 0; current && i < registry.frontToBack.size(); ++i)
+        current = registry.frontToBack[i]->sortingOrder == registry.frontToBackOrders[i];
+    if (current) return;
     // Later in the hierarchy draws later, so it is in front among equals.
-    std::vector<Canvas*> roots(registry.roots.rbegin(), registry.roots.rend());
-    std::stable_sort(roots.begin(), roots.end(),
+    registry.frontToBack.assign(registry.roots.rbegin(), registry.roots.rend());
+    std::stable_sort(registry.frontToBack.begin(), registry.frontToBack.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
-    return roots;
+    registry.frontToBackOrders.clear();
+    for (const Canvas* c : registry.frontToBack) registry.frontToBackOrders.push_back(c->sortingOrder);
+    registry.frontToBackVersion = registry.rootsVersion;
+}
+
+}  // namespace
+
+std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
+    Registry& registry = Canvases();
+    SortRoots(registry);
+    return registry.frontToBack;
+}
+
+namespace {
+
+bool ControlsLayout(const GameObject& go) {
+    if (const LayoutGroup* g = go.GetComponent<LayoutGroup>(); g && g->enabled()) return true;
+    const ContentSizeFitter* f = go.GetComponent<ContentSizeFitter>();
+    return f && f->enabled();
+}
+
+// The outermost rect that a change of this one can move: its parents for as long as each has a layout group
+// or a size fitter (they read their children's rects), the rect itself otherwise.
+RectTransform* LayoutRootOf(const Transform& rect) {
+    auto* root = engine::detail::ComponentCast<RectTransform>(const_cast<Transform*>(&rect));
+    for (Transform* p = rect.parent(); p != nullptr && root != nullptr; p = p->parent()) {
+        auto* above = engine::detail::ComponentCast<RectTransform>(p);
+        if (above == nullptr || p->gameObject() == nullptr || !ControlsLayout(*p->gameObject())) break;
+        root = above;
+    }
+    return root;
+}
+
+// The canvas's own rebuild reaches the rect: every rect from the canvas down to it is active.
+bool ReachedFrom(const Canvas& canvas, RectTransform& rect) {
+    for (Transform* t = &rect; t != nullptr; t = t->parent()) {
+        if (engine::detail::ComponentCast<RectTransform>(t) == nullptr) return false;
+        if (t == canvas.transform()) return true;
+        if (t->gameObject() == nullptr || !t->gameObject()->activeSelf()) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Canvas::MarkLayoutChanged(const Transform& rect) {
+    Canvas* nearest = NearestOf(rect);
+    if (nearest == nullptr) {
+        // A rect on no canvas is laid out by nobody, unless a canvas hangs below it.
+        MarkEveryLayoutChanged();
+        return;
+    }
+    Canvas* root = nearest->rootCanvas();
+    ++root->layoutChanges_;
+    Registry& registry = Canvases();
+    // What a rebuild changes is laid out already.
+    if (registry.rebuilding || registry.tooManyChanged) return;
+    if (registry.changed.size() >= kMaxChangedRoots) {
+        registry.tooManyChanged = true;
+        return;
+    }
+    RectTransform* changedRoot = LayoutRootOf(rect);
+    if (changedRoot == nullptr) {
+        registry.tooManyChanged = true;
+        return;
+    }
+    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
+    for (const Registry::ChangedRoot& c : registry.changed) {
+        if (c.root == changedRoot && c.canvas == root && c.hierarchy == hierarchy) return;
+    }
+    registry.changed.push_back({root, changedRoot, hierarchy});
+}
+
+void Canvas::MarkEveryLayoutChanged() {
+    ++Canvases().everyLayoutChanges;
 }
 
 void Canvas::ForceUpdateCanvases() {
-    const std::vector<Canvas*> roots = RootCanvasesFrontToBack();
-    for (Canvas* c : roots) c->Refresh();  // a new screen size changes the root rects
-    // The layouts are a function of the rects and the tree: when neither changed since the last update,
-    // every canvas is still laid out as it was.
-    static LayoutStamp updated;
-    if (updated == LayoutStamp::Now()) return;
-    for (Canvas* c : roots) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
-    updated = LayoutStamp::Now();
+    Registry& registry = Canvases();
+    SortRoots(registry);
+    // Walked by index: a layout that enables or creates a canvas changes the list as it goes.
+    for (std::size_t i = 0; i < registry.frontToBack.size(); ++i)
+        registry.frontToBack[i]->Refresh();  // a new screen size changes the root rects
+    // A tree's layouts are a function of its rects and the tree: a root canvas whose rects and tree did not
+    // change since its last rebuild is still laid out as it was.
+    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
+    registry.rebuilding = true;
+    std::vector<RectTransform*> subtrees;
+    for (std::size_t i = 0; i < registry.frontToBack.size(); ++i) {
+        Canvas* c = registry.frontToBack[i];
+        if (c->laidOutChanges_ == c->layoutChanges_ && c->laidOutEvery_ == registry.everyLayoutChanges &&
+            c->laidOutHierarchy_ == hierarchy)
+            continue;
+        // When only rects changed and each change is known, only the subtrees they can move are laid out.
+        bool whole = registry.tooManyChanged || c->laidOutEvery_ != registry.everyLayoutChanges ||
+                     c->laidOutHierarchy_ != hierarchy;
+        subtrees.clear();
+        for (const Registry::ChangedRoot& changed : registry.changed) {
+            if (whole) break;
+            if (changed.canvas != c) continue;
+            if (changed.hierarchy != hierarchy) {
+                whole = true;
+                break;
+            }
+            if (!ReachedFrom(*c, *changed.root)) continue;  // laid out by nobody until it shows
+            if (changed.root == c->rectTransform()) {
+                whole = true;
+                break;
+            }
+            subtrees.push_back(changed.root);
+        }
+        if (!whole && subtrees.empty() && c->laidOutChanges_ != c->layoutChanges_) {
+            // Marked without a known place (or every place is hidden): lay it out whole to be safe.
+            bool anyKnown = false;
+            for (const Registry::ChangedRoot& changed : registry.changed) anyKnown |= changed.canvas == c;
+            whole = !anyKnown;
+        }
+        if (whole) {
+            LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+        } else {
+            for (RectTransform* subtree : subtrees) LayoutRebuilder::ForceRebuildLayoutImmediate(subtree);
+        }
+        c->laidOutChanges_ = c->layoutChanges_;
+        c->laidOutEvery_ = registry.everyLayoutChanges;
+        c->laidOutHierarchy_ = ObjectStore::HierarchyVersion();
+    }
+    registry.rebuilding = false;
+    registry.changed.clear();
+    registry.tooManyChanged = false;
 }
 
 void Canvas::Awake() {

@@ -48,8 +48,14 @@ class Canvas : public Component {
     // The nearest canvas on this object or above it, enabled or not, on an active object or not; kept on the
     // object's transform until the tree changes.
     static Canvas* NearestOf(const Transform& transform);
-    // Sizes every canvas and rebuilds every layout now, so positions read afterwards are final.
+    // Sizes every canvas and rebuilds the layouts of each root canvas in which a rect changed (or the tree)
+    // since its last rebuild, so positions read afterwards are final.
     static void ForceUpdateCanvases();
+    // A rect of this tree changed its anchors, pivot or size: the tree is laid out again at the next
+    // ForceUpdateCanvases. The rect's own root canvas is marked (RectTransform does this itself).
+    static void MarkLayoutChanged(const Transform& rect);
+    // Something a layout reads changed where no rect says so: every tree is laid out again.
+    static void MarkEveryLayoutChanged();
 
     Canvas();
     ~Canvas() override;
@@ -65,6 +71,11 @@ class Canvas : public Component {
   private:
     mutable Canvas* rootCache_ = nullptr;
     mutable uint64_t rootVersion_ = 0;
+    // Changes to the rects of this tree (as its root), and the counts its layouts were last rebuilt at.
+    uint64_t layoutChanges_ = 1;
+    uint64_t laidOutChanges_ = 0;
+    uint64_t laidOutEvery_ = 0;
+    uint64_t laidOutHierarchy_ = 0;
 };
 
 }  // namespace engine::ui

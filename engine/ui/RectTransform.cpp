@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/ObjectStore.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 
@@ -14,6 +15,12 @@ uint64_t RectTransform::GeometryVersion() {
 
 void RectTransform::MarkGeometryChanged() {
     ++geometryVersion;
+    Canvas::MarkEveryLayoutChanged();
+}
+
+void RectTransform::Changed() const {
+    ++geometryVersion;
+    Canvas::MarkLayoutChanged(*this);
 }
 
 Rect RectTransform::parentRect() const {

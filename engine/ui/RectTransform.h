@@ -58,8 +58,10 @@ class RectTransform : public Transform {
     void Change(Vector2& field, Vector2 value) {
         if (field == value) return;
         field = value;
-        MarkGeometryChanged();
+        Changed();
     }
+    // Counts the change and marks this rect's tree to be laid out again.
+    void Changed() const;
 
     // rect() as last computed, and the versions it was computed at.
     mutable Rect cachedRect_{};

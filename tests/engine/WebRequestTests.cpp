@@ -11,6 +11,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include "engine/Runtime.h"
 #include "support/LocalHttpServer.h"
 
 using engine::Reachability;
@@ -335,6 +336,55 @@ TEST(WebRequest, RequestDroppedByItsOwnerStillCompletes) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(body, "kept");
+}
+
+// The game's own time service answers the game inside the process: no socket, yet the answer comes where a
+// loopback one would, once the frame of the request is over, and an HTTP error stays an HTTP error.
+TEST(WebRequest, AServerOfThisProcessAnswersOnceTheFrameOfTheRequestIsOver) {
+    const std::string origin = "http://127.0.0.1:1";  // nothing listens there: only the process can answer
+    std::vector<std::string> asked;
+    WebRequest::ServeInProcess(origin, [&asked](const std::string& target) {
+        asked.push_back(target);
+        if (target.rfind("/timestamp.php", 0) == 0) return WebRequest::InProcessAnswer{200, "1700000000"};
+        return WebRequest::InProcessAnswer{404, ""};
+    });
+    std::shared_ptr<WebRequest> request;
+    int callbacks = 0;
+    const auto token = engine::Runtime::AddSystem(engine::FramePhase::AfterUpdate, [&] {
+        if (request) return;
+        request = WebRequest::Get(origin + "/timestamp.php?x=1");
+        request->completed = [&callbacks](WebRequest&) { ++callbacks; };
+        request->SendWebRequest();
+    });
+    engine::Runtime::Step(1.0 / 60.0);
+    engine::Runtime::RemoveSystem(token);
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->isDone()) << "no answer within the frame of the request";
+    EXPECT_EQ(WebRequest::RunningCount(), 1);
+    EXPECT_TRUE(WebRequest::WaitForLocalAnswers(1.0));
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(callbacks, 0) << "callbacks belong to the next frame";
+    engine::Runtime::Step(1.0 / 60.0);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(request->result(), Result::Success);
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->text(), "1700000000");
+    EXPECT_EQ(asked, std::vector<std::string>{"/timestamp.php?x=1"});
+
+    const auto missing = WebRequest::Get(origin + "/other");
+    missing->SendWebRequest();
+    ASSERT_TRUE(missing->WaitForCompletion(1.0));
+    EXPECT_TRUE(missing->isHttpError());
+    EXPECT_EQ(missing->responseCode(), 404);
+
+    // A request still waiting when the server stops fails as a network error.
+    const auto cut = WebRequest::Get(origin + "/timestamp.php");
+    cut->SendWebRequest();
+    WebRequest::StopServingInProcess(origin);
+    EXPECT_TRUE(cut->isDone());
+    EXPECT_TRUE(cut->isNetworkError());
+    WebRequest::AdvanceAll();
+    EXPECT_EQ(WebRequest::RunningCount(), 0);
 }
 
 TEST(Reachability, TestsCanForceTheAnswerAndClearIt) {

@@ -88,3 +88,49 @@ TEST(LayoutGroup, HorizontalGroupsAlignAndGridsWrap) {
 }
 
 }  // namespace
+
+// A forced update lays out again only what changed, yet a size change deep in nested groups still moves what
+// depends on it: the groups and fitters around it, and the layouts below a panel that was resized.
+TEST(LayoutGroup, AForcedUpdateFollowsAChangeThroughTheGroupsAroundItAndTheLayoutsBelowIt) {
+    Canvas* canvas = MakeCanvas();
+    const auto stack = [](RectTransform* rect) {
+        auto* group = rect->gameObject()->AddComponent<VerticalLayoutGroup>();
+        group->childForceExpandWidth = group->childForceExpandHeight = false;
+        rect->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+    };
+    RectTransform* outer = MakeRect("Outer", canvas->transform(), {0, 0}, {200, 10});
+    stack(outer);
+    RectTransform* inner = MakeRect("Inner", outer, {0, 0}, {200, 10});
+    stack(inner);
+    RectTransform* item = MakeRect("Item", inner, {0, 0}, {50, 20});
+    RectTransform* below = MakeRect("Below", outer, {0, 0}, {50, 30});
+    // A panel on no layout, whose stretched child lays out a row of its own.
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {0, 0}, {100, 100});
+    RectTransform* fill = MakeRect("Fill", panel, {0, 0}, {0, 0});
+    fill->SetAnchorMin({0, 0});
+    fill->SetAnchorMax({1, 1});
+    auto* row = fill->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    row->childControlWidth = true;
+    RectTransform* cell = MakeRect("Cell", fill, {0, 0}, {10, 10});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(inner->rect().height, 20);
+    EXPECT_FLOAT_EQ(outer->rect().height, 50);
+    EXPECT_FLOAT_EQ(TopLeft(*below).y, 20);
+    EXPECT_FLOAT_EQ(cell->rect().width, 100);
+
+    item->SetSizeDelta({50, 70});
+    panel->SetSizeDelta({300, 100});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(inner->rect().height, 70);
+    EXPECT_FLOAT_EQ(outer->rect().height, 100);
+    EXPECT_FLOAT_EQ(TopLeft(*below).y, 70);
+    EXPECT_FLOAT_EQ(cell->rect().width, 300);
+
+    // Unchanged, nothing moves; a rect changed behind the layouts' back is laid out once marked.
+    cell->SetAnchoredPosition({3, 3});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(cell->anchoredPosition().x, 3) << "nothing changed, so nothing was laid out";
+    RectTransform::MarkGeometryChanged();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NE(cell->anchoredPosition().x, 3);
+}
