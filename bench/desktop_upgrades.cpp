@@ -67,7 +67,7 @@ void BM_DrawAllImprovementsPopup(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
-        app::desktop::SdlRenderer renderer(sdl);
+        app::desktop::SdlRenderer renderer(sdl, surface);
         int calls = 0;
         float position = 1.0f;
         // Pictures are read once, when first shown: one round of the scroll before timing reads every one.

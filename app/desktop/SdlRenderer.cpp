@@ -171,7 +171,7 @@ SDL_FPoint RayToEdge(const SDL_FRect& r, SDL_FPoint centre, float radians) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A translucent triangle is blended through a picture of the target's format, or of ARGB8888 where the
@@ -451,7 +451,47 @@ void SdlRenderer::SetClip(const PixelRect& clip) {
     SDL_Rect cut = r;
     if (limited_ && exact_ && !SDL_IntersectRect(&r, &limit_, &cut)) cut = {limit_.x, limit_.y, 0, 0};
     SDL_RenderSetClipRect(renderer_, &cut);
+    cut_ = cut;
     clip_ = r;
+}
+
+bool SdlRenderer::BlendBoxes(const SDL_Rect* boxes, int count, const engine::Color& color) {
+    if (target_ == nullptr || !software_ || !keepScaledPictures) return false;
+    const SDL_PixelFormat& f = *target_->format;
+    if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0 ||
+        (f.Amask != 0 && f.Aloss != 0))
+        return false;
+    // What SDL clips a fill to: the clip moved by the viewport, inside the viewport and the picture.
+    SDL_Rect area{viewport_.x + cut_.x, viewport_.y + cut_.y, cut_.w, cut_.h};
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    if (!SDL_IntersectRect(&area, &viewport_, &area) || !SDL_IntersectRect(&area, &whole, &area)) return true;
+    // Everything asked of SDL so far lands first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    // SDL's sums: the colour taken by its alpha, then each channel kept by the rest.
+    const unsigned a = Byte(color.a), keep = 255u - a;
+    const unsigned r = Byte(color.r) * a / 255u, g = Byte(color.g) * a / 255u, b = Byte(color.b) * a / 255u;
+    const bool alpha = f.Amask != 0;
+    for (int i = 0; i < count; ++i) {
+        // SDL fills a box of no width or height as one pixel wide or high.
+        SDL_Rect box{boxes[i].x + viewport_.x, boxes[i].y + viewport_.y, std::max(boxes[i].w, 1),
+                     std::max(boxes[i].h, 1)};
+        if (!SDL_IntersectRect(&box, &area, &box)) continue;
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + box.x;
+            for (int x = 0; x < box.w; ++x) {
+                const Uint32 p = row[x];
+                const unsigned pr = (p & f.Rmask) >> f.Rshift, pg = (p & f.Gmask) >> f.Gshift,
+                               pb = (p & f.Bmask) >> f.Bshift, pa = alpha ? (p & f.Amask) >> f.Ashift : 255u;
+                const unsigned nr = keep * pr / 255u + r, ng = keep * pg / 255u + g,
+                               nb = keep * pb / 255u + b, na = keep * pa / 255u + a;
+                row[x] = nr << f.Rshift | ng << f.Gshift | nb << f.Bshift | (alpha ? na << f.Ashift : 0u);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
 }
 
 // Shapes without a texture are drawn with the renderer's own blend mode: blending only where a vertex is
@@ -611,9 +651,10 @@ void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Co
     if (w <= 0 || h <= 0) return;
     const int rad = static_cast<int>(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
     SetColor(color);
+    const bool seeThrough = Byte(color.a) < 255;
     if (rad < 1 || disc_ == nullptr) {
         const SDL_Rect whole{x0, y0, w, h};
-        SDL_RenderFillRect(renderer_, &whole);
+        if (!seeThrough || !BlendBoxes(&whole, 1, color)) SDL_RenderFillRect(renderer_, &whole);
         ++calls_;
         return;
     }
@@ -621,7 +662,7 @@ void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Co
     const SDL_Rect bands[3] = {{x0 + rad, y0, w - 2 * rad, h},
                                {x0, y0 + rad, rad, h - 2 * rad},
                                {x1 - rad, y0 + rad, rad, h - 2 * rad}};
-    SDL_RenderFillRects(renderer_, bands, 3);
+    if (!seeThrough || !BlendBoxes(bands, 3, color)) SDL_RenderFillRects(renderer_, bands, 3);
     ++calls_;
     const int half = discSize_ / 2;
     const SDL_Rect quarters[4] = {

@@ -28,7 +28,9 @@ struct DrawStats {
 // its copies.
 class SdlRenderer {
   public:
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // `target`, when given, is the picture a software renderer draws into: see-through fills are then blended
+    // straight into its pixels (as SDL blends them, without SDL's slower path for some pixel layouts).
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -58,8 +60,9 @@ class SdlRenderer {
     struct Token;
     struct Broken;
 
-    // Whether copies may take scaled pictures, and meshes their soft edges, kept from earlier frames (on by
-    // default; off draws as SDL alone would, for comparing).
+    // Whether copies may take scaled pictures, and meshes their soft edges, kept from earlier frames, and
+    // see-through fills go straight into the target (on by default; off draws as SDL alone would, for
+    // comparing).
     bool keepScaledPictures = true;
 
     // Whether a font was found; without one texts are left out (and that is logged once).
@@ -106,6 +109,9 @@ class SdlRenderer {
     void DrawSliced(const DrawCommand& c, SDL_Texture* texture);
     void DrawTiled(const DrawCommand& c, SDL_Texture* texture);
     void SetClip(const PixelRect& clip);
+    // See-through boxes in the colour, blended into the target's pixels as SDL's box fill blends them;
+    // false where there is no target or its layout is not four bytes of whole 8-bit channels (SDL draws).
+    bool BlendBoxes(const SDL_Rect* boxes, int count, const engine::Color& color);
     void SetColor(const engine::Color& color);
     void UseBlendFor(const std::vector<SDL_Vertex>& vertices);
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);
@@ -186,6 +192,8 @@ class SdlRenderer {
     std::vector<SDL_Rect> rects_;
     std::vector<bool> goneTriangles_;
     Uint32 blendFormat_ = SDL_PIXELFORMAT_RGBA32;  // the format SDL blends a triangle through
+    SDL_Surface* target_ = nullptr;
+    SDL_Rect cut_{};   // the clip given to SDL now, in viewport pixels
     SDL_Rect clip_{};  // the command's clip now set, in viewport pixels (before the changed area's cut)
     bool limited_ = false;
     bool exact_ = true;

@@ -152,6 +152,52 @@ TEST_F(SdlRendererTest, MeshShortcutsLandTheSamePixelsAsSdl) {
     }
 }
 
+// See-through flat shapes blended straight into the target picture land the pixels SDL's own fill lands:
+// shades and discs of many colours and strengths over a patchwork, cut by masks, leaving the picture, in a
+// viewport moved off the picture's corner.
+TEST_F(SdlRendererTest, SeeThroughFillsIntoTheTargetLandTheSamePixelsAsSdl) {
+    std::vector<DrawCommand> commands;
+    for (int i = 0; i < 25; ++i)
+        commands.push_back(
+            Flat({static_cast<float>(i % 5) * 20.0f, static_cast<float>(i / 5) * 20.0f, 20, 20},
+                 {static_cast<float>(i % 3) / 2.0f, static_cast<float>(i % 4) / 3.0f,
+                  static_cast<float>(i % 5) / 4.0f, i % 7 == 0 ? 0.5f : 1.0f}));
+    const engine::Color shades[] = {{0, 0, 0, 0.6f},           {1, 1, 1, 0.55f},
+                                    {0.9f, 0.6f, 0.2f, 0.3f},  {0.1f, 0.8f, 0.5f, 0.02f},
+                                    {1, 0.82f, 0.29f, 0.975f}, {0.5f, 0.5f, 1, 0.5f}};
+    const PixelRect places[] = {{0, 0, 100, 100},       {10.4f, 12.6f, 30.3f, 20.7f}, {60, 5, 10, 10},
+                                {-8.5f, 70.5f, 30, 40}, {40.2f, 40.7f, 22.6f, 22.6f}, {85, 85, 30, 30}};
+    for (int i = 0; i < 6; ++i) {
+        DrawCommand c = Flat(places[i], shades[i]);
+        if (i == 4) c.clip = {45.5f, 30.2f, 12.0f, 50.0f};  // cut by its mask
+        commands.push_back(c);
+    }
+    DrawList list;
+    list.commands = commands;
+    auto pixels = [&] {
+        const auto* p = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(p, p + 100 * (surface->pitch / 4));
+    };
+    for (const SDL_Rect viewport : {SDL_Rect{0, 0, 100, 100}, SDL_Rect{6, 3, 90, 94}}) {
+        renderer->Draw(list, viewport);
+        const std::vector<Uint32> bySdl = pixels();
+        app::desktop::SdlRenderer straight(sdl, surface);
+        straight.Draw(list, viewport);
+        const std::vector<Uint32> straightPixels = pixels();
+        int differing = 0;
+        std::string first;
+        for (std::size_t i = 0; i < bySdl.size(); ++i) {
+            if (straightPixels[i] == bySdl[i] || differing++ > 0) continue;
+            const SDL_Color want = At(static_cast<int>(i % 100), static_cast<int>(i / 100));
+            first = std::to_string(i % 100) + "," + std::to_string(i / 100) + " SDL " +
+                    std::to_string(want.r) + " " + std::to_string(want.g) + " " + std::to_string(want.b) +
+                    " " + std::to_string(want.a);
+        }
+        EXPECT_EQ(differing, 0) << "in a viewport at " << viewport.x << "," << viewport.y << ", first "
+                                << first;
+    }
+}
+
 TEST_F(SdlRendererTest, RadialFillsAndTextsDrawOnlyTheirShare) {
     DrawCommand pie = Flat({0, 0, 100, 50}, {1, 1, 0, 1});
     pie.type = engine::ui::ImageType::Filled;
