@@ -472,6 +472,35 @@ bool SdlRenderer::BlendBoxes(const SDL_Rect* boxes, int count, const engine::Col
     const unsigned a = Byte(color.a), keep = 255u - a;
     const unsigned r = Byte(color.r) * a / 255u, g = Byte(color.g) * a / 255u, b = Byte(color.b) * a / 255u;
     const bool alpha = f.Amask != 0;
+    // Over a large area each byte of a pixel goes through a table of that channel's 256 answers.
+    const bool tables = SDL_BYTEORDER == SDL_LIL_ENDIAN && f.Rshift % 8 == 0 && f.Gshift % 8 == 0 &&
+                        f.Bshift % 8 == 0 && f.Ashift % 8 == 0;
+    long long pixels = 0;
+    for (int i = 0; i < count; ++i) pixels += static_cast<long long>(boxes[i].w) * boxes[i].h;
+    if (tables && pixels >= 4096) {
+        std::array<std::array<Uint8, 256>, 4> answer{};  // by byte within the pixel; zero for an unused byte
+        const std::pair<Uint32, unsigned> channels[4] = {
+            {f.Rshift, r}, {f.Gshift, g}, {f.Bshift, b}, {f.Ashift, a}};
+        for (int k = 0; k < (alpha ? 4 : 3); ++k)
+            for (unsigned v = 0; v < 256; ++v)
+                answer[channels[k].first / 8][v] = static_cast<Uint8>(keep * v / 255u + channels[k].second);
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect box{boxes[i].x + viewport_.x, boxes[i].y + viewport_.y, std::max(boxes[i].w, 1),
+                         std::max(boxes[i].h, 1)};
+            if (!SDL_IntersectRect(&box, &area, &box)) continue;
+            for (int y = box.y; y < box.y + box.h; ++y) {
+                Uint8* row = static_cast<Uint8*>(target_->pixels) + y * target_->pitch + box.x * 4;
+                for (int x = 0; x < box.w * 4; x += 4) {
+                    row[x] = answer[0][row[x]];
+                    row[x + 1] = answer[1][row[x + 1]];
+                    row[x + 2] = answer[2][row[x + 2]];
+                    row[x + 3] = answer[3][row[x + 3]];
+                }
+            }
+        }
+        if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+        return true;
+    }
     for (int i = 0; i < count; ++i) {
         // SDL fills a box of no width or height as one pixel wide or high.
         SDL_Rect box{boxes[i].x + viewport_.x, boxes[i].y + viewport_.y, std::max(boxes[i].w, 1),
