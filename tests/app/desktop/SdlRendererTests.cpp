@@ -111,16 +111,24 @@ TEST_F(SdlRendererTest, ATranslucentMeshAfterAnOpaqueFillStillBlends) {
 
 // Meshes of boxes made of two triangles (cut either way, in a row in the list or apart, opaque and
 // see-through) and of fading triangles land the same pixels from the renderer's shortcuts as from SDL drawing
-// each triangle, frame after frame.
+// each triangle, frame after frame, and again once their colour, strength and size change (no kept fringe is
+// taken for another).
 TEST_F(SdlRendererTest, MeshShortcutsLandTheSamePixelsAsSdl) {
-    auto mesh = [](float x, float y, float alpha, std::vector<int> indices) {
+    engine::Color colour{0.9f, 0.6f, 0.2f, 1};
+    float width = 30;
+    auto mesh = [&](float x, float y, float alpha, std::vector<int> indices) {
         DrawCommand c = Flat({x, y, 40, 40}, {1, 1, 1, 1});
         c.kind = DrawKind::Mesh;
-        const engine::Color body{0.9f, 0.6f, 0.2f, alpha}, clear{0.9f, 0.6f, 0.2f, 0};
+        const engine::Color body{colour.r, colour.g, colour.b, alpha * colour.a};
+        const engine::Color clear{colour.r, colour.g, colour.b, 0};
         // A box's corners (0 top left, 1 top right, 2 bottom right, 3 bottom left), a fading fringe above it.
-        c.vertices = {{x, y, body},          {x + 30, y, body},        {x + 30, y + 20, body},
-                      {x, y + 20, body},     {x + 3, y - 6.5f, clear}, {x + 27, y - 6.5f, clear},
-                      {x + 40, y + 20, body}};
+        c.vertices = {{x, y, body},
+                      {x + width, y, body},
+                      {x + width, y + 20, body},
+                      {x, y + 20, body},
+                      {x + 3, y - 6.5f, clear},
+                      {x + width - 3, y - 6.5f, clear},
+                      {x + width + 10, y + 20, body}};
         c.indices = std::move(indices);
         return c;
     };
@@ -130,25 +138,37 @@ TEST_F(SdlRendererTest, MeshShortcutsLandTheSamePixelsAsSdl) {
         {0, 1, 2, 0, 4, 5, 0, 2, 3, 1, 6, 2},  // the halves apart
         {2, 1, 0, 0, 3, 2, 1, 2, 6, 0, 5, 1},
     };
-    std::vector<DrawCommand> commands{Flat({0, 0, 100, 100}, {0.2f, 0.3f, 0.5f, 1})};
-    int n = 0;
-    for (const std::vector<int>& way : ways)
-        for (const float alpha : {1.0f, 0.55f}) {
-            commands.push_back(mesh(5.0f + 48.0f * static_cast<float>(n % 2),
-                                    8.0f + 23.0f * static_cast<float>(n / 2), alpha, way));
-            ++n;
-        }
     auto pixels = [&] {
         const auto* p = static_cast<const Uint32*>(surface->pixels);
         return std::vector<Uint32>(p, p + 100 * (surface->pitch / 4));
     };
-    renderer->keepScaledPictures = false;
-    Draw(commands);
-    const std::vector<Uint32> bySdl = pixels();
-    renderer->keepScaledPictures = true;
-    for (int frame = 0; frame < 2; ++frame) {
+    const struct {
+        engine::Color colour;
+        float width;
+    } looks[] = {{{0.9f, 0.6f, 0.2f, 1}, 30},
+                 {{0.2f, 0.9f, 0.6f, 1}, 30},
+                 {{0.2f, 0.9f, 0.6f, 0.7f}, 30},
+                 {{0.2f, 0.9f, 0.6f, 0.7f}, 34}};
+    for (const auto& look : looks) {
+        colour = look.colour;
+        width = look.width;
+        std::vector<DrawCommand> commands{Flat({0, 0, 100, 100}, {0.2f, 0.3f, 0.5f, 1})};
+        int n = 0;
+        for (const std::vector<int>& way : ways)
+            for (const float alpha : {1.0f, 0.55f}) {
+                commands.push_back(mesh(5.0f + 48.0f * static_cast<float>(n % 2),
+                                        8.0f + 23.0f * static_cast<float>(n / 2), alpha, way));
+                ++n;
+            }
+        renderer->keepScaledPictures = false;
         Draw(commands);
-        EXPECT_EQ(pixels(), bySdl) << "frame " << frame;
+        const std::vector<Uint32> bySdl = pixels();
+        renderer->keepScaledPictures = true;
+        for (int frame = 0; frame < 2; ++frame) {
+            Draw(commands);
+            EXPECT_EQ(pixels(), bySdl)
+                << "frame " << frame << " of the look " << look.width << " wide, alpha " << look.colour.a;
+        }
     }
 }
 
