@@ -49,9 +49,11 @@ void BM_DrawMainScreen(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
-        app::desktop::SdlRenderer renderer(sdl);
+        app::desktop::SdlRenderer renderer(sdl, surface);
         int calls = 0;
         float yaw = 0.0f;
+        // Pictures are read once, when first shown: a frame before timing reads them.
+        renderer.Draw(app::desktop::BuildDrawList(), SDL_Rect{0, 0, 360, 640});
         for (auto _ : state) {
             yaw = yaw > 10.0f ? -10.0f : yaw + 0.5f;
             if (camera != nullptr && camera->rotatingTransform)

@@ -209,7 +209,7 @@ DesktopSummary RunScreenshot(const Options& options) {
     }
     DrawRecord record;
     {
-        SdlRenderer renderer(sdl);
+        SdlRenderer renderer(sdl, surface);
         const int64_t frames = std::max<int64_t>(1, std::llround(options.seconds.value_or(0.0) * 60.0));
         bool drawThisFrame = false;
         const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
@@ -423,7 +423,7 @@ std::string WriteScreenshot(const std::string& file) {
     Offscreen target;
     if (target.sdl == nullptr) return target.error;
     {
-        SdlRenderer renderer(target.sdl);
+        SdlRenderer renderer(target.sdl, target.surface);
         renderer.Draw(BuildDrawList(), SDL_Rect{0, 0, target.surface->w, target.surface->h});
     }
     if (IMG_SavePNG(target.surface, file.c_str()) != 0)
@@ -441,7 +441,7 @@ std::string WriteScreenshotLayers(const std::string& file, Kestrova::Screenshote
     which.interface = layers != ShotLayers::Gameplay;
     which.roomCanvases = roomCanvases;
     {
-        SdlRenderer renderer(target.sdl);
+        SdlRenderer renderer(target.sdl, target.surface);
         renderer.clearTransparent = layers == ShotLayers::Ui;
         renderer.Draw(BuildDrawList(which), SDL_Rect{0, 0, target.surface->w, target.surface->h});
     }
@@ -495,7 +495,7 @@ std::string CheckTexts() {
     std::vector<Placed> placed;
     std::string report;
     {
-        SdlRenderer renderer(target.sdl);
+        SdlRenderer renderer(target.sdl, target.surface);
         const DrawList list = BuildDrawList();
         const engine::ui::Graphic* last = nullptr;
         for (const DrawCommand& c : list.commands) {

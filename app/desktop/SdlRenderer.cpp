@@ -171,9 +171,16 @@ SDL_FPoint RayToEdge(const SDL_FRect& r, SDL_FPoint centre, float radians) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A translucent triangle is blended through a picture of the target's format, or of ARGB8888 where the
+    // target has no alpha channel. A picture's own renderer draws into RGBA32, as every one of ours does.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        blendFormat_ =
+            SDL_ISPIXELFORMAT_ALPHA(format) ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    }
     if (TTF_Init() != 0)
         engine::Debug::LogError(std::string("Text drawing is unavailable: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -213,6 +220,8 @@ SdlRenderer::~SdlRenderer() {
         for (SDL_Texture* t : layout.owned) SDL_DestroyTexture(t);
     }
     for (auto& [key, picture] : scaled_) SDL_DestroyTexture(picture.texture);
+    for (auto& [key, edge] : softEdges_)
+        for (SoftPiece& piece : edge.pieces) SDL_DestroyTexture(piece.texture);
     for (auto& [texture, surface] : sources_) SDL_FreeSurface(surface);
     for (auto& [name, t] : sprites_) {
         if (t) SDL_DestroyTexture(t);
@@ -442,7 +451,76 @@ void SdlRenderer::SetClip(const PixelRect& clip) {
     SDL_Rect cut = r;
     if (limited_ && exact_ && !SDL_IntersectRect(&r, &limit_, &cut)) cut = {limit_.x, limit_.y, 0, 0};
     SDL_RenderSetClipRect(renderer_, &cut);
+    cut_ = cut;
     clip_ = r;
+}
+
+bool SdlRenderer::BlendBoxes(const SDL_Rect* boxes, int count, const engine::Color& color) {
+    if (target_ == nullptr || !software_ || !keepScaledPictures) return false;
+    const SDL_PixelFormat& f = *target_->format;
+    if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0 ||
+        (f.Amask != 0 && f.Aloss != 0))
+        return false;
+    // What SDL clips a fill to: the clip moved by the viewport, inside the viewport and the picture.
+    SDL_Rect area{viewport_.x + cut_.x, viewport_.y + cut_.y, cut_.w, cut_.h};
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    if (!SDL_IntersectRect(&area, &viewport_, &area) || !SDL_IntersectRect(&area, &whole, &area)) return true;
+    // Everything asked of SDL so far lands first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    // SDL's sums: the colour taken by its alpha, then each channel kept by the rest.
+    const unsigned a = Byte(color.a), keep = 255u - a;
+    const unsigned r = Byte(color.r) * a / 255u, g = Byte(color.g) * a / 255u, b = Byte(color.b) * a / 255u;
+    const bool alpha = f.Amask != 0;
+    // Over a large area each byte of a pixel goes through a table of that channel's 256 answers.
+    const bool tables = SDL_BYTEORDER == SDL_LIL_ENDIAN && f.Rshift % 8 == 0 && f.Gshift % 8 == 0 &&
+                        f.Bshift % 8 == 0 && f.Ashift % 8 == 0;
+    long long pixels = 0;
+    for (int i = 0; i < count; ++i) pixels += static_cast<long long>(boxes[i].w) * boxes[i].h;
+    if (tables && pixels >= 4096) {
+        std::array<std::array<Uint8, 256>, 4> answer{};  // by byte within the pixel; zero for an unused byte
+        const std::pair<Uint32, unsigned> channels[4] = {
+            {f.Rshift, r}, {f.Gshift, g}, {f.Bshift, b}, {f.Ashift, a}};
+        for (int k = 0; k < (alpha ? 4 : 3); ++k)
+            for (unsigned v = 0; v < 256; ++v)
+                answer[channels[k].first / 8][v] = static_cast<Uint8>(keep * v / 255u + channels[k].second);
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect box{boxes[i].x + viewport_.x, boxes[i].y + viewport_.y, std::max(boxes[i].w, 1),
+                         std::max(boxes[i].h, 1)};
+            if (!SDL_IntersectRect(&box, &area, &box)) continue;
+            for (int y = box.y; y < box.y + box.h; ++y) {
+                Uint8* row = static_cast<Uint8*>(target_->pixels) + y * target_->pitch + box.x * 4;
+                for (int x = 0; x < box.w * 4; x += 4) {
+                    row[x] = answer[0][row[x]];
+                    row[x + 1] = answer[1][row[x + 1]];
+                    row[x + 2] = answer[2][row[x + 2]];
+                    row[x + 3] = answer[3][row[x + 3]];
+                }
+            }
+        }
+        if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        // SDL fills a box of no width or height as one pixel wide or high.
+        SDL_Rect box{boxes[i].x + viewport_.x, boxes[i].y + viewport_.y, std::max(boxes[i].w, 1),
+                     std::max(boxes[i].h, 1)};
+        if (!SDL_IntersectRect(&box, &area, &box)) continue;
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + box.x;
+            for (int x = 0; x < box.w; ++x) {
+                const Uint32 p = row[x];
+                const unsigned pr = (p & f.Rmask) >> f.Rshift, pg = (p & f.Gmask) >> f.Gshift,
+                               pb = (p & f.Bmask) >> f.Bshift, pa = alpha ? (p & f.Amask) >> f.Ashift : 255u;
+                const unsigned nr = keep * pr / 255u + r, ng = keep * pg / 255u + g,
+                               nb = keep * pb / 255u + b, na = keep * pa / 255u + a;
+                row[x] = nr << f.Rshift | ng << f.Gshift | nb << f.Bshift | (alpha ? na << f.Ashift : 0u);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
 }
 
 // Shapes without a texture are drawn with the renderer's own blend mode: blending only where a vertex is
@@ -602,9 +680,10 @@ void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Co
     if (w <= 0 || h <= 0) return;
     const int rad = static_cast<int>(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
     SetColor(color);
+    const bool seeThrough = Byte(color.a) < 255;
     if (rad < 1 || disc_ == nullptr) {
         const SDL_Rect whole{x0, y0, w, h};
-        SDL_RenderFillRect(renderer_, &whole);
+        if (!seeThrough || !BlendBoxes(&whole, 1, color)) SDL_RenderFillRect(renderer_, &whole);
         ++calls_;
         return;
     }
@@ -612,7 +691,7 @@ void SdlRenderer::DrawRounded(const SDL_FRect& r, float radius, const engine::Co
     const SDL_Rect bands[3] = {{x0 + rad, y0, w - 2 * rad, h},
                                {x0, y0 + rad, rad, h - 2 * rad},
                                {x1 - rad, y0 + rad, rad, h - 2 * rad}};
-    SDL_RenderFillRects(renderer_, bands, 3);
+    if (!seeThrough || !BlendBoxes(bands, 3, color)) SDL_RenderFillRects(renderer_, bands, 3);
     ++calls_;
     const int half = discSize_ / 2;
     const SDL_Rect quarters[4] = {
@@ -818,24 +897,296 @@ void SdlRenderer::DrawMesh(const DrawCommand& c) {
     // The software renderer blends a triangle through a picture of its own, made and freed for it; an opaque
     // one lands the same written straight. So the opaque triangles go out in one call without blending and
     // only the soft edges blend (they border the solid part, never cover it, so the order between is free).
+    // SDL itself takes two triangles in a row that make a box of one colour (a see-through panel's middle and
+    // strips) for a box, and blends that as a filled box, not through a picture: the same is done here, the
+    // same pairs found the same way, and only the other triangles go to the kept soft-edge pictures.
     std::vector<int>& solid = meshSolid_;
     std::vector<int>& soft = meshSoft_;
     solid.clear();
     soft.clear();
+    meshBoxes_.clear();
+    int pending = -1;  // the last translucent triangle, not yet known to start a box
     for (std::size_t t = 0; t + 2 < c.indices.size(); t += 3) {
         const int a = c.indices[t], b = c.indices[t + 1], d = c.indices[t + 2];
         const bool opaque = vertices[static_cast<std::size_t>(a)].color.a == 255 &&
                             vertices[static_cast<std::size_t>(b)].color.a == 255 &&
                             vertices[static_cast<std::size_t>(d)].color.a == 255;
-        std::vector<int>& into = opaque ? solid : soft;
-        into.insert(into.end(), {a, b, d});
+        if (opaque) {
+            solid.insert(solid.end(), {a, b, d});
+            continue;
+        }
+        SDL_Rect box{};
+        if (keepScaledPictures && pending >= 0 &&
+            BoxOf(vertices, &c.indices[static_cast<std::size_t>(pending)], &c.indices[t], box)) {
+            meshBoxes_.push_back({box, vertices[static_cast<std::size_t>(a)].color});
+            pending = -1;
+            continue;
+        }
+        if (pending >= 0)
+            soft.insert(soft.end(), c.indices.begin() + pending, c.indices.begin() + pending + 3);
+        pending = static_cast<int>(t);
     }
-    for (const std::vector<int>* part : {&solid, &soft}) {
-        if (part->empty()) continue;
-        SDL_SetRenderDrawBlendMode(renderer_, part == &solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, part->data(),
-                           static_cast<int>(part->size()));
+    if (pending >= 0) soft.insert(soft.end(), c.indices.begin() + pending, c.indices.begin() + pending + 3);
+    if (keepScaledPictures) FillRectangles(vertices, solid);
+    if (!solid.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, solid.data(),
+                           static_cast<int>(solid.size()));
         ++calls_;
+    }
+    if (!meshBoxes_.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const auto& [box, colour] : meshBoxes_) {
+            SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+            SDL_RenderFillRect(renderer_, &box);
+            ++calls_;
+        }
+    }
+    if (soft.empty()) return;
+    if (keepScaledPictures) {
+        DrawSoftEdge(vertices, soft);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), count, soft.data(),
+                       static_cast<int>(soft.size()));
+    ++calls_;
+}
+
+bool SdlRenderer::BoxOf(const std::vector<SDL_Vertex>& vertices, const int* first, const int* second,
+                        SDL_Rect& box) const {
+    // Two triangles sharing two corners, six corners of one colour, four places making a box along the axes.
+    int shared = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) shared += first[i] == second[k] ? 1 : 0;
+    if (shared != 2) return false;
+    const SDL_Color& colour = vertices[static_cast<std::size_t>(first[0])].color;
+    float x0 = vertices[static_cast<std::size_t>(first[0])].position.x, x1 = x0;
+    float y0 = vertices[static_cast<std::size_t>(first[0])].position.y, y1 = y0;
+    for (const int* tri : {first, second})
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Vertex& v = vertices[static_cast<std::size_t>(tri[i])];
+            if (v.color.r != colour.r || v.color.g != colour.g || v.color.b != colour.b ||
+                v.color.a != colour.a)
+                return false;
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    for (const int* tri : {first, second})
+        for (int i = 0; i < 3; ++i) {
+            const SDL_FPoint& p = vertices[static_cast<std::size_t>(tri[i])].position;
+            if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+        }
+    // Both halves: each has a right angle, at opposite corners of the box. SDL takes only a box cut from its
+    // top left to its bottom right corner so, the right angles at the top right and the bottom left.
+    int corners[2] = {-1, -1};
+    for (int h = 0; h < 2; ++h) {
+        const int* tri = h == 0 ? first : second;
+        for (int i = 0; i < 3; ++i) {
+            const SDL_FPoint& p = vertices[static_cast<std::size_t>(tri[i])].position;
+            int across = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (k == i) continue;
+                const SDL_FPoint& q = vertices[static_cast<std::size_t>(tri[k])].position;
+                if ((q.x == p.x) != (q.y == p.y)) ++across;
+            }
+            if (across == 2) corners[h] = (p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0);
+        }
+    }
+    if (!((corners[0] == 1 && corners[1] == 2) || (corners[0] == 2 && corners[1] == 1))) return false;
+    box = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    return true;
+}
+
+void SdlRenderer::FillRectangles(const std::vector<SDL_Vertex>& vertices, std::vector<int>& solid) {
+    if (solid.empty()) return;
+    // Only where every opaque triangle has the one colour: then the order they are written in is free.
+    const SDL_Color colour = vertices[static_cast<std::size_t>(solid[0])].color;
+    for (int i : solid) {
+        const SDL_Color& c = vertices[static_cast<std::size_t>(i)].color;
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b) return;
+    }
+    std::vector<Half>& halves = halves_;
+    halves.clear();
+    for (std::size_t t = 0; t + 2 < solid.size(); t += 3) {
+        const SDL_FPoint* p[3];
+        for (std::size_t k = 0; k < 3; ++k) p[k] = &vertices[static_cast<std::size_t>(solid[t + k])].position;
+        const float x0 = std::min({p[0]->x, p[1]->x, p[2]->x}), x1 = std::max({p[0]->x, p[1]->x, p[2]->x});
+        const float y0 = std::min({p[0]->y, p[1]->y, p[2]->y}), y1 = std::max({p[0]->y, p[1]->y, p[2]->y});
+        if (!(x1 > x0) || !(y1 > y0)) continue;
+        int corner = -1, onBox = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const bool left = p[k]->x == x0, right = p[k]->x == x1, top = p[k]->y == y0,
+                       bottom = p[k]->y == y1;
+            if (!(left || right) || !(top || bottom)) break;  // not on a corner of its box
+            ++onBox;
+            // The right angle is at the corner whose neighbours on the box are both among the others.
+            const int c = (right ? 1 : 0) + (bottom ? 2 : 0);
+            int across = 0;
+            for (std::size_t m = 0; m < 3; ++m) {
+                if (m == k) continue;
+                if (p[m]->x == p[k]->x || p[m]->y == p[k]->y) ++across;
+            }
+            if (across == 2) corner = c;
+        }
+        if (onBox != 3 || corner < 0) continue;
+        halves.push_back({{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)},
+                          corner,
+                          t,
+                          false});
+    }
+    // Two halves of one box with their right angles at opposite corners cover it: the renderer fills just
+    // the pixels whose centres lie inside, the same pixels as filling the box, a row at a time.
+    std::vector<SDL_Rect>& rects = rects_;
+    rects.clear();
+    std::vector<bool>& gone = goneTriangles_;
+    gone.assign(solid.size() / 3, false);
+    for (std::size_t a = 0; a < halves.size(); ++a) {
+        if (halves[a].used) continue;
+        for (std::size_t b = a + 1; b < halves.size(); ++b) {
+            if (halves[b].used || (halves[a].corner ^ halves[b].corner) != 3 ||
+                !SDL_RectEquals(&halves[a].box, &halves[b].box))
+                continue;
+            halves[a].used = halves[b].used = true;
+            gone[halves[a].at / 3] = gone[halves[b].at / 3] = true;
+            rects.push_back(halves[a].box);
+            break;
+        }
+    }
+    if (rects.empty()) return;
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
+    ++calls_;
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t + 2 < solid.size(); t += 3) {
+        if (gone[t / 3]) continue;
+        for (std::size_t k = 0; k < 3; ++k) solid[kept++] = solid[t + k];
+    }
+    solid.resize(kept);
+}
+
+void SdlRenderer::DrawSoftEdge(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& soft) {
+    // The corners are on whole pixels here. The shape is taken relative to its top left, so a panel that
+    // moves by whole pixels (a scrolled list) finds its pictures again; the software renderer fills a
+    // triangle the same wherever it stands.
+    float minX = vertices[static_cast<std::size_t>(soft[0])].position.x;
+    float minY = vertices[static_cast<std::size_t>(soft[0])].position.y;
+    for (int i : soft) {
+        minX = std::min(minX, vertices[static_cast<std::size_t>(i)].position.x);
+        minY = std::min(minY, vertices[static_cast<std::size_t>(i)].position.y);
+    }
+    const int ox = static_cast<int>(minX), oy = static_cast<int>(minY);
+    std::vector<uint64_t>& shape = softShape_;
+    shape.clear();
+    uint64_t key = soft.size();
+    bool fits = true;
+    for (int i : soft) {
+        const SDL_Vertex& v = vertices[static_cast<std::size_t>(i)];
+        const int x = static_cast<int>(v.position.x) - ox, y = static_cast<int>(v.position.y) - oy;
+        if (x > 0xFFFF || y > 0xFFFF) fits = false;
+        const uint64_t word =
+            static_cast<uint64_t>(x & 0xFFFF) << 48 | static_cast<uint64_t>(y & 0xFFFF) << 32 |
+            static_cast<uint64_t>(v.color.r) << 24 | static_cast<uint64_t>(v.color.g) << 16 |
+            static_cast<uint64_t>(v.color.b) << 8 | v.color.a;
+        shape.push_back(word);
+        key = Mix(key, word);
+    }
+    SoftEdge* edge = nullptr;
+    if (fits) {
+        edge = &softEdges_[key];
+        edge->lastUsed = frame_;
+        if (edge->shape != shape) {
+            for (SoftPiece& piece : edge->pieces) SDL_DestroyTexture(piece.texture);
+            edge->pieces.clear();
+            edge->shape = shape;
+            BuildSoftEdge(*edge, vertices, soft, ox, oy);
+        }
+    }
+    const bool whole =
+        edge != nullptr && std::all_of(edge->pieces.begin(), edge->pieces.end(),
+                                       [](const SoftPiece& p) { return p.texture != nullptr; });
+    if (!whole) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                           soft.data(), static_cast<int>(soft.size()));
+        ++calls_;
+        return;
+    }
+    for (const SoftPiece& piece : edge->pieces) {
+        const SDL_Rect at{ox + piece.place.x, oy + piece.place.y, piece.place.w, piece.place.h};
+        SDL_RenderCopy(renderer_, piece.texture, nullptr, &at);
+        ++calls_;
+    }
+}
+
+void SdlRenderer::BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& vertices,
+                                const std::vector<int>& soft, int ox, int oy) {
+    // Each triangle's pixels lie in its corners' box (one pixel wider, to be sure); triangles whose boxes
+    // touch share a picture, so a panel's four corners get four small ones rather than one the panel's size.
+    const std::size_t count = soft.size() / 3;
+    std::vector<SDL_Rect> boxes(count);
+    for (std::size_t t = 0; t < count; ++t) {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const SDL_FPoint& p = vertices[static_cast<std::size_t>(soft[t * 3 + k])].position;
+            const int x = static_cast<int>(p.x) - ox, y = static_cast<int>(p.y) - oy;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        boxes[t] = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    std::vector<std::size_t> group(count);
+    for (std::size_t t = 0; t < count; ++t) group[t] = t;
+    auto root = [&](std::size_t t) {
+        while (group[t] != t) t = group[t] = group[group[t]];
+        return t;
+    };
+    for (std::size_t a = 0; a < count; ++a)
+        for (std::size_t b = a + 1; b < count; ++b) {
+            const SDL_Rect wider{boxes[a].x - 1, boxes[a].y - 1, boxes[a].w + 2, boxes[a].h + 2};
+            if (SDL_HasIntersection(&wider, &boxes[b])) group[root(b)] = root(a);
+        }
+    std::vector<SDL_Vertex> local;
+    for (std::size_t g = 0; g < count; ++g) {
+        if (root(g) != g) continue;
+        SDL_Rect place{};
+        local.clear();
+        for (std::size_t t = 0; t < count; ++t)
+            if (root(t) == g) place = Union(place, boxes[t]);
+        for (std::size_t t = 0; t < count; ++t) {
+            if (root(t) != g) continue;
+            for (std::size_t k = 0; k < 3; ++k) {
+                SDL_Vertex v = vertices[static_cast<std::size_t>(soft[t * 3 + k])];
+                v.position.x -= static_cast<float>(ox + place.x);
+                v.position.y -= static_cast<float>(oy + place.y);
+                local.push_back(v);
+            }
+        }
+        SoftPiece piece;
+        piece.place = place;
+        // The triangles filled as the renderer fills them for blending, into a clear picture of the format
+        // it blends through; copied with blending, that picture lands as the triangles would.
+        if (SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, 32, blendFormat_)) {
+            if (SDL_Renderer* fill = SDL_CreateSoftwareRenderer(pixels)) {
+                SDL_SetRenderDrawBlendMode(fill, SDL_BLENDMODE_NONE);
+                const bool drawn = SDL_RenderGeometry(fill, nullptr, local.data(),
+                                                      static_cast<int>(local.size()), nullptr, 0) == 0 &&
+                                   SDL_RenderFlush(fill) == 0;
+                SDL_DestroyRenderer(fill);
+                if (drawn) {
+                    piece.texture = SDL_CreateTexture(renderer_, blendFormat_, SDL_TEXTUREACCESS_STATIC,
+                                                      place.w, place.h);
+                    if (piece.texture != nullptr) {
+                        SDL_UpdateTexture(piece.texture, nullptr, pixels->pixels, pixels->pitch);
+                        SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+                    }
+                }
+            }
+            SDL_FreeSurface(pixels);
+        }
+        edge.pieces.push_back(piece);
     }
 }
 
@@ -1073,6 +1424,14 @@ void SdlRenderer::EvictUnused() {
         if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = softEdges_.begin(); it != softEdges_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+            for (SoftPiece& piece : it->second.pieces) SDL_DestroyTexture(piece.texture);
+            it = softEdges_.erase(it);
         } else {
             ++it;
         }

@@ -28,7 +28,9 @@ struct DrawStats {
 // its copies.
 class SdlRenderer {
   public:
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // `target`, when given, is the picture a software renderer draws into: see-through fills are then blended
+    // straight into its pixels (as SDL blends them, without SDL's slower path for some pixel layouts).
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -58,8 +60,9 @@ class SdlRenderer {
     struct Token;
     struct Broken;
 
-    // Whether copies may take scaled pictures kept from earlier frames (on by default; off draws as SDL
-    // alone would, for comparing).
+    // Whether copies may take scaled pictures, and meshes their soft edges, kept from earlier frames, and
+    // see-through fills go straight into the target (on by default; off draws as SDL alone would, for
+    // comparing).
     bool keepScaledPictures = true;
 
     // Whether a font was found; without one texts are left out (and that is logged once).
@@ -106,6 +109,9 @@ class SdlRenderer {
     void DrawSliced(const DrawCommand& c, SDL_Texture* texture);
     void DrawTiled(const DrawCommand& c, SDL_Texture* texture);
     void SetClip(const PixelRect& clip);
+    // See-through boxes in the colour, blended into the target's pixels as SDL's box fill blends them;
+    // false where there is no target or its layout is not four bytes of whole 8-bit channels (SDL draws).
+    bool BlendBoxes(const SDL_Rect* boxes, int count, const engine::Color& color);
     void SetColor(const engine::Color& color);
     void UseBlendFor(const std::vector<SDL_Vertex>& vertices);
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);
@@ -116,6 +122,21 @@ class SdlRenderer {
     SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
     // Keeps the pixels a software texture was made from, for Scaled.
     SDL_Texture* Keep(SDL_Texture* texture, SDL_Surface* surface);
+    // The software renderer blends each translucent triangle through a picture it makes, fills and frees
+    // for that triangle alone. A mesh's translucent triangles (a rounded panel's soft edge) are drawn from
+    // pictures kept here instead, one per cluster of touching triangles, made once per shape and colour by
+    // filling the same triangles the same way: the same pixels, one copy per cluster.
+    void DrawSoftEdge(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& soft);
+    // The software renderer walks every pixel of a triangle's box to find those inside: a panel's middle and
+    // strips, each two triangles making a box, cost twice their area so. Those boxes are filled as boxes
+    // here (the same pixels) and their triangles taken out of `solid`.
+    void FillRectangles(const std::vector<SDL_Vertex>& vertices, std::vector<int>& solid);
+    // Whether two triangles (three indices each) make a box along the axes of one colour, and which.
+    bool BoxOf(const std::vector<SDL_Vertex>& vertices, const int* first, const int* second,
+               SDL_Rect& box) const;
+    struct SoftEdge;
+    void BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& soft,
+                       int ox, int oy);
 
     SDL_Texture* Sprite(const std::string& name);
     SDL_Texture* LoadSvg(const std::string& path);
@@ -149,6 +170,30 @@ class SdlRenderer {
     };
     std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // software textures' pixels, in their format
     std::unordered_map<ScaledKey, ScaledPicture, ScaledHash> scaled_;
+    struct SoftPiece {
+        SDL_Texture* texture = nullptr;  // null where the cluster could not be drawn into a picture
+        SDL_Rect place{};                // relative to the soft edge's top left
+    };
+    struct SoftEdge {
+        std::vector<uint64_t> shape;  // the triangles' corners relative to the top left, and their colours
+        std::vector<SoftPiece> pieces;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, SoftEdge> softEdges_;
+    std::vector<uint64_t> softShape_;
+    // A triangle with two sides along the axes, by its box and the corner where they meet.
+    struct Half {
+        SDL_Rect box;
+        int corner;  // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+        std::size_t at;
+        bool used;
+    };
+    std::vector<Half> halves_;
+    std::vector<SDL_Rect> rects_;
+    std::vector<bool> goneTriangles_;
+    Uint32 blendFormat_ = SDL_PIXELFORMAT_RGBA32;  // the format SDL blends a triangle through
+    SDL_Surface* target_ = nullptr;
+    SDL_Rect cut_{};   // the clip given to SDL now, in viewport pixels
     SDL_Rect clip_{};  // the command's clip now set, in viewport pixels (before the changed area's cut)
     bool limited_ = false;
     bool exact_ = true;
@@ -160,6 +205,7 @@ class SdlRenderer {
     std::vector<SDL_Vertex> polygonVertices_;
     std::vector<SDL_Vertex> meshVertices_;
     std::vector<int> meshSolid_, meshSoft_;
+    std::vector<std::pair<SDL_Rect, SDL_Color>> meshBoxes_;
     bool software_ = false;  // SDL's software renderer, drawing on the processor
 };
 

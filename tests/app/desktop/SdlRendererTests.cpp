@@ -109,6 +109,115 @@ TEST_F(SdlRendererTest, ATranslucentMeshAfterAnOpaqueFillStillBlends) {
     EXPECT_NEAR(At(25, 50).g, 128, 2);
 }
 
+// Meshes of boxes made of two triangles (cut either way, in a row in the list or apart, opaque and
+// see-through) and of fading triangles land the same pixels from the renderer's shortcuts as from SDL drawing
+// each triangle, frame after frame, and again once their colour, strength and size change (no kept fringe is
+// taken for another).
+TEST_F(SdlRendererTest, MeshShortcutsLandTheSamePixelsAsSdl) {
+    engine::Color colour{0.9f, 0.6f, 0.2f, 1};
+    float width = 30;
+    auto mesh = [&](float x, float y, float alpha, std::vector<int> indices) {
+        DrawCommand c = Flat({x, y, 40, 40}, {1, 1, 1, 1});
+        c.kind = DrawKind::Mesh;
+        const engine::Color body{colour.r, colour.g, colour.b, alpha * colour.a};
+        const engine::Color clear{colour.r, colour.g, colour.b, 0};
+        // A box's corners (0 top left, 1 top right, 2 bottom right, 3 bottom left), a fading fringe above it.
+        c.vertices = {{x, y, body},
+                      {x + width, y, body},
+                      {x + width, y + 20, body},
+                      {x, y + 20, body},
+                      {x + 3, y - 6.5f, clear},
+                      {x + width - 3, y - 6.5f, clear},
+                      {x + width + 10, y + 20, body}};
+        c.indices = std::move(indices);
+        return c;
+    };
+    const std::vector<std::vector<int>> ways = {
+        {0, 1, 2, 0, 2, 3, 0, 4, 5, 0, 5, 1},  // cut top left to bottom right, then the fringe
+        {0, 1, 3, 1, 2, 3, 0, 4, 5, 0, 5, 1},  // cut the other way
+        {0, 1, 2, 0, 4, 5, 0, 2, 3, 1, 6, 2},  // the halves apart
+        {2, 1, 0, 0, 3, 2, 1, 2, 6, 0, 5, 1},
+    };
+    auto pixels = [&] {
+        const auto* p = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(p, p + 100 * (surface->pitch / 4));
+    };
+    const struct {
+        engine::Color colour;
+        float width;
+    } looks[] = {{{0.9f, 0.6f, 0.2f, 1}, 30},
+                 {{0.2f, 0.9f, 0.6f, 1}, 30},
+                 {{0.2f, 0.9f, 0.6f, 0.7f}, 30},
+                 {{0.2f, 0.9f, 0.6f, 0.7f}, 34}};
+    for (const auto& look : looks) {
+        colour = look.colour;
+        width = look.width;
+        std::vector<DrawCommand> commands{Flat({0, 0, 100, 100}, {0.2f, 0.3f, 0.5f, 1})};
+        int n = 0;
+        for (const std::vector<int>& way : ways)
+            for (const float alpha : {1.0f, 0.55f}) {
+                commands.push_back(mesh(5.0f + 48.0f * static_cast<float>(n % 2),
+                                        8.0f + 23.0f * static_cast<float>(n / 2), alpha, way));
+                ++n;
+            }
+        renderer->keepScaledPictures = false;
+        Draw(commands);
+        const std::vector<Uint32> bySdl = pixels();
+        renderer->keepScaledPictures = true;
+        for (int frame = 0; frame < 2; ++frame) {
+            Draw(commands);
+            EXPECT_EQ(pixels(), bySdl)
+                << "frame " << frame << " of the look " << look.width << " wide, alpha " << look.colour.a;
+        }
+    }
+}
+
+// See-through flat shapes blended straight into the target picture land the pixels SDL's own fill lands:
+// shades and discs of many colours and strengths over a patchwork, cut by masks, leaving the picture, in a
+// viewport moved off the picture's corner.
+TEST_F(SdlRendererTest, SeeThroughFillsIntoTheTargetLandTheSamePixelsAsSdl) {
+    std::vector<DrawCommand> commands;
+    for (int i = 0; i < 25; ++i)
+        commands.push_back(
+            Flat({static_cast<float>(i % 5) * 20.0f, static_cast<float>(i / 5) * 20.0f, 20, 20},
+                 {static_cast<float>(i % 3) / 2.0f, static_cast<float>(i % 4) / 3.0f,
+                  static_cast<float>(i % 5) / 4.0f, i % 7 == 0 ? 0.5f : 1.0f}));
+    const engine::Color shades[] = {{0, 0, 0, 0.6f},           {1, 1, 1, 0.55f},
+                                    {0.9f, 0.6f, 0.2f, 0.3f},  {0.1f, 0.8f, 0.5f, 0.02f},
+                                    {1, 0.82f, 0.29f, 0.975f}, {0.5f, 0.5f, 1, 0.5f}};
+    const PixelRect places[] = {{0, 0, 100, 100},       {10.4f, 12.6f, 30.3f, 20.7f}, {60, 5, 10, 10},
+                                {-8.5f, 70.5f, 30, 40}, {40.2f, 40.7f, 22.6f, 22.6f}, {85, 85, 30, 30}};
+    for (int i = 0; i < 6; ++i) {
+        DrawCommand c = Flat(places[i], shades[i]);
+        if (i == 4) c.clip = {45.5f, 30.2f, 12.0f, 50.0f};  // cut by its mask
+        commands.push_back(c);
+    }
+    DrawList list;
+    list.commands = commands;
+    auto pixels = [&] {
+        const auto* p = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(p, p + 100 * (surface->pitch / 4));
+    };
+    for (const SDL_Rect viewport : {SDL_Rect{0, 0, 100, 100}, SDL_Rect{6, 3, 90, 94}}) {
+        renderer->Draw(list, viewport);
+        const std::vector<Uint32> bySdl = pixels();
+        app::desktop::SdlRenderer straight(sdl, surface);
+        straight.Draw(list, viewport);
+        const std::vector<Uint32> straightPixels = pixels();
+        int differing = 0;
+        std::string first;
+        for (std::size_t i = 0; i < bySdl.size(); ++i) {
+            if (straightPixels[i] == bySdl[i] || differing++ > 0) continue;
+            const SDL_Color want = At(static_cast<int>(i % 100), static_cast<int>(i / 100));
+            first = std::to_string(i % 100) + "," + std::to_string(i / 100) + " SDL " +
+                    std::to_string(want.r) + " " + std::to_string(want.g) + " " + std::to_string(want.b) +
+                    " " + std::to_string(want.a);
+        }
+        EXPECT_EQ(differing, 0) << "in a viewport at " << viewport.x << "," << viewport.y << ", first "
+                                << first;
+    }
+}
+
 TEST_F(SdlRendererTest, RadialFillsAndTextsDrawOnlyTheirShare) {
     DrawCommand pie = Flat({0, 0, 100, 50}, {1, 1, 0, 1});
     pie.type = engine::ui::ImageType::Filled;
