@@ -21,10 +21,9 @@ EventSystem*& Current() {
     return current;
 }
 
-// Whether the rect holds the world point (the tap carried onto its canvas). A rect scaled to nothing (a
-// button shrunk away) covers no point; its inverse would be degenerate.
-bool Inside(const RectTransform& rt, Vector3 world) {
-    const Vector3 local = rt.InverseTransformPoint(world);
+// Whether the rect holds the point, given in the rect's own space (the tap carried onto its canvas and down
+// to it). A rect scaled to nothing (a button shrunk away) covers no point; its inverse would be degenerate.
+bool Inside(const RectTransform& rt, Vector3 local) {
     if (!rt.rect().Contains({local.x, local.y})) return false;
     const Rect onScreen = EventSystem::ScreenRect(rt);
     return onScreen.width > 0.0f && onScreen.height > 0.0f;
@@ -32,33 +31,36 @@ bool Inside(const RectTransform& rt, Vector3 world) {
 
 // Walks the object's branch front to back (later children before earlier ones, children before their
 // parent), past inactive branches and branches whose mask the point misses, and offers each graphic under
-// the point that takes taps to visit; stops, returning false, when visit does.
+// the point that takes taps to visit; stops, returning false, when visit does. The point comes in the
+// parent's space and is carried down one level at a time.
 template <typename Visit>
-bool WalkFrontToBack(const GameObject& go, Vector3 world, Visit& visit) {
+bool WalkFrontToBack(const GameObject& go, Vector3 inParent, Visit& visit) {
     if (!go.activeInHierarchy()) return true;
+    const Vector3 local = go.transform()->FromParentSpace(inParent);
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
         const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform());
-        if (rt != nullptr && !Inside(*rt, world)) return true;
+        if (rt != nullptr && !Inside(*rt, local)) return true;
     }
     for (int i = go.childCount() - 1; i >= 0; --i) {
-        if (!WalkFrontToBack(*go.GetChild(i), world, visit)) return false;
+        if (!WalkFrontToBack(*go.GetChild(i), local, visit)) return false;
     }
-    const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->enabled() || !g->raycastTarget) continue;
+    return go.ForEachComponentBackward<Graphic>([&go, &local, &visit](Graphic* g) {
+        if (!g->enabled() || !g->raycastTarget) return true;
         const RectTransform* rt = g->rectTransform();
-        if (rt == nullptr || !Inside(*rt, world)) continue;
-        if (!CanvasGroup::GroupBlocksRaycasts(go)) continue;
-        if (!visit(g)) return false;
-    }
-    return true;
+        if (rt == nullptr || !Inside(*rt, local)) return true;
+        if (!CanvasGroup::GroupBlocksRaycasts(go)) return true;
+        return visit(g);
+    });
 }
 
 template <typename Visit>
 void RaycastFrontToBack(Vector2 screen, Visit&& visit) {
     for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
-        if (!WalkFrontToBack(*canvas->gameObject(), canvas->ScreenToWorld(screen), visit)) return;
+        const Vector3 world = canvas->ScreenToWorld(screen);
+        const Transform* above = canvas->transform()->parent();
+        if (!WalkFrontToBack(*canvas->gameObject(), above ? above->InverseTransformPoint(world) : world,
+                             visit))
+            return;
     }
 }
 
