@@ -33,10 +33,21 @@ bool Inside(const RectTransform& rt, Vector3 local) {
 // parent), past inactive branches and branches whose mask the point misses, and offers each graphic under
 // the point that takes taps to visit; stops, returning false, when visit does. The point comes in the
 // parent's space and is carried down one level at a time.
+// FromParentSpace, with the turn left out where there is none (most of the UI): the same point but perhaps
+// for the sign of a zero, which no containment test tells apart.
+Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
+    const Quaternion q = t.localRotation();
+    if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f) return t.FromParentSpace(inParent);
+    const Vector3 moved = inParent - t.localPosition();
+    const Vector3 scale = t.localScale();
+    if (scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f) return moved;
+    return t.FromParentSpace(inParent);
+}
+
 template <typename Visit>
 bool WalkFrontToBack(const GameObject& go, Vector3 inParent, Visit& visit) {
     if (!go.activeInHierarchy()) return true;
-    const Vector3 local = go.transform()->FromParentSpace(inParent);
+    const Vector3 local = CarriedDown(*go.transform(), inParent);
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
         const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform());
         if (rt != nullptr && !Inside(*rt, local)) return true;
