@@ -81,16 +81,6 @@ class GameObject final : public Object {
         }
         return out;
     }
-    // Visits the components of type T on this object, the last first, with no list made; stops when visit
-    // returns false (and returns false then).
-    template <typename T, typename F>
-    bool ForEachComponentBackward(F&& visit) const {
-        for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
-            if ((*it)->destroying_) continue;
-            if (T* t = detail::ComponentCast<T>(it->get()); t && !visit(t)) return false;
-        }
-        return true;
-    }
     // This object and its descendants; active ones only unless includeInactive.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -38,10 +38,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* p = parent();
-    return FromParentSpace(p ? p->InverseTransformPoint(world) : world);
-}
-
-Vector3 Transform::FromParentSpace(Vector3 inParent) const {
+    const Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
     return InverseScale(Quaternion::Inverse(localRotation_) * (inParent - localPosition()), localScale_);
 }
 

@@ -54,9 +54,6 @@ class Transform : public Component {
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
-    // A point in the parent's space carried into this transform's: InverseTransformPoint one level at a
-    // time, for walks down the tree.
-    Vector3 FromParentSpace(Vector3 inParent) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 

@@ -33,15 +33,21 @@ bool Inside(const RectTransform& rt, Vector3 local) {
 // parent), past inactive branches and branches whose mask the point misses, and offers each graphic under
 // the point that takes taps to visit; stops, returning false, when visit does. The point comes in the
 // parent's space and is carried down one level at a time.
-// FromParentSpace, with the turn left out where there is none (most of the UI): the same point but perhaps
-// for the sign of a zero, which no containment test tells apart.
+float SafeDiv(float a, float b) {
+    return b != 0.0f ? a / b : 0.0f;
+}
+
+// The point carried from the parent's space into the transform's: one level of InverseTransformPoint, the
+// same arithmetic, with the turn and the scale left out where there are none (most of the UI), which gives
+// the same point but perhaps for the sign of a zero, and no containment test tells those apart.
 Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
-    const Quaternion q = t.localRotation();
-    if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f) return t.FromParentSpace(inParent);
     const Vector3 moved = inParent - t.localPosition();
+    const Quaternion q = t.localRotation();
+    const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+    const Vector3 v = turned ? Quaternion::Inverse(q) * moved : moved;
     const Vector3 scale = t.localScale();
-    if (scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f) return moved;
-    return t.FromParentSpace(inParent);
+    if (scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f) return v;
+    return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
 }
 
 template <typename Visit>
@@ -55,13 +61,16 @@ bool WalkFrontToBack(const GameObject& go, Vector3 inParent, Visit& visit) {
     for (int i = go.childCount() - 1; i >= 0; --i) {
         if (!WalkFrontToBack(*go.GetChild(i), local, visit)) return false;
     }
-    return go.ForEachComponentBackward<Graphic>([&go, &local, &visit](Graphic* g) {
-        if (!g->enabled() || !g->raycastTarget) return true;
+    const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->enabled() || !g->raycastTarget) continue;
         const RectTransform* rt = g->rectTransform();
-        if (rt == nullptr || !Inside(*rt, local)) return true;
-        if (!CanvasGroup::GroupBlocksRaycasts(go)) return true;
-        return visit(g);
-    });
+        if (rt == nullptr || !Inside(*rt, local)) continue;
+        if (!CanvasGroup::GroupBlocksRaycasts(go)) continue;
+        if (!visit(g)) return false;
+    }
+    return true;
 }
 
 template <typename Visit>
