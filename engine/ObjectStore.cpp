@@ -632,12 +632,16 @@ std::unique_ptr<GameObject> ObjectStore::TakeFromSiblings(GameObject* go) {
 
 void ObjectStore::RefreshActivation(GameObject* go) {
     std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> changed;
-    auto walk = [&changed](auto& self, GameObject* node) -> void {
+    // Below an object whose state stays, every state stays too (each one follows its parent's): only the
+    // object asked about is looked under whatever it finds.
+    auto walk = [&changed, go](auto& self, GameObject* node) -> void {
         const bool parentActive = node->parent_ ? node->parent_->activeInHierarchy_ : true;
         const bool now = parentActive && node->activeSelf_;
         if (now != node->activeInHierarchy_) {
             node->activeInHierarchy_ = now;
             for (auto& c : node->components_) changed.emplace_back(c.get(), c->lifeToken());
+        } else if (node != go) {
+            return;
         }
         for (auto& child : node->children_) self(self, child.get());
     };
