@@ -147,14 +147,17 @@ WidgetLook LookAt(const std::string& path) {
 
 namespace {
 
+// Why a widget that is missing or hidden cannot be pressed; empty for a visible one.
+std::string Unseen(const WidgetLook& look) {
+    if (look.object == nullptr) return "missing: " + look.why;
+    return look.visible ? std::string() : look.why;
+}
+
 // AimAt on layouts that are already current.
 PressAim AimAtLaidOut(const std::string& path) {
     PressAim aim;
     const WidgetLook look = LookAt(path);
-    if (look.object == nullptr || !look.visible) {
-        aim.why = look.object == nullptr ? "missing: " + look.why : look.why;
-        return aim;
-    }
+    if (aim.why = Unseen(look); !look.visible) return aim;
     GameObject* target = look.object;
     const auto* rect = engine::detail::ComponentCast<engine::ui::RectTransform>(target->transform());
     if (rect == nullptr) {
@@ -197,6 +200,9 @@ PressAim AimAtLaidOut(const std::string& path) {
 }  // namespace
 
 PressAim AimAt(const std::string& path) {
+    // Whether the widget is there and shown does not hang on the layouts: only a widget that is gets them
+    // brought up to date (the start-up dialogs are looked for every few frames, and are mostly gone).
+    if (const WidgetLook look = LookAt(path); !look.visible) return PressAim{std::nullopt, Unseen(look)};
     engine::ui::Canvas::ForceUpdateCanvases();
     return AimAtLaidOut(path);
 }

@@ -44,6 +44,9 @@ struct Store {
     int destroyDepth = 0;
     bool startPending = false;
     std::vector<ObjectStore::StartCandidate> startCandidates;
+    // Kept between the times the list is brought up to date, so that doing it allocates nothing.
+    std::vector<Component*> scratch, scratchAdded, scratchLane;
+    std::vector<uint8_t> scratchRunnable;
 
     Store() {
         persistent.handle = -1;
@@ -363,23 +366,10 @@ struct ObjectStore::Lists {
         for (GameObject* m : marked) m->relist_ = 0;
         if (!inOrder) return false;
 
-        // The list from the first place on, the blocks put in and the nulls dropped.
+        // The list from the first place on, the blocks put in and the nulls dropped, as far as the places
+        // move: once every block is in and as many entries went in as were read, the rest of the list stands
+        // where it stood (its nulls kept), and its components are not touched.
         const std::size_t from = kept.front().at;
-        std::vector<Component*> tail;
-        tail.reserve(s.ordered.size() - from);
-        std::size_t next = 0;
-        std::size_t dropped = 0;
-        for (std::size_t i = from; i <= s.ordered.size(); ++i) {
-            for (; next < kept.size() && kept[next].at <= i; ++next) {
-                tail.insert(tail.end(), kept[next].components.begin(), kept[next].components.end());
-            }
-            if (i == s.ordered.size()) break;
-            if (s.ordered[i]) {
-                tail.push_back(s.ordered[i]);
-            } else {
-                ++dropped;
-            }
-        }
         // Each lane from its first member at or past that place, as it was (before the numbers change).
         std::size_t laneFrom[3];
         for (int h = 0; h < 3; ++h) {
@@ -398,28 +388,87 @@ struct ObjectStore::Lists {
             }
             laneFrom[h] = lo;
         }
-        s.ordered.resize(from);
-        s.holes -= dropped;
+        std::vector<Component*>& out = s.scratch;
+        out.clear();
+        std::size_t next = 0;
+        std::size_t read = from;
+        for (;; ++read) {
+            for (; next < kept.size() && kept[next].at <= read; ++next) {
+                out.insert(out.end(), kept[next].components.begin(), kept[next].components.end());
+            }
+            if (read == s.ordered.size()) break;
+            if (s.ordered[read]) {
+                out.push_back(s.ordered[read]);
+            } else {
+                --s.holes;
+            }
+            if (next == kept.size() && out.size() == read + 1 - from) {
+                ++read;
+                break;
+            }
+        }
+        // [from, read) of the list becomes out; past read nothing moves.
+        if (read == s.ordered.size()) {
+            s.ordered.resize(from + out.size());
+        }
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            Component* c = out[k];
+            c->orderIndex_ = static_cast<int32_t>(from + k);
+            s.ordered[from + k] = c;
+        }
+        // Each lane the same way: its members from laneFrom on in their (new) list order, the blocks' own
+        // merged in.
         for (int h = 0; h < 3; ++h) {
             ObjectStore::Lane& lane = s.lanes[h];
-            for (std::size_t k = laneFrom[h]; k < lane.components.size(); ++k) {
-                if (!lane.components[k]) --s.laneHoles[h];
-            }
-            lane.components.resize(laneFrom[h]);
-            lane.runnable.resize(laneFrom[h]);
-        }
-        for (Component* c : tail) {
-            c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
-            s.ordered.push_back(c);
-            for (int h = 0; h < 3; ++h) {
-                if (!(c->hooks_ & kHookBit[h])) {
-                    c->laneIndex_[h] = -1;
-                    continue;
+            std::vector<Component*>& added = s.scratchAdded;
+            added.clear();
+            for (const Block& b : kept) {
+                for (Component* c : b.components) {
+                    if (c->hooks_ & kHookBit[h]) {
+                        added.push_back(c);
+                    } else {
+                        c->laneIndex_[h] = -1;
+                    }
                 }
-                ObjectStore::Lane& lane = s.lanes[h];
-                c->laneIndex_[h] = static_cast<int32_t>(lane.components.size());
-                lane.components.push_back(c);
-                lane.runnable.push_back(RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
+            }
+            auto& members = s.scratchLane;
+            auto& bytes = s.scratchRunnable;
+            members.clear();
+            bytes.clear();
+            std::size_t j = 0;
+            std::size_t k = laneFrom[h];
+            const auto putAdded = [&](Component* c) {
+                members.push_back(c);
+                bytes.push_back(RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
+            };
+            for (;; ++k) {
+                if (k == lane.components.size()) {
+                    for (; j < added.size(); ++j) putAdded(added[j]);
+                    break;
+                }
+                Component* m = lane.components[k];
+                if (!m) {
+                    --s.laneHoles[h];
+                } else {
+                    for (; j < added.size() && added[j]->orderIndex_ < m->orderIndex_; ++j)
+                        putAdded(added[j]);
+                    members.push_back(m);
+                    bytes.push_back(lane.runnable[k]);
+                }
+                if (j == added.size() && members.size() == k + 1 - laneFrom[h]) {
+                    ++k;
+                    break;
+                }
+            }
+            if (k == lane.components.size()) {
+                lane.components.resize(laneFrom[h] + members.size());
+                lane.runnable.resize(laneFrom[h] + members.size());
+            }
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const std::size_t at = laneFrom[h] + i;
+                lane.components[at] = members[i];
+                lane.runnable[at] = bytes[i];
+                members[i]->laneIndex_[h] = static_cast<int32_t>(at);
             }
         }
         return true;
@@ -583,12 +632,16 @@ std::unique_ptr<GameObject> ObjectStore::TakeFromSiblings(GameObject* go) {
 
 void ObjectStore::RefreshActivation(GameObject* go) {
     std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> changed;
-    auto walk = [&changed](auto& self, GameObject* node) -> void {
+    // Below an object whose state stays, every state stays too (each one follows its parent's): only the
+    // object asked about is looked under whatever it finds.
+    auto walk = [&changed, go](auto& self, GameObject* node) -> void {
         const bool parentActive = node->parent_ ? node->parent_->activeInHierarchy_ : true;
         const bool now = parentActive && node->activeSelf_;
         if (now != node->activeInHierarchy_) {
             node->activeInHierarchy_ = now;
             for (auto& c : node->components_) changed.emplace_back(c.get(), c->lifeToken());
+        } else if (node != go) {
+            return;
         }
         for (auto& child : node->children_) self(self, child.get());
     };

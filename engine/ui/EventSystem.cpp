@@ -21,10 +21,9 @@ EventSystem*& Current() {
     return current;
 }
 
-// Whether the rect holds the world point (the tap carried onto its canvas). A rect scaled to nothing (a
-// button shrunk away) covers no point; its inverse would be degenerate.
-bool Inside(const RectTransform& rt, Vector3 world) {
-    const Vector3 local = rt.InverseTransformPoint(world);
+// Whether the rect holds the point, given in the rect's own space (the tap carried onto its canvas and down
+// to it). A rect scaled to nothing (a button shrunk away) covers no point; its inverse would be degenerate.
+bool Inside(const RectTransform& rt, Vector3 local) {
     if (!rt.rect().Contains({local.x, local.y})) return false;
     const Rect onScreen = EventSystem::ScreenRect(rt);
     return onScreen.width > 0.0f && onScreen.height > 0.0f;
@@ -32,23 +31,42 @@ bool Inside(const RectTransform& rt, Vector3 world) {
 
 // Walks the object's branch front to back (later children before earlier ones, children before their
 // parent), past inactive branches and branches whose mask the point misses, and offers each graphic under
-// the point that takes taps to visit; stops, returning false, when visit does.
+// the point that takes taps to visit; stops, returning false, when visit does. The point comes in the
+// parent's space and is carried down one level at a time.
+float SafeDiv(float a, float b) {
+    return b != 0.0f ? a / b : 0.0f;
+}
+
+// The point carried from the parent's space into the transform's: one level of InverseTransformPoint, the
+// same arithmetic, with the turn and the scale left out where there are none (most of the UI), which gives
+// the same point but perhaps for the sign of a zero, and no containment test tells those apart.
+Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
+    const Vector3 moved = inParent - t.localPosition();
+    const Quaternion q = t.localRotation();
+    const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+    const Vector3 v = turned ? Quaternion::Inverse(q) * moved : moved;
+    const Vector3 scale = t.localScale();
+    if (scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f) return v;
+    return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
+}
+
 template <typename Visit>
-bool WalkFrontToBack(const GameObject& go, Vector3 world, Visit& visit) {
+bool WalkFrontToBack(const GameObject& go, Vector3 inParent, Visit& visit) {
     if (!go.activeInHierarchy()) return true;
+    const Vector3 local = CarriedDown(*go.transform(), inParent);
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
         const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform());
-        if (rt != nullptr && !Inside(*rt, world)) return true;
+        if (rt != nullptr && !Inside(*rt, local)) return true;
     }
     for (int i = go.childCount() - 1; i >= 0; --i) {
-        if (!WalkFrontToBack(*go.GetChild(i), world, visit)) return false;
+        if (!WalkFrontToBack(*go.GetChild(i), local, visit)) return false;
     }
     const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->enabled() || !g->raycastTarget) continue;
         const RectTransform* rt = g->rectTransform();
-        if (rt == nullptr || !Inside(*rt, world)) continue;
+        if (rt == nullptr || !Inside(*rt, local)) continue;
         if (!CanvasGroup::GroupBlocksRaycasts(go)) continue;
         if (!visit(g)) return false;
     }
@@ -58,7 +76,11 @@ bool WalkFrontToBack(const GameObject& go, Vector3 world, Visit& visit) {
 template <typename Visit>
 void RaycastFrontToBack(Vector2 screen, Visit&& visit) {
     for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
-        if (!WalkFrontToBack(*canvas->gameObject(), canvas->ScreenToWorld(screen), visit)) return;
+        const Vector3 world = canvas->ScreenToWorld(screen);
+        const Transform* above = canvas->transform()->parent();
+        if (!WalkFrontToBack(*canvas->gameObject(), above ? above->InverseTransformPoint(world) : world,
+                             visit))
+            return;
     }
 }
 

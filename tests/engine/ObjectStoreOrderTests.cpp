@@ -183,3 +183,34 @@ TEST(ObjectStoreOrder, AMovedObjectIsCalledInItsNewPlace) {
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
 }
+
+// Listing again stops where the places stop moving: an object made in front takes the room one destroyed
+// behind it left, a moved one the room it left itself, and what comes after keeps its calls and its order.
+TEST(ObjectStoreOrder, ObjectsBehindAChangeKeepTheirPlaceAndTheirCalls) {
+    std::vector<std::string> calls;
+    class Caller : public Component {
+      public:
+        explicit Caller(std::vector<std::string>* calls) : calls_(calls) {}
+        void Update() override { calls_->push_back(name()); }
+
+      private:
+        std::vector<std::string>* calls_;
+    };
+    std::vector<GameObject*> row;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        row.push_back(GameObject::Create(name));
+        row.back()->AddComponent(std::make_unique<Caller>(&calls));
+    }
+    Runtime::Step(1.0 / 60);
+    DestroyImmediate(row[3]);  // "d" leaves a gap
+    GameObject* made = GameObject::Create("a1", row[0]->transform());
+    made->AddComponent(std::make_unique<Caller>(&calls));
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+    row[4]->transform()->SetParent(row[1]->transform());  // "e" moves ahead, under "b"
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+    Runtime::Step(1.0 / 60);
+    calls.clear();
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "a1", "b", "e", "c", "f"}));
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+}
