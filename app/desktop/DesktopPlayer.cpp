@@ -316,9 +316,11 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         // The picture is drawn again only when something on it changed, or the window needs it, and then
         // only where it changed.
         uint64_t shown = 0;
+        // The list is kept from frame to frame: only what changed is made again.
+        DrawListBuilder builder;
         const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
             if (input.minimised()) return;
-            const DrawList list = BuildDrawList();
+            const DrawList& list = builder.Build();
             if (!input.redraw && list.fingerprint == shown) return;
             // Only what changed is drawn again over the kept picture, unless the window lost it.
             if (input.redraw) renderer.Invalidate();

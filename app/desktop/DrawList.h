@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ struct DrawCommand {
     bool ellipsis = false;       // below that, the last line that fits ends in "…"
     bool bold = false;
     engine::ui::TextAnchor alignment = engine::ui::TextAnchor::UpperLeft;
-    const engine::ui::Graphic* source = nullptr;  // the graphic drawn, valid while the frame lasts
+    const engine::ui::Graphic* source = nullptr;  // the graphic drawn, valid while the list lasts
     // Polygons: the corners in window pixels, in order around the face.
     std::vector<engine::Vector2> points;
     // Meshes: triangles by vertex index.
@@ -83,7 +85,31 @@ struct DrawLayers {
     std::vector<std::string> roomCanvases;
 };
 
-// Walks the loaded scenes for the engine's current screen size (engine::Screen). Layouts are rebuilt first.
+// Builds the draw list frame after frame and keeps it between frames: a graphic or a room object whose
+// inputs are all as they were (its own fields, its place and every place above it, the clip and fade from
+// above, the canvas scale, the screen and the camera) gives the commands it gave last time, neither placed,
+// copied nor hashed again. The list comes out command for command as a fresh BuildDrawList makes it.
+class DrawListBuilder {
+  public:
+    DrawListBuilder();
+    ~DrawListBuilder();
+    DrawListBuilder(const DrawListBuilder&) = delete;
+    DrawListBuilder& operator=(const DrawListBuilder&) = delete;
+
+    // Walks the loaded scenes for the engine's current screen size (engine::Screen). Layouts are rebuilt
+    // first. The list stays valid until the next Build.
+    const DrawList& Build(const DrawLayers& layers = {});
+    // The list of the last Build, handed over (the next Build makes everything anew).
+    DrawList Take();
+    // How many commands of the last Build were made anew; the rest were kept from the one before.
+    std::size_t made() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// A fresh list, nothing kept: what the screen shows now.
 DrawList BuildDrawList();
 DrawList BuildDrawList(const DrawLayers& layers);
 // Changes whenever anything about the command changes: equal values draw the same pixels at the same place.

@@ -249,7 +249,9 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     clip_ = {0, 0, viewport.w, viewport.h};
     limited_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    DrawCommands(list);
+    part_.clear();
+    for (const DrawCommand& c : list.commands) part_.push_back(&c);
+    DrawCommands(part_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     EvictUnused();
     DrawStats stats;
@@ -331,6 +333,7 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
     if (!same || !software_) {
         // A graphics card's back buffer is not kept between frames: it draws everything, cheaply.
         const DrawStats stats = Draw(list, viewport);
+        lastArea_ = {0, 0, viewport.w, viewport.h};
         if (software_) {
             kept_.clear();
             for (const DrawCommand& c : list.commands) kept_.push_back({FingerprintOf(c), Bounds(c)});
@@ -342,31 +345,57 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
     ++frame_;
     calls_ = 0;
     // What differs: commands gone or new (a moved or changed one is both), and those now drawn in another
-    // order than before among the ones kept.
-    std::vector<Kept> now;
-    now.reserve(list.commands.size());
-    for (const DrawCommand& c : list.commands) now.push_back({FingerprintOf(c), Bounds(c)});
-    std::unordered_map<uint64_t, std::vector<std::size_t>> before;
-    for (std::size_t i = kept_.size(); i-- > 0;) before[kept_[i].fingerprint].push_back(i);
-    std::vector<bool> matched(kept_.size(), false);
+    // order than before among the ones kept. A kept command is matched with the earliest unmatched one of
+    // the last frame with its fingerprint, and stands where it stood. The runs the two lists begin and end
+    // with alike match one to one; only what lies between them is looked up.
+    const std::size_t count = list.commands.size();
+    std::vector<Kept>& now = now_;
+    now.resize(count);
+    std::size_t head = 0;
+    while (head < count && head < kept_.size() &&
+           FingerprintOf(list.commands[head]) == kept_[head].fingerprint) {
+        now[head] = kept_[head];
+        ++head;
+    }
+    std::size_t end = 0;  // alike at the end
+    while (end < count - head && end < kept_.size() - head &&
+           FingerprintOf(list.commands[count - 1 - end]) == kept_[kept_.size() - 1 - end].fingerprint) {
+        now[count - 1 - end] = kept_[kept_.size() - 1 - end];
+        ++end;
+    }
+    const std::size_t oldEnd = kept_.size() - end;
+    byFingerprint_.clear();
+    for (std::size_t i = head; i < oldEnd; ++i)
+        byFingerprint_.push_back({kept_[i].fingerprint, static_cast<uint32_t>(i)});
+    std::sort(byFingerprint_.begin(), byFingerprint_.end());
+    taken_.assign(byFingerprint_.size(), 0);
+    matched_.assign(kept_.size(), 1);
+    for (std::size_t i = head; i < oldEnd; ++i) matched_[i] = 0;
     SDL_Rect changed{};
     std::size_t latest = 0;
     bool any = false;
-    for (const Kept& k : now) {
-        auto it = before.find(k.fingerprint);
-        if (it == before.end() || it->second.empty()) {
-            changed = Union(changed, k.bounds);
+    for (std::size_t i = head; i < count - end; ++i) {
+        const DrawCommand& c = list.commands[i];
+        const uint64_t fingerprint = FingerprintOf(c);
+        const auto first = std::lower_bound(byFingerprint_.begin(), byFingerprint_.end(),
+                                            std::pair<uint64_t, uint32_t>{fingerprint, 0});
+        const std::size_t group = static_cast<std::size_t>(first - byFingerprint_.begin());
+        const std::size_t next = group + (group < taken_.size() ? taken_[group] : 0);
+        if (next >= byFingerprint_.size() || byFingerprint_[next].first != fingerprint) {
+            now[i] = {fingerprint, Bounds(c)};
+            changed = Union(changed, now[i].bounds);
             continue;
         }
-        const std::size_t was = it->second.back();
-        it->second.pop_back();
-        matched[was] = true;
-        if (any && was < latest) changed = Union(changed, k.bounds);
+        ++taken_[group];
+        const std::size_t was = byFingerprint_[next].second;
+        matched_[was] = 1;
+        now[i] = {fingerprint, kept_[was].bounds};  // the same command covers the same pixels
+        if (any && was < latest) changed = Union(changed, now[i].bounds);
         latest = std::max(latest, was);
         any = true;
     }
-    for (std::size_t i = 0; i < kept_.size(); ++i)
-        if (!matched[i]) changed = Union(changed, kept_[i].bounds);
+    for (std::size_t i = head; i < oldEnd; ++i)
+        if (!matched_[i]) changed = Union(changed, kept_[i].bounds);
     const SDL_Rect screen{0, 0, viewport.w, viewport.h};
     SDL_Rect area{};
     if (changed.w > 0 && changed.h > 0 && SDL_IntersectRect(&changed, &screen, &area)) {
@@ -394,16 +423,16 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
         SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_);
         limited_ = true;
         limit_ = area;
-        DrawList part;
-        part.commands.reserve(list.commands.size());
+        part_.clear();
         for (std::size_t i = 0; i < list.commands.size(); ++i)
-            if (now[i].bounds.w > 0 && Meets(now[i].bounds, area)) part.commands.push_back(list.commands[i]);
-        DrawCommands(part);
+            if (now[i].bounds.w > 0 && Meets(now[i].bounds, area)) part_.push_back(&list.commands[i]);
+        DrawCommands(part_);
         limited_ = false;
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     EvictUnused();
-    kept_ = std::move(now);
+    std::swap(kept_, now_);
+    lastArea_ = area;
     DrawStats stats;
     stats.drawCalls = calls_;
     stats.milliseconds =
@@ -411,9 +440,9 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
     return stats;
 }
 
-void SdlRenderer::DrawCommands(const DrawList& list) {
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
-        const DrawCommand& c = list.commands[i];
+void SdlRenderer::DrawCommands(const std::vector<const DrawCommand*>& commands) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = *commands[i];
         if (c.clip.empty()) continue;
         exact_ = !limited_ || ClipsExactly(c);
         SetClip(c.clip);
@@ -424,10 +453,10 @@ void SdlRenderer::DrawCommands(const DrawList& list) {
             case DrawKind::Polygon: {
                 // The faces of the room go out together: one call for a run of faces under the same clip.
                 std::size_t end = i + 1;
-                while (end < list.commands.size() && list.commands[end].kind == DrawKind::Polygon &&
-                       list.commands[end].clip == c.clip)
+                while (end < commands.size() && commands[end]->kind == DrawKind::Polygon &&
+                       commands[end]->clip == c.clip)
                     ++end;
-                DrawPolygons(list.commands, i, end);
+                DrawPolygons(commands, i, end);
                 i = end - 1;
                 break;
             }
@@ -1446,11 +1475,12 @@ void SdlRenderer::EvictUnused() {
     }
 }
 
-void SdlRenderer::DrawPolygons(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end) {
+void SdlRenderer::DrawPolygons(const std::vector<const DrawCommand*>& commands, std::size_t begin,
+                               std::size_t end) {
     std::vector<SDL_Vertex>& vertices = polygonVertices_;
     vertices.clear();
     for (std::size_t i = begin; i < end; ++i) {
-        const DrawCommand& c = commands[i];
+        const DrawCommand& c = *commands[i];
         if (c.points.size() < 3) continue;
         const SDL_Color color{static_cast<Uint8>(std::clamp(c.color.r, 0.0f, 1.0f) * 255.0f + 0.5f),
                               static_cast<Uint8>(std::clamp(c.color.g, 0.0f, 1.0f) * 255.0f + 0.5f),

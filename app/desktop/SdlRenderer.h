@@ -44,6 +44,9 @@ class SdlRenderer {
     DrawStats DrawChanges(const DrawList& list, const SDL_Rect& viewport);
     // The target's picture is lost (a resized or uncovered window): the next DrawChanges draws everything.
     void Invalidate() { kept_.clear(); }
+    // The viewport pixels the last DrawChanges drew again over the kept picture (empty when none); after it
+    // drew everything, the whole viewport.
+    SDL_Rect changedArea() const { return lastArea_; }
     // What Draw clears to: opaque black, or see-through for a picture of the interface alone.
     bool clearTransparent = false;
 
@@ -87,14 +90,14 @@ class SdlRenderer {
         uint64_t fingerprint = 0;
         SDL_Rect bounds{};  // viewport pixels the command may touch
     };
-    void DrawCommands(const DrawList& list);
+    void DrawCommands(const std::vector<const DrawCommand*>& commands);
     // The viewport pixels a command may touch, and whether clipping it further leaves the rest of its pixels
     // as they are (SDL scales a copy its clip cuts from a cut source, so such a copy is drawn whole).
     SDL_Rect Bounds(const DrawCommand& c);
     bool ClipsExactly(const DrawCommand& c) const;
     void DrawImage(const DrawCommand& c);
     // Faces [begin, end) of the list, all under one clip, in one call.
-    void DrawPolygons(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end);
+    void DrawPolygons(const std::vector<const DrawCommand*>& commands, std::size_t begin, std::size_t end);
     void DrawText(const DrawCommand& c);
     // The text broken into lines at a size; then shrunk until it fits (down to its smallest size), and cut
     // with "…" where it asks for that.
@@ -200,6 +203,13 @@ class SdlRenderer {
     SDL_Rect limit_{};  // while drawing changes: the changed area every exact command is cut to
     std::vector<Kept> kept_;
     SDL_Rect keptViewport_{};
+    // DrawChanges' working lists, kept so that a frame allocates nothing.
+    std::vector<Kept> now_;
+    std::vector<std::pair<uint64_t, uint32_t>> byFingerprint_;
+    std::vector<uint32_t> taken_;
+    std::vector<char> matched_;
+    std::vector<const DrawCommand*> part_;
+    SDL_Rect lastArea_{};
     SDL_Rect viewport_{};  // where the list is drawn, in target pixels
     int targetW_ = 0, targetH_ = 0;
     std::vector<SDL_Vertex> polygonVertices_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PixelTarget.h"
 #include "app/desktop/DrawList.h"
 #include "app/desktop/SdlRenderer.h"
 #include "engine/Camera.h"
@@ -26,30 +27,7 @@ namespace {
 using engine::GameObject;
 using engine::ui::RectTransform;
 
-// One picture drawn off screen with the software renderer, as the window's is.
-struct Target {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<app::desktop::SdlRenderer> renderer;
-    Target(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<app::desktop::SdlRenderer>(sdl);
-    }
-    ~Target() {
-        renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
-    }
-    std::vector<uint32_t> Pixels() const {
-        SDL_RenderFlush(sdl);
-        std::vector<uint32_t> out;
-        for (int y = 0; y < surface->h; ++y)
-            for (int x = 0; x < surface->w; ++x)
-                out.push_back(static_cast<const uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x]);
-        return out;
-    }
-};
+using Target = desktoptest::PixelTarget;
 
 class DirtyRedraw : public ::testing::TestWithParam<int> {
   protected:
