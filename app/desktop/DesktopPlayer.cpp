@@ -172,6 +172,25 @@ double ClampFrameDelta(double seconds) {
     return std::min(seconds, kMaxFrameDelta);
 }
 
+PresentArea AreaToPresent(const Viewport& viewport, const Viewport& changed) {
+    PresentArea area;
+    if (changed.w <= 0 || changed.h <= 0) return area;
+    if (changed.x <= 0 && changed.y <= 0 && changed.x + changed.w >= viewport.w &&
+        changed.y + changed.h >= viewport.h) {
+        area.whole = true;
+        return area;
+    }
+    const int x0 = std::max(0, changed.x), y0 = std::max(0, changed.y);
+    const int x1 = std::min(viewport.w, changed.x + changed.w),
+              y1 = std::min(viewport.h, changed.y + changed.h);
+    if (x1 > x0 && y1 > y0) area.rect = {viewport.x + x0, viewport.y + y0, x1 - x0, y1 - y0};
+    return area;
+}
+
+bool DrawnThisFrame(int64_t frame, int64_t lastInput) {
+    return frame - lastInput <= kLivelyFrames || frame % 2 == 0;
+}
+
 bool DisplayPresent() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -318,14 +337,30 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         uint64_t shown = 0;
         // The list is kept from frame to frame: only what changed is made again.
         DrawListBuilder builder;
+        // The software renderer draws into the window's own picture, so only its changed part need go to
+        // the display.
+        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // The frame of the last input: a window left alone draws less often.
+        int64_t lastInput = 0;
         const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
             if (input.minimised()) return;
+            if (!input.redraw && !DrawnThisFrame(summary.run.frames, lastInput)) return;
             const DrawList& list = builder.Build();
             if (!input.redraw && list.fingerprint == shown) return;
             // Only what changed is drawn again over the kept picture, unless the window lost it.
             if (input.redraw) renderer.Invalidate();
             record.Add(renderer.DrawChanges(list, SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h}));
-            SDL_RenderPresent(sdl);
+            const SDL_Rect changed = renderer.changedArea();
+            const PresentArea area =
+                AreaToPresent(viewport, Viewport{changed.x, changed.y, changed.w, changed.h});
+            if (!software || area.whole) {
+                SDL_RenderPresent(sdl);
+            } else if (area.rect.w > 0) {
+                const SDL_Rect rect{area.rect.x, area.rect.y, area.rect.w, area.rect.h};
+                // A window picture lost (resized, say) is handed over whole by the renderer instead.
+                if (SDL_RenderFlush(sdl) != 0 || SDL_UpdateWindowSurfaceRects(window, &rect, 1) != 0)
+                    SDL_RenderPresent(sdl);
+            }
             shown = list.fingerprint;
             input.redraw = false;
         });
@@ -340,7 +375,11 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         if (options.consent) answerer.emplace(*options.consent, options.verbose);
         while (!engine::Runtime::hasQuit() && !StopRequested()) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) input.Handle(e);
+            while (SDL_PollEvent(&e)) {
+                input.Handle(e);
+                // Keys, text, the mouse, touches and game pads are the player's input.
+                if (e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) lastInput = summary.run.frames;
+            }
             if (input.resized) {
                 input.resized = false;
                 resize();

@@ -26,6 +26,19 @@ double ClampFrameDelta(double seconds);
 // Whether the environment names a display for a window.
 bool DisplayPresent();
 
+// What a drawn frame hands to the display: the window pixels the drawing changed (the viewport's changed
+// part moved into the window), or the whole window when the viewport was drawn whole (its bars with it).
+struct PresentArea {
+    bool whole = false;
+    Viewport rect;  // when not whole; empty when nothing changed
+};
+PresentArea AreaToPresent(const Viewport& viewport, const Viewport& changed);
+// Frames the window keeps drawing at 60 a second after the last input; past them, with no input, the
+// picture is drawn on every other frame (the game still steps every frame).
+constexpr int64_t kLivelyFrames = 120;
+// Whether frame `frame` is drawn when the last input came at frame `lastInput`.
+bool DrawnThisFrame(int64_t frame, int64_t lastInput);
+
 struct DesktopSummary {
     RunSummary run;
     int64_t framesDrawn = 0;  // frames the picture changed and was drawn again

@@ -55,6 +55,45 @@ TEST(DesktopPlayer, FrameDeltaIsClampedSoAStallIsOneFrame) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(app::desktop::ClampFrameDelta(c.in), c.out) << c.in;
 }
 
+TEST(DesktopPlayer, OnlyTheChangedPartOfTheViewportGoesToTheDisplay) {
+    using app::desktop::AreaToPresent;
+    const Viewport bars{320, 0, 360, 640};  // a wide window: bars left and right
+    const struct {
+        Viewport viewport, changed;
+        bool whole;
+        Viewport shown;
+    } cases[] = {
+        {{0, 0, 360, 640}, {10, 20, 30, 40}, false, {10, 20, 30, 40}},      // part of a window with no bars
+        {bars, {10, 20, 30, 40}, false, {330, 20, 30, 40}},                 // moved past the bar on the left
+        {{0, 180, 360, 640}, {0, 600, 360, 40}, false, {0, 780, 360, 40}},  // below the bar on top
+        {bars, {-5, 630, 20, 30}, false, {320, 630, 15, 10}},               // cut to the viewport
+        {bars, {0, 0, 360, 640}, true, {}},    // drawn whole: the bars go with it
+        {bars, {-1, -1, 400, 700}, true, {}},  // more than whole
+        {bars, {0, 0, 0, 0}, false, {}},       // nothing drawn: nothing shown
+        {bars, {400, 0, 10, 10}, false, {}},   // all outside
+    };
+    for (const auto& c : cases) {
+        const app::desktop::PresentArea area = AreaToPresent(c.viewport, c.changed);
+        EXPECT_EQ(area.whole, c.whole) << c.changed.x << "," << c.changed.y;
+        EXPECT_EQ(area.rect, c.shown) << c.changed.x << "," << c.changed.y;
+    }
+}
+
+TEST(DesktopPlayer, AWindowLeftAloneDrawsEveryOtherFrameAndInputBringsEveryFrameBack) {
+    using app::desktop::DrawnThisFrame;
+    using app::desktop::kLivelyFrames;
+    int drawn = 0;
+    for (int64_t frame = 1; frame <= kLivelyFrames; ++frame) drawn += DrawnThisFrame(frame, 0) ? 1 : 0;
+    EXPECT_EQ(drawn, kLivelyFrames) << "every frame while input is recent";
+    drawn = 0;
+    for (int64_t frame = kLivelyFrames + 1; frame <= kLivelyFrames + 60; ++frame)
+        drawn += DrawnThisFrame(frame, 0) ? 1 : 0;
+    EXPECT_EQ(drawn, 30) << "every other frame when left alone";
+    const int64_t input = 1001;  // an odd frame: the next one is drawn whatever its number
+    for (int64_t frame = input; frame <= input + kLivelyFrames; ++frame)
+        EXPECT_TRUE(DrawnThisFrame(frame, input)) << frame;
+}
+
 // Runs the built tapcast with no display at all, as CI does.
 // Its output goes to log when given.
 int RunTapcast(const std::string& args, const fs::path& log = "/dev/null") {

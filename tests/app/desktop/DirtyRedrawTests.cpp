@@ -99,6 +99,14 @@ TEST_P(DirtyRedraw, DrawingOnlyTheChangesGivesTheSamePixelsAsDrawingEverything) 
         if (frame > 0 && some.drawCalls < all.drawCalls) ++drawnLess;
         const std::vector<uint32_t> now = whole.Pixels();
         ASSERT_EQ(changes.Pixels(), now) << "frame " << frame << " at " << width << " px wide";
+        // Only the changed area goes to the display: every pixel that differs from the last frame lies in it.
+        const SDL_Rect area = changes.renderer->changedArea();
+        for (int i = 0; frame > 0 && i < width * height; ++i) {
+            const SDL_Point p{i % width, i / width};
+            if (now[static_cast<std::size_t>(i)] == last[static_cast<std::size_t>(i)]) continue;
+            ASSERT_TRUE(SDL_PointInRect(&p, &area))
+                << "frame " << frame << ": pixel " << p.x << "," << p.y << " changed outside the area shown";
+        }
         if (now != last) ++moved;
         last = now;
     }
