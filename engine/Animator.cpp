@@ -155,8 +155,24 @@ void Animator::OnDisable() {
 
 void Animator::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
     if (Live().empty()) return;
-    // Event handlers may disable or destroy animators while others still wait their turn.
-    std::vector<Ref<Animator>> snapshot(Live().begin(), Live().end());
+    // Event handlers may disable or destroy animators while others still wait their turn. The list of
+    // them is kept from frame to frame, so a frame allocates nothing (a nested call takes its own).
+    static std::vector<Ref<Animator>> kept;
+    static bool walking = false;
+    std::vector<Ref<Animator>> own;
+    std::vector<Ref<Animator>>& snapshot = walking ? own : kept;
+    snapshot.assign(Live().begin(), Live().end());
+    const bool outer = !walking;
+    walking = true;
+    struct Done {
+        bool outer;
+        std::vector<Ref<Animator>>& list;
+        ~Done() {
+            if (!outer) return;
+            list.clear();
+            walking = false;
+        }
+    } done{outer, snapshot};
     for (const Ref<Animator>& ref : snapshot) {
         Animator* a = ref.get();
         if (!a || !a->listed_) continue;

@@ -37,6 +37,11 @@ struct Store {
     // Keys set or deleted since the last successful save.
     std::set<std::string, std::less<>> dirty;
     bool clearAll = false;
+    // The statements every save runs, prepared once per open store (finalized before it closes).
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
 };
 
 Store& S() {
@@ -54,6 +59,32 @@ bool Exec(sqlite3* db, const char* sql, std::string* message = nullptr) {
     if (rc != SQLITE_OK && message) *message = err ? err : sqlite3_errstr(rc);
     sqlite3_free(err);
     return rc == SQLITE_OK;
+}
+
+// The statement kept in *slot, prepared on first use; null (with the reason in *message) when it cannot be.
+sqlite3_stmt* Kept(sqlite3* db, sqlite3_stmt** slot, const char* sql, std::string* message) {
+    if (!*slot && sqlite3_prepare_v2(db, sql, -1, slot, nullptr) != SQLITE_OK) {
+        *message = sqlite3_errmsg(db);
+        sqlite3_finalize(*slot);
+        *slot = nullptr;
+    }
+    return *slot;
+}
+
+// Runs a kept statement to its end and leaves it ready (and unbound) for the next time.
+bool StepKept(sqlite3* db, sqlite3_stmt* stmt, std::string* message) {
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) *message = sqlite3_errmsg(db);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+void FinalizeKept(Store& s) {
+    for (sqlite3_stmt** slot : {&s.begin, &s.commit, &s.upsert, &s.remove}) {
+        sqlite3_finalize(*slot);
+        *slot = nullptr;
+    }
 }
 
 bool IsDamaged(int rc) {
@@ -355,6 +386,7 @@ void Preferences::Close() {
     if (S().db) {
         // Everything committed moves from the write-ahead log into the file itself, so a copy of the file
         // alone is the whole store.
+        FinalizeKept(S());
         sqlite3_wal_checkpoint_v2(S().db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_close(S().db);
     }
@@ -514,22 +546,21 @@ bool Preferences::Save(std::string* error) {
         if (s.dirty.empty() && !s.clearAll) return true;
         sqlite3* db = s.db;
         std::string message;
-        bool ok = Exec(db, "BEGIN IMMEDIATE", &message);
-        Statement upsert;
-        Statement remove;
+        sqlite3_stmt* begin = Kept(db, &s.begin, "BEGIN IMMEDIATE", &message);
+        bool ok = begin && StepKept(db, begin, &message);
         if (ok && s.clearAll) ok = Exec(db, "DELETE FROM prefs", &message);
+        sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* remove = nullptr;
         if (ok) {
-            ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
-                                    -1, &upsert.stmt, nullptr) == SQLITE_OK &&
-                 sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove.stmt, nullptr) ==
-                     SQLITE_OK;
-            if (!ok) message = sqlite3_errmsg(db);
+            upsert = Kept(db, &s.upsert,
+                          "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &message);
+            remove = upsert ? Kept(db, &s.remove, "DELETE FROM prefs WHERE key = ?1", &message) : nullptr;
+            ok = upsert && remove;
         }
         for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
             const std::string& key = *it;
             const auto found = s.values.find(key);
-            sqlite3_stmt* stmt = found == s.values.end() ? remove.stmt : upsert.stmt;
-            sqlite3_reset(stmt);
+            sqlite3_stmt* stmt = found == s.values.end() ? remove : upsert;
             sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (found != s.values.end()) {
                 const Value& v = found->second;
@@ -544,15 +575,12 @@ bool Preferences::Save(std::string* error) {
                     sqlite3_bind_double(stmt, 3, static_cast<double>(std::get<float>(v)));
                 }
             }
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                ok = false;
-                message = sqlite3_errmsg(db);
-            }
+            ok = StepKept(db, stmt, &message);
         }
-        sqlite3_finalize(upsert.stmt);
-        sqlite3_finalize(remove.stmt);
-        upsert.stmt = remove.stmt = nullptr;
-        if (ok) ok = Exec(db, "COMMIT", &message);
+        if (ok) {
+            sqlite3_stmt* commit = Kept(db, &s.commit, "COMMIT", &message);
+            ok = commit && StepKept(db, commit, &message);
+        }
         if (!ok) {
             // The changes stay marked, so the next save tries them again.
             if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");

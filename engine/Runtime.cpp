@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Debug.h"
@@ -92,6 +96,26 @@ constexpr int kFixedLane = 0;
 constexpr int kUpdateLane = 1;
 constexpr int kLateLane = 2;
 
+// True when the 64 bytes from p are all 0.
+inline bool BlockIsZero(const uint8_t* p) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+#else
+    uint64_t any = 0;
+    for (std::size_t k = 0; k < 64; k += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, p + k, sizeof word);
+        any |= word;
+    }
+    return any == 0;
+#endif
+}
+
 void SavePreferences(const char* when) {
     std::string error;
     if (!Preferences::Save(&error))
@@ -133,19 +157,18 @@ void Runtime::RunLane(int hook) {
         if (!ok && lane.components[i] == c) c->SetEnabled(false);
     };
     // The lists keep their size during the walk; a component destroyed meanwhile reads 0 / null. Most slots
-    // belong to components that sleep (hidden popups), so eight bytes of nothing are passed over at once.
+    // belong to components that sleep (hidden popups), so a block of 64 bytes of nothing is passed over at
+    // once.
+    constexpr std::size_t kBlock = 64;
     const std::size_t n = lane.runnable.size();
+    const uint8_t* bytes = lane.runnable.data();
     std::size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t word = 0;
-            std::memcpy(&word, lane.runnable.data() + i, sizeof word);
-            if (word == 0) {
-                i += 8;
-                continue;
-            }
+        if (i + kBlock <= n && BlockIsZero(bytes + i)) {
+            i += kBlock;
+            continue;
         }
-        for (const std::size_t end = std::min(i + 8, n); i < end; ++i) {
+        for (const std::size_t end = std::min(i + kBlock, n); i < end; ++i) {
             if (lane.runnable[i]) run(i);
         }
     }

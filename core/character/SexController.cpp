@@ -3,6 +3,8 @@
 #include <array>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "data/catalogues/FemaleFaceSettings.h"
 #include "data/save/InfoDataWrapper.h"
@@ -312,12 +314,13 @@ void StreamerFigureView::LateUpdate() {
     engine::Animator& a = *animator;
     const float activity = a.HasParameter("activity") ? a.GetFloat("activity") : 0.0f;
     const float click = a.HasParameter("Click") ? a.GetFloat("Click") : 0.0f;
-    const bool boring = a.HasParameter("IsBoring") && a.GetCurrentStateInfo(0).name.rfind("Boring", 0) == 0;
-    const bool angry = a.GetCurrentStateInfo(0).IsName("Angry");
+    const engine::AnimatorStateInfo state = a.GetCurrentStateInfo(0);
+    const bool boring = a.HasParameter("IsBoring") && state.name.rfind("Boring", 0) == 0;
+    const bool angry = state.IsName("Angry");
     // Leaning towards the desk with activity, a nod per click, slumped while bored, shaking when angry.
     float lean = -8.0f - 18.0f * activity - 10.0f * click;
     if (boring) lean = 14.0f;
-    const float shake = angry ? 6.0f * std::sin(a.GetCurrentStateInfo(0).normalizedTime * 40.0f) : 0.0f;
+    const float shake = angry ? 6.0f * std::sin(state.normalizedTime * 40.0f) : 0.0f;
     // Bored, the streamer leans back and turns away from the desk.
     body->SetLocalEulerAngles({lean, boring ? 35.0f : 0.0f, shake});
     // Eyebrows, eyes and mouth are pictures on the face, one per emotion, so every emotion shows.
@@ -328,8 +331,16 @@ void StreamerFigureView::LateUpdate() {
         auto* r = part->gameObject()->GetComponent<engine::Renderer>();
         const int emotion = static_cast<int>(part->currentEmotion);
         if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
-        const std::string picture = std::string("Face/") + what + "_" + kEmotionNames[emotion];
-        if (r->material().mainTexture != picture) r->material().mainTexture = picture;
+        // "Face/<part>_<emotion>", compared in place: most frames the picture is already the right one.
+        const std::string_view prefix = "Face/";
+        const std::string_view part_name = what;
+        const std::string_view emotion_name = kEmotionNames[static_cast<std::size_t>(emotion)];
+        const std::string_view shown = r->material().mainTexture;
+        if (shown.size() == prefix.size() + part_name.size() + 1 + emotion_name.size() &&
+            shown.starts_with(prefix) && shown.substr(prefix.size(), part_name.size()) == part_name &&
+            shown[prefix.size() + part_name.size()] == '_' && shown.ends_with(emotion_name))
+            return;
+        r->material().mainTexture = std::string(prefix) + what + "_" + kEmotionNames[emotion];
     };
     facePicture(eyebrows, "eyebrows");
     facePicture(eyes, "eyes");
