@@ -84,7 +84,8 @@ class KeptDrawList : public ::testing::Test {
         return go;
     }
     static RectTransform* Of(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-    static GameObject* Shape(const char* mesh, engine::Transform* parent, engine::Vector3 at, engine::Color color) {
+    static GameObject* Shape(const char* mesh, engine::Transform* parent, engine::Vector3 at,
+                             engine::Color color) {
         GameObject* go = GameObject::Create(mesh, parent);
         go->transform()->SetLocalPosition(at);
         go->transform()->SetLocalEulerAngles({10, 25, 0});
@@ -97,8 +98,8 @@ class KeptDrawList : public ::testing::Test {
 
 }  // namespace
 
-// A room with a figure under a parent, a canvas under a faded holder with a rounded panel, a shadowed counter,
-// a faded group, a mask, a bar and a row of items; then one change after another, each compared.
+// A room with a figure under a parent, a canvas under a faded holder with a rounded panel, a shadowed
+// counter, a faded group, a mask, a bar and a row of items; then one change after another, each compared.
 TEST_F(KeptDrawList, EveryKindOfChangeIsMadeAgainAndNothingElse) {
     GameObject* camera = GameObject::Create("Camera");
     camera->AddComponent<engine::Camera>()->fieldOfView = 52.0f;
@@ -134,7 +135,8 @@ TEST_F(KeptDrawList, EveryKindOfChangeIsMadeAgainAndNothingElse) {
     frame->AddComponent<engine::ui::Image>()->color = {0.35f, 0.3f, 0.5f, 1};
     auto* mask = frame->AddComponent<engine::ui::Mask>();
     mask->SetEnabled(false);
-    Rect("Strip", frame, {40, 0}, {300, 20})->AddComponent<engine::ui::Image>()->color = {0.95f, 0.35f, 0.55f, 1};
+    Rect("Strip", frame, {40, 0}, {300, 20})->AddComponent<engine::ui::Image>()->color = {0.95f, 0.35f, 0.55f,
+                                                                                          1};
     auto* bar = Rect("Bar", canvas, {0, -120}, {280, 18})->AddComponent<engine::ui::Image>();
     bar->type = engine::ui::ImageType::Filled;
     bar->fillMethod = engine::ui::FillMethod::Horizontal;
@@ -158,16 +160,28 @@ TEST_F(KeptDrawList, EveryKindOfChangeIsMadeAgainAndNothingElse) {
         {"nothing", [] {}},
         {"a text", [&] { counter->text = "1137 coins"; }},
         {"a text's fade", [&] { counter->color.a = 0.5f; }},
-        {"a parent's place", [&] { Of(panelObject)->SetAnchoredPosition({10, 160}); }},
-        {"a parent's size", [&] { Of(panelObject)->SetSizeDelta({280, 100}); }},
+        {"a parent's place",
+         [&] {
+             Of(panelObject)->SetAnchoredPosition({10, 160});
+         }},
+        {"a parent's size",
+         [&] {
+             Of(panelObject)->SetSizeDelta({280, 100});
+         }},
         {"a parent's turn and scale",
          [&] {
              panelObject->transform()->SetLocalEulerAngles({0, 0, 4});
              panelObject->transform()->SetLocalScale({0.9f, 0.9f, 1});
          }},
         {"a rounded panel's corners", [&] { panel->SetRadius(4); }},
-        {"a rounded panel's colour", [&] { panel->color = {0.5f, 0.2f, 0.2f, 1}; }},
-        {"a shadow's offset", [&] { shadow->effectDistance = {3, -3}; }},
+        {"a rounded panel's colour",
+         [&] {
+             panel->color = {0.5f, 0.2f, 0.2f, 1};
+         }},
+        {"a shadow's offset",
+         [&] {
+             shadow->effectDistance = {3, -3};
+         }},
         {"a shadow switched off", [&] { shadow->SetEnabled(false); }},
         {"a hidden object", [&] { label->gameObject()->SetActive(false); }},
         {"the object shown again", [&] { label->gameObject()->SetActive(true); }},
@@ -178,24 +192,47 @@ TEST_F(KeptDrawList, EveryKindOfChangeIsMadeAgainAndNothingElse) {
         {"a group above the canvas", [&] { outer->alpha = 0.6f; }},
         {"a group that ignores those above", [&] { fade->ignoreParentGroups = true; }},
         {"a mask switched on", [&] { mask->SetEnabled(true); }},
-        {"the masked frame moved", [&] { Of(frame)->SetAnchoredPosition({-30, -60}); }},
+        {"the masked frame moved",
+         [&] {
+             Of(frame)->SetAnchoredPosition({-30, -60});
+         }},
         {"a bar's fill", [&] { bar->SetFillAmount(0.7f); }},
         {"siblings' order", [&] { items[0]->transform()->SetSiblingIndex(2); }},
-        {"an object under another parent", [&] { items[1]->transform()->SetParent(other->transform(), false); }},
+        {"an object under another parent",
+         [&] { items[1]->transform()->SetParent(other->transform(), false); }},
         {"an object destroyed and another made",
          [&] {
              engine::DestroyImmediate(items[2]);
              Rect("New", row, {40, 0}, {70, 40})->AddComponent<engine::ui::Image>()->color = {1, 1, 1, 1};
          }},
-        {"a graphic added", [&] { other->AddComponent<engine::ui::Image>()->color = {0.1f, 0.1f, 0.1f, 1}; }},
-        {"the figure walking", [&] { body->transform()->SetPosition({-0.6f, -0.5f, 5}); }},
-        {"the figure's head turning", [&] { head->transform()->SetLocalEulerAngles({10, 60, 5}); }},
-        {"a room object's colour", [&] { head->GetComponent<engine::Renderer>()->material().color = {1, 0, 0, 1}; }},
+        {"a graphic added",
+         [&] {
+             other->AddComponent<engine::ui::Image>()->color = {0.1f, 0.1f, 0.1f, 1};
+         }},
+        {"the figure walking",
+         [&] {
+             body->transform()->SetPosition({-0.6f, -0.5f, 5});
+         }},
+        {"the figure's head turning",
+         [&] {
+             head->transform()->SetLocalEulerAngles({10, 60, 5});
+         }},
+        {"a room object's colour",
+         [&] {
+             head->GetComponent<engine::Renderer>()->material().color = {1, 0, 0, 1};
+         }},
         {"a room object switched off", [&] { head->GetComponent<engine::Renderer>()->SetEnabled(false); }},
-        {"a marker's picture", [&] { marker->GetComponent<engine::Renderer>()->material().mainTexture = "avatar_0"; }},
-        {"the camera moving", [&] { camera->transform()->SetPosition({0.3f, 0.2f, -0.5f}); }},
+        {"a marker's picture",
+         [&] { marker->GetComponent<engine::Renderer>()->material().mainTexture = "avatar_0"; }},
+        {"the camera moving",
+         [&] {
+             camera->transform()->SetPosition({0.3f, 0.2f, -0.5f});
+         }},
         {"the camera's field of view", [&] { camera->GetComponent<engine::Camera>()->fieldOfView = 45.0f; }},
-        {"the canvas's holder moving", [&] { holder->transform()->SetPosition({5, 0, 0}); }},
+        {"the canvas's holder moving",
+         [&] {
+             holder->transform()->SetPosition({5, 0, 0});
+         }},
         {"a bigger screen", [&] { engine::Screen::SetResolution(405, 720); }},
         {"nothing once more", [] {}},
     };
@@ -232,16 +269,14 @@ class KeptDrawListInGame : public ::testing::Test {
 // (the income, the camera's shake), the upgrades popup sliding in and out.
 TEST_F(KeptDrawListInGame, EveryFrameOfTheMainScreenIsTheOneAFreshListGives) {
     Comparison compare;
-    // Two renderers draw the room's cards of this scene a few pixels apart even from one list, so here the
-    // lists are compared command for command; the pixels are compared on the scene above.
-    compare.pixels = false;
     int frames = 0, madeSome = 0;
     std::size_t made = 0, listed = 0;
     std::string first;
     const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
         ++frames;
         const std::string differences = compare.Differences();
-        if (!differences.empty() && first.empty()) first = "frame " + std::to_string(frames) + ": " + differences;
+        if (!differences.empty() && first.empty())
+            first = "frame " + std::to_string(frames) + ": " + differences;
         madeSome += compare.builder.made() > 0 ? 1 : 0;
         made += compare.builder.made();
         listed += compare.builder.Build().commands.size();
