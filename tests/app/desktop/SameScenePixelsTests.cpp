@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../InProcessGame.h"
+#include "BuildPaths.h"
 #include "PixelTarget.h"
 #include "app/desktop/DrawList.h"
 #include "engine/Screen.h"
@@ -80,4 +83,19 @@ TEST_F(SameScenePixels, TheMainScreenAndTheUpgradesPopupDrawTheSameEveryTime) {
     inprocess::Press("MainGame/UI/CanvasMain/BottomPanel/UpgradeButtons/UpgradeButton");
     inprocess::Frames(60);
     ExpectTheSamePixels("the upgrades popup");
+}
+
+// The image library's dashed strokes read memory they never set, so a picture that asks for one comes out a
+// little different at every load: our pictures draw their dashes as shapes of their own.
+TEST(SamePicturePixels, NoPictureAsksForADashedStroke) {
+    const std::filesystem::path sprites = std::filesystem::path(TAPCAST_ASSETS_DIR) / "sprites";
+    int read = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream file(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text.find("stroke-dasharray"), std::string::npos) << entry.path() << " asks for dashes";
+        ++read;
+    }
+    EXPECT_GT(read, 0) << "pictures under " << sprites;
 }
