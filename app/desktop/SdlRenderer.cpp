@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -501,30 +505,52 @@ bool SdlRenderer::BlendBoxes(const SDL_Rect* boxes, int count, const engine::Col
     const unsigned a = Byte(color.a), keep = 255u - a;
     const unsigned r = Byte(color.r) * a / 255u, g = Byte(color.g) * a / 255u, b = Byte(color.b) * a / 255u;
     const bool alpha = f.Amask != 0;
-    // Over a large area each byte of a pixel goes through a table of that channel's 256 answers.
-    const bool tables = SDL_BYTEORDER == SDL_LIL_ENDIAN && f.Rshift % 8 == 0 && f.Gshift % 8 == 0 &&
-                        f.Bshift % 8 == 0 && f.Ashift % 8 == 0;
-    long long pixels = 0;
-    for (int i = 0; i < count; ++i) pixels += static_cast<long long>(boxes[i].w) * boxes[i].h;
-    if (tables && pixels >= 4096) {
-        std::array<std::array<Uint8, 256>, 4> answer{};  // by byte within the pixel; zero for an unused byte
+    // Where each channel is a whole byte, the pixels are worked a byte at a time, sixteen bytes at a step,
+    // with the same sums: v * keep / 255 is (t + 1 + (t >> 8)) >> 8 for t = v * keep, exactly, for every
+    // byte.
+    const bool bytes = SDL_BYTEORDER == SDL_LIL_ENDIAN && f.Rshift % 8 == 0 && f.Gshift % 8 == 0 &&
+                       f.Bshift % 8 == 0 && f.Ashift % 8 == 0;
+    if (bytes) {
+        std::array<Uint16, 16> keeps{}, adds{};  // by byte of four pixels; zero for an unused byte
         const std::pair<Uint32, unsigned> channels[4] = {
             {f.Rshift, r}, {f.Gshift, g}, {f.Bshift, b}, {f.Ashift, a}};
         for (int k = 0; k < (alpha ? 4 : 3); ++k)
-            for (unsigned v = 0; v < 256; ++v)
-                answer[channels[k].first / 8][v] = static_cast<Uint8>(keep * v / 255u + channels[k].second);
+            for (unsigned p = 0; p < 4; ++p) {
+                keeps[p * 4 + channels[k].first / 8] = static_cast<Uint16>(keep);
+                adds[p * 4 + channels[k].first / 8] = static_cast<Uint16>(channels[k].second);
+            }
+        const auto blend = [&](Uint8* bytesOf, int j) {
+            const unsigned t = static_cast<unsigned>(keeps[static_cast<std::size_t>(j)]) * bytesOf[j];
+            bytesOf[j] = static_cast<Uint8>(((t + 1u + (t >> 8)) >> 8) + adds[static_cast<std::size_t>(j)]);
+        };
         for (int i = 0; i < count; ++i) {
             SDL_Rect box{boxes[i].x + viewport_.x, boxes[i].y + viewport_.y, std::max(boxes[i].w, 1),
                          std::max(boxes[i].h, 1)};
             if (!SDL_IntersectRect(&box, &area, &box)) continue;
             for (int y = box.y; y < box.y + box.h; ++y) {
                 Uint8* row = static_cast<Uint8*>(target_->pixels) + y * target_->pitch + box.x * 4;
-                for (int x = 0; x < box.w * 4; x += 4) {
-                    row[x] = answer[0][row[x]];
-                    row[x + 1] = answer[1][row[x + 1]];
-                    row[x + 2] = answer[2][row[x + 2]];
-                    row[x + 3] = answer[3][row[x + 3]];
+                const int length = box.w * 4;
+                int x = 0;
+#ifdef __SSE2__
+                const __m128i keepLanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keeps.data()));
+                const __m128i addLanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(adds.data()));
+                const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+                const auto sums = [&](__m128i v) {
+                    const __m128i t = _mm_mullo_epi16(v, keepLanes);
+                    return _mm_add_epi16(
+                        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8),
+                        addLanes);
+                };
+                for (; x + 16 <= length; x += 16) {
+                    auto* at = reinterpret_cast<__m128i*>(row + x);
+                    const __m128i v = _mm_loadu_si128(at);
+                    _mm_storeu_si128(at, _mm_packus_epi16(sums(_mm_unpacklo_epi8(v, zero)),
+                                                          sums(_mm_unpackhi_epi8(v, zero))));
                 }
+#endif
+                for (; x + 16 <= length; x += 16)
+                    for (int j = 0; j < 16; ++j) blend(row + x, j);
+                for (int j = 0; x + j < length; ++j) blend(row + x, j);
             }
         }
         if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);

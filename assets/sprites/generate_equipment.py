@@ -8,8 +8,8 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keep the sprites folder free of caches
-from svgkit import (HIGHLIGHT, OUTLINE, TIER_DARK, TIERS, circle, ellipse, glow, line, path, rect, star, write,
-                    HERE)
+from svgkit import (HIGHLIGHT, OUTLINE, TIER_DARK, TIERS, circle, dashed_ring, ellipse, glow, line, path, rect, star,
+                    write, HERE)
 
 BODY = "#3A2F5E"
 SCREEN_OFF = "#1E1838"
@@ -137,8 +137,7 @@ def stage(kind, s, last):
 def none(kind):
     """Nothing bought yet: the kind's shape as a faint shadow in a dashed ring, so the spot reads as empty."""
     body = KINDS[kind]("#3A2F5E", "#2A1F47", {"lights": False, "extra": False, "antennas": 1})
-    return (f'<g opacity="0.35">{body}</g>' + circle(64, 64, 44, "none", False,
-            f'stroke="{HIGHLIGHT}" stroke-width="4" stroke-dasharray="10 8" opacity="0.4"'))
+    return (f'<g opacity="0.35">{body}</g>' + dashed_ring(64, 64, 44, 10, 8, f'stroke="{HIGHLIGHT}" stroke-width="4" opacity="0.4"'))
 
 
 def main():

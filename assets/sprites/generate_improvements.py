@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keep the sprites folder free of caches
-from svgkit import HERE, HIGHLIGHT, circle, ellipse, line, path, rect, star, write
+from svgkit import HERE, HIGHLIGHT, circle, dashed_line, ellipse, line, path, rect, star, write
 
 GREY, GREEN, BLUE, VIOLET, GOLD, RED, ORANGE, BROWN = ("#9AA0A6", "#4CD964", "#3FA9F5", "#A66BFF", "#FFD24A",
                                                        "#FF5A6E", "#FF9F1C", "#8A5A3A")
@@ -70,7 +70,7 @@ PICTURES = {
     "posters_3_1": posters(ORANGE, BLUE),
     "posters_3_2": posters(VIOLET, GREEN),
     "kover": rect(12, 40, 104, 72, RED, 8) + rect(22, 50, 84, 52, ORANGE, 4, False) +
-    path("M22 76 L106 76", "none", False, f'stroke="{GOLD}" stroke-width="6" stroke-dasharray="8 6"'),
+    dashed_line(22, 76, 106, 8, 6, f'stroke="{GOLD}" stroke-width="6"'),
     "grib": path("M16 64 Q16 18 64 18 Q112 18 112 64 Z", RED) + rect(48, 62, 32, 48, "#FFF3D6", 10) +
     circle(44, 40, 8, HIGHLIGHT, False) + circle(78, 32, 6, HIGHLIGHT, False) + circle(92, 50, 5, HIGHLIGHT, False),
     "dendy": console(GREY, RED, 2),

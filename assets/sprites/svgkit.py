@@ -49,6 +49,29 @@ def path(d, fill, stroke=True, extra=""):
     return f'<path d="{d}" fill="{fill}" {s} {extra}/>'
 
 
+def dashed_ring(cx, cy, r, dash, gap, extra=""):
+    """A ring of dashes, each its own arc. The image library's dashed strokes read memory they never set, so a
+    stroke-dasharray picture comes out a little different at every load: dashes are drawn as shapes instead."""
+    count = max(1, round(2 * math.pi * r / (dash + gap)))
+    step = 2 * math.pi / count
+    sweep = step * dash / (dash + gap)
+    d = ""
+    for i in range(count):
+        a0, a1 = i * step, i * step + sweep
+        d += (f"M{cx + r * math.cos(a0):.2f} {cy + r * math.sin(a0):.2f} "
+              f"A{r:g} {r:g} 0 0 1 {cx + r * math.cos(a1):.2f} {cy + r * math.sin(a1):.2f} ")
+    return f'<path d="{d.strip()}" fill="none" {extra}/>'
+
+
+def dashed_line(x1, y, x2, dash, gap, extra=""):
+    """A level line of dashes, each its own segment (see dashed_ring)."""
+    d, x = "", x1
+    while x < x2:
+        d += f"M{x:g} {y:g} L{min(x + dash, x2):g} {y:g} "
+        x += dash + gap
+    return f'<path d="{d.strip()}" fill="none" {extra}/>'
+
+
 def line(x1, y1, x2, y2, color=OUTLINE, width=3):
     return (f'<line x1="{x1:g}" y1="{y1:g}" x2="{x2:g}" y2="{y2:g}" stroke="{color}" '
             f'stroke-width="{width}" stroke-linecap="round"/>')

@@ -269,9 +269,6 @@ class KeptDrawListInGame : public ::testing::Test {
 // (the income, the camera's shake), the upgrades popup sliding in and out.
 TEST_F(KeptDrawListInGame, EveryFrameOfTheMainScreenIsTheOneAFreshListGives) {
     Comparison compare;
-    // Two renderers draw the room's cards of this scene a few pixels apart even from one list, so here the
-    // lists are compared command for command; the pixels are compared on the scene above.
-    compare.pixels = false;
     int frames = 0, madeSome = 0;
     std::size_t made = 0, listed = 0;
     std::string first;

@@ -1,0 +1,101 @@
+// The same scene always gives the same pixels: two renderers reading the same pictures, and one renderer
+// drawing one list twice, agree pixel for pixel, so screenshots of a screen compare from run to run.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../InProcessGame.h"
+#include "BuildPaths.h"
+#include "PixelTarget.h"
+#include "app/desktop/DrawList.h"
+#include "engine/Screen.h"
+
+namespace {
+
+using app::desktop::BuildDrawList;
+using app::desktop::DrawList;
+
+// How many pixels differ, and where the first one is.
+std::string Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width) {
+    if (a.size() != b.size()) return "pictures of different sizes";
+    std::size_t count = 0, first = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && count++ == 0) first = i;
+    if (count == 0) return {};
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(first % width) + ", " +
+           std::to_string(first / width);
+}
+
+// Memory taken, written and given back, as the game's other work does between two loads of a picture: what
+// the image library reads without setting it then differs from one load to the next.
+void StirTheHeap(unsigned char fill) {
+    for (std::size_t size : {std::size_t{1} << 16, std::size_t{1} << 20, std::size_t{3} << 20}) {
+        auto block = std::make_unique<unsigned char[]>(size);
+        for (std::size_t i = 0; i < size; i += 64) block[i] = fill;
+        volatile unsigned char sink = block[size / 2];
+        (void)sink;
+    }
+}
+
+class SameScenePixels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(Dir()));
+        inprocess::Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
+        inprocess::Frames(30);
+    }
+    void TearDown() override { inprocess::ShutDown(Dir()); }
+    static std::filesystem::path Dir() {
+        return std::filesystem::temp_directory_path() / ("tapcast-same-pixels-" + std::to_string(getpid()));
+    }
+    // The scene's list drawn by two fresh renderers and once more by the first.
+    static void ExpectTheSamePixels(const char* screen) {
+        const DrawList list = BuildDrawList();
+        const int w = engine::Screen::width(), h = engine::Screen::height();
+        const SDL_Rect viewport{0, 0, w, h};
+        desktoptest::PixelTarget first(w, h);
+        StirTheHeap(0x5A);
+        first.renderer->Draw(list, viewport);
+        const std::vector<uint32_t> once = first.Pixels();
+        desktoptest::PixelTarget second(w, h);
+        StirTheHeap(0xC3);
+        second.renderer->Draw(list, viewport);
+        EXPECT_EQ(Differences(once, second.Pixels(), w), "") << screen << ": two renderers";
+        first.renderer->Draw(list, viewport);
+        EXPECT_EQ(Differences(once, first.Pixels(), w), "") << screen << ": one renderer drawing twice";
+    }
+};
+
+}  // namespace
+
+// The main screen of a new player (the room's empty spots show their dashed "nothing here yet" rings, the
+// streamer in front), then the upgrades popup opened by its button over it.
+TEST_F(SameScenePixels, TheMainScreenAndTheUpgradesPopupDrawTheSameEveryTime) {
+    ExpectTheSamePixels("the main screen");
+    inprocess::Press("MainGame/UI/CanvasMain/BottomPanel/UpgradeButtons/UpgradeButton");
+    inprocess::Frames(60);
+    ExpectTheSamePixels("the upgrades popup");
+}
+
+// The image library's dashed strokes read memory they never set, so a picture that asks for one comes out a
+// little different at every load: our pictures draw their dashes as shapes of their own.
+TEST(SamePicturePixels, NoPictureAsksForADashedStroke) {
+    const std::filesystem::path sprites = std::filesystem::path(TAPCAST_ASSETS_DIR) / "sprites";
+    int read = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream file(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text.find("stroke-dasharray"), std::string::npos) << entry.path() << " asks for dashes";
+        ++read;
+    }
+    EXPECT_GT(read, 0) << "pictures under " << sprites;
+}
