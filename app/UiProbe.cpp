@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/HitTestEach.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -153,48 +154,69 @@ std::string Unseen(const WidgetLook& look) {
     return look.visible ? std::string() : look.why;
 }
 
-// AimAt on layouts that are already current.
-PressAim AimAtLaidOut(const std::string& path) {
+// An aim up to its hit test: the widget, the handler a tap on it reaches and the centre the tap goes to;
+// the why when it fails before that.
+struct AimSetup {
     PressAim aim;
+    engine::Component* handler = nullptr;
+    engine::Vector2 centre;
+};
+
+AimSetup SetUpAim(const std::string& path) {
+    AimSetup setup;
+    PressAim& aim = setup.aim;
     const WidgetLook look = LookAt(path);
-    if (aim.why = Unseen(look); !look.visible) return aim;
+    if (aim.why = Unseen(look); !look.visible) return setup;
     GameObject* target = look.object;
     const auto* rect = engine::detail::ComponentCast<engine::ui::RectTransform>(target->transform());
     if (rect == nullptr) {
         aim.why = "not a UI widget (it has no rectangle on a canvas)";
-        return aim;
+        return setup;
     }
     engine::Component* handler = ClickHandlerFor(target);
     if (handler == nullptr) {
         aim.why = "not interactable: nothing on it or above it takes a tap";
-        return aim;
+        return setup;
     }
     if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
         s && !s->IsInteractable()) {
         aim.why = "not interactable: " + Quote(PathOf(*handler->gameObject())) + " is switched off";
-        return aim;
+        return setup;
     }
     if (engine::ui::EventSystem::current() == nullptr) {
         aim.why = "no event system takes taps in this scene";
-        return aim;
+        return setup;
     }
     const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*rect).center();
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(engine::Screen::width()) ||
         centre.y > static_cast<float>(engine::Screen::height())) {
         aim.why = "off screen: its centre is at " + Point(centre);
-        return aim;
+        return setup;
     }
-    engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(centre);
+    setup.handler = handler;
+    setup.centre = centre;
+    return setup;
+}
+
+// The aim finished with what the hit test at its centre found.
+PressAim Finish(AimSetup setup, engine::ui::Graphic* hit) {
+    PressAim& aim = setup.aim;
     if (hit == nullptr) {
-        aim.why = "nothing at its centre " + Point(centre) + " takes the tap";
-        return aim;
+        aim.why = "nothing at its centre " + Point(setup.centre) + " takes the tap";
+    } else if (ClickHandlerFor(hit->gameObject()) != setup.handler) {
+        aim.why = "covered by " + Quote(PathOf(*hit->gameObject())) + " at its centre " + Point(setup.centre);
+    } else {
+        aim.point = setup.centre;
     }
-    if (ClickHandlerFor(hit->gameObject()) != handler) {
-        aim.why = "covered by " + Quote(PathOf(*hit->gameObject())) + " at its centre " + Point(centre);
-        return aim;
-    }
-    aim.point = centre;
     return aim;
+}
+
+// AimAt on layouts that are already current.
+PressAim AimAtLaidOut(const std::string& path) {
+    AimSetup setup = SetUpAim(path);
+    if (setup.handler == nullptr) return setup.aim;
+    engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(setup.centre);
+    return Finish(std::move(setup), hit);
 }
 
 }  // namespace
@@ -224,9 +246,22 @@ std::vector<std::string> PressablePaths() {
         const auto* s = go.GetComponent<engine::ui::Selectable>();
         if (s && s->enabled() && s->IsInteractable()) candidates.push_back(PathOf(go));
     });
+    // Every candidate's hit test in one walk down the canvases.
+    std::vector<std::size_t> aimed;
+    std::vector<AimSetup> setups;
+    std::vector<engine::Vector2> centres;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        AimSetup setup = SetUpAim(candidates[i]);
+        if (setup.handler == nullptr) continue;
+        aimed.push_back(i);
+        centres.push_back(setup.centre);
+        setups.push_back(std::move(setup));
+    }
+    const std::vector<engine::ui::Graphic*> hits = engine::ui::RaycastEach(centres);
     std::vector<std::string> paths;
-    for (std::string& path : candidates) {
-        if (AimAtLaidOut(path).point) paths.push_back(std::move(path));
+    for (std::size_t k = 0; k < aimed.size(); ++k) {
+        if (hits[k] != nullptr && ClickHandlerFor(hits[k]->gameObject()) == setups[k].handler)
+            paths.push_back(std::move(candidates[aimed[k]]));
     }
     return paths;
 }

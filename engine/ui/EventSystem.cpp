@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/HitTestEach.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -84,6 +85,52 @@ void RaycastFrontToBack(Vector2 screen, Visit&& visit) {
     }
 }
 
+// A point of RaycastEach still looking for its graphic: its number and where it is in the current space.
+struct Probe {
+    std::size_t index;
+    Vector3 local;
+};
+
+// WalkFrontToBack for every probe at once: each probe takes the first graphic a walk of its own would stop
+// at. The probes come in the parent's space; those answered here are dropped from the list, so the walk
+// stops as soon as every point has its answer. False when none is left.
+bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, std::vector<Graphic*>& hits) {
+    if (!go.activeInHierarchy()) return true;
+    std::vector<Probe> here;
+    here.reserve(probes.size());
+    for (const Probe& p : probes) here.push_back({p.index, CarriedDown(*go.transform(), p.local)});
+    if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
+        if (const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform()))
+            std::erase_if(here, [rt](const Probe& p) { return !Inside(*rt, p.local); });
+    }
+    const auto dropAnswered = [&hits](std::vector<Probe>& list) {
+        std::erase_if(list, [&hits](const Probe& p) { return hits[p.index] != nullptr; });
+    };
+    for (int i = go.childCount() - 1; i >= 0 && !here.empty(); --i) {
+        if (!WalkFrontToBackEach(*go.GetChild(i), here, hits)) here.clear();
+        dropAnswered(here);
+    }
+    if (!here.empty()) {
+        const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
+        int blocks = -1;  // whether the object's groups let taps through, once asked
+        for (auto it = graphics.rbegin(); it != graphics.rend() && !here.empty(); ++it) {
+            Graphic* g = *it;
+            if (!g->enabled() || !g->raycastTarget) continue;
+            const RectTransform* rt = g->rectTransform();
+            if (rt == nullptr) continue;
+            for (const Probe& p : here) {
+                if (!Inside(*rt, p.local)) continue;
+                if (blocks < 0) blocks = CanvasGroup::GroupBlocksRaycasts(go) ? 1 : 0;
+                if (blocks == 0) break;
+                hits[p.index] = g;
+            }
+            dropAnswered(here);
+        }
+    }
+    dropAnswered(probes);
+    return !probes.empty();
+}
+
 // The first component on the object or above it that handles I, enabled and on an active object.
 template <typename I>
 Component* HandlerFor(GameObject* object) {
@@ -147,6 +194,22 @@ Graphic* EventSystem::Raycast(Vector2 screen) {
         return false;
     });
     return hit;
+}
+
+std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points) {
+    std::vector<Graphic*> hits(points.size(), nullptr);
+    for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
+        std::vector<Probe> probes;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (hits[i] != nullptr) continue;
+            const Vector3 world = canvas->ScreenToWorld(points[i]);
+            const Transform* above = canvas->transform()->parent();
+            probes.push_back({i, above ? above->InverseTransformPoint(world) : world});
+        }
+        if (probes.empty()) break;
+        WalkFrontToBackEach(*canvas->gameObject(), probes, hits);
+    }
+    return hits;
 }
 
 Rect EventSystem::ScreenRect(const RectTransform& rect) {

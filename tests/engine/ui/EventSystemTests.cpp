@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HitTestEach.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -223,3 +224,35 @@ TEST(EventSystem, DraggingAScrollRectMovesItsContentWithinBoundsAndClicksNothing
 }
 
 }  // namespace
+
+TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
+    Canvas* back = MakeCanvas("Back", 0);
+    Canvas* front = MakeCanvas("Front", 3);
+    MakeImage("Floor", back->transform(), {0, 0}, {300, 500});
+    RectTransform* panel = MakeImage("Panel", back->transform(), {-60, 40}, {160, 160});
+    MakeImage("Child", panel, {30, 30}, {60, 60});
+    RectTransform* glass = MakeImage("Glass", back->transform(), {60, -40}, {120, 120});
+    glass->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    RectTransform* viewport = MakeImage("Viewport", front->transform(), {0, -150}, {80, 80});
+    viewport->gameObject()->AddComponent<Mask>();
+    viewport->GetComponent<Image>()->raycastTarget = false;
+    MakeImage("Masked", viewport, {0, 0}, {300, 300});
+    RectTransform* turned = MakeImage("Turned", front->transform(), {90, 150}, {70, 30});
+    turned->SetLocalEulerAngles({0, 0, 30});
+    MakeImage("Hidden", front->transform(), {0, 0}, {400, 400})->gameObject()->SetActive(false);
+
+    std::vector<Vector2> points;
+    for (float x = -20; x <= 740; x += 23) {
+        for (float y = -20; y <= 1300; y += 37) points.push_back({x, y});
+    }
+    const std::vector<Graphic*> hits = RaycastEach(points);
+    ASSERT_EQ(hits.size(), points.size());
+    int hitCount = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(hits[i], EventSystem::Raycast(points[i])) << points[i].x << "," << points[i].y;
+        if (hits[i] != nullptr) ++hitCount;
+    }
+    EXPECT_GT(hitCount, 0);
+    EXPECT_LT(hitCount, static_cast<int>(points.size()));
+    EXPECT_TRUE(RaycastEach({}).empty());
+}
