@@ -3,6 +3,7 @@
 // location's main screen; and the world emptied again afterwards, so the next case in the same process starts
 // from nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,5 +103,23 @@ inline void ShutDown(const std::filesystem::path& dir) {
     engine::Preferences::Close();
     std::filesystem::remove_all(dir);
 }
+
+// A fresh game booted in this process and played past the streamer choice onto the main screen; each case
+// gets its own data folder, named after the fixture and the process.
+class MainScreenGame : public ::testing::Test {
+  protected:
+    explicit MainScreenGame(const std::string& name)
+        : dir_(std::filesystem::temp_directory_path() /
+               ("tapcast-" + name + "-" + std::to_string(::getpid()))) {}
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(BootToLocation(dir_));
+        Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
+        Frames(30);
+    }
+    void TearDown() override { ShutDown(dir_); }
+
+  private:
+    std::filesystem::path dir_;
+};
 
 }  // namespace inprocess

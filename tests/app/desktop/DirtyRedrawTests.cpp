@@ -24,6 +24,7 @@
 
 namespace {
 
+using desktoptest::Rect;
 using engine::GameObject;
 using engine::ui::RectTransform;
 
@@ -31,17 +32,7 @@ using Target = desktoptest::PixelTarget;
 
 class DirtyRedraw : public ::testing::TestWithParam<int> {
   protected:
-    void TearDown() override {
-        for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-            engine::DestroyImmediate(root);
-    }
-    static GameObject* Rect(const char* name, GameObject* parent, engine::Vector2 at, engine::Vector2 size) {
-        GameObject* go = GameObject::Create<RectTransform>(name, parent->transform());
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetAnchoredPosition(at);
-        rt->SetSizeDelta(size);
-        return go;
-    }
+    void TearDown() override { desktoptest::DestroyAllRoots(); }
 };
 
 // A room with a figure walking across it under panels, a counter whose text changes and a bar that fills:

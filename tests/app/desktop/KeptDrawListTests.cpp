@@ -35,6 +35,7 @@ using app::desktop::BuildDrawList;
 using app::desktop::CommandFingerprint;
 using app::desktop::DrawList;
 using app::desktop::DrawListBuilder;
+using desktoptest::Rect;
 using engine::GameObject;
 using engine::ui::RectTransform;
 
@@ -72,16 +73,8 @@ class KeptDrawList : public ::testing::Test {
   protected:
     void SetUp() override { engine::Screen::SetResolution(360, 640); }
     void TearDown() override {
-        for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-            engine::DestroyImmediate(root);
+        desktoptest::DestroyAllRoots();
         engine::Screen::SetResolution(360, 640);
-    }
-    static GameObject* Rect(const char* name, GameObject* parent, engine::Vector2 at, engine::Vector2 size) {
-        GameObject* go = GameObject::Create<RectTransform>(name, parent->transform());
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetAnchoredPosition(at);
-        rt->SetSizeDelta(size);
-        return go;
     }
     static RectTransform* Of(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
     static GameObject* Shape(const char* mesh, engine::Transform* parent, engine::Vector3 at,
@@ -250,17 +243,9 @@ TEST_F(KeptDrawList, EveryKindOfChangeIsMadeAgainAndNothingElse) {
 
 namespace {
 
-class KeptDrawListInGame : public ::testing::Test {
+class KeptDrawListInGame : public inprocess::MainScreenGame {
   protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(Dir()));
-        inprocess::Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
-        inprocess::Frames(30);
-    }
-    void TearDown() override { inprocess::ShutDown(Dir()); }
-    static std::filesystem::path Dir() {
-        return std::filesystem::temp_directory_path() / ("tapcast-kept-list-" + std::to_string(getpid()));
-    }
+    KeptDrawListInGame() : MainScreenGame("kept-list") {}
 };
 
 }  // namespace

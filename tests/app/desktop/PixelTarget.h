@@ -1,5 +1,6 @@
 #pragma once
-// One picture drawn off screen with the software renderer, as the window's is, and its pixels read back.
+// Helpers of the drawing tests: one picture drawn off screen with the software renderer, as the window's is,
+// and its pixels read back; the scenes' UI rects and the world emptied after a case.
 #include <SDL.h>
 
 #include <cstdint>
@@ -7,6 +8,10 @@
 #include <vector>
 
 #include "app/desktop/SdlRenderer.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 
 namespace desktoptest {
 
@@ -35,5 +40,21 @@ struct PixelTarget {
         return out;
     }
 };
+
+// A UI rect under parent, placed at its anchors' point and sized.
+inline engine::GameObject* Rect(const char* name, engine::GameObject* parent, engine::Vector2 at,
+                                engine::Vector2 size) {
+    engine::GameObject* go = engine::GameObject::Create<engine::ui::RectTransform>(name, parent->transform());
+    auto* rt = static_cast<engine::ui::RectTransform*>(go->transform());
+    rt->SetAnchoredPosition(at);
+    rt->SetSizeDelta(size);
+    return go;
+}
+
+// Every root of the active scene destroyed at once, so the next case draws a scene of its own.
+inline void DestroyAllRoots() {
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        engine::DestroyImmediate(root);
+}
 
 }  // namespace desktoptest

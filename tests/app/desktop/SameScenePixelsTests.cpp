@@ -45,17 +45,9 @@ void StirTheHeap(unsigned char fill) {
     }
 }
 
-class SameScenePixels : public ::testing::Test {
+class SameScenePixels : public inprocess::MainScreenGame {
   protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(inprocess::BootToLocation(Dir()));
-        inprocess::Press("MainGame/StreamerScreens/StartCustomization/Screen/Panel/PlayButton");
-        inprocess::Frames(30);
-    }
-    void TearDown() override { inprocess::ShutDown(Dir()); }
-    static std::filesystem::path Dir() {
-        return std::filesystem::temp_directory_path() / ("tapcast-same-pixels-" + std::to_string(getpid()));
-    }
+    SameScenePixels() : MainScreenGame("same-pixels") {}
     // The scene's list drawn by two fresh renderers and once more by the first.
     static void ExpectTheSamePixels(const char* screen) {
         const DrawList list = BuildDrawList();
