@@ -159,17 +159,23 @@ TEST_P(ObjectStoreOrderTest, TheListStaysInWalkOrderThroughRandomChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ObjectStoreOrderTest, ::testing::Values(1u, 2u, 3u, 11u, 42u, 2026u));
 
+namespace {
+
+// Writes its object's name into the list on every Update, so a case sees the order of the frame's calls.
+class Caller : public Component {
+  public:
+    explicit Caller(std::vector<std::string>* calls) : calls_(calls) {}
+    void Update() override { calls_->push_back(name()); }
+
+  private:
+    std::vector<std::string>* calls_;
+};
+
+}  // namespace
+
 // The frame calls follow the list: a component moved ahead of another in the tree is called before it.
 TEST(ObjectStoreOrder, AMovedObjectIsCalledInItsNewPlace) {
     std::vector<std::string> calls;
-    class Caller : public Component {
-      public:
-        explicit Caller(std::vector<std::string>* calls) : calls_(calls) {}
-        void Update() override { calls_->push_back(name()); }
-
-      private:
-        std::vector<std::string>* calls_;
-    };
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
     GameObject* c = GameObject::Create("c", b->transform());
@@ -188,14 +194,6 @@ TEST(ObjectStoreOrder, AMovedObjectIsCalledInItsNewPlace) {
 // behind it left, a moved one the room it left itself, and what comes after keeps its calls and its order.
 TEST(ObjectStoreOrder, ObjectsBehindAChangeKeepTheirPlaceAndTheirCalls) {
     std::vector<std::string> calls;
-    class Caller : public Component {
-      public:
-        explicit Caller(std::vector<std::string>* calls) : calls_(calls) {}
-        void Update() override { calls_->push_back(name()); }
-
-      private:
-        std::vector<std::string>* calls_;
-    };
     std::vector<GameObject*> row;
     for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
         row.push_back(GameObject::Create(name));
