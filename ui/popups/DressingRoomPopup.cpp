@@ -48,10 +48,7 @@ void DressingRoomTab::Init() {
 }
 
 void DressingRoomTab::Animate() {
-    engine::Transform* t = transform();
-    engine::Tweens::Kill(t);
-    t->SetLocalScale({1.0f, 1.0f, 1.0f});
-    engine::Tweens::PunchScale(*t, {0.0f, 0.5f, 0.0f}, 0.25f, 10, 1.0f);
+    BottomSlide::BounceTab(*transform());
 }
 
 void DressingRoomTab::OnDestroy() {

@@ -81,3 +81,9 @@ void BottomSlide::Off(engine::Transform& screen) {
     Stop(screen);
     if (screen.gameObject()->activeSelf()) screen.gameObject()->SetActive(false);
 }
+
+void BottomSlide::BounceTab(engine::Transform& tab) {
+    engine::Tweens::Kill(&tab);
+    tab.SetLocalScale({1.0f, 1.0f, 1.0f});
+    engine::Tweens::PunchScale(tab, {0.0f, 0.5f, 0.0f}, kSeconds, 10, 1.0f);
+}

@@ -26,6 +26,9 @@ class BottomSlide {
     bool sliding() const { return sliding_; }
     // How far a slide goes: the height of what the screen fills (the canvas), else of the screen.
     static float Distance(const engine::Transform& screen);
+    // The bounce of a tab just chosen on these screens (the wardrobe's, the streamer choice's): a quarter
+    // second's upward punch of its scale, from its rest size whatever bounce was running.
+    static void BounceTab(engine::Transform& tab);
 
   private:
     bool sliding_ = false;
