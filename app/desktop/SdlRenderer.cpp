@@ -10,6 +10,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <string_view>
 
 #include "engine/Application.h"
@@ -221,9 +225,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, layout] : layouts_) {
-        for (SDL_Texture* t : layout.owned) SDL_DestroyTexture(t);
+        for (SDL_Texture* t : layout.owned) Forget(t);
     }
-    for (auto& [key, picture] : scaled_) SDL_DestroyTexture(picture.texture);
+    for (auto& [key, picture] : scaled_) {
+        SDL_DestroyTexture(picture.texture);
+        SDL_FreeSurface(picture.pixels);
+    }
     for (auto& [key, edge] : softEdges_)
         for (SoftPiece& piece : edge.pieces) SDL_DestroyTexture(piece.texture);
     for (auto& [texture, surface] : sources_) SDL_FreeSurface(surface);
@@ -599,17 +606,351 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRec
     // Where the software renderer puts the copy: each of corner and size cut to whole pixels.
     const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                          static_cast<int>(dst.h)};
-    if (SDL_Texture* scaled = software_ && keepScaledPictures ? Scaled(texture, src, whole) : nullptr) {
+    SDL_Surface* kept = nullptr;
+    if (SDL_Texture* scaled =
+            software_ && keepScaledPictures ? Scaled(texture, src, whole, &kept) : nullptr) {
+        if (kept != nullptr && BlendCopy(kept, {0, 0, kept->w, kept->h}, whole, color)) {
+            ++calls_;
+            return;
+        }
         SDL_SetTextureColorMod(scaled, Byte(color.r), Byte(color.g), Byte(color.b));
         SDL_SetTextureAlphaMod(scaled, Byte(color.a));
         SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
         ++calls_;
         return;
     }
+    if (software_ && keepScaledPictures) {
+        // Not scaled: the picture's own pixels land one for one.
+        if (SDL_Surface* pixels = KeptPixels(texture)) {
+            const SDL_Rect from = src ? *src : SDL_Rect{0, 0, pixels->w, pixels->h};
+            if (from.w == whole.w && from.h == whole.h && BlendCopy(pixels, from, whole, color)) {
+                ++calls_;
+                return;
+            }
+        }
+    }
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_RenderCopyF(renderer_, texture, src, &dst);
     ++calls_;
+}
+
+namespace {
+
+// Where each channel of a four-byte pixel stands, for formats whose channels are whole bytes.
+struct Bytes {
+    int r = 0, g = 0, b = 0, a = 0;
+    bool alpha = false;
+};
+
+bool BytesOf(const SDL_PixelFormat& f, Bytes& out) {
+    if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0 ||
+        (f.Amask != 0 && f.Aloss != 0))
+        return false;
+    out = {f.Rshift, f.Gshift, f.Bshift, f.Ashift, f.Amask != 0};
+    return true;
+}
+
+// The software renderer's ways of blending a picture over the target. A tinted or faded copy takes the tint,
+// then the alpha, then keeps the rest of the target, each step divided by 255. A plain one leaves the clear
+// pixels alone and lays the opaque ones, and mixes the rest by alpha / 256: a picture of another channel
+// order moves each channel from the target's towards the picture's; one of the target's own order adds
+// both shares cut on their own (the alpha as a full channel of the picture).
+enum class Way { Tinted, Towards, Shares };
+
+template <Way way>
+void BlendRows(const SDL_Surface* src, int sx, int sy, SDL_Surface* dst, const SDL_Rect& cut, const Bytes& s,
+               const Bytes& d, const SDL_Color& mod) {
+    const unsigned mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    const Uint32 alphaBits = d.alpha ? 0xFFu << d.a : 0u;
+    for (int y = 0; y < cut.h; ++y) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (sy + y) * src->pitch) +
+            sx;
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (cut.y + y) * dst->pitch) + cut.x;
+        for (int x = 0; x < cut.w; ++x) {
+            const Uint32 p = in[x];
+            unsigned sa = (p >> s.a) & 0xFFu;
+            if constexpr (way == Way::Tinted) sa = sa * ma / 255u;
+            if (sa == 0) continue;  // see-through: the target stays as it is
+            unsigned sr = (p >> s.r) & 0xFFu, sg = (p >> s.g) & 0xFFu, sb = (p >> s.b) & 0xFFu;
+            if constexpr (way == Way::Tinted) {
+                sr = sr * mr / 255u, sg = sg * mg / 255u, sb = sb * mb / 255u;
+                if (sa < 255u) sr = sr * sa / 255u, sg = sg * sa / 255u, sb = sb * sa / 255u;
+            } else if (sa == 255u) {
+                out[x] = sr << d.r | sg << d.g | sb << d.b | alphaBits;
+                continue;
+            }
+            const Uint32 q = out[x];
+            const unsigned dr = (q >> d.r) & 0xFFu, dg = (q >> d.g) & 0xFFu, db = (q >> d.b) & 0xFFu;
+            const unsigned da = d.alpha ? (q >> d.a) & 0xFFu : 255u;
+            const unsigned keep = 255u - sa;
+            unsigned nr, ng, nb, na;
+            if constexpr (way == Way::Tinted) {
+                nr = sr + keep * dr / 255u, ng = sg + keep * dg / 255u, nb = sb + keep * db / 255u;
+                na = sa + keep * da / 255u;
+            } else if constexpr (way == Way::Towards) {
+                const int a = static_cast<int>(sa);
+                const auto mix = [a](unsigned from, unsigned onto) {
+                    const int o = static_cast<int>(onto);
+                    return static_cast<unsigned>(o + (((static_cast<int>(from) - o) * a) >> 8));
+                };
+                nr = mix(sr, dr), ng = mix(sg, dg), nb = mix(sb, db);
+                na = sa + ((keep * da) >> 8);
+            } else {
+                nr = ((sr * sa) >> 8) + ((dr * keep) >> 8), ng = ((sg * sa) >> 8) + ((dg * keep) >> 8);
+                nb = ((sb * sa) >> 8) + ((db * keep) >> 8), na = ((255u * sa) >> 8) + ((da * keep) >> 8);
+            }
+            out[x] = nr << d.r | ng << d.g | nb << d.b | (d.alpha ? na << d.a : 0u);
+        }
+    }
+}
+
+#ifdef __SSE2__
+// BlendRows four pixels at a step, with the same sums on 16-bit lanes: v / 255 is (v + 1 + (v >> 8)) >> 8 for
+// every v up to 255 * 255, and a plain mix's s * a + d * (256 - a) stays under 65536. The picture's pixels
+// are first put in the target's channel order (the same, or red and blue swapped); `alphaAt` is the alpha's
+// byte in that order. Returns how many pixels of each row it did; BlendRows does the rest.
+template <Way way, int alphaAt>
+int BlendRowsWide(const SDL_Surface* src, int sx, int sy, SDL_Surface* dst, const SDL_Rect& cut, bool swap,
+                  bool targetAlpha, const SDL_Color& mod, const Bytes& d) {
+    const int wide = cut.w & ~3;
+    if (wide == 0) return 0;
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    constexpr int kShuffle = alphaAt * 0x55;  // every lane of a pixel from its alpha lane
+    // The lanes of one pixel's alpha, and the tint in the target's order, twice (two pixels a register).
+    alignas(16) std::array<Uint16, 8> alphaLane{}, tint{};
+    for (int k = 0; k < 2; ++k) {
+        alphaLane[static_cast<std::size_t>(k * 4 + alphaAt)] = 0xFFFF;
+        tint[static_cast<std::size_t>(k * 4 + d.r / 8)] = mod.r;
+        tint[static_cast<std::size_t>(k * 4 + d.g / 8)] = mod.g;
+        tint[static_cast<std::size_t>(k * 4 + d.b / 8)] = mod.b;
+        tint[static_cast<std::size_t>(k * 4 + alphaAt)] = mod.a;
+    }
+    const __m128i alphaMask = _mm_load_si128(reinterpret_cast<const __m128i*>(alphaLane.data()));
+    const __m128i tintLanes = _mm_load_si128(reinterpret_cast<const __m128i*>(tint.data()));
+    // With no alpha in the target, its spare byte comes out clear, as SDL writes it.
+    const __m128i spare =
+        targetAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(static_cast<int>(~(0xFFu << (alphaAt * 8))));
+    const auto div255 = [&](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    const auto spread = [](__m128i v) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, kShuffle), kShuffle);
+    };
+    const auto select = [](__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    };
+    // Two pixels of the picture (in the target's order) over two of the target, on 16-bit lanes.
+    const auto blend = [&](__m128i p, __m128i q) {
+        if constexpr (way == Way::Tinted) {
+            const __m128i tinted = div255(_mm_mullo_epi16(p, tintLanes));
+            const __m128i a = spread(tinted);
+            const __m128i pre = select(alphaMask, tinted, div255(_mm_mullo_epi16(tinted, a)));
+            return _mm_add_epi16(pre, div255(_mm_mullo_epi16(q, _mm_sub_epi16(full, a))));
+        } else if constexpr (way == Way::Towards) {
+            const __m128i a = spread(p);
+            const __m128i keep = _mm_sub_epi16(full, a);
+            const __m128i mixed = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(p, a), _mm_mullo_epi16(q, _mm_add_epi16(keep, one))), 8);
+            const __m128i alpha = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(keep, q), 8));
+            const __m128i out = select(alphaMask, alpha, mixed);
+            return select(_mm_cmpeq_epi16(a, full), select(alphaMask, full, p),
+                          select(_mm_cmpeq_epi16(a, zero), q, out));
+        } else {
+            const __m128i a = spread(p);
+            const __m128i keep = _mm_sub_epi16(full, a);
+            const __m128i whole = _mm_or_si128(p, _mm_and_si128(alphaMask, full));
+            const __m128i out = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(whole, a), 8),
+                                              _mm_srli_epi16(_mm_mullo_epi16(q, keep), 8));
+            return select(_mm_cmpeq_epi16(a, full), whole, select(_mm_cmpeq_epi16(a, zero), q, out));
+        }
+    };
+    const __m128i keepMiddle = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFFu << (alphaAt * 8)));
+    for (int y = 0; y < cut.h; ++y) {
+        const Uint8* in = static_cast<const Uint8*>(src->pixels) + (sy + y) * src->pitch + sx * 4;
+        Uint8* out = static_cast<Uint8*>(dst->pixels) + (cut.y + y) * dst->pitch + cut.x * 4;
+        for (int x = 0; x < wide; x += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x * 4));
+            if (swap)
+                p = _mm_or_si128(_mm_and_si128(p, keepMiddle),
+                                 _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                              _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+            // Four clear pixels leave the target as it is, whichever the way.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(p, alphaBytes), zero)) == 0xFFFF) continue;
+            auto* at = reinterpret_cast<__m128i*>(out + x * 4);
+            const __m128i q = _mm_loadu_si128(at);
+            const __m128i lo = blend(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+            const __m128i hi = blend(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+            _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), spare));
+        }
+    }
+    return wide;
+}
+
+template <Way way>
+int BlendRowsWide(const SDL_Surface* src, int sx, int sy, SDL_Surface* dst, const SDL_Rect& cut,
+                  const Bytes& s, const Bytes& d, const SDL_Color& mod) {
+    // The picture's channels as the target's, or those with red and blue swapped; its alpha on the byte the
+    // target keeps its alpha on (or its spare one).
+    const bool same = s.r == d.r && s.g == d.g && s.b == d.b, swap = s.r == d.b && s.b == d.r && s.g == d.g;
+    if (!(same || swap) || (d.alpha && s.a != d.a) || s.a == s.r || s.a == s.g || s.a == s.b) return 0;
+    switch (s.a / 8) {
+        case 0:
+            return BlendRowsWide<way, 0>(src, sx, sy, dst, cut, swap, d.alpha, mod, d);
+        case 3:
+            return BlendRowsWide<way, 3>(src, sx, sy, dst, cut, swap, d.alpha, mod, d);
+        default:
+            return 0;
+    }
+}
+#endif
+
+// `to` is the picture's place in target pixels, `area` what the copy may touch.
+void BlendPixels(Way way, const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, SDL_Rect to,
+                 const SDL_Rect& area, const Bytes& s, const Bytes& d, const SDL_Color& mod) {
+    SDL_Rect cut{};
+    to.w = from.w;
+    to.h = from.h;
+    if (!SDL_IntersectRect(&to, &area, &cut)) return;
+    int sx = from.x + cut.x - to.x;
+    const int sy = from.y + cut.y - to.y;
+#ifdef __SSE2__
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        int done = 0;
+        switch (way) {
+            case Way::Tinted:
+                done = BlendRowsWide<Way::Tinted>(src, sx, sy, dst, cut, s, d, mod);
+                break;
+            case Way::Towards:
+                done = BlendRowsWide<Way::Towards>(src, sx, sy, dst, cut, s, d, mod);
+                break;
+            case Way::Shares:
+                done = BlendRowsWide<Way::Shares>(src, sx, sy, dst, cut, s, d, mod);
+                break;
+        }
+        sx += done;
+        cut.x += done;
+        cut.w -= done;
+        if (cut.w <= 0) return;
+    }
+#endif
+    switch (way) {
+        case Way::Tinted:
+            BlendRows<Way::Tinted>(src, sx, sy, dst, cut, s, d, mod);
+            break;
+        case Way::Towards:
+            BlendRows<Way::Towards>(src, sx, sy, dst, cut, s, d, mod);
+            break;
+        case Way::Shares:
+            BlendRows<Way::Shares>(src, sx, sy, dst, cut, s, d, mod);
+            break;
+    }
+}
+
+// How this SDL blends a picture of one format over a target of another, tinted or not, if one of the ways
+// above: asked of SDL once per pairing, every alpha against every channel value over a patterned target.
+std::optional<Way> WayOfSdl(Uint32 srcFormat, Uint32 dstFormat, bool tinted) {
+    static std::map<std::tuple<Uint32, Uint32, bool>, std::optional<Way>> verdicts;
+    const auto key = std::make_tuple(srcFormat, dstFormat, tinted);
+    if (const auto it = verdicts.find(key); it != verdicts.end()) return it->second;
+    std::optional<Way> found;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, srcFormat);
+    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, dstFormat);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, dstFormat);
+    Bytes s, d;
+    if (src != nullptr && bySdl != nullptr && ours != nullptr && BytesOf(*src->format, s) &&
+        BytesOf(*bySdl->format, d) && s.alpha) {
+        const auto row = [](SDL_Surface* surface, int y) {
+            return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        };
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const auto v = [&](int k) {
+                    return static_cast<Uint8>((x * k + y * (k + 6) + k * k) & 0xFF);
+                };
+                row(src, y)[x] =
+                    SDL_MapRGBA(src->format, static_cast<Uint8>(y), v(7), v(13), static_cast<Uint8>(x));
+                row(bySdl, y)[x] = SDL_MapRGBA(bySdl->format, v(3), v(11), v(17), v(5));
+            }
+        const std::size_t bytes = static_cast<std::size_t>(bySdl->pitch) * 256;
+        std::vector<Uint8> under(static_cast<Uint8*>(bySdl->pixels),
+                                 static_cast<Uint8*>(bySdl->pixels) + bytes);
+        const SDL_Color mod = tinted ? SDL_Color{201, 99, 250, 180} : SDL_Color{255, 255, 255, 255};
+        bool drawn = false;
+        if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl)) {
+            if (SDL_Texture* texture =
+                    SDL_CreateTexture(renderer, srcFormat, SDL_TEXTUREACCESS_STATIC, 256, 256)) {
+                SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+                SDL_SetTextureAlphaMod(texture, mod.a);
+                drawn = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
+                        SDL_RenderFlush(renderer) == 0;
+                SDL_DestroyTexture(texture);
+            }
+            SDL_DestroyRenderer(renderer);
+        }
+        const SDL_Rect all{0, 0, 256, 256};
+        for (Way way : tinted ? std::vector<Way>{Way::Tinted} : std::vector<Way>{Way::Towards, Way::Shares}) {
+            if (!drawn || ours->pitch != bySdl->pitch) break;
+            std::memcpy(ours->pixels, under.data(), bytes);
+            BlendPixels(way, src, all, ours, all, all, s, d, mod);
+            if (std::memcmp(ours->pixels, bySdl->pixels, bytes) == 0) {
+                found = way;
+                break;
+            }
+        }
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(ours);
+    if (!found)
+        engine::Debug::Log(std::string("Pictures of ") + SDL_GetPixelFormatName(srcFormat) +
+                           (tinted ? ", tinted," : "") + " are blended by SDL itself here");
+    verdicts[key] = found;
+    return found;
+}
+
+}  // namespace
+
+bool SdlRenderer::BlendCopy(SDL_Surface* pixels, const SDL_Rect& from, const SDL_Rect& to,
+                            const engine::Color& color) {
+    if (target_ == nullptr || pixels == nullptr || !software_ || !keepScaledPictures) return false;
+    Bytes s, d;
+    if (!BytesOf(*pixels->format, s) || !s.alpha || !BytesOf(*target_->format, d) ||
+        SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return false;
+    const SDL_Color mod{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+    const std::optional<Way> way = WayOfSdl(pixels->format->format, target_->format->format, tinted);
+    if (!way) return false;
+    // What SDL clips a copy to: the clip moved by the viewport, inside the viewport and the picture.
+    SDL_Rect area{viewport_.x + cut_.x, viewport_.y + cut_.y, cut_.w, cut_.h};
+    const SDL_Rect all{0, 0, target_->w, target_->h};
+    if (!SDL_IntersectRect(&area, &viewport_, &area) || !SDL_IntersectRect(&area, &all, &area)) return true;
+    // Everything asked of SDL so far lands first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    BlendPixels(*way, pixels, from, target_, {viewport_.x + to.x, viewport_.y + to.y, from.w, from.h}, area,
+                s, d, mod);
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
+SDL_Surface* SdlRenderer::KeptPixels(SDL_Texture* texture) const {
+    const auto it = sources_.find(texture);
+    return it == sources_.end() ? nullptr : it->second;
+}
+
+void SdlRenderer::Forget(SDL_Texture* texture) {
+    if (const auto it = sources_.find(texture); it != sources_.end()) {
+        SDL_FreeSurface(it->second);
+        sources_.erase(it);
+    }
+    SDL_DestroyTexture(texture);
 }
 
 std::size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
@@ -629,7 +970,8 @@ SDL_Texture* SdlRenderer::Keep(SDL_Texture* texture, SDL_Surface* surface) {
     return texture;
 }
 
-SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
+                                 SDL_Surface** kept) {
     const auto source = sources_.find(texture);
     if (source == sources_.end() || dst.w <= 0 || dst.h <= 0) return nullptr;
     SDL_Surface* pixels = source->second;
@@ -647,7 +989,10 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, cons
     const ScaledKey key{texture, from.x, from.y, from.w, from.h, dst.w, dst.h};
     ScaledPicture& picture = scaled_[key];
     picture.lastUsed = frame_;
-    if (picture.texture != nullptr) return picture.texture;
+    if (picture.texture != nullptr) {
+        if (kept != nullptr) *kept = picture.pixels;
+        return picture.texture;
+    }
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 0, pixels->format->format);
     if (out != nullptr && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
         picture.texture =
@@ -659,9 +1004,14 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, cons
             SDL_SetTextureBlendMode(picture.texture, blend);
         }
     }
-    if (out != nullptr) SDL_FreeSurface(out);
     SDL_Texture* made = picture.texture;
-    if (made == nullptr) scaled_.erase(key);
+    if (made == nullptr) {
+        if (out != nullptr) SDL_FreeSurface(out);
+        scaled_.erase(key);
+        return nullptr;
+    }
+    picture.pixels = out;
+    if (kept != nullptr) *kept = out;
     return made;
 }
 
@@ -1442,7 +1792,8 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
             SDL_Surface* surface =
                 TTF_RenderUTF8_Blended(b.FontOf(line[i]), text.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface) {
-                SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                // The pixels are kept too: copies of the words blend straight into the target.
+                SDL_Texture* texture = Keep(SDL_CreateTextureFromSurface(renderer_, surface), surface);
                 if (texture) {
                     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                     layout.owned.push_back(texture);
@@ -1478,6 +1829,7 @@ void SdlRenderer::EvictUnused() {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
             SDL_DestroyTexture(it->second.texture);
+            SDL_FreeSurface(it->second.pixels);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -1493,7 +1845,7 @@ void SdlRenderer::EvictUnused() {
     }
     for (auto it = layouts_.begin(); it != layouts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
-            for (SDL_Texture* t : it->second.owned) SDL_DestroyTexture(t);
+            for (SDL_Texture* t : it->second.owned) Forget(t);
             it = layouts_.erase(it);
         } else {
             ++it;

@@ -118,11 +118,19 @@ class SdlRenderer {
     void SetColor(const engine::Color& color);
     void UseBlendFor(const std::vector<SDL_Vertex>& vertices);
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, const engine::Color& color);
+    // A copy of kept pixels, unscaled, blended straight into the target as the software renderer blends it
+    // (tinted or not, each its own sums); false where there is no target or this SDL blends these formats
+    // some other way (SDL copies).
+    bool BlendCopy(SDL_Surface* pixels, const SDL_Rect& from, const SDL_Rect& to, const engine::Color& color);
+    // The kept pixels of a texture (null for none) and a texture given back with them.
+    SDL_Surface* KeptPixels(SDL_Texture* texture) const;
+    void Forget(SDL_Texture* texture);
     // The software renderer scales a picture anew, into a picture it makes and frees, at every copy. A copy
     // that its clip does not cut takes the same scaled picture from here instead, made once per size (the
     // same pixels: scaled as the renderer scales, then copied as the renderer copies); null where that
     // would differ or no source pixels are kept.
-    SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
+    SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
+                        SDL_Surface** pixels = nullptr);
     // Keeps the pixels a software texture was made from, for Scaled.
     SDL_Texture* Keep(SDL_Texture* texture, SDL_Surface* surface);
     // The software renderer blends each translucent triangle through a picture it makes, fills and frees
@@ -169,6 +177,7 @@ class SdlRenderer {
     };
     struct ScaledPicture {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the same, for copies blended straight into the target
         uint64_t lastUsed = 0;
     };
     std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // software textures' pixels, in their format

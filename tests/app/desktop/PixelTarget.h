@@ -19,10 +19,11 @@ struct PixelTarget {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<app::desktop::SdlRenderer> renderer;
-    PixelTarget(int w, int h) {
+    // `straight`: the renderer is given the picture too, as the window's is, and blends into its pixels.
+    PixelTarget(int w, int h, bool straight = false) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<app::desktop::SdlRenderer>(sdl);
+        renderer = std::make_unique<app::desktop::SdlRenderer>(sdl, straight ? surface : nullptr);
     }
     ~PixelTarget() {
         renderer.reset();

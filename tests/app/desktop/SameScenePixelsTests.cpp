@@ -64,6 +64,23 @@ class SameScenePixels : public inprocess::MainScreenGame {
         first.renderer->Draw(list, viewport);
         EXPECT_EQ(Differences(once, first.Pixels(), w), "") << screen << ": one renderer drawing twice";
     }
+    // The scene's list drawn as SDL alone draws it and by a renderer blending straight into the picture
+    // (pictures, words and corners copied by its own sums), on the frame that makes its kept pictures and
+    // on the next, which takes them.
+    static void ExpectSdlsPixels(const char* screen) {
+        const DrawList list = BuildDrawList();
+        const int w = engine::Screen::width(), h = engine::Screen::height();
+        const SDL_Rect viewport{0, 0, w, h};
+        desktoptest::PixelTarget bySdl(w, h);
+        bySdl.renderer->keepScaledPictures = false;
+        bySdl.renderer->Draw(list, viewport);
+        const std::vector<uint32_t> want = bySdl.Pixels();
+        desktoptest::PixelTarget straight(w, h, true);
+        for (const char* frame : {"the first frame", "the next frame"}) {
+            straight.renderer->Draw(list, viewport);
+            EXPECT_EQ(Differences(want, straight.Pixels(), w), "") << screen << ", " << frame;
+        }
+    }
 };
 
 }  // namespace
@@ -75,6 +92,19 @@ TEST_F(SameScenePixels, TheMainScreenAndTheUpgradesPopupDrawTheSameEveryTime) {
     inprocess::Press("MainGame/UI/CanvasMain/BottomPanel/UpgradeButtons/UpgradeButton");
     inprocess::Frames(60);
     ExpectTheSamePixels("the upgrades popup");
+}
+
+// The upgrades popup while it opens (fading in, so every picture and word is tinted or faded), open, and
+// scrolled, over the main screen: the copies blended straight into the picture land SDL's own pixels.
+TEST_F(SameScenePixels, CopiesBlendedIntoThePictureLandSdlsPixels) {
+    ExpectSdlsPixels("the main screen");
+    inprocess::Press("MainGame/UI/CanvasMain/BottomPanel/UpgradeButtons/UpgradeButton");
+    for (const char* moment : {"the popup opening", "the popup half open"}) {
+        inprocess::Frames(4);
+        ExpectSdlsPixels(moment);
+    }
+    inprocess::Frames(60);
+    ExpectSdlsPixels("the upgrades popup");
 }
 
 // The image library's dashed strokes read memory they never set, so a picture that asks for one comes out a
