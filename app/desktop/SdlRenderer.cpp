@@ -231,8 +231,7 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(picture.texture);
         SDL_FreeSurface(picture.pixels);
     }
-    for (auto& [key, edge] : softEdges_)
-        for (SoftPiece& piece : edge.pieces) SDL_DestroyTexture(piece.texture);
+    for (auto& [key, edge] : softEdges_) FreePieces(edge);
     for (auto& [texture, surface] : sources_) SDL_FreeSurface(surface);
     for (auto& [name, t] : sprites_) {
         if (t) SDL_DestroyTexture(t);
@@ -1504,8 +1503,7 @@ void SdlRenderer::DrawSoftEdge(const std::vector<SDL_Vertex>& vertices, const st
         edge = &softEdges_[key];
         edge->lastUsed = frame_;
         if (edge->shape != shape) {
-            for (SoftPiece& piece : edge->pieces) SDL_DestroyTexture(piece.texture);
-            edge->pieces.clear();
+            FreePieces(*edge);
             edge->shape = shape;
             BuildSoftEdge(*edge, vertices, soft, ox, oy);
         }
@@ -1522,9 +1520,18 @@ void SdlRenderer::DrawSoftEdge(const std::vector<SDL_Vertex>& vertices, const st
     }
     for (const SoftPiece& piece : edge->pieces) {
         const SDL_Rect at{ox + piece.place.x, oy + piece.place.y, piece.place.w, piece.place.h};
-        SDL_RenderCopy(renderer_, piece.texture, nullptr, &at);
+        if (!BlendCopy(piece.pixels, {0, 0, at.w, at.h}, at, {1, 1, 1, 1}))
+            SDL_RenderCopy(renderer_, piece.texture, nullptr, &at);
         ++calls_;
     }
+}
+
+void SdlRenderer::FreePieces(SoftEdge& edge) {
+    for (SoftPiece& piece : edge.pieces) {
+        SDL_DestroyTexture(piece.texture);
+        SDL_FreeSurface(piece.pixels);
+    }
+    edge.pieces.clear();
 }
 
 void SdlRenderer::BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& vertices,
@@ -1586,6 +1593,8 @@ void SdlRenderer::BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& v
                     if (piece.texture != nullptr) {
                         SDL_UpdateTexture(piece.texture, nullptr, pixels->pixels, pixels->pitch);
                         SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+                        piece.pixels = pixels;
+                        pixels = nullptr;
                     }
                 }
             }
@@ -1837,7 +1846,7 @@ void SdlRenderer::EvictUnused() {
     }
     for (auto it = softEdges_.begin(); it != softEdges_.end();) {
         if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
-            for (SoftPiece& piece : it->second.pieces) SDL_DestroyTexture(piece.texture);
+            FreePieces(it->second);
             it = softEdges_.erase(it);
         } else {
             ++it;
@@ -1872,9 +1881,111 @@ void SdlRenderer::DrawPolygons(const std::vector<const DrawCommand*>& commands, 
         }
     }
     if (vertices.empty()) return;
+    const bool opaque =
+        std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    if (opaque && FillTriangles(vertices)) {
+        ++calls_;
+        return;
+    }
     UseBlendFor(vertices);
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
     ++calls_;
+}
+
+namespace {
+
+// The renderer's triangle corners: cut to whole pixels, then counted in half pixels, so that pixel centres
+// fall on odd numbers.
+struct Corner {
+    int64_t x, y;
+};
+
+int64_t Cross(const Corner& a, const Corner& b, int64_t x, int64_t y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+
+// Which edges take the pixels whose centres lie right on them: those on the top or the left.
+bool TopLeft(const Corner& a, const Corner& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// n / d rounded down, for d > 0: a guess in floating point (quick), then made exact.
+int64_t FloorDiv(int64_t n, int64_t d) {
+    auto q = static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
+    while (q * d > n) --q;
+    while ((q + 1) * d <= n) ++q;
+    return q;
+}
+
+}  // namespace
+
+bool SdlRenderer::FillTriangles(const std::vector<SDL_Vertex>& vertices) {
+    if (target_ == nullptr || !software_ || !keepScaledPictures || target_->format->BytesPerPixel != 4)
+        return false;
+    // Far corners would overflow the renderer's own sums, which this would then not follow.
+    constexpr float kFar = 8000.0f;
+    for (const SDL_Vertex& v : vertices)
+        if (!(std::fabs(v.position.x) < kFar && std::fabs(v.position.y) < kFar)) return false;
+    // What SDL clips a fill to: the clip moved by the viewport, inside the viewport and the picture.
+    SDL_Rect area{viewport_.x + cut_.x, viewport_.y + cut_.y, cut_.w, cut_.h};
+    const SDL_Rect all{0, 0, target_->w, target_->h};
+    if (!SDL_IntersectRect(&area, &viewport_, &area) || !SDL_IntersectRect(&area, &all, &area)) return true;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    for (std::size_t t = 0; t + 2 < vertices.size(); t += 3) {
+        Corner d[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            const SDL_FPoint& p = vertices[t + k].position;
+            d[k] = {(static_cast<int64_t>(static_cast<int>(p.x)) + viewport_.x) * 2,
+                    (static_cast<int64_t>(static_cast<int>(p.y)) + viewport_.y) * 2};
+        }
+        int64_t size = Cross(d[0], d[1], d[2].x, d[2].y);
+        if (size == 0) continue;  // flat: nothing to fill
+        const bool clockwise = size > 0;
+        const int64_t x0 = std::min({d[0].x, d[1].x, d[2].x}), x1 = std::max({d[0].x, d[1].x, d[2].x});
+        const int64_t y0 = std::min({d[0].y, d[1].y, d[2].y}), y1 = std::max({d[0].y, d[1].y, d[2].y});
+        SDL_Rect box{static_cast<int>(x0 / 2), static_cast<int>(y0 / 2), static_cast<int>((x1 - x0) / 2),
+                     static_cast<int>((y1 - y0) / 2)};
+        if (!SDL_IntersectRect(&box, &area, &box)) continue;
+        // Each edge's sum at a pixel centre, how it grows a pixel to the right and a row down, and the bias
+        // that leaves out the centres right on an edge that is not top or left.
+        const Corner* edges[3][2] = {{&d[1], &d[2]}, {&d[2], &d[0]}, {&d[0], &d[1]}};
+        const int64_t sign = clockwise ? 1 : -1;
+        int64_t row[3], stepX[3], stepY[3], bias[3];
+        for (int e = 0; e < 3; ++e) {
+            const Corner& a = *edges[e][0];
+            const Corner& b = *edges[e][1];
+            row[e] =
+                sign * Cross(a, b, static_cast<int64_t>(box.x) * 2 + 1, static_cast<int64_t>(box.y) * 2 + 1);
+            stepX[e] = sign * (a.y - b.y) * 2;
+            stepY[e] = sign * (b.x - a.x) * 2;
+            bias[e] = TopLeft(a, b, clockwise) ? 0 : -1;
+        }
+        const SDL_Color& c = vertices[t].color;
+        const Uint32 colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a);
+        for (int y = 0; y < box.h; ++y) {
+            // The pixels of the row where every edge's sum, with its bias, is at least zero.
+            int64_t from = 0, to = box.w - 1;
+            for (int e = 0; e < 3 && from <= to; ++e) {
+                const int64_t w = row[e] + static_cast<int64_t>(y) * stepY[e] + bias[e];
+                if (stepX[e] > 0) {
+                    from = std::max(from, FloorDiv(-w + stepX[e] - 1, stepX[e]));
+                } else if (stepX[e] < 0) {
+                    to = std::min(to, FloorDiv(w, -stepX[e]));
+                } else if (w < 0) {
+                    to = -1;
+                }
+            }
+            if (from > to) continue;
+            auto* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                                     (box.y + y) * target_->pitch) +
+                           box.x;
+            std::fill(pixels + from, pixels + to + 1, colour);
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
 }
 
 }  // namespace app::desktop

@@ -98,6 +98,10 @@ class SdlRenderer {
     void DrawImage(const DrawCommand& c);
     // Faces [begin, end) of the list, all under one clip, in one call.
     void DrawPolygons(const std::vector<const DrawCommand*>& commands, std::size_t begin, std::size_t end);
+    // Opaque triangles of one colour each written straight into the target a row at a time, the pixels the
+    // software renderer's triangle fill picks (it tests every pixel of each triangle's box); false where
+    // there is no target or its layout is not four bytes a pixel, or a corner lies too far out to be sure.
+    bool FillTriangles(const std::vector<SDL_Vertex>& vertices);
     void DrawText(const DrawCommand& c);
     // The text broken into lines at a size; then shrunk until it fits (down to its smallest size), and cut
     // with "…" where it asks for that.
@@ -185,7 +189,9 @@ class SdlRenderer {
     struct SoftPiece {
         SDL_Texture* texture = nullptr;  // null where the cluster could not be drawn into a picture
         SDL_Rect place{};                // relative to the soft edge's top left
+        SDL_Surface* pixels = nullptr;   // the picture's pixels, for copies blended straight into the target
     };
+    static void FreePieces(SoftEdge& edge);
     struct SoftEdge {
         std::vector<uint64_t> shape;  // the triangles' corners relative to the top left, and their colours
         std::vector<SoftPiece> pieces;
