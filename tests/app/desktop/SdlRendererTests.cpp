@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -438,5 +439,157 @@ TEST_F(SdlRendererTest, KeptScaledPicturesDrawTheSamePixelsAsScalingEachTime) {
     EXPECT_EQ(pixels(), scaledEachTime) << "the first frame, making the pictures";
     Draw(commands);
     EXPECT_EQ(pixels(), scaledEachTime) << "a second frame, from the kept pictures";
+    fs::remove_all(dir);
+}
+
+namespace {
+
+// The pixels of the fixture's picture, row by row.
+std::vector<Uint32> PixelsOf(const SDL_Surface* surface) {
+    std::vector<Uint32> out;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            out.push_back(static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x]);
+    return out;
+}
+
+// How many pixels of two pictures differ, and where the first one is.
+std::string Differences(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int width) {
+    std::size_t count = 0, first = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i] && count++ == 0) first = i;
+    if (count == 0) return {};
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(first % width) + "," +
+           std::to_string(first / width);
+}
+
+}  // namespace
+
+// Opaque faces written straight into the picture a row at a time land the pixels SDL's triangle fill picks:
+// triangles and quads of both windings on fractional corners, slivers, flat ones, edges along the axes,
+// faces leaving the picture or lying far out, under masks, in a viewport moved off the picture's corner.
+TEST_F(SdlRendererTest, FacesFilledByRowsLandTheSamePixelsAsSdl) {
+    std::vector<DrawCommand> commands{Flat({0, 0, 100, 100}, {0.1f, 0.1f, 0.2f, 1})};
+    uint32_t seed = 12345;
+    const auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+    };
+    const auto face = [&](std::vector<engine::Vector2> points, const PixelRect& clip) {
+        DrawCommand c = Flat({0, 0, 100, 100}, {next(1), next(1), next(1), 1});
+        c.kind = DrawKind::Polygon;
+        c.points = std::move(points);
+        c.clip = clip;
+        commands.push_back(c);
+    };
+    const PixelRect whole{0, 0, 100, 100}, masked{20.5f, 15.2f, 50.0f, 45.0f};
+    face({{-5000, 40}, {20000, 44}, {20000, 60}}, whole);  // far out: a band across the picture
+    for (int i = 0; i < 60; ++i) {
+        const float x = next(130) - 15, y = next(130) - 15;
+        std::vector<engine::Vector2> points{
+            {x, y}, {x + next(40) - 20, y + next(40) - 5}, {x + next(30), y + 25}};
+        if (i % 3 == 0) points.push_back({x - next(10), y + next(30)});
+        if (i % 2 == 0) std::reverse(points.begin(), points.end());
+        face(points, i % 4 == 1 ? masked : whole);
+    }
+    // Corners on whole pixels with edges at 45 degrees, which run through pixel centres: who takes those
+    // depends on which side of the edge a face is, in every orientation and either winding.
+    for (int k = 0; k < 8; ++k) {
+        const float x = 8.0f + 22.0f * static_cast<float>(k % 4),
+                    y = 72.0f + 13.0f * static_cast<float>(k / 4);
+        std::vector<engine::Vector2> points{{x, y}, {x + 12, y}, {x + 12, y + 12}, {x, y + 12}};
+        points.erase(points.begin() + k % 4);
+        if (k >= 4) std::reverse(points.begin(), points.end());
+        face(points, whole);
+    }
+    face({{10, 10}, {60, 10}, {60, 40}, {10, 40}}, whole);             // a box: edges along the axes
+    face({{70.5f, 5}, {71.2f, 90}, {70.9f, 90}}, whole);               // a sliver
+    face({{5, 60}, {40, 60.4f}, {80, 60.8f}}, whole);                  // flat once cut to whole pixels
+    face({{-30.7f, -20.2f}, {40.6f, 3.3f}, {-10.1f, 70.9f}}, masked);  // leaving the picture
+    DrawList list;
+    list.commands = commands;
+    for (const SDL_Rect viewport : {SDL_Rect{0, 0, 100, 100}, SDL_Rect{6, 3, 90, 94}}) {
+        renderer->keepScaledPictures = false;
+        renderer->Draw(list, viewport);
+        const std::vector<Uint32> bySdl = PixelsOf(surface);
+        app::desktop::SdlRenderer straight(sdl, surface);
+        straight.Draw(list, viewport);
+        EXPECT_EQ(Differences(PixelsOf(surface), bySdl, 100), "")
+            << "in a viewport at " << viewport.x << "," << viewport.y;
+    }
+}
+
+// Pictures, words and rounded corners copied straight into the picture land SDL's own pixels: plain,
+// tinted and faded, scaled and at their own size, on whole and fractional pixels, cut by masks, leaving the
+// picture, over opaque and see-through ground, in a viewport moved off the picture's corner, on the frame
+// that makes the kept pictures and on the next.
+TEST_F(SdlRendererTest, CopiesBlendedIntoTheTargetLandTheSamePixelsAsSdl) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-straight-" + std::to_string(getpid()));
+    fs::create_directories(dir / "sprites");
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < pic->h; ++y)
+        for (int x = 0; x < pic->w; ++x)
+            static_cast<Uint32*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+                SDL_MapRGBA(pic->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 11),
+                            static_cast<Uint8>(255 - x * 3),
+                            static_cast<Uint8>(x < 4    ? 0
+                                               : x > 30 ? 255
+                                                        : (x * y * 13) % 256));
+    ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "ramp.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    engine::Application::SetAssetsPath(dir.string());
+
+    std::vector<DrawCommand> commands;
+    for (int i = 0; i < 16; ++i)
+        commands.push_back(
+            Flat({static_cast<float>(i % 4) * 25.0f, static_cast<float>(i / 4) * 25.0f, 25, 25},
+                 {static_cast<float>(i % 3) / 2.0f, static_cast<float>(i % 5) / 4.0f,
+                  static_cast<float>(i % 2), i % 3 == 0 ? 0.4f : 1.0f}));
+    const engine::Color looks[] = {{1, 1, 1, 1},           {0.9f, 0.4f, 0.1f, 1}, {1, 1, 1, 0.6f},
+                                   {0.2f, 0.7f, 1, 0.35f}, {0, 0, 0, 1},          {1, 1, 1, 0.02f}};
+    const PixelRect places[] = {{3, 4, 37, 23},   {50.5f, 2.7f, 37, 23},        {-9.6f, 40.2f, 37, 23},
+                                {70, 80, 37, 23}, {10.2f, 60.7f, 20.5f, 12.5f}, {40, 30, 55.3f, 33.1f}};
+    for (int i = 0; i < 6; ++i) {
+        DrawCommand c = Flat(places[i], looks[i]);
+        c.sprite = "ramp";
+        if (i == 5) c.clip = {45.5f, 35.2f, 30.0f, 20.0f};  // cut by its mask
+        commands.push_back(c);
+        DrawCommand rounded = Flat({places[i].x + 6, places[i].y + 4, 30, 20}, looks[(i + 1) % 6]);
+        commands.push_back(rounded);
+        DrawCommand text = Flat({places[i].x - 2, places[i].y + 8, 60, 20}, looks[(i + 2) % 6]);
+        text.kind = DrawKind::Text;
+        text.fontPixels = 12 + 2 * static_cast<float>(i);
+        engine::ui::TextRun run;
+        run.text = "Mic 1,250";
+        text.runs.push_back(run);
+        if (i == 3) {
+            engine::ui::TextRun tinted;
+            tinted.text = " +8%";
+            tinted.hasColor = true;
+            const float green[4] = {0.3f, 1.0f, 0.4f, 0.8f};
+            std::copy(std::begin(green), std::end(green), std::begin(tinted.color));
+            text.runs.push_back(tinted);
+        }
+        if (i == 4) text.clip = {12.3f, 62.1f, 20.0f, 9.0f};
+        commands.push_back(text);
+    }
+    DrawList list;
+    list.commands = commands;
+    for (const bool seeThrough : {false, true})
+        for (const SDL_Rect viewport : {SDL_Rect{0, 0, 100, 100}, SDL_Rect{6, 3, 90, 94}}) {
+            renderer->keepScaledPictures = false;
+            renderer->clearTransparent = seeThrough;
+            renderer->Draw(list, viewport);
+            const std::vector<Uint32> bySdl = PixelsOf(surface);
+            app::desktop::SdlRenderer straight(sdl, surface);
+            straight.clearTransparent = seeThrough;
+            for (const char* frame : {"the first frame", "the next frame"}) {
+                straight.Draw(list, viewport);
+                EXPECT_EQ(Differences(PixelsOf(surface), bySdl, 100), "")
+                    << frame << " in a viewport at " << viewport.x << "," << viewport.y
+                    << (seeThrough ? " over see-through ground" : "");
+            }
+        }
     fs::remove_all(dir);
 }
