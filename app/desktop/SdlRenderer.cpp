@@ -1912,7 +1912,7 @@ bool TopLeft(const Corner& a, const Corner& b, bool clockwise) {
 
 // n / d rounded down, for d > 0: a guess in floating point (quick), then made exact.
 int64_t FloorDiv(int64_t n, int64_t d) {
-    auto q = static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
+    auto q = static_cast<int64_t>(static_cast<double>(n) / static_cast<double>(d));
     while (q * d > n) --q;
     while ((q + 1) * d <= n) ++q;
     return q;
@@ -1981,7 +1981,13 @@ bool SdlRenderer::FillTriangles(const std::vector<SDL_Vertex>& vertices) {
             auto* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
                                                      (box.y + y) * target_->pitch) +
                            box.x;
-            std::fill(pixels + from, pixels + to + 1, colour);
+            Uint32* at = pixels + from;
+            Uint32* const end = pixels + to + 1;
+#ifdef __SSE2__
+            const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+            for (; at + 4 <= end; at += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four);
+#endif
+            std::fill(at, end, colour);
         }
     }
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
