@@ -28,8 +28,10 @@ struct DrawStats {
 // its copies.
 class SdlRenderer {
   public:
-    // `target`, when given, is the picture a software renderer draws into: see-through fills are then blended
-    // straight into its pixels (as SDL blends them, without SDL's slower path for some pixel layouts).
+    // `target`, when given, is the picture a software renderer draws into: see-through fills, copies of
+    // pictures and words, and the room's opaque faces then go straight into its pixels, landing the pixels
+    // SDL lands (without SDL's slower paths: a blend per pixel layout chosen anew at every tint, a triangle
+    // fill that tests every pixel of its box).
     explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -135,7 +137,7 @@ class SdlRenderer {
     // would differ or no source pixels are kept.
     SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
                         SDL_Surface** pixels = nullptr);
-    // Keeps the pixels a software texture was made from, for Scaled.
+    // Keeps the pixels a software texture was made from, for Scaled and BlendCopy.
     SDL_Texture* Keep(SDL_Texture* texture, SDL_Surface* surface);
     // The software renderer blends each translucent triangle through a picture it makes, fills and frees
     // for that triangle alone. A mesh's translucent triangles (a rounded panel's soft edge) are drawn from
