@@ -165,10 +165,17 @@ TEST_F(SdlRendererTest, MeshShortcutsLandTheSamePixelsAsSdl) {
         Draw(commands);
         const std::vector<Uint32> bySdl = pixels();
         renderer->keepScaledPictures = true;
+        // Kept soft edges copied by SDL, then blended straight into the picture.
+        app::desktop::SdlRenderer straight(sdl, surface);
+        DrawList list;
+        list.commands = commands;
         for (int frame = 0; frame < 2; ++frame) {
             Draw(commands);
             EXPECT_EQ(pixels(), bySdl)
                 << "frame " << frame << " of the look " << look.width << " wide, alpha " << look.colour.a;
+            straight.Draw(list, SDL_Rect{0, 0, 100, 100});
+            EXPECT_EQ(pixels(), bySdl) << "frame " << frame << " straight into the picture, the look "
+                                       << look.width << " wide, alpha " << look.colour.a;
         }
     }
 }
