@@ -39,6 +39,10 @@ constexpr double kEpsilon = 1e-6;
 struct Scheduler {
     std::vector<std::shared_ptr<RoutineState>> all;
     int iterating = 0;
+    // Set when a routine starts to wait for a fixed step or for the end of the frame, cleared by the pass
+    // that resumes them: a frame with none waiting skips that walk over every routine.
+    bool fixedStepWaits = false;
+    bool endOfFrameWaits = false;
 };
 
 Scheduler& Sch() {
@@ -178,7 +182,11 @@ void RoutinePromise::unhandled_exception() {
 }
 
 void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait) {
-    if (RoutineState* s = h.promise().state) s->wait = std::move(wait);
+    RoutineState* s = h.promise().state;
+    if (!s) return;
+    if (wait.kind == WaitKind::FixedUpdate) Sch().fixedStepWaits = true;
+    if (wait.kind == WaitKind::EndOfFrame) Sch().endOfFrameWaits = true;
+    s->wait = std::move(wait);
 }
 
 double ScaledNow() {
@@ -243,6 +251,8 @@ void RoutineScheduler::Stop(const RoutineHandle& handle, const Component* owner)
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() {
+    // Every routine waiting now is resumed (or ended) by this pass; one that waits again sets the flag anew.
+    if (!std::exchange(Sch().fixedStepWaits, false)) return;
     ResumeWhere([](const RoutineState& s) { return s.wait.kind == WaitKind::FixedUpdate; });
 }
 
@@ -271,6 +281,7 @@ void RoutineScheduler::ResumeAfterUpdate() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    if (!std::exchange(Sch().endOfFrameWaits, false)) return;
     ResumeWhere([](const RoutineState& s) { return s.wait.kind == WaitKind::EndOfFrame; });
 }
 
