@@ -147,7 +147,27 @@ Routine Relay(std::vector<std::string>* log, int64_t base) {
     note("end again");
 }
 
+Routine AtTheEnd(std::vector<std::string>* log, std::string tag, bool firstANextFrame) {
+    if (firstANextFrame) co_await NextFrame();
+    for (int i = 0; i < 2; ++i) {
+        co_await WaitForEndOfFrame();
+        log->push_back(tag + std::to_string(i));
+    }
+}
+
 }  // namespace
+
+// Routines waiting for the end of the same frame go on in the order they were started, whenever each began
+// to wait.
+TEST_F(RoutineTest, RoutinesWaitingForTheFrameEndGoOnInTheOrderTheyStarted) {
+    std::vector<std::string> log;
+    host->StartRoutine(AtTheEnd(&log, "a", true));   // waits for it from the next frame's Update
+    host->StartRoutine(AtTheEnd(&log, "b", false));  // waits for it at once
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0"}));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0", "a1", "b1"}));
+}
 
 // The walks for fixed steps and for the end of the frame are left out of frames in which no routine waits
 // for them. A routine that starts waiting for one from any phase, or keeps waiting through frames without a
