@@ -1,5 +1,5 @@
 // One headless frame with 1,000 updating components, against a plain loop of 1,000 virtual calls.
-// Goal: the frame costs at most 5x the plain loop.
+// Goal: the frame costs at most 5x the plain loop. And a frame of 100 running among 10,000 sleeping.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -45,6 +45,28 @@ void BM_EngineFrame(benchmark::State& state) {
     for (auto& root : roots) engine::DestroyImmediate(root.get());
 }
 BENCHMARK(BM_EngineFrame);
+
+// The same hundred running components beside ten thousand asleep on hidden objects, as the hidden popups
+// hold them: the frame's cost follows the ones that run, not the slots that sleep.
+void BM_EngineFrameMostlyAsleep(benchmark::State& state) {
+    std::vector<engine::Ref<engine::GameObject>> roots;
+    for (int r = 0; r < 100; ++r) {
+        engine::GameObject* popup = engine::GameObject::Create("popup");
+        roots.emplace_back(popup);
+        for (int i = 0; i < 100; ++i)
+            engine::GameObject::Create("item", popup->transform())->AddComponent<Ticker>();
+        engine::GameObject::Create("shown", popup->transform())->AddComponent<Ticker>();
+    }
+    engine::Runtime::Step(1.0 / 60);  // Start
+    for (auto& popup : roots) {
+        for (int i = 0; i < 100; ++i) popup->GetChild(i)->SetActive(false);
+    }
+    engine::Runtime::Step(1.0 / 60);
+    for (auto _ : state) engine::Runtime::Step(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * 100);
+    for (auto& root : roots) engine::DestroyImmediate(root.get());
+}
+BENCHMARK(BM_EngineFrameMostlyAsleep);
 
 // Real dynamic dispatch: keep the compiler from guessing the one implementation it can see.
 __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void CallAll(

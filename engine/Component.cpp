@@ -33,7 +33,7 @@ std::string Reason(const std::exception_ptr& error) {
 
 namespace detail {
 
-int32_t ComponentClassIndex(const Component& component) {
+int32_t NumberComponentClass(const Component& component) {
     if (component.classIndex_ >= 0) return component.classIndex_;
     static std::unordered_map<std::type_index, int32_t> indices;
     const auto [it, added] =

@@ -83,6 +83,7 @@ class Component : public Object {
     friend class Runtime;
     friend class RoutineScheduler;
     friend int32_t detail::ComponentClassIndex(const Component& component);
+    friend int32_t detail::NumberComponentClass(const Component& component);
 
     GameObject* gameObject_ = nullptr;
     int32_t orderIndex_ = -1;              // slot in the runtime's hierarchy-ordered list, or -1
@@ -97,6 +98,14 @@ class Component : public Object {
     bool destroyQueued_ = false;
 };
 
+namespace detail {
+
+inline int32_t ComponentClassIndex(const Component& component) {
+    const int32_t index = component.classIndex_;
+    return index >= 0 ? index : NumberComponentClass(component);
+}
+
+}  // namespace detail
 }  // namespace engine
 
 // GameObject and the template bodies above need each other; GameObject.h completes both.

@@ -13,8 +13,11 @@ namespace detail {
 
 // The number of the component's own (most derived) class, handed out the first time a class is asked
 // about. Its place in memory relative to any base is fixed by that class, so one cast per class and
-// target type is enough.
-int32_t ComponentClassIndex(const Component& component);
+// target type is enough. Read on every look-up by type, so it is inline (defined in Component.h): a
+// component added to an object already has its number, and reading it is one load.
+inline int32_t ComponentClassIndex(const Component& component);
+// Gives the component its class's number, numbering the class when it is new.
+int32_t NumberComponentClass(const Component& component);
 
 // What a cast from one component class to T gives: not worked out yet, no T, or the distance to the T.
 template <typename T>

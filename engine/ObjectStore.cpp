@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <queue>
 #include <utility>
@@ -175,10 +176,47 @@ struct ObjectStore::Lists {
                s.lanes[h].components[static_cast<std::size_t>(i)] == c;
     }
 
+    // Where a member of the lane stands in its runnable list, or would go: the list is in lane order.
+    static std::vector<Component*>::iterator RunPlace(ObjectStore::Lane& lane, int32_t index, int h) {
+        return std::lower_bound(lane.run.begin(), lane.run.end(), index,
+                                [h](const Component* m, int32_t i) { return m->laneIndex_[h] < i; });
+    }
+
+    // The member became runnable. One that wakes behind the walk of this frame is called from the next one
+    // on, one ahead of it in this frame still, as a walk over every slot would have it.
+    static void JoinRun(ObjectStore::Lane& lane, Component* c, int h) {
+        const int32_t index = c->laneIndex_[h];
+        if (lane.walking && index <= lane.at) ++lane.cursor;
+        if (lane.run.empty() || lane.run.back()->laneIndex_[h] < index) {
+            lane.run.push_back(c);
+        } else {
+            lane.run.insert(RunPlace(lane, index, h), c);
+        }
+    }
+
+    static void LeaveRun(ObjectStore::Lane& lane, Component* c, int h) {
+        const auto it = RunPlace(lane, c->laneIndex_[h], h);
+        if (it == lane.run.end() || *it != c) return;
+        if (lane.walking && static_cast<std::size_t>(it - lane.run.begin()) < lane.cursor) --lane.cursor;
+        lane.run.erase(it);
+    }
+
+    // Sets the member's runnable byte, its runnable list following.
+    static void SetRunnable(ObjectStore::Lane& lane, Component* c, int h, uint8_t runnable) {
+        uint8_t& byte = lane.runnable[static_cast<std::size_t>(c->laneIndex_[h])];
+        if (byte == runnable) return;
+        byte = runnable;
+        if (runnable) {
+            JoinRun(lane, c, h);
+        } else {
+            LeaveRun(lane, c, h);
+        }
+    }
+
     static void LeaveLane(Store& s, Component* c, int h) {
         if (InLane(s, c, h)) {
+            SetRunnable(s.lanes[h], c, h, 0);
             s.lanes[h].components[static_cast<std::size_t>(c->laneIndex_[h])] = nullptr;
-            s.lanes[h].runnable[static_cast<std::size_t>(c->laneIndex_[h])] = 0;
             ++s.laneHoles[h];
         }
         c->laneIndex_[h] = -1;
@@ -204,6 +242,7 @@ struct ObjectStore::Lists {
         for (ObjectStore::Lane& lane : s.lanes) {
             lane.components.clear();
             lane.runnable.clear();
+            lane.run.clear();
         }
         ForEachInOrder(s, [&s](Component* c) {
             c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
@@ -213,7 +252,9 @@ struct ObjectStore::Lists {
                 ObjectStore::Lane& lane = s.lanes[h];
                 c->laneIndex_[h] = static_cast<int32_t>(lane.components.size());
                 lane.components.push_back(c);
-                lane.runnable.push_back(RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
+                const uint8_t runnable = RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_);
+                lane.runnable.push_back(runnable);
+                if (runnable) lane.run.push_back(c);
             }
         });
         s.holes = 0;
@@ -470,6 +511,20 @@ struct ObjectStore::Lists {
                 lane.runnable[at] = bytes[i];
                 members[i]->laneIndex_[h] = static_cast<int32_t>(at);
             }
+            // The runnable list kept its order through the renumbering; the blocks' runnable members (left
+            // out of it when they were taken out) are merged back in.
+            std::vector<Component*>& joining = s.scratchAdded;
+            std::erase_if(joining, [h, &lane](const Component* c) {
+                return !lane.runnable[static_cast<std::size_t>(c->laneIndex_[h])];
+            });
+            if (joining.empty()) continue;
+            std::vector<Component*>& merged = s.scratchLane;
+            merged.clear();
+            merged.reserve(lane.run.size() + joining.size());
+            std::merge(
+                lane.run.begin(), lane.run.end(), joining.begin(), joining.end(), std::back_inserter(merged),
+                [h](const Component* a, const Component* b) { return a->laneIndex_[h] < b->laneIndex_[h]; });
+            lane.run.swap(merged);
         }
         return true;
     }
@@ -562,6 +617,13 @@ std::string ObjectStore::OrderProblemsForTests() {
             }
         }
         if (members != expected) problems += "lane " + std::to_string(h) + " is not in walk order; ";
+        std::vector<Component*> runnable;
+        for (std::size_t k = 0; k < lane.components.size(); ++k) {
+            if (lane.runnable[k]) runnable.push_back(lane.components[k]);
+        }
+        if (lane.run != runnable)
+            problems +=
+                "lane " + std::to_string(h) + "'s runnable list is not its runnable members in order; ";
         if (laneHoles != s.laneHoles[h])
             problems += "lane " + std::to_string(h) + "'s nulls are miscounted; ";
     }
@@ -582,8 +644,8 @@ void ObjectStore::Sync(Component* c) {
             Lists::LeaveLane(s, c, h);
             continue;
         }
-        s.lanes[h].runnable[static_cast<std::size_t>(c->laneIndex_[h])] =
-            RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_);
+        Lists::SetRunnable(s.lanes[h], c, h,
+                           RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
     }
 }
 

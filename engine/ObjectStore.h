@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,11 +49,17 @@ class ObjectStore {
     static void TouchHierarchy();
 
     // The components with a FixedUpdate (0), Update (1) or LateUpdate (2) hook, in hierarchy order,
-    // beside one byte each telling whether the frame calls them now (started, enabled, active).
-    // Dense so that a frame walks bytes, not objects.
+    // beside one byte each telling whether the frame calls them now (started, enabled, active), and the
+    // runnable ones alone, in the same order: a frame visits only those, however many sleep.
     struct Lane {
         std::vector<Component*> components;
         std::vector<uint8_t> runnable;
+        std::vector<Component*> run;
+        // While the frame walks run: the next entry to call, and the lane index of the one called last.
+        // Components that wake or sleep meanwhile move cursor so the walk neither skips nor repeats one.
+        bool walking = false;
+        std::size_t cursor = 0;
+        int32_t at = -1;
     };
     static Lane& LaneFor(int hook);
     // Brings the component's runnable bytes up to date after its state changed.

@@ -21,6 +21,7 @@ struct RoutineState {
     Component* owner = nullptr;
     std::shared_ptr<Life> ownerLife;
     Wait wait;
+    uint64_t order = 0;  // when it started: the passes resume routines in this order
     bool running = false;
     bool completed = false;  // reached its end
     bool ended = false;      // frames destroyed, owner released
@@ -39,6 +40,10 @@ constexpr double kEpsilon = 1e-6;
 struct Scheduler {
     std::vector<std::shared_ptr<RoutineState>> all;
     int iterating = 0;
+    uint64_t started = 0;
+    // The routines that started to wait for a fixed step or for the end of the frame since the last pass for
+    // it: that pass visits them alone (in the order they started) rather than every routine.
+    std::vector<RoutineState*> fixedStepWaiters, endOfFrameWaiters, passing;
 };
 
 Scheduler& Sch() {
@@ -111,6 +116,31 @@ void ResumeWhere(Ready ready) {
     --sch.iterating;
 }
 
+// Resumes the routines listed as waiting for one point of the frame. Those that start to wait for it
+// meanwhile (again, or new ones) go to a fresh list for the next pass, as a walk over every routine would
+// leave them.
+void ResumeWaiters(std::vector<RoutineState*>& waiters, WaitKind kind) {
+    Scheduler& sch = Sch();
+    if (waiters.empty()) return;
+    std::vector<RoutineState*> list = std::exchange(waiters, std::move(sch.passing));
+    waiters.clear();
+    std::sort(list.begin(), list.end(),
+              [](const RoutineState* a, const RoutineState* b) { return a->order < b->order; });
+    list.erase(std::unique(list.begin(), list.end()), list.end());  // each routine once, whatever happened
+    ++sch.iterating;
+    for (RoutineState* s : list) {
+        if (s->ended || s->running || s->wait.kind != kind) continue;
+        if (OwnerInactive(s)) {
+            End(s);
+            continue;
+        }
+        Resume(s);
+    }
+    --sch.iterating;
+    list.clear();
+    sch.passing = std::move(list);
+}
+
 }  // namespace
 
 // ---- Routine ----
@@ -178,7 +208,11 @@ void RoutinePromise::unhandled_exception() {
 }
 
 void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait) {
-    if (RoutineState* s = h.promise().state) s->wait = std::move(wait);
+    RoutineState* s = h.promise().state;
+    if (!s) return;
+    if (wait.kind == WaitKind::FixedUpdate) Sch().fixedStepWaiters.push_back(s);
+    if (wait.kind == WaitKind::EndOfFrame) Sch().endOfFrameWaiters.push_back(s);
+    s->wait = std::move(wait);
 }
 
 double ScaledNow() {
@@ -222,6 +256,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     s->current = s->root.handle_;
     s->current.promise().state = s.get();
     s->owner = owner;
+    s->order = ++Sch().started;
     if (owner) {
         s->ownerLife = owner->lifeToken();
         CountStarted(owner);
@@ -243,7 +278,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle, const Component* owner)
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() {
-    ResumeWhere([](const RoutineState& s) { return s.wait.kind == WaitKind::FixedUpdate; });
+    ResumeWaiters(Sch().fixedStepWaiters, WaitKind::FixedUpdate);
 }
 
 void RoutineScheduler::ResumeAfterUpdate() {
@@ -271,12 +306,16 @@ void RoutineScheduler::ResumeAfterUpdate() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    ResumeWhere([](const RoutineState& s) { return s.wait.kind == WaitKind::EndOfFrame; });
+    ResumeWaiters(Sch().endOfFrameWaiters, WaitKind::EndOfFrame);
 }
 
 void RoutineScheduler::Compact() {
     Scheduler& sch = Sch();
     if (sch.iterating > 0) return;
+    // The waiter lists hold routines without owning them: the ended ones leave them before they are freed.
+    const auto ended = [](const RoutineState* s) { return s->ended; };
+    std::erase_if(sch.fixedStepWaiters, ended);
+    std::erase_if(sch.endOfFrameWaiters, ended);
     std::erase_if(sch.all, [](const auto& s) { return s->ended; });
 }
 

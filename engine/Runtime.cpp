@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/Application.h"
 #include "engine/Component.h"
@@ -96,26 +91,6 @@ constexpr int kFixedLane = 0;
 constexpr int kUpdateLane = 1;
 constexpr int kLateLane = 2;
 
-// True when the 64 bytes from p are all 0.
-inline bool BlockIsZero(const uint8_t* p) {
-#if defined(__SSE2__)
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
-#else
-    uint64_t any = 0;
-    for (std::size_t k = 0; k < 64; k += sizeof(uint64_t)) {
-        uint64_t word = 0;
-        std::memcpy(&word, p + k, sizeof word);
-        any |= word;
-    }
-    return any == 0;
-#endif
-}
-
 void SavePreferences(const char* when) {
     std::string error;
     if (!Preferences::Save(&error))
@@ -138,8 +113,24 @@ std::vector<Ref<Component>> Runtime::AwakeComponents() {
 void Runtime::RunLane(int hook) {
     ObjectStore::Lane& lane = ObjectStore::LaneFor(hook);
     ObjectStore::WalkGuard walk;
-    const auto run = [&lane, hook](std::size_t i) {
-        Component* c = lane.components[i];
+    // Only the runnable components are visited, in lane order. The lanes keep their slots during the walk (a
+    // component destroyed meanwhile leaves a null); one that wakes or sleeps meanwhile enters or leaves the
+    // runnable list, which moves the cursor so that the walk goes on where it was.
+    struct Walking {
+        explicit Walking(ObjectStore::Lane& l) : lane(l) {
+            lane.walking = true;
+            lane.cursor = 0;
+            lane.at = -1;
+        }
+        ~Walking() { lane.walking = false; }
+        Walking(const Walking&) = delete;
+        Walking& operator=(const Walking&) = delete;
+        ObjectStore::Lane& lane;
+    } walking(lane);
+    while (lane.cursor < lane.run.size()) {
+        Component* c = lane.run[lane.cursor++];
+        const int32_t at = c->laneIndex_[hook];
+        lane.at = at;
         bool ok = true;
         switch (hook) {
             case kFixedLane:
@@ -154,23 +145,7 @@ void Runtime::RunLane(int hook) {
         }
         // A component that threw is switched off rather than failing again every frame. One destroyed by its
         // own hook has left its slot empty.
-        if (!ok && lane.components[i] == c) c->SetEnabled(false);
-    };
-    // The lists keep their size during the walk; a component destroyed meanwhile reads 0 / null. Most slots
-    // belong to components that sleep (hidden popups), so a block of 64 bytes of nothing is passed over at
-    // once.
-    constexpr std::size_t kBlock = 64;
-    const std::size_t n = lane.runnable.size();
-    const uint8_t* bytes = lane.runnable.data();
-    std::size_t i = 0;
-    while (i < n) {
-        if (i + kBlock <= n && BlockIsZero(bytes + i)) {
-            i += kBlock;
-            continue;
-        }
-        for (const std::size_t end = std::min(i + kBlock, n); i < end; ++i) {
-            if (lane.runnable[i]) run(i);
-        }
+        if (!ok && lane.components[static_cast<std::size_t>(at)] == c) c->SetEnabled(false);
     }
 }
 

@@ -212,3 +212,182 @@ TEST(ObjectStoreOrder, ObjectsBehindAChangeKeepTheirPlaceAndTheirCalls) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "a1", "b", "e", "c", "f"}));
     EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
 }
+
+namespace {
+
+// A frame visits only the runnable components of a lane. Here components wake, sleep, are switched on and
+// off and destroyed at random, between frames and from inside their own Update, and each call checks the
+// frame against a walk over every component in hierarchy order that reads each one's state as it passes
+// it: nothing runnable was passed over since the call before, nothing is called twice or out of order, and
+// when the Update calls are over nothing runnable is left behind the last one.
+class Napper;
+
+struct Dormitory {
+    std::mt19937 rng;
+    std::vector<Ref<GameObject>> objects;
+    // The Nappers in hierarchy order as the frame began, and where the frame's walk stands in it.
+    std::vector<Ref<Napper>> order;
+    int walked = -1;
+    std::vector<std::string> faults;
+    int calls = 0;
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    GameObject* Any();
+    Napper* AnyNapper();
+    void Snapshot();
+    void Change(Napper* caller);
+    void Called(Napper* napper);
+    void LaneDone();
+};
+
+Dormitory* g_dorm = nullptr;
+
+class Napper : public Component {
+  public:
+    void Start() override { started = true; }
+    void Update() override {
+        if (g_dorm) g_dorm->Called(this);
+    }
+    bool Runnable() const { return started && isActiveAndEnabled(); }
+    bool started = false;
+};
+
+// Looks at the Update walk once it is over: LateUpdate comes after every Update of the frame.
+class Closer : public Component {
+  public:
+    void LateUpdate() override {
+        if (g_dorm) g_dorm->LaneDone();
+    }
+};
+
+GameObject* Dormitory::Any() {
+    std::erase_if(objects, [](const Ref<GameObject>& o) { return !o || o->isDestroyPending(); });
+    return objects.empty() ? nullptr
+                           : objects[static_cast<std::size_t>(Pick(static_cast<int>(objects.size())))].get();
+}
+
+Napper* Dormitory::AnyNapper() {
+    GameObject* go = Any();
+    if (!go) return nullptr;
+    const auto nappers = go->GetComponents<Napper>();
+    return nappers.empty() ? nullptr
+                           : nappers[static_cast<std::size_t>(Pick(static_cast<int>(nappers.size())))];
+}
+
+void Dormitory::Snapshot() {
+    order.clear();
+    walked = -1;
+    const auto walk = [this](const auto& self, GameObject* go) -> void {
+        for (Napper* n : go->GetComponents<Napper>()) order.emplace_back(n);
+        for (int i = 0; i < go->childCount(); ++i) self(self, go->GetChild(i));
+    };
+    for (auto& root : ObjectStore::ActiveScene().roots) walk(walk, root.get());
+}
+
+void Dormitory::Change(Napper* caller) {
+    switch (Pick(12)) {
+        case 0:
+        case 1:
+            if (GameObject* go = Any()) go->SetActive(!go->activeSelf());
+            break;
+        case 2:
+        case 3:
+        case 4:
+            if (Napper* n = AnyNapper()) n->SetEnabled(!n->enabled());
+            break;
+        case 5:
+            // Asleep and awake again inside its own call: it is not called a second time.
+            if (caller) {
+                caller->SetEnabled(false);
+                caller->SetEnabled(true);
+            }
+            break;
+        case 6:
+            if (Napper* n = AnyNapper()) DestroyImmediate(n);
+            break;
+        case 7:
+            if (GameObject* go = Any(); go && Pick(3) == 0) DestroyImmediate(go);
+            break;
+        case 8:
+            if (GameObject* go = Any(); go && Pick(3) == 0) Destroy(go);
+            break;
+        case 9:
+        case 10:
+            if (GameObject* go = Any()) go->AddComponent<Napper>();
+            break;
+        default:
+            if (GameObject* go = Any()) {
+                GameObject* made = GameObject::Create("made", go->transform());
+                made->AddComponent<Napper>();
+                objects.emplace_back(made);
+            }
+            break;
+    }
+}
+
+void Dormitory::Called(Napper* napper) {
+    ++calls;
+    int at = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].get() == napper) at = static_cast<int>(i);
+    }
+    if (at < 0) {
+        faults.push_back("a component missing from the walk was called");
+    } else if (at <= walked) {
+        faults.push_back("component " + std::to_string(at) + " was called again or out of order");
+    } else {
+        for (int j = walked + 1; j < at; ++j) {
+            if (order[static_cast<std::size_t>(j)] && order[static_cast<std::size_t>(j)]->Runnable())
+                faults.push_back("runnable component " + std::to_string(j) + " was passed over");
+        }
+        walked = at;
+    }
+    if (!napper->Runnable()) faults.push_back("a sleeping component was called");
+    if (Pick(5) == 0) Change(napper);
+}
+
+void Dormitory::LaneDone() {
+    for (std::size_t j = static_cast<std::size_t>(walked + 1); j < order.size(); ++j) {
+        if (order[j] && order[j]->Runnable())
+            faults.push_back("runnable component " + std::to_string(j) + " was left behind the walk");
+    }
+}
+
+class RunnableListTest : public ::testing::TestWithParam<unsigned> {
+  protected:
+    void TearDown() override { g_dorm = nullptr; }
+};
+
+}  // namespace
+
+TEST_P(RunnableListTest, AFrameCallsWhatAWalkOverEverySlotWouldCall) {
+    Dormitory dorm{std::mt19937(GetParam()), {}, {}, -1, {}, 0};
+    // Many sleepers to few that run, as hidden popups make it: a tree of a few roots, four levels deep.
+    for (int r = 0; r < 4; ++r) {
+        GameObject* root = GameObject::Create("root");
+        dorm.objects.emplace_back(root);
+        for (int i = 0; i < 60; ++i) {
+            GameObject* parent =
+                dorm.objects[static_cast<std::size_t>(dorm.Pick(static_cast<int>(dorm.objects.size())))]
+                    .get();
+            GameObject* go = GameObject::Create("sleeper", parent->transform());
+            go->AddComponent<Napper>();
+            if (dorm.Pick(2) == 0) go->AddComponent<Napper>();
+            go->SetActive(dorm.Pick(2) == 0);
+            dorm.objects.emplace_back(go);
+        }
+    }
+    GameObject::Create("closer")->AddComponent<Closer>();
+    g_dorm = &dorm;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int i = dorm.Pick(4); i > 0; --i) dorm.Change(nullptr);
+        dorm.Snapshot();
+        Runtime::Step(1.0 / 60);
+        ASSERT_EQ(dorm.faults, std::vector<std::string>{}) << "seed " << GetParam() << ", frame " << frame;
+        ASSERT_EQ(ObjectStore::OrderProblemsForTests(), "") << "seed " << GetParam() << ", frame " << frame;
+    }
+    // The dice woke enough of them for the frames to have been worth checking.
+    EXPECT_GT(dorm.calls, 1000) << "seed " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RunnableListTest, ::testing::Values(1u, 7u, 35u, 2026u));

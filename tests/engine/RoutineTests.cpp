@@ -129,6 +129,60 @@ INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
                                            WaitCase{"TwoFrames", WaitFrames, 1.0f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// Writes each step with the frame it came in, counted from base.
+Routine Relay(std::vector<std::string>* log, int64_t base) {
+    const auto note = [log, base](const char* what) {
+        log->push_back(std::string(what) + "@" + std::to_string(Time::frameCount() - base));
+    };
+    co_await WaitForFixedUpdate();  // asked for from StartRoutine
+    note("fixed");
+    co_await WaitForEndOfFrame();  // from a fixed step
+    note("end");
+    co_await WaitForFixedUpdate();  // from the end of the frame
+    note("fixed again");
+    co_await NextFrame();
+    co_await WaitForEndOfFrame();  // after Update
+    note("end again");
+}
+
+Routine AtTheEnd(std::vector<std::string>* log, std::string tag, bool firstANextFrame) {
+    if (firstANextFrame) co_await NextFrame();
+    for (int i = 0; i < 2; ++i) {
+        co_await WaitForEndOfFrame();
+        log->push_back(tag + std::to_string(i));
+    }
+}
+
+}  // namespace
+
+// Routines waiting for the end of the same frame go on in the order they were started, whenever each began
+// to wait.
+TEST_F(RoutineTest, RoutinesWaitingForTheFrameEndGoOnInTheOrderTheyStarted) {
+    std::vector<std::string> log;
+    host->StartRoutine(AtTheEnd(&log, "a", true));   // waits for it from the next frame's Update
+    host->StartRoutine(AtTheEnd(&log, "b", false));  // waits for it at once
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0"}));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0", "a1", "b1"}));
+}
+
+// The walks for fixed steps and for the end of the frame are left out of frames in which no routine waits
+// for them. A routine that starts waiting for one from any phase, or keeps waiting through frames without a
+// fixed step, is still resumed at the next such point, as if every walk had been made.
+TEST_F(RoutineTest, WaitsForAFixedStepOrTheFrameEndAreHeardFromEveryPhase) {
+    std::vector<std::string> log;
+    Time::SetTimeScale(0.0f);  // no fixed steps for a while
+    host->StartRoutine(Relay(&log, Time::frameCount() + 5));
+    Frames(5);
+    EXPECT_EQ(log, std::vector<std::string>{});
+    Time::SetTimeScale(1.0f);
+    Frames(4, 0.05);  // two fixed steps a frame
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed@1", "end@1", "fixed again@2", "end again@3"}));
+}
+
 TEST_F(RoutineTest, WaitUntilAndWhileCheckEachFrame) {
     bool flag = false;
     std::vector<std::string> seen;
