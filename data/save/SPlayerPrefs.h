@@ -33,7 +33,8 @@ class SPlayerPrefs {
     // Like GetString, but tells absence and a value that does not decipher apart from a stored text.
     static std::optional<std::string> TryGetString(const std::string& key);
     // Each setter writes the preferences to storage before it returns; false when that write failed
-    // (the value stays in memory and reaches storage with the next successful write).
+    // (the value stays in memory and reaches storage with the next successful write). A text the key
+    // already holds is neither enciphered nor written again.
     static bool SetString(const std::string& key, const std::string& value);
     static int GetInt(const std::string& key, int defaultValue = 0);
     static bool SetInt(const std::string& key, int value);
