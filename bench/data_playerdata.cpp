@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "data/older/DataWrapper.h"
 #include "data/save/PlayerData.h"
 #include "data/save/SaveController.h"
 #include "data/save/SaveDataJson.h"
@@ -82,6 +83,19 @@ BENCHMARK_DEFINE_F(SaveFixture, PlayerDataLoad)(benchmark::State& state) {
     }
 }
 
+// The older record's check for changes, as play runs it every two seconds, when nothing changed: a full
+// record with twenty quests.
+BENCHMARK_DEFINE_F(SaveFixture, OlderRecordUnchanged)(benchmark::State& state) {
+    auto& older = Data::DataWrapper::Instance();
+    older.Init();
+    for (int id = older.QuestListLength(); id < 20; ++id)
+        older.AddQuest(std::make_shared<BaseQuestData>(id, QuestGeneralType::Main, QuestTaskType::GetMoney,
+                                                       "quest_" + std::to_string(id), "info", 0.5 * id, 1e6,
+                                                       500));
+    if (!older.SaveIfChanged()) state.SkipWithError("save failed");
+    for (auto _ : state) benchmark::DoNotOptimize(older.SaveIfChanged());
+}
+
 }  // namespace
 
 BENCHMARK_REGISTER_F(SaveFixture, PlayerDataSave)
@@ -90,5 +104,9 @@ BENCHMARK_REGISTER_F(SaveFixture, PlayerDataSave)
     ->ReportAggregatesOnly();
 BENCHMARK_REGISTER_F(SaveFixture, PlayerDataLoad)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_REGISTER_F(SaveFixture, OlderRecordUnchanged)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();

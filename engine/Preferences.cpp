@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -293,10 +294,26 @@ T Get(const std::string& key, const T& defaultValue) {
     return defaultValue;
 }
 
+// The same kind and the same value; floats to the bit, so a change of sign of zero is kept and a NaN that
+// is set again counts as the same.
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* x = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
 void Set(const std::string& key, Value value) {
     std::lock_guard lock(S().mutex);
-    S().values[key] = std::move(value);
-    S().dirty.insert(key);
+    Store& s = S();
+    const auto it = s.values.find(key);
+    // A value that is already there is nothing new: the next save has nothing to write for it.
+    if (it != s.values.end() && SameValue(it->second, value)) return;
+    if (it != s.values.end())
+        it->second = std::move(value);
+    else
+        s.values.emplace(key, std::move(value));
+    s.dirty.insert(key);
 }
 
 }  // namespace

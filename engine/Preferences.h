@@ -35,6 +35,8 @@ class Preferences {
     // store file is missing, empty or damaged.
     [[nodiscard]] static bool Backup(std::string* error = nullptr);
 
+    // Setting the value (and kind) a key already holds is no change: the next Save has nothing to write for
+    // it.
     static void SetString(const std::string& key, const std::string& value);
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);

@@ -36,7 +36,7 @@ float Data::GetFloatParameter(FloatType type) const {
 }
 
 bool Data::operator==(const Data& other) const {
-    return DataJSON::ToText(*this) == DataJSON::ToText(other);
+    return SameSaved(*this, other);
 }
 
 }  // namespace Data

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cmath>
+#include <concepts>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "data/older/Data.h"
 #include "data/save/SaveLimits.h"
@@ -21,16 +25,55 @@ ENGINE_JSON_RECORD(Visual, type, availableItemList, activeItemId, level)
 
 namespace Data {
 
-ENGINE_JSON_RECORD(Data, sex, skin, nick, currencySoft, currencyHard, locationIndex, currentLevel,
-                   currentLevelProgress, rankIndex, maxLevel, prestigeIndex, eqipmentList, skillList,
-                   improvementList, visualList, questList, prestigeActivatedList, HairColorList,
-                   currentHairColor, viewersCount, subscribersCount, sponsorsCount, friendliness, charisma,
-                   aggression, noAds, isInterstitialBlocked, isFreeReward, IsRateUsDeactivated,
-                   updateDataType, sessionCount, boosterWithProfitCount, boosterWithRewardProfitCount,
-                   clickCount, eqBuyCount, eqUpgradeCount, skillUpgradeCount, improvementCount, visBuyCount,
-                   visUpgradeCount, rateGameStartCount, rateGameWinCount, questCompleteCount,
-                   challengeCompleteCount, challengeCancelledCount, newVisualCount, visualChangesCount,
-                   currencyExchangeCount, floatParameters)
+// The members of the record as its file holds them, in file order. The file's writer and the change check
+// (SameSaved) walk this one list, so a member added here is both written and looked at for changes.
+#define TAPCAST_OLDER_RECORD_MEMBERS                                                                         \
+    sex, skin, nick, currencySoft, currencyHard, locationIndex, currentLevel, currentLevelProgress,          \
+        rankIndex, maxLevel, prestigeIndex, eqipmentList, skillList, improvementList, visualList, questList, \
+        prestigeActivatedList, HairColorList, currentHairColor, viewersCount, subscribersCount,              \
+        sponsorsCount, friendliness, charisma, aggression, noAds, isInterstitialBlocked, isFreeReward,       \
+        IsRateUsDeactivated, updateDataType, sessionCount, boosterWithProfitCount,                           \
+        boosterWithRewardProfitCount, clickCount, eqBuyCount, eqUpgradeCount, skillUpgradeCount,             \
+        improvementCount, visBuyCount, visUpgradeCount, rateGameStartCount, rateGameWinCount,                \
+        questCompleteCount, challengeCompleteCount, challengeCancelledCount, newVisualCount,                 \
+        visualChangesCount, currencyExchangeCount, floatParameters
+
+ENGINE_JSON_RECORD(Data, TAPCAST_OLDER_RECORD_MEMBERS)
+
+namespace detail {
+// Equal as the file would hold them: numbers to the bit (so 0 and -0 differ, and two NaN are the same),
+// a missing quest as the fresh record it is written as.
+template <typename T>
+bool SameSaved(const T& a, const T& b) {
+    return a == b;
+}
+template <std::floating_point T>
+bool SameSaved(const T& a, const T& b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+inline bool SameSaved(const std::shared_ptr<BaseQuestData>& a, const std::shared_ptr<BaseQuestData>& b) {
+    static const BaseQuestData fresh{};
+    const BaseQuestData& x = a ? *a : fresh;
+    const BaseQuestData& y = b ? *b : fresh;
+    // Every member by the record's own comparison (a NaN there reads as a change, which only writes again).
+    return x == y && SameSaved(x.progressValue, y.progressValue) && SameSaved(x.targetValue, y.targetValue);
+}
+template <typename T>
+bool SameSaved(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameSaved(a[i], b[i])) return false;
+    return true;
+}
+}  // namespace detail
+
+#define TAPCAST_OLDER_SAME_MEMBER(member) &&detail::SameSaved(a.member, b.member)
+// True when the two records would be written as the same text; no text is made to find out.
+inline bool SameSaved(const Data& a, const Data& b) {
+    return true ENGINE_JSON_FOR_EACH(TAPCAST_OLDER_SAME_MEMBER, TAPCAST_OLDER_RECORD_MEMBERS);
+}
+#undef TAPCAST_OLDER_SAME_MEMBER
 
 // Reads and writes one record file as JSON text, members named and ordered as the record's fields.
 class DataJSON {

@@ -242,14 +242,22 @@ bool DataWrapper::SaveData() {
         std::filesystem::last_write_time(path, *otherTime + std::chrono::microseconds(1), ec);
         if (ec) engine::Debug::LogWarning("DataWrapper: could not order the copies by time: " + ec.message());
     }
-    lastWrittenText = std::move(text);
+    RememberWritten();
     isBackupSave = !isBackupSave;
     return true;
 }
 
+// A copy of what was written, with quests copied too: a quest is advanced through the very record in the
+// list, which the copy must not share.
+void DataWrapper::RememberWritten() {
+    lastWritten = currentData;
+    for (auto& quest : lastWritten->questList)
+        if (quest) quest = std::make_shared<BaseQuestData>(*quest);
+}
+
 bool DataWrapper::SaveIfChanged() {
     if (!isInited) return true;
-    if (DataJSON::ToText(currentData) == lastWrittenText) return true;
+    if (lastWritten && SameSaved(currentData, *lastWritten)) return true;
     return SaveData();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ class DataWrapper {
     bool IsInited() const { return isInited; }
     // Writes the record to the copy whose turn it is (atomically); false, logged, when the write failed.
     bool SaveData();
-    // Writes the record when it differs from what was last written. Quest progress and skill levels change
-    // in memory during play; this keeps them on disk.
+    // Writes the record when it differs from what was last written, member by member (no text is made to
+    // find out). Quest progress and skill levels change in memory during play; this keeps them on disk.
     bool SaveIfChanged();
     // SaveIfChanged at most once every ThrottleSeconds of the given clock.
     void SaveChangesThrottled(double nowSeconds);
@@ -333,6 +334,7 @@ class DataWrapper {
     void CompleteVisuals();
     void CheckLevelTarget();
     void KeepAside(const std::string& path);
+    void RememberWritten();
 
     bool isInited = false;
     bool isProgressOnPause = false;
@@ -343,7 +345,8 @@ class DataWrapper {
     float improvementShare = 0;
     float visualShare = 0;
     float activeMultiplier = 1;
-    std::string lastWrittenText;
+    // The record as last written in this process; none before the first write.
+    std::optional<Data> lastWritten;
     double lastThrottleTime = -1;
 };
 

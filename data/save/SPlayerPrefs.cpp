@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -101,14 +103,76 @@ std::unique_ptr<SPlayerPrefs::Cipher> LoadCipher() {
     return cipher;
 }
 
+// What was last enciphered or deciphered under each stored key name: the text and its stored form. The
+// cipher is deterministic, so a text met again needs no second encipherment and a stored form met again no
+// second decipherment. Forgotten whenever the cipher settings change.
+struct Known {
+    std::string text;
+    std::string stored;
+};
+std::map<std::string, Known, std::less<>>& KnownValues() {
+    static std::map<std::string, Known, std::less<>> known;
+    return known;
+}
+
+// The hashed key names, by key, with the device id and salt they were made for.
+struct KnownName {
+    std::string deviceId;
+    std::string salt;
+    std::string name;
+};
+std::map<std::string, KnownName, std::less<>>& KnownNames() {
+    static std::map<std::string, KnownName, std::less<>> names;
+    return names;
+}
+
+// Guards both tables: the store itself may be used from more than one thread.
+std::mutex& KnownMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void ForgetKnown() {
+    std::lock_guard lock(KnownMutex());
+    KnownValues().clear();
+    KnownNames().clear();
+}
+
 std::optional<std::string> DecryptedValue(const std::string& key) {
-    auto stored = SPlayerPrefs::GetStored(key);
-    if (!stored) return std::nullopt;
-    return SPlayerPrefs::Decrypt(*stored);
+    const std::string name = SPlayerPrefs::GetEncryptKey(key);
+    if (!engine::Preferences::HasKey(name)) return std::nullopt;
+    std::string stored = engine::Preferences::GetString(name, "");
+    {
+        std::lock_guard lock(KnownMutex());
+        auto& known = KnownValues();
+        const auto it = known.find(name);
+        if (it != known.end() && it->second.stored == stored) return it->second.text;
+    }
+    auto text = SPlayerPrefs::Decrypt(stored);
+    if (text) {
+        std::lock_guard lock(KnownMutex());
+        KnownValues()[name] = Known{*text, std::move(stored)};
+    }
+    return text;
+}
+
+// The stored form of the text under this key name, enciphered only when it is not the one last met there.
+std::string KnownStoredForm(const std::string& name, const std::string& text) {
+    {
+        std::lock_guard lock(KnownMutex());
+        auto& known = KnownValues();
+        const auto it = known.find(name);
+        if (it != known.end() && it->second.text == text) return it->second.stored;
+    }
+    std::string stored = SPlayerPrefs::Encrypt(text);
+    std::lock_guard lock(KnownMutex());
+    KnownValues()[name] = Known{text, stored};
+    return stored;
 }
 
 bool StoreAndFlush(const std::string& key, const std::string& text) {
-    SPlayerPrefs::SetStored(key, SPlayerPrefs::Encrypt(text));
+    const std::string name = SPlayerPrefs::GetEncryptKey(key);
+    engine::Preferences::SetString(name, KnownStoredForm(name, text));
     std::string error;
     if (SPlayerPrefs::Save(&error)) return true;
     engine::Debug::LogError("SPlayerPrefs: the preferences could not be written: " + error);
@@ -126,10 +190,12 @@ const SPlayerPrefs::Cipher& SPlayerPrefs::Settings() {
 void SPlayerPrefs::Configure(const std::string& keyHex, const std::string& ivHex, const std::string& salt) {
     Settings();
     Apply(*CurrentCipher(), keyHex, ivHex, salt, "Configure");
+    ForgetKnown();
 }
 
 void SPlayerPrefs::ReloadSettings() {
     CurrentCipher().reset();
+    ForgetKnown();
 }
 
 bool SPlayerPrefs::HasKey(const std::string& key) {
@@ -217,6 +283,10 @@ std::optional<std::string> SPlayerPrefs::GetStored(const std::string& key) {
     return engine::Preferences::GetString(name, "");
 }
 
+std::string SPlayerPrefs::StoredFormOf(const std::string& key, const std::string& text) {
+    return KnownStoredForm(GetEncryptKey(key), text);
+}
+
 void SPlayerPrefs::SetStored(const std::string& key, const std::string& stored) {
     engine::Preferences::SetString(GetEncryptKey(key), stored);
 }
@@ -226,7 +296,18 @@ std::string SPlayerPrefs::GetEncryptKey(const std::string& key) {
 }
 
 std::string SPlayerPrefs::GetEncryptKey(const std::string& key, const std::string& deviceId) {
-    return Md5(key + SECRET_KEY() + deviceId);
+    const std::string salt = SECRET_KEY();
+    {
+        std::lock_guard lock(KnownMutex());
+        auto& names = KnownNames();
+        const auto it = names.find(key);
+        if (it != names.end() && it->second.deviceId == deviceId && it->second.salt == salt)
+            return it->second.name;
+    }
+    std::string name = Md5(key + salt + deviceId);
+    std::lock_guard lock(KnownMutex());
+    KnownNames()[key] = KnownName{deviceId, salt, name};
+    return name;
 }
 
 std::string SPlayerPrefs::Md5(const std::string& s) {

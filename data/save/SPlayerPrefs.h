@@ -33,7 +33,8 @@ class SPlayerPrefs {
     // Like GetString, but tells absence and a value that does not decipher apart from a stored text.
     static std::optional<std::string> TryGetString(const std::string& key);
     // Each setter writes the preferences to storage before it returns; false when that write failed
-    // (the value stays in memory and reaches storage with the next successful write).
+    // (the value stays in memory and reaches storage with the next successful write). A text the key
+    // already holds is neither enciphered nor written again.
     static bool SetString(const std::string& key, const std::string& value);
     static int GetInt(const std::string& key, int defaultValue = 0);
     static bool SetInt(const std::string& key, int value);
@@ -49,6 +50,9 @@ class SPlayerPrefs {
     // The enciphered text as stored under the key, and storing one as it is, without writing to storage.
     static std::optional<std::string> GetStored(const std::string& key);
     static void SetStored(const std::string& key, const std::string& stored);
+    // Encrypt(text) for the value under the key; a text already enciphered or deciphered there last is not
+    // enciphered again.
+    static std::string StoredFormOf(const std::string& key, const std::string& text);
     // The enciphered text under the key in the store's whole-store backup; nullopt when it holds none.
     static std::optional<std::string> GetBackupStored(const std::string& key);
 

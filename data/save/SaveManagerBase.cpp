@@ -159,7 +159,7 @@ bool SaveManagerBase::LoadPlayerData(std::string* error) {
 }
 
 bool SaveManagerBase::SavePlayerData() {
-    const std::string stored = SPlayerPrefs::Encrypt(ToJsonText(saveData));
+    const std::string stored = SPlayerPrefs::StoredFormOf(SaveKey, ToJsonText(saveData));
     // The previous successful save goes in first as the last good copy, so storage always holds one
     // readable record a damaged save falls back to, never older than one save.
     if (lastGoodStored && *lastGoodStored != stored) SPlayerPrefs::SetStored(LastGoodKey, *lastGoodStored);

@@ -575,3 +575,48 @@ TEST_F(PreferencesTest, DeletingEverythingAlsoRemovesTheBackup) {
     Reopen();
     EXPECT_FALSE(Preferences::HasKey("level"));
 }
+
+// Setting what a key already holds is nothing new: the save writes nothing, so the log does not grow and
+// nothing is synced. A real change of any kind (a float's sign of zero too) is still written.
+TEST_F(PreferencesTest, SettingTheSameValuesAgainWritesNothing) {
+    Reopen();
+    const auto setAll = [](const std::string& text, int number, float real) {
+        Preferences::SetString("text", text);
+        Preferences::SetInt("number", number);
+        Preferences::SetFloat("real", real);
+        Preferences::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    };
+    setAll("same", 7, 0.0f);
+    ASSERT_TRUE(Preferences::Save());
+    const std::string wal = path + "-wal";
+    const auto logSize = fs::file_size(wal);
+    ASSERT_GT(logSize, 0u);
+
+    setAll("same", 7, 0.0f);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(fs::file_size(wal), logSize) << "a save with nothing new wrote to the log";
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> written;
+    } changes[] = {
+        {"text", [] { Preferences::SetString("text", "other"); },
+         [] { return Preferences::GetSavedString("text") == "other"; }},
+        {"number", [] { Preferences::SetInt("number", 8); },
+         [] { return Preferences::GetInt("number") == 8; }},
+        {"minus zero", [] { Preferences::SetFloat("real", -0.0f); },
+         [] { return std::signbit(Preferences::GetFloat("real", 1.0f)); }},
+        {"another kind", [] { Preferences::SetInt("text", 1); },
+         [] { return Preferences::GetInt("text") == 1; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const auto before = fs::file_size(wal);
+        c.change();
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_GT(fs::file_size(wal), before);
+        Reopen();
+        EXPECT_TRUE(c.written());
+    }
+}

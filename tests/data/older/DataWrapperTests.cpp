@@ -171,6 +171,128 @@ TEST_F(DataWrapperTest, QuestAndSkillChangesMadeInPlayReachDisk) {
     EXPECT_EQ(w.GetLastChellangeQuest()->rewardValue, 300);
 }
 
+// Every way play changes the older record, each through its real setter (or the reference it hands out):
+// the next SaveIfChanged writes it, and one with nothing changed writes nothing.
+struct RecordChange {
+    const char* name;
+    void (*change)(DataWrapper&);
+    void (*prepare)(DataWrapper&) = nullptr;  // before the write the change is measured against
+};
+
+class DataWrapperChanges : public OldSaveTest, public ::testing::WithParamInterface<RecordChange> {};
+
+TEST_P(DataWrapperChanges, EveryChangeIsWrittenAndNothingElse) {
+    auto& w = DataWrapper::Instance();
+    w.Init();
+    w.AddQuest(std::make_shared<BaseQuestData>(3, QuestGeneralType::Main, QuestTaskType::GetMoney, "q", "i",
+                                               1, 40, 100));
+    if (GetParam().prepare) GetParam().prepare(w);
+    ASSERT_TRUE(w.SaveIfChanged());
+    const bool turn = w.isBackupSave;
+    const std::string mainText = ReadText(MainFile());
+    const std::string backupText = ReadText(BackupFile());
+
+    ASSERT_TRUE(w.SaveIfChanged());
+    EXPECT_EQ(w.isBackupSave, turn) << "a record with nothing changed was written again";
+    EXPECT_EQ(ReadText(MainFile()), mainText);
+    EXPECT_EQ(ReadText(BackupFile()), backupText);
+
+    GetParam().change(w);
+    ASSERT_TRUE(w.SaveIfChanged());
+    EXPECT_NE(w.isBackupSave, turn) << GetParam().name << " was not written";
+    const auto written = OnDisk(turn ? BackupFile() : MainFile());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Data::DataJSON::ToText(*written), Data::DataJSON::ToText(w.currentData));
+}
+
+using Data::AudienceType;
+using Data::CurrencyType;
+using Data::PersonType;
+INSTANTIATE_TEST_SUITE_P(
+    Setters, DataWrapperChanges,
+    ::testing::Values(
+        RecordChange{"SetCurrency", [](DataWrapper& w) { w.SetCurrency(CurrencyType::Soft, 77); }},
+        RecordChange{"ChangeCurrency", [](DataWrapper& w) { w.ChangeCurrency(CurrencyType::Hard, 3); }},
+        RecordChange{"AddSoftCurrency", [](DataWrapper& w) { w.AddSoftCurrency(5); }},
+        RecordChange{"AddHardCurrency", [](DataWrapper& w) { w.AddHardCurrency(5); }},
+        RecordChange{"RemoveHardCurrency", [](DataWrapper& w) { w.RemoveHardCurrency(1); }},
+        RecordChange{"SetLevel", [](DataWrapper& w) { w.SetLevel(9); }},
+        RecordChange{"IncLevel", [](DataWrapper& w) { w.IncLevel(); }},
+        RecordChange{"IncLevelProgress", [](DataWrapper& w) { w.IncLevelProgress(1); }},
+        RecordChange{"RankUp", [](DataWrapper& w) { w.RankUp(); }},
+        RecordChange{"SetAudienceCount",
+                     [](DataWrapper& w) { w.SetAudienceCount(AudienceType::Viewers, 2.5); }},
+        RecordChange{"AddAudienceCount",
+                     [](DataWrapper& w) { w.AddAudienceCount(AudienceType::Subscribers, 4); }},
+        RecordChange{"ChangeAudienceCount",
+                     [](DataWrapper& w) { w.ChangeAudienceCount(AudienceType::Sponsors, 1); }},
+        RecordChange{"SetPersonCount", [](DataWrapper& w) { w.SetPersonCount(PersonType::Charisma, 6); }},
+        RecordChange{"AddPersonCount", [](DataWrapper& w) { w.AddPersonCount(PersonType::Aggression, 2); }},
+        RecordChange{"AddEquipment", [](DataWrapper& w) { w.AddEquipment(Data::EquipmentType::Mouse); }},
+        RecordChange{"IncEquipmentLevel",
+                     [](DataWrapper& w) { w.IncEquipmentLevel(Data::EquipmentType::Mouse); },
+                     [](DataWrapper& w) { w.AddEquipment(Data::EquipmentType::Mouse); }},
+        RecordChange{"EquipmentThroughItsList",
+                     [](DataWrapper& w) { w.GetEquipmentList().front().level += 1; },
+                     [](DataWrapper& w) { w.AddEquipment(Data::EquipmentType::Mouse); }},
+        RecordChange{"IncSkillLevel", [](DataWrapper& w) { w.IncSkillLevel(Data::SkillType::Racing); }},
+        RecordChange{"IncVisualLevel", [](DataWrapper& w) { w.IncVisualLevel(Data::VisualType::Hair); }},
+        RecordChange{"AddImprovement",
+                     [](DataWrapper& w) { w.AddImprovement(Data::ImprovementsType::Poster); }},
+        RecordChange{"AddItemInAvailableList",
+                     [](DataWrapper& w) { w.AddItemInAvailableList(Data::VisualType::Shoes, 4); }},
+        RecordChange{"SetCurrentVisualId",
+                     [](DataWrapper& w) { w.SetCurrentVisualId(Data::VisualType::Neck, 2); }},
+        RecordChange{
+            "ItemSeenThroughItsList",
+            [](DataWrapper& w) { w.GetVisualItemList(Data::VisualType::Body)->back().isViewed ^= true; },
+            [](DataWrapper& w) { w.AddItemInAvailableList(Data::VisualType::Body, 5); }},
+        RecordChange{"AddQuest",
+                     [](DataWrapper& w) {
+                         w.AddQuest(std::make_shared<BaseQuestData>(
+                             8, QuestGeneralType::Challenge, QuestTaskType::GetTapCount, "c", "i", 0, 5, 1));
+                     }},
+        RecordChange{"RemoveQuest", [](DataWrapper& w) { w.RemoveQuest(3); }},
+        RecordChange{"SetQuestProgress", [](DataWrapper& w) { w.SetQuestProgress(3, 2); }},
+        RecordChange{"QuestAdvancedInPlace",
+                     [](DataWrapper& w) { w.GetFirstGeneralQuest()->progressValue += 1; }},
+        RecordChange{"QuestProgressToMinusZero", [](DataWrapper& w) { w.SetQuestProgress(3, -0.0); },
+                     [](DataWrapper& w) { w.SetQuestProgress(3, 0.0); }},
+        RecordChange{"SetSex", [](DataWrapper& w) { w.SetSex(Data::SexType::Female); }},
+        RecordChange{"SetSkin", [](DataWrapper& w) { w.SetSkin(Data::SkinType::tone_3); }},
+        RecordChange{"SetNickname", [](DataWrapper& w) { w.SetNickname("Another"); }},
+        RecordChange{"AddHairColor", [](DataWrapper& w) { w.AddHairColor(4); }},
+        RecordChange{"SetHairColor", [](DataWrapper& w) { w.SetHairColor(4); }},
+        RecordChange{"SetLocation", [](DataWrapper& w) { w.SetLocation(2); }},
+        RecordChange{"SetAdsEnable", [](DataWrapper& w) { w.SetAdsEnable(false, true); }},
+        RecordChange{"SwitchInterstitialBlock", [](DataWrapper& w) { w.SwitchInterstitialBlock(); }},
+        RecordChange{"SwitchFreeReward", [](DataWrapper& w) { w.SwitchFreeReward(); }},
+        RecordChange{"DeactivateRateUs", [](DataWrapper& w) { w.DeactivateRateUs(); }},
+        RecordChange{"SetUpdateDataVersion",
+                     [](DataWrapper& w) { w.SetUpdateDataVersion(Data::UpdateDataType::update_0_45_2); }},
+        RecordChange{"PrestigeList", [](DataWrapper& w) { w.GetPrestigeActivatedList().push_back(2); }},
+        RecordChange{"FloatParameter", [](DataWrapper& w) { w.currentData.floatParameters.at(3) = 1.5f; }},
+        RecordChange{"SessionCountUp", [](DataWrapper& w) { w.SessionCountUp(); }},
+        RecordChange{"IncBoosterWithProfitCount", [](DataWrapper& w) { w.IncBoosterWithProfitCount(); }},
+        RecordChange{"IncBoosterWithRewardProfitCount",
+                     [](DataWrapper& w) { w.IncBoosterWithRewardProfitCount(); }},
+        RecordChange{"IncClickCount", [](DataWrapper& w) { w.IncClickCount(); }},
+        RecordChange{"IncEqBuyCount", [](DataWrapper& w) { w.IncEqBuyCount(); }},
+        RecordChange{"IncEqUpgradeCount", [](DataWrapper& w) { w.IncEqUpgradeCount(); }},
+        RecordChange{"IncSkillUpgradeCount", [](DataWrapper& w) { w.IncSkillUpgradeCount(); }},
+        RecordChange{"IncImprovementCount", [](DataWrapper& w) { w.IncImprovementCount(); }},
+        RecordChange{"IncVisualBuyCount", [](DataWrapper& w) { w.IncVisualBuyCount(); }},
+        RecordChange{"IncVisualUpgradeCount", [](DataWrapper& w) { w.IncVisualUpgradeCount(); }},
+        RecordChange{"RateGameStartCountUp", [](DataWrapper& w) { w.RateGameStartCountUp(); }},
+        RecordChange{"RateGameWinCountUp", [](DataWrapper& w) { w.RateGameWinCountUp(); }},
+        RecordChange{"QuestCompleteCountUp", [](DataWrapper& w) { w.QuestCompleteCountUp(); }},
+        RecordChange{"ChallengeCompleteCountUp", [](DataWrapper& w) { w.ChallengeCompleteCountUp(); }},
+        RecordChange{"ChallengeCancelledCountUp", [](DataWrapper& w) { w.ChallengeCancelledCountUp(); }},
+        RecordChange{"IncNewVisualCount", [](DataWrapper& w) { w.IncNewVisualCount(); }},
+        RecordChange{"IncVisualChangesCount", [](DataWrapper& w) { w.IncVisualChangesCount(); }},
+        RecordChange{"IncCurrencyExchangeCount", [](DataWrapper& w) { w.IncCurrencyExchangeCount(); }}),
+    [](const ::testing::TestParamInfo<RecordChange>& info) { return std::string(info.param.name); });
+
 TEST_F(DataWrapperTest, QuestListOperations) {
     auto& w = DataWrapper::Instance();
     w.Init();

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "data/SaveTestEnvironment.h"
@@ -120,4 +121,32 @@ TEST_F(SPlayerPrefsTest, AFailedWriteIsReported) {
     engine::Preferences::Close();
     EXPECT_FALSE(SPlayerPrefs::SetInt("x", 2));
     EXPECT_TRUE(Logged(engine::LogType::Error, "could not be written"));
+}
+
+// A text set again is not enciphered again and leaves the store nothing to write; what is read follows
+// the stored form (changed behind the layer's back, too) and the cipher in use.
+TEST_F(SPlayerPrefsTest, ATextSetAgainWritesNothingAndReadsFollowTheStoreAndTheCipher) {
+    const std::string name = SPlayerPrefs::GetEncryptKey("coins");
+    ASSERT_TRUE(SPlayerPrefs::SetString("coins", "100"));
+    const auto wal = dataDir / "prefs.sqlite-wal";
+    const auto logSize = std::filesystem::file_size(wal);
+    ASSERT_TRUE(SPlayerPrefs::SetString("coins", "100"));
+    EXPECT_EQ(std::filesystem::file_size(wal), logSize) << "the same text was written again";
+    EXPECT_EQ(SPlayerPrefs::GetStored("coins"), SPlayerPrefs::Encrypt("100"));
+
+    engine::Preferences::SetString(name, SPlayerPrefs::Encrypt("250"));  // another writer of the store
+    EXPECT_EQ(SPlayerPrefs::GetInt("coins", -1), 250);
+    ASSERT_TRUE(SPlayerPrefs::SetString("coins", "100"));
+    EXPECT_EQ(SPlayerPrefs::GetInt("coins", -1), 100);
+    EXPECT_EQ(SPlayerPrefs::GetStored("coins"), SPlayerPrefs::Encrypt("100"));
+
+    const std::string before = *SPlayerPrefs::GetStored("coins");
+    SPlayerPrefs::Configure("0123456789abcdef", "fedcba9876543210", "");
+    EXPECT_NE(SPlayerPrefs::Encrypt("100"), before);
+    EXPECT_NE(SPlayerPrefs::GetInt("coins", -1), 100) << "a value read under another cipher";
+    ASSERT_TRUE(SPlayerPrefs::SetString("coins", "100"));
+    EXPECT_EQ(SPlayerPrefs::GetStored("coins"), SPlayerPrefs::Encrypt("100"));
+    EXPECT_EQ(SPlayerPrefs::GetInt("coins", -1), 100);
+    SPlayerPrefs::ReloadSettings();
+    EXPECT_EQ(SPlayerPrefs::StoredFormOf("coins", "100"), before);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +13,6 @@
 #include "engine/Application.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
-
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +71,37 @@ TEST_F(SaveManagerBaseTest, SavedRecordLoadsBackUnchanged) {
     SaveManagerBase reader;
     ASSERT_TRUE(reader.LoadPlayerData());
     EXPECT_EQ(reader.saveData, FullyPopulatedRecord());
+}
+
+// A save of the record as it was last saved has nothing new: nothing is enciphered into the store, the log
+// does not grow, and the last good copy stays the generation before it.
+TEST_F(SaveManagerBaseTest, AnUnchangedRecordWritesNothingAndKeepsItsLastGoodCopy) {
+    SaveManagerBase manager;
+    ASSERT_TRUE(manager.LoadPlayerData());
+    manager.saveData.ProgressData.CurrentLevel = 3;
+    ASSERT_TRUE(manager.SavePlayerData());
+    manager.saveData.ProgressData.CurrentLevel = 4;
+    ASSERT_TRUE(manager.SavePlayerData());
+    const auto wal = dataDir / "prefs.sqlite-wal";
+    const auto logSize = std::filesystem::file_size(wal);
+    const auto lastGood = SPlayerPrefs::GetStored(SaveManagerBase::LastGoodKey);
+    ASSERT_TRUE(lastGood);
+
+    ASSERT_TRUE(manager.SavePlayerData());
+    EXPECT_EQ(std::filesystem::file_size(wal), logSize);
+    EXPECT_EQ(SPlayerPrefs::GetStored(SaveManagerBase::LastGoodKey), lastGood);
+
+    manager.saveData.ProgressData.CurrentLevel = 5;
+    ASSERT_TRUE(manager.SavePlayerData());
+    EXPECT_GT(std::filesystem::file_size(wal), logSize);
+    SaveManagerBase reader;
+    ASSERT_TRUE(reader.LoadPlayerData());
+    EXPECT_EQ(reader.saveData.ProgressData.CurrentLevel, 5);
+    const auto previous = SPlayerPrefs::Decrypt(*SPlayerPrefs::GetStored(SaveManagerBase::LastGoodKey));
+    ASSERT_TRUE(previous);
+    SaveData older;
+    ASSERT_TRUE(FromJsonText(*previous, older, nullptr));
+    EXPECT_EQ(older.ProgressData.CurrentLevel, 4);
 }
 
 TEST_F(SaveManagerBaseTest, DamagedSaveFallsBackToTheLastGoodCopy) {
