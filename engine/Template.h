@@ -58,7 +58,7 @@ struct TemplateData {
     std::string file;
     TemplateObject root;
     // Set once the fields are looked up and the poses read for building (Templates do it as they read a
-    // file). The prepared form points into this data's own values: a copy is prepared again before use.
+    // file). The prepared form points into this data's own values: prepare a copy again before building.
     bool prepared = false;
 };
 
