@@ -21,6 +21,17 @@ class Builder {
   public:
     explicit Builder(std::vector<std::function<bool(std::string&)>>& deferred) : deferred_(deferred) {}
 
+    // Runs the references and bound calls read while building, once the whole tree exists; a failure names
+    // the file, the object and the component it came from.
+    bool ResolveDeferred(std::string& error) {
+        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+            if (deferred_[i](error)) continue;
+            error = *deferredWhere_[i] + "." + error;
+            return false;
+        }
+        return true;
+    }
+
     // Builds one object and its children; references resolve against the root of the template it is in.
     bool Object(const TemplateObject& spec, Transform* parent, GameObject*& templateRoot, GameObject*& made,
                 std::string& error) {
@@ -79,7 +90,6 @@ class Builder {
             Component* component = c.type->add(*made);
             void* self = component ? c.type->self(component) : nullptr;
             if (self == nullptr) return Fail(spec.where, c.type->name + ": cannot be added here", error);
-            const std::size_t before = deferred_.size();
             for (const PreparedField& f : c.fields) {
                 if (f.field == nullptr)
                     return Fail(spec.where,
@@ -97,14 +107,7 @@ class Builder {
                     return Fail(spec.where, c.type->name + "." + f.key + ": " + reason, error);
             }
             // Name the file and the field on references that fail once the tree exists.
-            for (std::size_t i = before; i < deferred_.size(); ++i) {
-                auto inner = std::move(deferred_[i]);
-                deferred_[i] = [inner = std::move(inner), where = &c.where](std::string& err) {
-                    if (inner(err)) return true;
-                    err = *where + "." + err;
-                    return false;
-                };
-            }
+            deferredWhere_.resize(deferred_.size(), &c.where);
         }
         return true;
     }
@@ -115,6 +118,7 @@ class Builder {
     }
 
     std::vector<std::function<bool(std::string&)>>& deferred_;
+    std::vector<const std::string*> deferredWhere_;
 };
 
 void RegisterOnce() {
@@ -139,7 +143,7 @@ GameObject* Instantiate(const TemplateData& data, Transform* parent, std::string
     GameObject* root = nullptr;
     GameObject* made = nullptr;
     bool ok = builder.Object(data.root, parent, root, made, reason);
-    for (std::size_t i = 0; ok && i < deferred.size(); ++i) ok = deferred[i](reason);
+    ok = ok && builder.ResolveDeferred(reason);
     if (!ok) {
         if (root) DestroyImmediate(root);
         if (error) *error = reason;
