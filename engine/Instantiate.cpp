@@ -15,27 +15,39 @@ namespace engine {
 
 namespace {
 
+// Builds from the prepared form of a template: fields already looked up and poses already decoded, so
+// making an object reads only the components' values.
 class Builder {
   public:
     explicit Builder(std::vector<std::function<bool(std::string&)>>& deferred) : deferred_(deferred) {}
 
+    // Runs the references and bound calls read while building, once the whole tree exists; a failure names
+    // the file, the object and the component it came from.
+    bool ResolveDeferred(std::string& error) {
+        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+            if (deferred_[i](error)) continue;
+            error = *deferredWhere_[i] + "." + error;
+            return false;
+        }
+        return true;
+    }
+
     // Builds one object and its children; references resolve against the root of the template it is in.
-    bool Object(const TemplateData& data, const TemplateObject& spec, Transform* parent,
-                GameObject*& templateRoot, GameObject*& made, const std::string& path, std::string& error) {
+    bool Object(const TemplateObject& spec, Transform* parent, GameObject*& templateRoot, GameObject*& made,
+                std::string& error) {
         if (spec.instanceOf) {
             const bool isRoot = templateRoot == nullptr;
             GameObject* nestedRoot = nullptr;
-            const bool ok =
-                Object(*spec.instanceOf, spec.instanceOf->root, parent, nestedRoot, made, "", error);
+            const bool ok = Object(spec.instanceOf->root, parent, nestedRoot, made, error);
             if (isRoot) templateRoot = nestedRoot;
             if (!ok) return false;
             made->SetName(spec.name);
             // The outermost root wakes last, when Instantiate ends.
             if (!isRoot && made->activeSelf() != spec.active) made->SetActive(spec.active);
-            if (!spec.pose.is_null() && !ApplyPose(*made->transform(), spec.rect, spec.pose, error))
-                return Fail(data, path, error, error);
+            if (!spec.pose.is_null() && !ApplyPose(*made->transform(), spec.preparedPose, error))
+                return Fail(spec.where, error, error);
             // Components the instance adds to its root, wired against the template that holds the instance.
-            return AddComponents(data, spec, made, templateRoot, path, error);
+            return AddComponents(spec, made, templateRoot, error);
         }
         std::unique_ptr<Transform> transform;
         if (spec.rect) {
@@ -52,22 +64,20 @@ class Builder {
         } else if (!spec.active) {
             made->SetActive(false);
         }
-        if (!ApplyPose(*made->transform(), spec.rect, spec.pose, error))
-            return Fail(data, path, error, error);
+        if (!ApplyPose(*made->transform(), spec.preparedPose, error)) return Fail(spec.where, error, error);
 
-        if (!AddComponents(data, spec, made, templateRoot, path, error)) return false;
+        if (!AddComponents(spec, made, templateRoot, error)) return false;
         for (const TemplateObject& child : spec.children) {
             GameObject* childObject = nullptr;
-            const std::string childPath = path.empty() ? child.name : path + "/" + child.name;
-            if (!Object(data, child, made->transform(), templateRoot, childObject, childPath, error))
-                return false;
+            if (!Object(child, made->transform(), templateRoot, childObject, error)) return false;
         }
         return true;
     }
 
   private:
-    bool AddComponents(const TemplateData& data, const TemplateObject& spec, GameObject* made,
-                       GameObject* templateRoot, const std::string& path, std::string& error) {
+    bool AddComponents(const TemplateObject& spec, GameObject* made, GameObject* templateRoot,
+                       std::string& error) {
+        if (spec.components.empty()) return true;
         GameObject* const rootObject = templateRoot;
         reflect::ReadContext ctx;
         ctx.deferred = &deferred_;
@@ -79,33 +89,36 @@ class Builder {
         for (const TemplateComponent& c : spec.components) {
             Component* component = c.type->add(*made);
             void* self = component ? c.type->self(component) : nullptr;
-            std::string reason;
-            if (self == nullptr) return Fail(data, path, c.type->name + ": cannot be added here", error);
-            const std::size_t before = deferred_.size();
-            if (!reflect::ReadObject(*c.type->fields, self, c.values, ctx, reason))
-                return Fail(data, path, c.type->name + "." + reason, error);
-            // Name the file and the field on references that fail once the tree exists.
-            for (std::size_t i = before; i < deferred_.size(); ++i) {
-                auto inner = std::move(deferred_[i]);
-                const std::string where =
-                    data.file + ": " + (path.empty() ? "@" : "@" + path) + ": " + c.type->name;
-                deferred_[i] = [inner = std::move(inner), where](std::string& err) {
-                    if (inner(err)) return true;
-                    err = where + "." + err;
-                    return false;
-                };
+            if (self == nullptr) return Fail(spec.where, c.type->name + ": cannot be added here", error);
+            for (const PreparedField& f : c.fields) {
+                if (f.field == nullptr)
+                    return Fail(spec.where,
+                                c.type->name + "." + f.key + ": " + std::string(c.type->fields->name) +
+                                    " has no such field",
+                                error);
+                void* target = self;
+                const reflect::TypeInfo* type = c.type->fields;
+                for (int step = 0; step < f.baseSteps; ++step) {
+                    target = type->toBase(target);
+                    type = type->base;
+                }
+                std::string reason;
+                if (!f.field->read(target, *f.value, ctx, reason))
+                    return Fail(spec.where, c.type->name + "." + f.key + ": " + reason, error);
             }
+            // Name the file and the field on references that fail once the tree exists.
+            deferredWhere_.resize(deferred_.size(), &c.where);
         }
         return true;
     }
 
-    static bool Fail(const TemplateData& data, const std::string& path, const std::string& message,
-                     std::string& error) {
-        error = data.file + ": " + (path.empty() ? "@" : "@" + path) + ": " + message;
+    static bool Fail(const std::string& where, const std::string& message, std::string& error) {
+        error = where + ": " + message;
         return false;
     }
 
     std::vector<std::function<bool(std::string&)>>& deferred_;
+    std::vector<const std::string*> deferredWhere_;
 };
 
 void RegisterOnce() {
@@ -120,13 +133,17 @@ void RegisterOnce() {
 
 GameObject* Instantiate(const TemplateData& data, Transform* parent, std::string* error) {
     RegisterOnce();
+    if (!data.prepared) {
+        if (error) *error = data.file + ": the template was not prepared for building (Templates::Prepare)";
+        return nullptr;
+    }
     std::vector<std::function<bool(std::string&)>> deferred;
     Builder builder(deferred);
     std::string reason;
     GameObject* root = nullptr;
     GameObject* made = nullptr;
-    bool ok = builder.Object(data, data.root, parent, root, made, "", reason);
-    for (std::size_t i = 0; ok && i < deferred.size(); ++i) ok = deferred[i](reason);
+    bool ok = builder.Object(data.root, parent, root, made, reason);
+    ok = ok && builder.ResolveDeferred(reason);
     if (!ok) {
         if (root) DestroyImmediate(root);
         if (error) *error = reason;

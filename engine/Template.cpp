@@ -192,6 +192,43 @@ class Reader {
     std::string error_;
 };
 
+bool PrepareObject(TemplateObject& object, const std::string& file, const std::string& path,
+                   std::string& error) {
+    object.where = file + ": " + Where(path);
+    if (!PreparePose(object.rect, object.pose, object.preparedPose, error)) {
+        error = object.where + ": " + (object.rect ? "rect." : "transform.") + error;
+        return false;
+    }
+    for (TemplateComponent& c : object.components) {
+        c.where = object.where + ": " + c.type->name;
+        c.fields.clear();
+        for (const auto& [key, value] : c.values.items()) {
+            PreparedField f;
+            f.key = key;
+            f.value = &value;
+            const reflect::TypeInfo* declaring = c.type->fields;
+            while (declaring != nullptr) {
+                for (const reflect::FieldInfo& info : declaring->fields) {
+                    if (info.name == key) {
+                        f.field = &info;
+                        break;
+                    }
+                }
+                if (f.field != nullptr || declaring->base == nullptr) break;
+                declaring = declaring->base;
+                ++f.baseSteps;
+            }
+            c.fields.push_back(std::move(f));
+        }
+    }
+    // An instance's own template was prepared when it was read.
+    if (object.instanceOf) return true;
+    for (TemplateObject& child : object.children) {
+        if (!PrepareObject(child, file, ChildPath(path, child.name), error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const TemplateObject* FindTemplateObject(const TemplateObject& root, std::string_view path) {
@@ -235,7 +272,15 @@ std::shared_ptr<const TemplateData> Templates::FromJson(const Json& json, const 
         if (error) *error = reader.Error();
         return nullptr;
     }
+    if (!Prepare(*data, error)) return nullptr;
     return data;
+}
+
+bool Templates::Prepare(TemplateData& data, std::string* error) {
+    std::string reason;
+    data.prepared = PrepareObject(data.root, data.file, "", reason);
+    if (!data.prepared && error) *error = reason;
+    return data.prepared;
 }
 
 std::shared_ptr<const TemplateData> Templates::Load(std::string_view name, std::string* error) {

@@ -8,6 +8,7 @@
 
 #include "engine/Json.h"
 #include "engine/ReflectRegistry.h"
+#include "engine/TemplatePose.h"
 
 namespace engine {
 
@@ -16,10 +17,23 @@ class Transform;
 
 struct TemplateData;
 
+// One member of a component's values, looked up once: the field it sets and how to reach it from the
+// component's class.
+struct PreparedField {
+    std::string key;
+    const reflect::FieldInfo* field = nullptr;
+    // The base classes to step through from the component's class to the one that declares the field.
+    int baseSteps = 0;
+    const Json* value = nullptr;
+};
+
 // One component of a template object: its class and its editor values (the JSON members but "type").
 struct TemplateComponent {
     const reflect::ComponentType* type = nullptr;
     Json values;
+    // The values in their order, ready to set; where names the file, the object and the class in messages.
+    std::vector<PreparedField> fields;
+    std::string where;
 };
 
 // One object of a template. A member "template" makes it an instance of another template whose own
@@ -34,12 +48,18 @@ struct TemplateObject {
     std::vector<TemplateComponent> components;
     std::vector<TemplateObject> children;
     std::shared_ptr<const TemplateData> instanceOf;
+    // The pose read once, and the file and the path of the object for messages.
+    PreparedPose preparedPose;
+    std::string where;
 };
 
 struct TemplateData {
     std::string name;
     std::string file;
     TemplateObject root;
+    // Set once the fields are looked up and the poses read for building (Templates do it as they read a
+    // file). The prepared form points into this data's own values: prepare a copy again before building.
+    bool prepared = false;
 };
 
 // Editor templates as data under <assets>/templates/, read once and checked whole before use, so a broken
@@ -59,6 +79,9 @@ class Templates {
                                                      std::string* error = nullptr);
     static std::shared_ptr<const TemplateData> FromJson(const Json& json, const std::string& file,
                                                         std::string* error = nullptr);
+    // Looks every field up and reads every pose once, so building finds no names and reads no poses again;
+    // false with the reason in *error when a pose does not fit. Parse and FromJson do this themselves.
+    static bool Prepare(TemplateData& data, std::string* error = nullptr);
     // Forgets every loaded template (tests that rewrite files, the editor's reload).
     static void ClearCache();
 

@@ -36,33 +36,60 @@ bool CheckTransformPose(const Json& pose, reflect::ReadContext& ctx, std::string
     return reflect::CheckObject(TransformPose::StaticTypeInfo(), pose, ctx, error);
 }
 
-bool ApplyPose(Transform& transform, bool rect, const Json& pose, std::string& error) {
+bool PreparePose(bool rect, const Json& pose, PreparedPose& out, std::string& error) {
     reflect::ReadContext ctx;
+    out = PreparedPose{};
+    out.rect = rect;
     if (rect) {
-        auto* rt = engine::detail::ComponentCast<ui::RectTransform>(&transform);
-        if (rt == nullptr) {
-            error = "rect: the object has no RectTransform";
-            return false;
-        }
         RectPose p;
         if (!pose.is_null() && !reflect::ReadObject(RectPose::StaticTypeInfo(), &p, pose, ctx, error))
             return false;
-        rt->SetAnchorMin(p.anchorMin);
-        rt->SetAnchorMax(p.anchorMax);
-        rt->SetPivot(p.pivot);
-        rt->SetAnchoredPosition(p.anchoredPosition);
-        rt->SetSizeDelta(p.sizeDelta);
-        rt->SetLocalScale(p.localScale);
-        rt->SetLocalEulerAngles(p.localEulerAngles);
+        out.given = true;
+        out.anchorMin = p.anchorMin;
+        out.anchorMax = p.anchorMax;
+        out.pivot = p.pivot;
+        out.anchoredPosition = p.anchoredPosition;
+        out.sizeDelta = p.sizeDelta;
+        out.localScale = p.localScale;
+        out.localEulerAngles = p.localEulerAngles;
         return true;
     }
     if (pose.is_null()) return true;
     TransformPose p;
     if (!reflect::ReadObject(TransformPose::StaticTypeInfo(), &p, pose, ctx, error)) return false;
-    transform.SetLocalPosition(p.localPosition);
-    transform.SetLocalEulerAngles(p.localEulerAngles);
-    transform.SetLocalScale(p.localScale);
+    out.given = true;
+    out.localPosition = p.localPosition;
+    out.localEulerAngles = p.localEulerAngles;
+    out.localScale = p.localScale;
     return true;
+}
+
+bool ApplyPose(Transform& transform, const PreparedPose& pose, std::string& error) {
+    if (pose.rect) {
+        auto* rt = engine::detail::ComponentCast<ui::RectTransform>(&transform);
+        if (rt == nullptr) {
+            error = "rect: the object has no RectTransform";
+            return false;
+        }
+        rt->SetAnchorMin(pose.anchorMin);
+        rt->SetAnchorMax(pose.anchorMax);
+        rt->SetPivot(pose.pivot);
+        rt->SetAnchoredPosition(pose.anchoredPosition);
+        rt->SetSizeDelta(pose.sizeDelta);
+        rt->SetLocalScale(pose.localScale);
+        rt->SetLocalEulerAngles(pose.localEulerAngles);
+        return true;
+    }
+    if (!pose.given) return true;
+    transform.SetLocalPosition(pose.localPosition);
+    transform.SetLocalEulerAngles(pose.localEulerAngles);
+    transform.SetLocalScale(pose.localScale);
+    return true;
+}
+
+bool ApplyPose(Transform& transform, bool rect, const Json& pose, std::string& error) {
+    PreparedPose prepared;
+    return PreparePose(rect, pose, prepared, error) && ApplyPose(transform, prepared, error);
 }
 
 bool PoseSatisfies(bool rect, std::type_index wanted) {

@@ -22,6 +22,13 @@
 
 using namespace engine;
 
+// A mood names its values in data.
+enum class CardMood { Calm, Busy, Wild };
+template <>
+struct engine::reflect::EnumNames<CardMood> {
+    static constexpr std::string_view names[] = {"Calm", "Busy", "Wild"};
+};
+
 namespace {
 
 // A game-side component: fields of every kind the game uses, references, and methods data binds to.
@@ -44,6 +51,69 @@ class Probe : public Component {
     TAPCAST_FIELDS(Probe, engine::Component, count, label, button, target, caption)
     TAPCAST_METHODS(Probe, engine::Component, Hit, HitWith)
 };
+
+// A value of every kind a field takes, with defaults that a partly given value must keep.
+struct CardLook {
+    float strength = 0.5f;
+    std::string tag = "base";
+    Vector2 offset{3.0f, 4.0f};
+    TAPCAST_FIELDS(CardLook, reflect::NoBase, strength, tag, offset)
+};
+
+class CardFields : public Component {
+  public:
+    int count = 4;
+    float speed = 1.5f;
+    bool on = true;
+    std::string label = "x";
+    CardMood mood = CardMood::Busy;
+    Vector3 offset{7.0f, 8.0f, 9.0f};
+    Vector2 size{5.0f, 6.0f};
+    Color tint{0.1f, 0.2f, 0.3f, 0.4f};
+    Color shade{0.6f, 0.7f, 0.8f, 0.9f};
+    std::vector<int> steps{1};
+    std::vector<Vector3> path;
+    CardLook look;
+    std::vector<CardLook> looks;
+    Ref<GameObject> target;
+    Ref<ui::Text> caption;
+    std::vector<Ref<ui::Image>> images;
+    TAPCAST_FIELDS(CardFields, engine::Component, count, speed, on, label, mood, offset, size, tint, shade,
+                   steps, path, look, looks, target, caption, images)
+};
+
+// Fields of a base class are found through the derived one.
+class CardFieldsMore : public CardFields {
+  public:
+    int extra = 0;
+    TAPCAST_FIELDS(CardFieldsMore, CardFields, extra)
+};
+
+void ExpectSameSample(const CardFields& made, const CardFields& read, const std::string& where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(made.count, read.count);
+    EXPECT_EQ(made.speed, read.speed);
+    EXPECT_EQ(made.on, read.on);
+    EXPECT_EQ(made.label, read.label);
+    EXPECT_EQ(made.mood, read.mood);
+    EXPECT_EQ(made.offset, read.offset);
+    EXPECT_EQ(made.size, read.size);
+    EXPECT_EQ(made.tint, read.tint);
+    EXPECT_EQ(made.shade, read.shade);
+    EXPECT_EQ(made.steps, read.steps);
+    EXPECT_EQ(made.path, read.path);
+    const auto sameLook = [](const CardLook& a, const CardLook& b) {
+        return a.strength == b.strength && a.tag == b.tag && a.offset == b.offset;
+    };
+    EXPECT_TRUE(sameLook(made.look, read.look));
+    ASSERT_EQ(made.looks.size(), read.looks.size());
+    for (std::size_t i = 0; i < made.looks.size(); ++i) EXPECT_TRUE(sameLook(made.looks[i], read.looks[i]));
+    EXPECT_EQ(made.target.get(), read.target.get());
+    EXPECT_EQ(made.caption.get(), read.caption.get());
+    ASSERT_EQ(made.images.size(), read.images.size());
+    for (std::size_t i = 0; i < made.images.size(); ++i)
+        EXPECT_EQ(made.images[i].get(), read.images[i].get());
+}
 
 const char* kPopup = R"({
   "name": "Popup",
@@ -173,6 +243,94 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
     Probe* second = screen->GetChild(1)->GetComponent<Probe>();
     EXPECT_EQ(second->button->gameObject()->transform()->parent()->parent(),
               screen->GetChild(1)->transform());
+}
+
+// Every component built from a template holds what reading its values straight from the data gives:
+// plain values decoded once, partly given values that keep the field's defaults, references inside nested
+// templates and into the template that holds an instance, and an instance's overrides.
+TEST_F(TemplateTest, BuiltObjectsHoldWhatReadingTheDataGives) {
+    reflect::ComponentRegistry::Register<CardFields>();
+    reflect::ComponentRegistry::Register<CardFieldsMore>();
+    Write("Pieces/Card", R"({"name": "Card", "rect": {"sizeDelta": [80, 40]},
+        "components": [{"type": "Image"},
+          {"type": "CardFields", "count": -3, "speed": 2, "on": false, "label": "card", "mood": "Wild",
+           "offset": [1, 2], "size": {"y": 11}, "tint": "#10203040", "shade": [0.25, 0.5, 0.75],
+           "steps": [3, 1, 2], "path": [[1, 2, 3], [4, 5]], "look": {"tag": "card"},
+           "looks": [{"strength": 2}, {"offset": {"x": 1}}], "target": "@Face",
+           "caption": "@Face/Title", "images": ["@", null, "@Face"]}],
+        "children": [{"name": "Face", "components": [{"type": "Image"}],
+                      "children": [{"name": "Title", "components": [{"type": "Text", "text": "hi"}]}]}]})");
+    Write("Table", R"({"name": "Table", "transform": {"localPosition": [1, 2, 3]},
+        "components": [{"type": "CardFieldsMore", "extra": 5, "mood": 0, "offset": {"y": 1}, "tint": [1, 0, 0, 1],
+                        "target": "@Cards/Second/Face", "caption": "@Cards/First/Face/Title"}],
+        "children": [{"name": "Cards", "rect": {},
+          "children": [{"template": "Pieces/Card", "name": "First"},
+                       {"template": "Pieces/Card", "name": "Second", "active": false,
+                        "rect": {"anchoredPosition": [5, 6], "localScale": [2, 2, 1]},
+                        "components": [{"type": "CardFields", "label": "added", "target": "@",
+                                        "images": ["@Cards/First/Face"]}]}]}]})");
+    GameObject* table = Instantiate("Table");
+    ASSERT_NE(table, nullptr) << (errors_.empty() ? "" : errors_[0]);
+
+    // Reads one component's values the plain way onto a fresh component, references against root.
+    const auto readPlainly = [](const TemplateComponent& spec, GameObject* root, Component& into) {
+        std::vector<std::function<bool(std::string&)>> deferred;
+        reflect::ReadContext ctx;
+        ctx.deferred = &deferred;
+        ctx.findObject = [root](std::string_view path) -> GameObject* {
+            if (path.empty()) return root;
+            Transform* t = root->transform()->Find(path);
+            return t ? t->gameObject() : nullptr;
+        };
+        std::string error;
+        ASSERT_TRUE(reflect::ReadObject(*spec.type->fields, spec.type->self(&into), spec.values, ctx, error))
+            << error;
+        for (auto& resolve : deferred) ASSERT_TRUE(resolve(error)) << error;
+    };
+    auto table_ = Templates::Load("Table");
+    auto card = Templates::Load("Pieces/Card");
+    ASSERT_TRUE(table_ && card);
+    GameObject* scratch = GameObject::Create("Scratch");
+    scratch->SetActive(false);
+
+    auto& wantTable = *scratch->AddComponent<CardFieldsMore>();
+    readPlainly(table_->root.components[0], table, wantTable);
+    ExpectSameSample(*table->GetComponent<CardFieldsMore>(), wantTable, "Table");
+    EXPECT_EQ(table->GetComponent<CardFieldsMore>()->extra, 5);
+
+    const TemplateComponent& cardSample = card->root.components[1];
+    GameObject* first = table->transform()->Find("Cards/First")->gameObject();
+    GameObject* second = table->transform()->Find("Cards/Second")->gameObject();
+    for (GameObject* made : {first, second}) {
+        auto& want = *scratch->AddComponent<CardFields>();
+        readPlainly(cardSample, made, want);
+        const std::vector<CardFields*> samples = made->GetComponents<CardFields>();
+        ASSERT_FALSE(samples.empty()) << made->name();
+        ExpectSameSample(*samples[0], want, made->name());
+        ASSERT_NE(samples[0]->caption.get(), nullptr);
+        EXPECT_EQ(samples[0]->caption->text, "hi");
+    }
+    // The component the instance adds is wired against the table.
+    const TemplateObject* secondSpec = FindTemplateObject(table_->root, "Cards/Second");
+    ASSERT_NE(secondSpec, nullptr);
+    auto& wantAdded = *scratch->AddComponent<CardFields>();
+    readPlainly(secondSpec->components[0], table, wantAdded);
+    ASSERT_EQ(second->GetComponents<CardFields>().size(), 2u);
+    ExpectSameSample(*second->GetComponents<CardFields>()[1], wantAdded, "the added CardFields");
+
+    // Poses and overrides as the data gives them.
+    EXPECT_EQ(table->transform()->localPosition(), Vector3(1, 2, 3));
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_FALSE(second->activeSelf());
+    auto* firstRect = dynamic_cast<ui::RectTransform*>(first->transform());
+    auto* secondRect = dynamic_cast<ui::RectTransform*>(second->transform());
+    ASSERT_TRUE(firstRect && secondRect);
+    EXPECT_EQ(firstRect->sizeDelta(), Vector2(80, 40));
+    EXPECT_EQ(secondRect->anchoredPosition(), Vector2(5, 6));
+    EXPECT_EQ(secondRect->localScale(), Vector3(2, 2, 1));
+    EXPECT_EQ(secondRect->sizeDelta(), Vector2(100, 100));
+    DestroyImmediate(scratch);
+    DestroyImmediate(table);
 }
 
 TEST_F(TemplateTest, AnInstanceAddsComponentsWiredAgainstTheTemplateThatHoldsIt) {
