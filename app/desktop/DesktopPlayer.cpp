@@ -370,6 +370,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         // The renderer starts waiting for the refresh; the developers' menu may switch that.
         int vsync = 1;
         double played = 0.0;
+        double carried = 0.0;  // the time the last frame left to the one stepped with it
         FrameTimes times;
         std::optional<ConsentAnswerer> answerer;
         if (options.consent) answerer.emplace(*options.consent, options.verbose);
@@ -392,8 +393,13 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
                 continue;
             }
             const auto frameStart = Clock::now();
-            // A script plays the same frames as headless, so it does the same thing in a window.
-            const double dt = hooks.before ? kFrame : ClampFrameDelta(Seconds(frameStart - last));
+            // A script plays the same frames as headless, so it does the same thing in a window. Left alone,
+            // the window steps a frame it does not draw and the drawn one after it together, then sleeps out
+            // both (it wakes half as often); the two share the time they stand for.
+            const bool together = !DrawnThisFrame(summary.run.frames, lastInput);
+            double dt = hooks.before ? kFrame : ClampFrameDelta(Seconds(frameStart - last) + carried);
+            carried = 0.0;
+            if (together && !hooks.before) carried = dt = dt / 2.0;
             last = frameStart;
             if (answerer) answerer->BeforeFrame(summary.run.frames + 1);
             if (hooks.before && !hooks.before()) break;
@@ -414,6 +420,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
             const auto now = Clock::now();
             if (nextFrame < now - std::chrono::milliseconds(50)) nextFrame = now;
+            if (together) continue;
             if (nextFrame > now)
                 SDL_Delay(static_cast<Uint32>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count()));
