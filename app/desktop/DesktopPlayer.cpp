@@ -374,9 +374,14 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         FrameTimes times;
         std::optional<ConsentAnswerer> answerer;
         if (options.consent) answerer.emplace(*options.consent, options.verbose);
+        // Set while the frame before was stepped a moment ago with the events read then: the next frame
+        // follows it at once, without reading them again.
+        bool steppedOn = false;
         while (!engine::Runtime::hasQuit() && !StopRequested()) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {
+            const bool readEvents = !steppedOn;
+            steppedOn = false;
+            while (readEvents && SDL_PollEvent(&e)) {
                 input.Handle(e);
                 // Keys, text, the mouse, touches and game pads are the player's input.
                 if (e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) lastInput = summary.run.frames;
@@ -420,6 +425,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
             const auto now = Clock::now();
             if (nextFrame < now - std::chrono::milliseconds(50)) nextFrame = now;
+            steppedOn = together;
             if (together) continue;
             if (nextFrame > now)
                 SDL_Delay(static_cast<Uint32>(

@@ -57,19 +57,52 @@ class Fingerprint {
     uint64_t hash_ = 14695981039346656037ull;
 };
 
+// A value's bits as a word of the fingerprint.
+template <typename T>
+uint32_t Bits(T value) {
+    static_assert(sizeof(T) <= sizeof(uint32_t));
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof value);
+    return bits;
+}
+
 void AddCommand(Fingerprint& f, const DrawCommand& c) {
-    f.Add(c.kind);
-    f.Add(c.rect.x), f.Add(c.rect.y), f.Add(c.rect.w), f.Add(c.rect.h);
-    f.Add(c.clip.x), f.Add(c.clip.y), f.Add(c.clip.w), f.Add(c.clip.h);
-    f.Add(c.color.r), f.Add(c.color.g), f.Add(c.color.b), f.Add(c.color.a);
+    // The plain fields side by side, hashed eight bytes at a step; then the lists, each as one block.
+    const uint32_t fields[] = {
+        Bits(static_cast<int>(c.kind)),
+        Bits(c.rect.x),
+        Bits(c.rect.y),
+        Bits(c.rect.w),
+        Bits(c.rect.h),
+        Bits(c.clip.x),
+        Bits(c.clip.y),
+        Bits(c.clip.w),
+        Bits(c.clip.h),
+        Bits(c.color.r),
+        Bits(c.color.g),
+        Bits(c.color.b),
+        Bits(c.color.a),
+        Bits(static_cast<int>(c.type)),
+        Bits(static_cast<int>(c.fillMethod)),
+        Bits(c.fillOrigin),
+        Bits(c.fillAmount),
+        Bits(c.fontPixels),
+        Bits(c.minFontPixels),
+        Bits(static_cast<int>(c.alignment)),
+        Bits(c.scale),
+        Bits(static_cast<int>(c.fillClockwise) | static_cast<int>(c.preserveAspect) << 1 |
+             static_cast<int>(c.ellipsis) << 2 | static_cast<int>(c.bold) << 3),
+        Bits(static_cast<uint32_t>(c.points.size())),
+        Bits(static_cast<uint32_t>(c.vertices.size())),
+        Bits(static_cast<uint32_t>(c.indices.size())),
+        Bits(static_cast<uint32_t>(c.runs.size()))};
+    f.Add(fields, sizeof fields);
     f.Add(c.sprite);
-    f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount),
-        f.Add(c.preserveAspect);
-    f.Add(c.fontPixels), f.Add(c.minFontPixels), f.Add(c.ellipsis), f.Add(c.bold), f.Add(c.alignment),
-        f.Add(c.scale);
-    for (const engine::Vector2& p : c.points) f.Add(p.x), f.Add(p.y);
-    for (const MeshVertex& v : c.vertices) f.Add(v.x), f.Add(v.y), f.Add(v.color);
-    for (int i : c.indices) f.Add(i);
+    static_assert(sizeof(engine::Vector2) == 2 * sizeof(float));
+    static_assert(sizeof(MeshVertex) == 6 * sizeof(float));
+    if (!c.points.empty()) f.Add(c.points.data(), c.points.size() * sizeof(engine::Vector2));
+    if (!c.vertices.empty()) f.Add(c.vertices.data(), c.vertices.size() * sizeof(MeshVertex));
+    if (!c.indices.empty()) f.Add(c.indices.data(), c.indices.size() * sizeof(int));
     for (const engine::ui::TextRun& run : c.runs) {
         f.Add(run.text);
         f.Add(run.bold), f.Add(run.hasColor), f.Add(run.sprite);
