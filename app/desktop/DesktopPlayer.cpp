@@ -191,6 +191,13 @@ bool DrawnThisFrame(int64_t frame, int64_t lastInput) {
     return frame - lastInput <= kLivelyFrames || frame % 2 == 0;
 }
 
+double FrameTimer::Next(double secondsSinceLastFrame, bool steppedWithNext) {
+    double dt = ClampFrameDelta(secondsSinceLastFrame + carried_);
+    carried_ = 0.0;
+    if (steppedWithNext) carried_ = dt = dt / 2.0;
+    return dt;
+}
+
 bool DisplayPresent() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -370,7 +377,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         // The renderer starts waiting for the refresh; the developers' menu may switch that.
         int vsync = 1;
         double played = 0.0;
-        double carried = 0.0;  // the time the last frame left to the one stepped with it
+        FrameTimer timer;
         FrameTimes times;
         std::optional<ConsentAnswerer> answerer;
         if (options.consent) answerer.emplace(*options.consent, options.verbose);
@@ -402,9 +409,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             // the window steps a frame it does not draw and the drawn one after it together, then sleeps out
             // both (it wakes half as often); the two share the time they stand for.
             const bool together = !DrawnThisFrame(summary.run.frames, lastInput);
-            double dt = hooks.before ? kFrame : ClampFrameDelta(Seconds(frameStart - last) + carried);
-            carried = 0.0;
-            if (together && !hooks.before) carried = dt = dt / 2.0;
+            const double dt = hooks.before ? kFrame : timer.Next(Seconds(frameStart - last), together);
             last = frameStart;
             if (answerer) answerer->BeforeFrame(summary.run.frames + 1);
             if (hooks.before && !hooks.before()) break;
