@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -67,5 +69,38 @@ void BM_DrawMainScreen(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The main screen left alone as the window keeps it: two game frames, then the kept list built again (the
+// streamer figure moving, the rest as it was) and only its changes drawn.
+void BM_IdleMainScreenKeptFrame(benchmark::State& state) {
+    EnsureMainScreen();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        app::desktop::SdlRenderer renderer(sdl, surface);
+        app::desktop::DrawListBuilder builder;
+        renderer.DrawChanges(builder.Build(), SDL_Rect{0, 0, 360, 640});
+        std::size_t made = 0;
+        double buildSeconds = 0.0;
+        for (auto _ : state) {
+            engine::Runtime::Step(1.0 / 60.0);
+            engine::Runtime::Step(1.0 / 60.0);
+            const auto start = std::chrono::steady_clock::now();
+            const app::desktop::DrawList& list = builder.Build();
+            buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            made = builder.made();
+            renderer.DrawChanges(list, SDL_Rect{0, 0, 360, 640});
+        }
+        state.counters["made"] = static_cast<double>(made);
+        state.counters["build_us"] =
+            buildSeconds * 1e6 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_IdleMainScreenKeptFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

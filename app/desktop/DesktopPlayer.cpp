@@ -191,6 +191,13 @@ bool DrawnThisFrame(int64_t frame, int64_t lastInput) {
     return frame - lastInput <= kLivelyFrames || frame % 2 == 0;
 }
 
+double FrameTimer::Next(double secondsSinceLastFrame, bool steppedWithNext) {
+    double dt = ClampFrameDelta(secondsSinceLastFrame + carried_);
+    carried_ = 0.0;
+    if (steppedWithNext) carried_ = dt = dt / 2.0;
+    return dt;
+}
+
 bool DisplayPresent() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -370,12 +377,18 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         // The renderer starts waiting for the refresh; the developers' menu may switch that.
         int vsync = 1;
         double played = 0.0;
+        FrameTimer timer;
         FrameTimes times;
         std::optional<ConsentAnswerer> answerer;
         if (options.consent) answerer.emplace(*options.consent, options.verbose);
+        // Set while the frame before was stepped a moment ago with the events read then: the next frame
+        // follows it at once, without reading them again.
+        bool steppedOn = false;
         while (!engine::Runtime::hasQuit() && !StopRequested()) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {
+            const bool readEvents = !steppedOn;
+            steppedOn = false;
+            while (readEvents && SDL_PollEvent(&e)) {
                 input.Handle(e);
                 // Keys, text, the mouse, touches and game pads are the player's input.
                 if (e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) lastInput = summary.run.frames;
@@ -392,8 +405,11 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
                 continue;
             }
             const auto frameStart = Clock::now();
-            // A script plays the same frames as headless, so it does the same thing in a window.
-            const double dt = hooks.before ? kFrame : ClampFrameDelta(Seconds(frameStart - last));
+            // A script plays the same frames as headless, so it does the same thing in a window. Left alone,
+            // the window steps a frame it does not draw and the drawn one after it together, then sleeps out
+            // both (it wakes half as often); the two share the time they stand for.
+            const bool together = !DrawnThisFrame(summary.run.frames, lastInput);
+            const double dt = hooks.before ? kFrame : timer.Next(Seconds(frameStart - last), together);
             last = frameStart;
             if (answerer) answerer->BeforeFrame(summary.run.frames + 1);
             if (hooks.before && !hooks.before()) break;
@@ -414,6 +430,8 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
             const auto now = Clock::now();
             if (nextFrame < now - std::chrono::milliseconds(50)) nextFrame = now;
+            steppedOn = together;
+            if (together) continue;
             if (nextFrame > now)
                 SDL_Delay(static_cast<Uint32>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count()));

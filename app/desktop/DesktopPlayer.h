@@ -38,6 +38,17 @@ PresentArea AreaToPresent(const Viewport& viewport, const Viewport& changed);
 constexpr int64_t kLivelyFrames = 120;
 // Whether frame `frame` is drawn when the last input came at frame `lastInput`.
 bool DrawnThisFrame(int64_t frame, int64_t lastInput);
+// The game time of each frame of a window played in real time. A frame stepped together with the next one
+// (a window left alone steps the frame it does not draw and the drawn one at once, then sleeps out both)
+// takes half the time since the last frame and leaves the other half to the next; a stall still counts as
+// one short frame (ClampFrameDelta).
+class FrameTimer {
+  public:
+    double Next(double secondsSinceLastFrame, bool steppedWithNext);
+
+  private:
+    double carried_ = 0.0;
+};
 
 struct DesktopSummary {
     RunSummary run;

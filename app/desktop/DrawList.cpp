@@ -57,19 +57,52 @@ class Fingerprint {
     uint64_t hash_ = 14695981039346656037ull;
 };
 
+// A value's bits as a word of the fingerprint.
+template <typename T>
+uint32_t Bits(T value) {
+    static_assert(sizeof(T) <= sizeof(uint32_t));
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof value);
+    return bits;
+}
+
 void AddCommand(Fingerprint& f, const DrawCommand& c) {
-    f.Add(c.kind);
-    f.Add(c.rect.x), f.Add(c.rect.y), f.Add(c.rect.w), f.Add(c.rect.h);
-    f.Add(c.clip.x), f.Add(c.clip.y), f.Add(c.clip.w), f.Add(c.clip.h);
-    f.Add(c.color.r), f.Add(c.color.g), f.Add(c.color.b), f.Add(c.color.a);
+    // The plain fields side by side, hashed eight bytes at a step; then the lists, each as one block.
+    const uint32_t fields[] = {
+        Bits(static_cast<int>(c.kind)),
+        Bits(c.rect.x),
+        Bits(c.rect.y),
+        Bits(c.rect.w),
+        Bits(c.rect.h),
+        Bits(c.clip.x),
+        Bits(c.clip.y),
+        Bits(c.clip.w),
+        Bits(c.clip.h),
+        Bits(c.color.r),
+        Bits(c.color.g),
+        Bits(c.color.b),
+        Bits(c.color.a),
+        Bits(static_cast<int>(c.type)),
+        Bits(static_cast<int>(c.fillMethod)),
+        Bits(c.fillOrigin),
+        Bits(c.fillAmount),
+        Bits(c.fontPixels),
+        Bits(c.minFontPixels),
+        Bits(static_cast<int>(c.alignment)),
+        Bits(c.scale),
+        Bits(static_cast<int>(c.fillClockwise) | static_cast<int>(c.preserveAspect) << 1 |
+             static_cast<int>(c.ellipsis) << 2 | static_cast<int>(c.bold) << 3),
+        Bits(static_cast<uint32_t>(c.points.size())),
+        Bits(static_cast<uint32_t>(c.vertices.size())),
+        Bits(static_cast<uint32_t>(c.indices.size())),
+        Bits(static_cast<uint32_t>(c.runs.size()))};
+    f.Add(fields, sizeof fields);
     f.Add(c.sprite);
-    f.Add(c.type), f.Add(c.fillMethod), f.Add(c.fillOrigin), f.Add(c.fillClockwise), f.Add(c.fillAmount),
-        f.Add(c.preserveAspect);
-    f.Add(c.fontPixels), f.Add(c.minFontPixels), f.Add(c.ellipsis), f.Add(c.bold), f.Add(c.alignment),
-        f.Add(c.scale);
-    for (const engine::Vector2& p : c.points) f.Add(p.x), f.Add(p.y);
-    for (const MeshVertex& v : c.vertices) f.Add(v.x), f.Add(v.y), f.Add(v.color);
-    for (int i : c.indices) f.Add(i);
+    static_assert(sizeof(engine::Vector2) == 2 * sizeof(float));
+    static_assert(sizeof(MeshVertex) == 6 * sizeof(float));
+    if (!c.points.empty()) f.Add(c.points.data(), c.points.size() * sizeof(engine::Vector2));
+    if (!c.vertices.empty()) f.Add(c.vertices.data(), c.vertices.size() * sizeof(MeshVertex));
+    if (!c.indices.empty()) f.Add(c.indices.data(), c.indices.size() * sizeof(int));
     for (const engine::ui::TextRun& run : c.runs) {
         f.Add(run.text);
         f.Add(run.bold), f.Add(run.hasColor), f.Add(run.sprite);
@@ -308,7 +341,27 @@ bool SameVertices(const std::vector<engine::ui::UIVertex>& a, const std::vector<
 struct Face {
     std::vector<engine::Vector3> corners;
     engine::Vector3 normal;
+    // Each corner's number among the mesh's distinct corners (faces share them), and how many there are: a
+    // corner shared by several faces is placed and projected once.
+    std::vector<uint8_t> at;
+    std::size_t distinct = 0;
 };
+
+// Numbers the distinct corners of a mesh's faces.
+std::vector<Face> Numbered(std::vector<Face> faces) {
+    std::vector<engine::Vector3> seen;
+    for (Face& face : faces) {
+        face.at.clear();
+        for (const engine::Vector3& c : face.corners) {
+            std::size_t i = 0;
+            while (i < seen.size() && !(seen[i].x == c.x && seen[i].y == c.y && seen[i].z == c.z)) ++i;
+            if (i == seen.size()) seen.push_back(c);
+            face.at.push_back(static_cast<uint8_t>(i));
+        }
+    }
+    for (Face& face : faces) face.distinct = seen.size();
+    return faces;
+}
 
 // The faces of a unit cube or a unit cylinder (diameter 1, height 1, upright), centred on the origin.
 const std::vector<Face>& MeshFaces(const std::string& mesh) {
@@ -323,14 +376,14 @@ const std::vector<Face>& MeshFaces(const std::string& mesh) {
             const engine::Vector3 v = engine::Vector3::Cross(n, u);
             const engine::Vector3 c = n * 0.5f;
             faces.push_back(
-                {{c + (u + v) * 0.5f, c + (u - v) * 0.5f, c - (u + v) * 0.5f, c - (u - v) * 0.5f}, n});
+                {{c + (u + v) * 0.5f, c + (u - v) * 0.5f, c - (u + v) * 0.5f, c - (u - v) * 0.5f}, n, {}, 0});
         }
-        return faces;
+        return Numbered(std::move(faces));
     }();
     static const std::vector<Face> cylinder = [] {
         constexpr int kSides = 12;
         std::vector<Face> faces;
-        Face top{{}, {0, 1, 0}}, bottom{{}, {0, -1, 0}};
+        Face top{{}, {0, 1, 0}, {}, 0}, bottom{{}, {0, -1, 0}, {}, 0};
         for (int i = 0; i < kSides; ++i) {
             const float a0 = 6.2831853f * static_cast<float>(i) / kSides;
             const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSides;
@@ -338,13 +391,13 @@ const std::vector<Face>& MeshFaces(const std::string& mesh) {
             const engine::Vector3 p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
             const engine::Vector3 up{0, 0.5f, 0};
             const float mid = 0.5f * (a0 + a1);
-            faces.push_back({{p0 + up, p1 + up, p1 - up, p0 - up}, {std::cos(mid), 0, std::sin(mid)}});
+            faces.push_back({{p0 + up, p1 + up, p1 - up, p0 - up}, {std::cos(mid), 0, std::sin(mid)}, {}, 0});
             top.corners.push_back(p0 + up);
             bottom.corners.push_back(p0 - up);
         }
         faces.push_back(std::move(top));
         faces.push_back(std::move(bottom));
-        return faces;
+        return Numbered(std::move(faces));
     }();
     // A low-poly ball (diameter 1): bands of quads, triangles at the poles, for the figure's rounded parts.
     static const std::vector<Face> sphere = [] {
@@ -367,7 +420,7 @@ const std::vector<Face>& MeshFaces(const std::string& mesh) {
                 f.normal = mid.normalized();
                 faces.push_back(std::move(f));
             }
-        return faces;
+        return Numbered(std::move(faces));
     }();
     static const std::vector<Face> none;
     if (mesh == "Cube") return cube;
@@ -499,6 +552,11 @@ struct DrawListBuilder::State {
     std::vector<GroupOnPath> groups;
     engine::ui::VertexHelper vh;
     std::vector<Placed> placed;
+    struct Corner {
+        engine::Vector3 world, screen;
+        bool placed = false, projected = false;
+    };
+    std::vector<Corner> corners;  // a mesh's corners as AddFaces works them out
     std::vector<DrawCommand> fresh;
     float scale = 1.0f;
     float height = 0.0f;
@@ -896,6 +954,15 @@ bool DrawListBuilder::State::AddFaces(const Projection& eye, const std::vector<F
     const engine::Vector3 scale3 = ScaleOf(chain);
     const Placement world(chain);
     const std::size_t begin = fresh.size();
+    // Each distinct corner in the world and on the screen, worked out when a face first needs it.
+    const std::size_t distinct = faces.front().distinct;
+    corners.resize(std::max(corners.size(), distinct));
+    for (std::size_t i = 0; i < distinct; ++i) corners[i].placed = corners[i].projected = false;
+    auto cornerAt = [&](uint8_t i, const engine::Vector3& corner) -> Corner& {
+        Corner& c = corners[i];
+        if (!c.placed) c.world = world * corner, c.placed = true;
+        return c;
+    };
     for (const Face& face : faces) {
         // Normals follow the object's scale (a flattened box keeps its faces' directions).
         const engine::Vector3 n =
@@ -903,15 +970,17 @@ bool DrawListBuilder::State::AddFaces(const Projection& eye, const std::vector<F
                                         face.normal.y / (scale3.y != 0 ? scale3.y : 1.0f),
                                         face.normal.z / (scale3.z != 0 ? scale3.z : 1.0f)})
                 .normalized();
-        const engine::Vector3 first = world * face.corners.front();
+        const engine::Vector3 first = cornerAt(face.at.front(), face.corners.front()).world;
         if (engine::Vector3::Dot(n, eye.position - first) <= 0.0f) continue;
         DrawCommand c = Recycled();
         c.kind = DrawKind::Polygon;
         c.clip = screen;
         c.color = Shaded(color, n);
         c.points.reserve(face.corners.size());
-        for (const engine::Vector3& corner : face.corners) {
-            const engine::Vector3 p = eye.ToScreen(world * corner);
+        for (std::size_t k = 0; k < face.corners.size(); ++k) {
+            Corner& corner = cornerAt(face.at[k], face.corners[k]);
+            if (!corner.projected) corner.screen = eye.ToScreen(corner.world), corner.projected = true;
+            const engine::Vector3& p = corner.screen;
             if (p.z < eye.nearClipPlane || !std::isfinite(p.x) || !std::isfinite(p.y)) {
                 fresh.resize(begin);
                 return false;

@@ -94,6 +94,36 @@ TEST(DesktopPlayer, AWindowLeftAloneDrawsEveryOtherFrameAndInputBringsEveryFrame
         EXPECT_TRUE(DrawnThisFrame(frame, input)) << frame;
 }
 
+TEST(DesktopPlayer, FramesSteppedTogetherShareTheirTimeAndAStallStaysOneShortFrame) {
+    struct Step {
+        double since;  // seconds since the frame before began
+        bool together;
+        double dt;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"every frame on its own", {{0.016, false, 0.016}, {0.017, false, 0.017}}},
+        {"a pair after a sleep of two frames", {{0.034, true, 0.017}, {0.0002, false, 0.0172}}},
+        {"pairs one after another", {{0.034, true, 0.017}, {0.0, false, 0.017}, {0.032, true, 0.016}}},
+        {"a stall before a pair", {{2.0, true, 0.025}, {0.001, false, 0.026}}},
+        {"a clock that went back", {{-1.0, false, 0.0}, {0.016, false, 0.016}}},
+    };
+    for (const Case& c : cases) {
+        app::desktop::FrameTimer timer;
+        double played = 0.0, expected = 0.0;
+        for (const Step& s : c.steps) {
+            const double dt = timer.Next(s.since, s.together);
+            EXPECT_NEAR(dt, s.dt, 1e-9) << c.name;
+            played += dt;
+            expected += s.dt;
+        }
+        EXPECT_NEAR(played, expected, 1e-9) << c.name;
+    }
+}
+
 // Runs the built tapcast with no display at all, as CI does.
 // Its output goes to log when given.
 int RunTapcast(const std::string& args, const fs::path& log = "/dev/null") {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/desktop/DrawList.h"
@@ -65,6 +67,56 @@ TEST_F(DrawListMeshTest, ABoxShowsItsFacesTowardTheCameraShadedAndACylinderItsSi
     }
     EXPECT_TRUE(shadedApart) << "its sides read apart";
     EXPECT_GT(Of(list, 0.5f).size(), 3u) << "a cylinder shows several sides and a cap";
+}
+
+// Faces share their corners: each face's corner stands where the camera sees that corner of the object, so
+// neighbouring faces meet without a gap, on every kind of shape.
+TEST_F(DrawListMeshTest, EveryFaceCornerIsWhereTheCameraSeesThatCornerOfTheShape) {
+    const struct {
+        const char* mesh;
+        float red;
+    } shapes[] = {{"Cube", 1.0f}, {"Cylinder", 0.5f}, {"Sphere", 0.04f}};
+    const engine::Vector3 at[] = {{-1.2f, 0.8f, 6}, {1.2f, 0.4f, 7}, {0, -1, 5}};
+    for (std::size_t i = 0; i < 3; ++i) Shape(shapes[i].mesh, at[i], {shapes[i].red, 0, 0, 1});
+    made[1]->transform()->SetLocalScale({1.5f, 0.7f, 1.0f});
+    const app::desktop::DrawList list = app::desktop::BuildDrawList();
+    const auto* eye = camera->GetComponent<engine::Camera>();
+    const float height = static_cast<float>(engine::Screen::height());
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto faces = Of(list, shapes[i].red);
+        ASSERT_FALSE(faces.empty()) << shapes[i].mesh;
+        std::vector<engine::Vector2> seen;
+        for (const auto& face : faces) seen.insert(seen.end(), face.points.begin(), face.points.end());
+        if (i == 0) {
+            // A box's face corners are its eight corners as the camera sees them.
+            for (const engine::Vector2& p : seen) {
+                float nearest = 1e9f;
+                for (int k = 0; k < 8; ++k) {
+                    const engine::Vector3 corner{k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f,
+                                                 k & 4 ? 0.5f : -0.5f};
+                    const engine::Vector3 s =
+                        eye->WorldToScreenPoint(made[0]->transform()->TransformPoint(corner));
+                    nearest = std::min(nearest, std::hypot(s.x - p.x, height - s.y - p.y));
+                }
+                EXPECT_LT(nearest, 0.01f) << "a box's face corner at " << p.x << "," << p.y;
+            }
+        }
+        // Corners shared by two faces are the very same point on both.
+        std::size_t shared = 0;
+        for (std::size_t a = 0; a < seen.size(); ++a)
+            for (std::size_t b = a + 1; b < seen.size(); ++b)
+                if (seen[a].x == seen[b].x && seen[a].y == seen[b].y) ++shared;
+        EXPECT_GT(shared, 0u) << shapes[i].mesh << ": neighbouring faces meet at their corners";
+        // Every corner lies on the shape as the camera sees it: the object's centre is inside their box.
+        const engine::Vector3 centre = eye->WorldToScreenPoint(made[i]->transform()->position());
+        float x0 = seen[0].x, x1 = x0, y0 = seen[0].y, y1 = y0;
+        for (const engine::Vector2& p : seen)
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        EXPECT_GT(centre.x, x0) << shapes[i].mesh;
+        EXPECT_LT(centre.x, x1) << shapes[i].mesh;
+        EXPECT_GT(height - centre.y, y0) << shapes[i].mesh;
+        EXPECT_LT(height - centre.y, y1) << shapes[i].mesh;
+    }
 }
 
 TEST_F(DrawListMeshTest, LowerOrdersAreDrawnFirstAndWithinAnOrderFarBeforeNear) {
