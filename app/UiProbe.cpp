@@ -277,6 +277,7 @@ bool AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups) {
 }
 
 void AddGroupsOf(const GameObject& go, std::vector<const engine::ui::CanvasGroup*>& groups) {
+    if (go.GetComponent<engine::ui::CanvasGroup>() == nullptr) return;  // most objects, with no list made
     for (const engine::ui::CanvasGroup* g : go.GetComponents<engine::ui::CanvasGroup>()) groups.push_back(g);
 }
 

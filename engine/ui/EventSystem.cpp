@@ -30,6 +30,26 @@ bool Inside(const RectTransform& rt, Vector3 local) {
     return onScreen.width > 0.0f && onScreen.height > 0.0f;
 }
 
+// Inside for many points of one rect: its rect and whether it covers any pixel are worked out once (the
+// latter only when a point falls in), not once a point.
+class InsideMany {
+  public:
+    explicit InsideMany(const RectTransform& rt) : rt_(rt), rect_(rt.rect()) {}
+    bool operator()(Vector3 local) {
+        if (!rect_.Contains({local.x, local.y})) return false;
+        if (covers_ < 0) {
+            const Rect onScreen = EventSystem::ScreenRect(rt_);
+            covers_ = onScreen.width > 0.0f && onScreen.height > 0.0f ? 1 : 0;
+        }
+        return covers_ == 1;
+    }
+
+  private:
+    const RectTransform& rt_;
+    Rect rect_;
+    int covers_ = -1;
+};
+
 // Walks the object's branch front to back (later children before earlier ones, children before their
 // parent), past inactive branches and branches whose mask the point misses, and offers each graphic under
 // the point that takes taps to visit; stops, returning false, when visit does. The point comes in the
@@ -100,8 +120,10 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, std::
     here.reserve(probes.size());
     for (const Probe& p : probes) here.push_back({p.index, CarriedDown(*go.transform(), p.local)});
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
-        if (const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform()))
-            std::erase_if(here, [rt](const Probe& p) { return !Inside(*rt, p.local); });
+        if (const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform())) {
+            InsideMany inside(*rt);
+            std::erase_if(here, [&inside](const Probe& p) { return !inside(p.local); });
+        }
     }
     const auto dropAnswered = [&hits](std::vector<Probe>& list) {
         std::erase_if(list, [&hits](const Probe& p) { return hits[p.index] != nullptr; });
@@ -118,8 +140,9 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, std::
             if (!g->enabled() || !g->raycastTarget) continue;
             const RectTransform* rt = g->rectTransform();
             if (rt == nullptr) continue;
+            InsideMany inside(*rt);
             for (const Probe& p : here) {
-                if (!Inside(*rt, p.local)) continue;
+                if (!inside(p.local)) continue;
                 if (blocks < 0) blocks = CanvasGroup::GroupBlocksRaycasts(go) ? 1 : 0;
                 if (blocks == 0) break;
                 hits[p.index] = g;
