@@ -269,13 +269,6 @@ std::vector<std::string> PressablePaths() {
 
 namespace {
 
-bool AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups) {
-    for (const engine::ui::CanvasGroup* g : groups) {
-        if (g->enabled() && g->alpha <= 0.0f) return true;
-    }
-    return false;
-}
-
 void AddGroupsOf(const GameObject& go, std::vector<const engine::ui::CanvasGroup*>& groups) {
     if (go.GetComponent<engine::ui::CanvasGroup>() == nullptr) return;  // most objects, with no list made
     for (const engine::ui::CanvasGroup* g : go.GetComponents<engine::ui::CanvasGroup>()) groups.push_back(g);
@@ -316,38 +309,66 @@ bool OnScreen(engine::Vector2 p) {
 
 }  // namespace
 
-void PressableWidgets::Walk(GameObject& go, std::vector<const engine::ui::CanvasGroup*>& groups,
-                            OnCanvas& into) {
+PressableWidgets::Groups PressableWidgets::Keep(const std::vector<const engine::ui::CanvasGroup*>& groups) {
+    const std::size_t begin = groups_.size();
+    groups_.insert(groups_.end(), groups.begin(), groups.end());
+    return {begin, groups_.size()};
+}
+
+bool PressableWidgets::AnyFadedOut(Groups groups) const {
+    for (std::size_t i = groups.begin; i < groups.end; ++i) {
+        if (groups_[i]->enabled() && groups_[i]->alpha <= 0.0f) return true;
+    }
+    return false;
+}
+
+void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     // Inactive branches stay out until the tree changes; faded ones are only hidden, so they are kept.
     if (!go.activeInHierarchy()) return;
-    const std::size_t above = groups.size();
-    AddGroupsOf(go, groups);
+    const std::size_t above = chain_.size();
+    AddGroupsOf(go, chain_);
     if (apart_(go)) {
-        into.apart.push_back({&go, groups});
+        into.apart.push_back({&go, Keep(chain_)});
     } else if (const auto* s = go.GetComponent<engine::ui::Selectable>()) {
-        Candidate c{{&go, groups}, s, NamedByPathOf(go), {}, nullptr, nullptr};
+        Candidate c{{&go, Keep(chain_)}, s, NamedByPathOf(go), {}, nullptr, nullptr};
         if (c.named != nullptr) {
-            for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, c.namedGroups);
+            std::vector<const engine::ui::CanvasGroup*> named;
+            for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, named);
+            c.namedGroups = Keep(named);
             c.rect = engine::detail::ComponentCast<engine::ui::RectTransform>(c.named->transform());
             const auto* canvas = c.named->GetComponentInParent<engine::ui::Canvas>();
             c.rootCanvas = canvas ? canvas->rootCanvas() : nullptr;
         }
-        into.candidates.push_back(std::move(c));
+        into.candidates.push_back(c);
     }
-    for (int i = 0; i < go.childCount(); ++i) Walk(*go.GetChild(i), groups, into);
-    groups.resize(above);
+    for (int i = 0; i < go.childCount(); ++i) Walk(*go.GetChild(i), into);
+    chain_.resize(above);
 }
 
 void PressableWidgets::Refresh() {
     const uint64_t version = engine::ObjectStore::HierarchyVersion();
     if (listed_ && version == version_) return;
-    canvases_.clear();
     handlers_.clear();
-    std::vector<const engine::ui::CanvasGroup*> groups;
-    for (engine::ui::Canvas* canvas : engine::ui::Canvas::RootCanvasesFrontToBack())
-        Walk(*canvas->gameObject(), groups, canvases_[canvas]);
+    groups_.clear();
+    chain_.clear();
+    const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
+    canvases_.resize(canvases.size());
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        OnCanvas& on = canvases_[i];
+        on.canvas = canvases[i];
+        on.candidates.clear();
+        on.apart.clear();
+        Walk(*canvases[i]->gameObject(), on);
+    }
     listed_ = true;
     version_ = engine::ObjectStore::HierarchyVersion();
+}
+
+const PressableWidgets::OnCanvas* PressableWidgets::ListedOn(const engine::ui::Canvas* canvas) const {
+    for (const OnCanvas& on : canvases_) {
+        if (on.canvas == canvas) return &on;
+    }
+    return nullptr;
 }
 
 engine::Component* PressableWidgets::HandlerOf(GameObject* object) {
@@ -365,7 +386,9 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     const bool taps = engine::ui::EventSystem::current() != nullptr;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && taps; ++canvas) {
-        for (const Candidate& c : canvases_[*canvas].candidates) {
+        const OnCanvas* on = ListedOn(*canvas);
+        if (on == nullptr) continue;
+        for (const Candidate& c : on->candidates) {
             if (AnyFadedOut(c.walked.groups) || !c.selectable->enabled() || !c.selectable->IsInteractable())
                 continue;
             if (c.named == nullptr || !c.named->activeInHierarchy() || AnyFadedOut(c.namedGroups) ||
@@ -398,7 +421,7 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
 bool PressableWidgets::OnApart(engine::Vector2 screen) {
     engine::ui::Canvas::ForceUpdateCanvases();
     Refresh();
-    for (auto& [canvas, on] : canvases_) {
+    for (const OnCanvas& on : canvases_) {
         for (const Walked& w : on.apart) {
             if (AnyFadedOut(w.groups)) continue;
             const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(w.object->transform());

@@ -74,10 +74,15 @@ class PressableWidgets {
     bool OnApart(engine::Vector2 screen);
 
   private:
+    // Where in groups_ the canvas groups that can hide an object are.
+    struct Groups {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
     // An object the visible-UI walk reaches while the groups above it let it show.
     struct Walked {
         engine::GameObject* object;
-        std::vector<const engine::ui::CanvasGroup*> groups;  // on it and above it, up to its root canvas
+        Groups groups;  // on it and above it, up to its root canvas
     };
     struct Candidate {
         Walked walked;
@@ -85,23 +90,31 @@ class PressableWidgets {
         // The object a look-up of its path finds (a sibling of the same name before it wins), null when
         // none; what a press of the path aims at.
         engine::GameObject* named;
-        std::vector<const engine::ui::CanvasGroup*> namedGroups;  // on it and above it, to the top
+        Groups namedGroups;  // on it and above it, to the top
         const engine::ui::RectTransform* rect;
         const engine::ui::Canvas* rootCanvas;
     };
     struct OnCanvas {
+        const engine::ui::Canvas* canvas = nullptr;
         std::vector<Candidate> candidates;
         std::vector<Walked> apart;
     };
     // Lists the objects again when the tree changed since the last look.
     void Refresh();
-    void Walk(engine::GameObject& go, std::vector<const engine::ui::CanvasGroup*>& groups, OnCanvas& into);
+    void Walk(engine::GameObject& go, OnCanvas& into);
+    Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
+    bool AnyFadedOut(Groups groups) const;
+    const OnCanvas* ListedOn(const engine::ui::Canvas* canvas) const;
     engine::Component* HandlerOf(engine::GameObject* object);
 
     std::function<bool(const engine::GameObject&)> apart_;
     bool listed_ = false;
     uint64_t version_ = 0;
-    std::unordered_map<const engine::ui::Canvas*, OnCanvas> canvases_;
+    // One list for each root canvas, and the groups they name, kept (with their room) from one tree to the
+    // next.
+    std::vector<OnCanvas> canvases_;
+    std::vector<const engine::ui::CanvasGroup*> groups_;
+    std::vector<const engine::ui::CanvasGroup*> chain_;  // the groups above the object being walked
     // The click handler each object's taps reach, found once per tree.
     std::unordered_map<engine::GameObject*, engine::Component*> handlers_;
 };
