@@ -293,7 +293,7 @@ GameObject* NamedByPathOf(GameObject& object) {
     return &object;
 }
 
-// Nothing shrunk to zero on the object or above it.
+// The object, or something above it, is shrunk to nothing (scale 0): it is on no pixel.
 bool ScaledToNothing(const GameObject& object) {
     for (const GameObject* go = &object; go != nullptr; go = go->parent()) {
         const engine::Vector3 scale = go->transform()->localScale();

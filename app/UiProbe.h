@@ -49,7 +49,8 @@ bool IsSliding(const std::string& path);
 // Frames a press waits at most for a sliding widget to stop.
 constexpr int kSlideWaitFrames = 60;
 
-// The paths of every visible widget a press can reach now, in UI dump order (for the monkey).
+// The paths of every visible widget a press can reach now, in UI dump order, each looked up by its path:
+// what PressableWidgets below finds for the monkey without the paths.
 std::vector<std::string> PressablePaths();
 
 // What PressablePaths finds, kept as objects while the UI tree stays as it is (the same objects, active, with
