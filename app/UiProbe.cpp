@@ -418,7 +418,19 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     return reachable;
 }
 
+bool PressableWidgets::AnyApartShown() {
+    Refresh();
+    for (const OnCanvas& on : canvases_) {
+        for (const Walked& w : on.apart) {
+            if (!AnyFadedOut(w.groups)) return true;
+        }
+    }
+    return false;
+}
+
 bool PressableWidgets::OnApart(engine::Vector2 screen) {
+    // Mostly none is shown, and where nothing is to be hit the layouts need not be current.
+    if (!AnyApartShown()) return false;
     engine::ui::Canvas::ForceUpdateCanvases();
     Refresh();
     for (const OnCanvas& on : canvases_) {

@@ -71,7 +71,7 @@ class PressableWidgets {
     // which apart holds left out. Brings every layout up to date first.
     std::vector<Reachable> Now();
     // Whether the screen point is on a visible object for which apart holds, pressable or not. Brings
-    // every layout up to date first.
+    // every layout up to date first when one is shown.
     bool OnApart(engine::Vector2 screen);
 
   private:
@@ -106,6 +106,7 @@ class PressableWidgets {
     Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
     bool AnyFadedOut(Groups groups) const;
     const OnCanvas* ListedOn(const engine::ui::Canvas* canvas) const;
+    bool AnyApartShown();
     engine::Component* HandlerOf(engine::GameObject* object);
 
     std::function<bool(const engine::GameObject&)> apart_;
