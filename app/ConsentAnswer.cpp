@@ -5,7 +5,7 @@
 
 #include "app/ScriptedTouch.h"
 #include "app/UiProbe.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ObjectStore.h"
 #include "engine/ui/EventSystem.h"
 
 namespace app {
@@ -43,13 +43,18 @@ void ConsentAnswerer::BeforeFrame(int64_t frame) {
         return;
     }
     if (frame % kLookEvery != 0 || !ScriptedTouch::Free()) return;
-    // The look brings the layouts up to date whether a dialog is up or not, so the game goes on the same.
-    engine::ui::Canvas::ForceUpdateCanvases();
+    // Most of the run no dialog is up, and none can come up while the tree stays as it is: whether a button
+    // is there hangs only on the objects and which of them are active.
+    const uint64_t tree = engine::ObjectStore::HierarchyVersion();
+    if (noneAt_ && *noneAt_ == tree) return;
+    noneAt_.reset();
+    bool anyThere = false;
     for (const WaitingDialog& d : kDialogs) {
         const char* button = accept_ ? d.acceptButton : d.refuseButton;
-        // Most of the run no dialog is up: a button not shown is passed over without the hit test and the
-        // texts of why it cannot be pressed.
+        // A button not there is passed over without the layouts, the hit test and the texts of why it
+        // cannot be pressed; one that is gets the layouts brought up to date by its aim.
         if (engine::ui::EventSystem::FindByPath(button) == nullptr) continue;
+        anyThere = true;
         const PressAim aim = AimAt(button);
         if (!aim.point) continue;
         if (verbose_) std::printf("consent: frame %lld: press %s\n", static_cast<long long>(frame), button);
@@ -58,6 +63,7 @@ void ConsentAnswerer::BeforeFrame(int64_t frame) {
         pressing_ = true;
         return;
     }
+    if (!anyThere) noneAt_ = tree;
 }
 
 void WaitingDialogNotice::AfterFrame(int64_t frame) {

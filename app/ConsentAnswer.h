@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,6 +23,8 @@ class ConsentAnswerer {
     bool verbose_;
     bool pressing_ = false;
     engine::Vector2 point_{};
+    // The tree at the last look that found none of the buttons there.
+    std::optional<uint64_t> noneAt_;
 };
 
 // For headless runs nobody answers: tells once, for each dialog that holds start-up until the player answers,

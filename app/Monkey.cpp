@@ -11,9 +11,6 @@
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiDump.h"
 
 namespace app {
 
@@ -24,9 +21,6 @@ constexpr int kShortestPause = 6;
 constexpr int kLongestPause = 45;
 
 }  // namespace
-
-Monkey::Monkey(int64_t frames, uint64_t seed, bool verbose)
-    : frames_(frames), random_(seed), verbose_(verbose) {}
 
 bool Monkey::BeforeFrame(int64_t frame) {
     // A touch or key held from the frame before is let go first, so every press is a whole tap.
@@ -59,20 +53,22 @@ bool LeavesTheGame(const std::string& path) {
     return false;
 }
 
-// Interactable or not yet: the exit question's buttons wake up a few seconds after it opens, and a touch
-// that goes down the frame before they do is let go on a live button.
-bool OnAButtonThatLeaves(engine::Vector2 point) {
-    bool on = false;
-    engine::ui::ForEachVisibleObject([point, &on](const engine::GameObject& go, int) {
-        if (on || !LeavesTheGame("/" + go.name()) || !LeavesTheGame(PathOf(go))) return;
-        const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(go.transform());
-        const engine::Rect r = rt ? engine::ui::EventSystem::ScreenRect(*rt) : engine::Rect{};
-        on = point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height;
-    });
-    return on;
+// A widget that leaves the game, found by its path's last name without building the path unless it may.
+bool Leaves(const engine::GameObject& go) {
+    const std::string& name = go.name();
+    return (name.ends_with("LeaveButton") || name.ends_with("LoadBalanceAndResetButton")) &&
+           LeavesTheGame(PathOf(go));
 }
 
 }  // namespace
+
+Monkey::Monkey(int64_t frames, uint64_t seed, bool verbose)
+    : frames_(frames),
+      random_(seed),
+      verbose_(verbose),
+      widgets_(std::make_unique<PressableWidgets>(Leaves)) {}
+
+Monkey::~Monkey() = default;
 
 void Monkey::Act(int64_t frame) {
     std::uniform_int_distribution<int> pause(kShortestPause, kLongestPause);
@@ -80,11 +76,10 @@ void Monkey::Act(int64_t frame) {
     const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
     const long long f = static_cast<long long>(frame);
     if (roll < 0.6) {
-        std::vector<std::string> paths = PressablePaths();
-        std::erase_if(paths, LeavesTheGame);
-        if (!paths.empty()) {
-            const std::string& path =
-                paths[std::uniform_int_distribution<std::size_t>(0, paths.size() - 1)(random_)];
+        const std::vector<PressableWidgets::Reachable> widgets = widgets_->Now();
+        if (!widgets.empty()) {
+            const std::string path = PathOf(
+                *widgets[std::uniform_int_distribution<std::size_t>(0, widgets.size() - 1)(random_)].object);
             if (const PressAim aim = AimAt(path); aim.point) {
                 if (verbose_) std::printf("monkey: frame %lld: press %s\n", f, path.c_str());
                 point_ = *aim.point;
@@ -99,7 +94,9 @@ void Monkey::Act(int64_t frame) {
         const double y = std::uniform_real_distribution<double>(0.0, 640.0)(random_);
         if (verbose_) std::printf("monkey: frame %lld: tap %.1f %.1f\n", f, x, y);
         point_ = ScriptedTouch::FromCanvas(x, y);
-        if (OnAButtonThatLeaves(point_)) return;
+        // Interactable or not yet: the exit question's buttons wake up a few seconds after it opens, and a
+        // touch that goes down the frame before they do is let go on a live button.
+        if (widgets_->OnApart(point_)) return;
         ScriptedTouch::Down(point_);
         holding_ = Holding::Touch;
         return;

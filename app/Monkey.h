@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -8,12 +9,15 @@
 
 namespace app {
 
+class PressableWidgets;
+
 // Plays at random for a while, as a restless player would: presses visible widgets a tap can reach, taps
 // anywhere, and now and then the back key. The same seed plays the same game again, so a failure can be
 // replayed. With verbose it prints every action with its frame number.
 class Monkey {
   public:
     Monkey(int64_t frames, uint64_t seed, bool verbose);
+    ~Monkey();
     // Before each frame; false once its time is up and its last touch is let go.
     bool BeforeFrame(int64_t frame);
     // After each frame: what the monkey found broken (a currency below zero), empty while all is well.
@@ -30,6 +34,8 @@ class Monkey {
     bool verbose_;
     Holding holding_ = Holding::Nothing;
     engine::Vector2 point_{};
+    // What a press can reach, kept from one action to the next while the UI tree stays as it is.
+    std::unique_ptr<PressableWidgets> widgets_;
 };
 
 }  // namespace app

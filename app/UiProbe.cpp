@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/TweenCore.h"
@@ -264,6 +265,184 @@ std::vector<std::string> PressablePaths() {
             paths.push_back(std::move(candidates[aimed[k]]));
     }
     return paths;
+}
+
+namespace {
+
+void AddGroupsOf(const GameObject& go, std::vector<const engine::ui::CanvasGroup*>& groups) {
+    if (go.GetComponent<engine::ui::CanvasGroup>() == nullptr) return;  // most objects, with no list made
+    for (const engine::ui::CanvasGroup* g : go.GetComponents<engine::ui::CanvasGroup>()) groups.push_back(g);
+}
+
+// The object a look-up of the object's own path finds: itself, unless a name is empty or holds a slash, or
+// an earlier root or sibling has the same name; then the path is looked up as a script would.
+GameObject* NamedByPathOf(GameObject& object) {
+    for (GameObject* go = &object; go != nullptr; go = go->parent()) {
+        const std::string& name = go->name();
+        if (name.empty() || name.find('/') != std::string::npos) return LookAt(PathOf(object)).object;
+        if (GameObject* parent = go->parent()) {
+            for (int i = 0; i < parent->childCount(); ++i) {
+                const GameObject* sibling = parent->GetChild(i);
+                if (sibling == go) break;
+                if (sibling->name() == name) return LookAt(PathOf(object)).object;
+            }
+        } else if (engine::ui::EventSystem::FindByPath(name) != go) {
+            return LookAt(PathOf(object)).object;
+        }
+    }
+    return &object;
+}
+
+// The object, or something above it, is shrunk to nothing (scale 0): it is on no pixel.
+bool ScaledToNothing(const GameObject& object) {
+    for (const GameObject* go = &object; go != nullptr; go = go->parent()) {
+        const engine::Vector3 scale = go->transform()->localScale();
+        if (scale.x == 0.0f || scale.y == 0.0f) return true;
+    }
+    return false;
+}
+
+bool OnScreen(engine::Vector2 p) {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(engine::Screen::width()) &&
+           p.y <= static_cast<float>(engine::Screen::height());
+}
+
+}  // namespace
+
+PressableWidgets::Groups PressableWidgets::Keep(const std::vector<const engine::ui::CanvasGroup*>& groups) {
+    const std::size_t begin = groups_.size();
+    groups_.insert(groups_.end(), groups.begin(), groups.end());
+    return {begin, groups_.size()};
+}
+
+bool PressableWidgets::AnyFadedOut(Groups groups) const {
+    for (std::size_t i = groups.begin; i < groups.end; ++i) {
+        if (groups_[i]->enabled() && groups_[i]->alpha <= 0.0f) return true;
+    }
+    return false;
+}
+
+void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
+    // Inactive branches stay out until the tree changes; faded ones are only hidden, so they are kept.
+    if (!go.activeInHierarchy()) return;
+    const std::size_t above = chain_.size();
+    AddGroupsOf(go, chain_);
+    if (apart_(go)) {
+        into.apart.push_back({&go, Keep(chain_)});
+    } else if (const auto* s = go.GetComponent<engine::ui::Selectable>()) {
+        Candidate c{{&go, Keep(chain_)}, s, NamedByPathOf(go), {}, nullptr, nullptr};
+        if (c.named != nullptr) {
+            std::vector<const engine::ui::CanvasGroup*> named;
+            for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, named);
+            c.namedGroups = Keep(named);
+            c.rect = engine::detail::ComponentCast<engine::ui::RectTransform>(c.named->transform());
+            const auto* canvas = c.named->GetComponentInParent<engine::ui::Canvas>();
+            c.rootCanvas = canvas ? canvas->rootCanvas() : nullptr;
+        }
+        into.candidates.push_back(c);
+    }
+    for (int i = 0; i < go.childCount(); ++i) Walk(*go.GetChild(i), into);
+    chain_.resize(above);
+}
+
+void PressableWidgets::Refresh() {
+    const uint64_t version = engine::ObjectStore::HierarchyVersion();
+    if (listed_ && version == version_) return;
+    handlers_.clear();
+    groups_.clear();
+    chain_.clear();
+    const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
+    canvases_.resize(canvases.size());
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        OnCanvas& on = canvases_[i];
+        on.canvas = canvases[i];
+        on.candidates.clear();
+        on.apart.clear();
+        Walk(*canvases[i]->gameObject(), on);
+    }
+    listed_ = true;
+    version_ = engine::ObjectStore::HierarchyVersion();
+}
+
+const PressableWidgets::OnCanvas* PressableWidgets::ListedOn(const engine::ui::Canvas* canvas) const {
+    for (const OnCanvas& on : canvases_) {
+        if (on.canvas == canvas) return &on;
+    }
+    return nullptr;
+}
+
+engine::Component* PressableWidgets::HandlerOf(GameObject* object) {
+    const auto [it, added] = handlers_.try_emplace(object, nullptr);
+    if (added) it->second = ClickHandlerFor(object);
+    return it->second;
+}
+
+std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
+    engine::ui::Canvas::ForceUpdateCanvases();
+    Refresh();
+    // What PressablePaths asks of each widget through its path, asked of the objects.
+    std::vector<Reachable> aimed;
+    std::vector<engine::Component*> handlers;
+    const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
+    const bool taps = engine::ui::EventSystem::current() != nullptr;
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && taps; ++canvas) {
+        const OnCanvas* on = ListedOn(*canvas);
+        if (on == nullptr) continue;
+        for (const Candidate& c : on->candidates) {
+            if (AnyFadedOut(c.walked.groups) || !c.selectable->enabled() || !c.selectable->IsInteractable())
+                continue;
+            if (c.named == nullptr || !c.named->activeInHierarchy() || AnyFadedOut(c.namedGroups) ||
+                c.rect == nullptr || ScaledToNothing(*c.named) || c.rootCanvas == nullptr ||
+                !c.rootCanvas->isActiveAndEnabled())
+                continue;
+            engine::Component* handler = HandlerOf(c.named);
+            if (handler == nullptr) continue;
+            if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
+                s && !s->IsInteractable())
+                continue;
+            const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*c.rect).center();
+            if (!OnScreen(centre)) continue;
+            aimed.push_back({c.named, centre});
+            handlers.push_back(handler);
+        }
+    }
+    std::vector<engine::Vector2> centres;
+    centres.reserve(aimed.size());
+    for (const Reachable& r : aimed) centres.push_back(r.centre);
+    const std::vector<engine::ui::Graphic*> hits = engine::ui::RaycastEach(centres);
+    std::vector<Reachable> reachable;
+    for (std::size_t k = 0; k < aimed.size(); ++k) {
+        if (hits[k] != nullptr && HandlerOf(hits[k]->gameObject()) == handlers[k])
+            reachable.push_back(aimed[k]);
+    }
+    return reachable;
+}
+
+bool PressableWidgets::AnyApartShown() {
+    Refresh();
+    for (const OnCanvas& on : canvases_) {
+        for (const Walked& w : on.apart) {
+            if (!AnyFadedOut(w.groups)) return true;
+        }
+    }
+    return false;
+}
+
+bool PressableWidgets::OnApart(engine::Vector2 screen) {
+    // Mostly none is shown, and where nothing is to be hit the layouts need not be current.
+    if (!AnyApartShown()) return false;
+    engine::ui::Canvas::ForceUpdateCanvases();
+    Refresh();
+    for (const OnCanvas& on : canvases_) {
+        for (const Walked& w : on.apart) {
+            if (AnyFadedOut(w.groups)) continue;
+            const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(w.object->transform());
+            const engine::Rect r = rt ? engine::ui::EventSystem::ScreenRect(*rt) : engine::Rect{};
+            if (screen.x >= r.x && screen.x <= r.x + r.width && screen.y >= r.y && screen.y <= r.y + r.height)
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace app

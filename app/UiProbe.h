@@ -1,14 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
 
 namespace engine {
+class Component;
 class GameObject;
-}
+class Transform;
+namespace ui {
+class Canvas;
+class CanvasGroup;
+class RectTransform;
+class Selectable;
+}  // namespace ui
+}  // namespace engine
 
 namespace app {
 
@@ -38,8 +49,77 @@ bool IsSliding(const std::string& path);
 // Frames a press waits at most for a sliding widget to stop.
 constexpr int kSlideWaitFrames = 60;
 
-// The paths of every visible widget a press can reach now, in UI dump order (for the monkey).
+// The paths of every visible widget a press can reach now, in UI dump order, each looked up by its path:
+// what PressableWidgets below finds for the monkey without the paths.
 std::vector<std::string> PressablePaths();
+
+// What PressablePaths finds, kept as objects while the UI tree stays as it is (the same objects, active, with
+// the same components switched on), so a look on a screen already seen walks no paths and builds no strings:
+// only what changes without the tree (fades, scales, interactable flags, positions) is read again. Objects
+// for which `apart` holds (read when the tree changes) are never offered, and are kept for OnApart.
+class PressableWidgets {
+  public:
+    explicit PressableWidgets(std::function<bool(const engine::GameObject&)> apart)
+        : apart_(std::move(apart)) {}
+
+    // A widget a press can reach now, and the screen point its press goes to.
+    struct Reachable {
+        engine::GameObject* object;  // the object its path names
+        engine::Vector2 centre;
+    };
+    // The same widgets PressablePaths lists (each one's path is PathOf(object)), in its order, those for
+    // which apart holds left out. Brings every layout up to date first.
+    std::vector<Reachable> Now();
+    // Whether the screen point is on a visible object for which apart holds, pressable or not. Brings
+    // every layout up to date first when one is shown.
+    bool OnApart(engine::Vector2 screen);
+
+  private:
+    // Where in groups_ the canvas groups that can hide an object are.
+    struct Groups {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    // An object the visible-UI walk reaches while the groups above it let it show.
+    struct Walked {
+        engine::GameObject* object;
+        Groups groups;  // on it and above it, up to its root canvas
+    };
+    struct Candidate {
+        Walked walked;
+        const engine::ui::Selectable* selectable;
+        // The object a look-up of its path finds (a sibling of the same name before it wins), null when
+        // none; what a press of the path aims at.
+        engine::GameObject* named;
+        Groups namedGroups;  // on it and above it, to the top
+        const engine::ui::RectTransform* rect;
+        const engine::ui::Canvas* rootCanvas;
+    };
+    struct OnCanvas {
+        const engine::ui::Canvas* canvas = nullptr;
+        std::vector<Candidate> candidates;
+        std::vector<Walked> apart;
+    };
+    // Lists the objects again when the tree changed since the last look.
+    void Refresh();
+    void Walk(engine::GameObject& go, OnCanvas& into);
+    Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
+    bool AnyFadedOut(Groups groups) const;
+    const OnCanvas* ListedOn(const engine::ui::Canvas* canvas) const;
+    bool AnyApartShown();
+    engine::Component* HandlerOf(engine::GameObject* object);
+
+    std::function<bool(const engine::GameObject&)> apart_;
+    bool listed_ = false;
+    uint64_t version_ = 0;
+    // One list for each root canvas, and the groups they name, kept (with their room) from one tree to the
+    // next.
+    std::vector<OnCanvas> canvases_;
+    std::vector<const engine::ui::CanvasGroup*> groups_;
+    std::vector<const engine::ui::CanvasGroup*> chain_;  // the groups above the object being walked
+    // The click handler each object's taps reach, found once per tree.
+    std::unordered_map<engine::GameObject*, engine::Component*> handlers_;
+};
 
 // The path of an object from its root, as the UI dump writes it.
 std::string PathOf(const engine::GameObject& object);

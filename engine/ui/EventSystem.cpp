@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -29,6 +30,26 @@ bool Inside(const RectTransform& rt, Vector3 local) {
     const Rect onScreen = EventSystem::ScreenRect(rt);
     return onScreen.width > 0.0f && onScreen.height > 0.0f;
 }
+
+// Inside for many points of one rect: its rect and whether it covers any pixel are worked out once (the
+// latter only when a point falls in), not once a point.
+class InsideMany {
+  public:
+    explicit InsideMany(const RectTransform& rt) : rt_(rt), rect_(rt.rect()) {}
+    bool operator()(Vector3 local) {
+        if (!rect_.Contains({local.x, local.y})) return false;
+        if (covers_ < 0) {
+            const Rect onScreen = EventSystem::ScreenRect(rt_);
+            covers_ = onScreen.width > 0.0f && onScreen.height > 0.0f ? 1 : 0;
+        }
+        return covers_ == 1;
+    }
+
+  private:
+    const RectTransform& rt_;
+    Rect rect_;
+    int covers_ = -1;
+};
 
 // Walks the object's branch front to back (later children before earlier ones, children before their
 // parent), past inactive branches and branches whose mask the point misses, and offers each graphic under
@@ -94,20 +115,43 @@ struct Probe {
 // WalkFrontToBack for every probe at once: each probe takes the first graphic a walk of its own would stop
 // at. The probes come in the parent's space; those answered here are dropped from the list, so the walk
 // stops as soon as every point has its answer. False when none is left.
-bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, std::vector<Graphic*>& hits) {
+// What one RaycastEach walk shares: the answers, how many are given, and a list of probes for each depth,
+// kept from walk to walk so that a warm walk allocates none.
+struct EachWalk {
+    std::vector<Graphic*>& hits;
+    std::size_t answered = 0;
+    std::deque<std::vector<Probe>>& scratch;  // a deque: a deeper list added leaves the others in place
+};
+
+std::deque<std::vector<Probe>>& ProbeScratch() {
+    static std::deque<std::vector<Probe>> scratch;
+    return scratch;
+}
+
+bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, EachWalk& walk,
+                         std::size_t depth) {
     if (!go.activeInHierarchy()) return true;
-    std::vector<Probe> here;
-    here.reserve(probes.size());
+    const std::size_t atEntry = walk.answered;
+    if (walk.scratch.size() <= depth) walk.scratch.resize(depth + 1);
+    std::vector<Probe>& here = walk.scratch[depth];
+    here.clear();
     for (const Probe& p : probes) here.push_back({p.index, CarriedDown(*go.transform(), p.local)});
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
-        if (const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform()))
-            std::erase_if(here, [rt](const Probe& p) { return !Inside(*rt, p.local); });
+        if (const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform())) {
+            InsideMany inside(*rt);
+            std::erase_if(here, [&inside](const Probe& p) { return !inside(p.local); });
+        }
     }
-    const auto dropAnswered = [&hits](std::vector<Probe>& list) {
+    std::vector<Graphic*>& hits = walk.hits;
+    // Only a list that may hold an answered probe is combed.
+    std::size_t combed = walk.answered;
+    const auto dropAnswered = [&hits, &walk, &combed](std::vector<Probe>& list) {
+        if (combed == walk.answered) return;
         std::erase_if(list, [&hits](const Probe& p) { return hits[p.index] != nullptr; });
+        combed = walk.answered;
     };
     for (int i = go.childCount() - 1; i >= 0 && !here.empty(); --i) {
-        if (!WalkFrontToBackEach(*go.GetChild(i), here, hits)) here.clear();
+        if (!WalkFrontToBackEach(*go.GetChild(i), here, walk, depth + 1)) here.clear();
         dropAnswered(here);
     }
     if (!here.empty()) {
@@ -118,16 +162,20 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, std::
             if (!g->enabled() || !g->raycastTarget) continue;
             const RectTransform* rt = g->rectTransform();
             if (rt == nullptr) continue;
+            InsideMany inside(*rt);
             for (const Probe& p : here) {
-                if (!Inside(*rt, p.local)) continue;
+                if (!inside(p.local)) continue;
                 if (blocks < 0) blocks = CanvasGroup::GroupBlocksRaycasts(go) ? 1 : 0;
                 if (blocks == 0) break;
                 hits[p.index] = g;
+                ++walk.answered;
             }
             dropAnswered(here);
         }
     }
-    dropAnswered(probes);
+    // The caller's list held no answered probe when this branch began.
+    if (walk.answered != atEntry)
+        std::erase_if(probes, [&hits](const Probe& p) { return hits[p.index] != nullptr; });
     return !probes.empty();
 }
 
@@ -207,7 +255,8 @@ std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points) {
             probes.push_back({i, above ? above->InverseTransformPoint(world) : world});
         }
         if (probes.empty()) break;
-        WalkFrontToBackEach(*canvas->gameObject(), probes, hits);
+        EachWalk walk{hits, 0, ProbeScratch()};
+        WalkFrontToBackEach(*canvas->gameObject(), probes, walk, 0);
     }
     return hits;
 }

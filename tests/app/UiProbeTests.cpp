@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ScriptParser.h"
@@ -11,6 +13,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -120,6 +123,87 @@ TEST_F(UiProbeTest, AScriptedPressGoesThroughTheInputQueueAndAFailedOneStopsTheS
         << "a press is a touch down in one frame and up in the next; the failed press stops it";
     EXPECT_TRUE(runner.finished());
     EXPECT_EQ(runner.exitCode(), app::kScriptFailed);
+}
+
+// The monkey's kept widgets follow every change a screen goes through, with and without the tree changing,
+// and list what the walk by paths lists, in its order (a sibling of the same name shadows the later one).
+TEST_F(UiProbeTest, KeptWidgetsFollowTheScreenAsThePathWalkDoes) {
+    const auto leaves = [](const GameObject& go) { return go.name() == "Leave"; };
+    app::PressableWidgets widgets(leaves);
+    const auto kept = [&widgets] {
+        std::vector<std::string> paths;
+        for (const app::PressableWidgets::Reachable& r : widgets.Now())
+            paths.push_back(app::PathOf(*r.object));
+        return paths;
+    };
+    const auto walked = [] {
+        std::vector<std::string> paths = app::PressablePaths();
+        std::erase(paths, "Canvas/Leave");
+        return paths;
+    };
+    GameObject* ok = root->transform()->Find("Ok")->gameObject();
+    GameObject* cover = root->transform()->Find("Cover")->gameObject();
+    GameObject* faded = root->transform()->Find("Faded")->gameObject();
+    const engine::Vector3 okAt = ok->transform()->localPosition();
+    GameObject* leave = nullptr;
+    GameObject* twin = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {"as built", [] {}, {"Canvas/Back"}},
+        {"the cover goes", [&] { cover->SetActive(false); }, {"Canvas/Back", "Canvas/Ok"}},
+        {"the fade lifts",
+         [&] { faded->GetComponent<engine::ui::CanvasGroup>()->alpha = 1.0f; },
+         {"Canvas/Back", "Canvas/Ok", "Canvas/Faded/Inner"}},
+        {"Ok is switched off",
+         [&] { ok->GetComponent<engine::ui::Button>()->interactable = false; },
+         {"Canvas/Back", "Canvas/Faded/Inner"}},
+        {"Ok shrinks away",
+         [&] {
+             ok->GetComponent<engine::ui::Button>()->interactable = true;
+             ok->transform()->SetLocalScale({0, 0, 1});
+         },
+         {"Canvas/Back", "Canvas/Faded/Inner"}},
+        {"Ok slides off the screen",
+         [&] {
+             ok->transform()->SetLocalScale({1, 1, 1});
+             ok->transform()->SetLocalPosition({-2000, 0, 0});
+         },
+         {"Canvas/Back", "Canvas/Faded/Inner"}},
+        {"a leave button and a second Back come",
+         [&] {
+             ok->transform()->SetLocalPosition(okAt);
+             leave = Box("Leave", root->transform(), {0.7f, 0.3f}, {0.8f, 0.4f});
+             ButtonOn(leave, &okClicks);
+             twin = Box("Back", root->transform(), {0.7f, 0.7f}, {0.8f, 0.8f});
+             ButtonOn(twin, &okClicks);
+         },
+         {"Canvas/Back", "Canvas/Ok", "Canvas/Faded/Inner", "Canvas/Back"}},
+        {"they go again",
+         [&] {
+             engine::DestroyImmediate(leave);
+             engine::DestroyImmediate(twin);
+         },
+         {"Canvas/Back", "Canvas/Ok", "Canvas/Faded/Inner"}},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_EQ(kept(), walked()) << step.change;
+        EXPECT_EQ(kept(), step.expected) << step.change;
+    }
+    // A tap on a leave button is known whether the button takes it or not, and not once it is faded out.
+    GameObject* exit = Box("Leave", root->transform(), {0.7f, 0.3f}, {0.8f, 0.4f});
+    auto* group = exit->AddComponent<engine::ui::CanvasGroup>();
+    const auto centreOf = [](const GameObject* go) {
+        return engine::ui::EventSystem::ScreenRect(*static_cast<engine::ui::RectTransform*>(go->transform()))
+            .center();
+    };
+    EXPECT_TRUE(widgets.OnApart(centreOf(exit)));
+    EXPECT_FALSE(widgets.OnApart(centreOf(ok)));
+    group->alpha = 0.0f;
+    EXPECT_FALSE(widgets.OnApart(centreOf(exit)));
 }
 
 }  // namespace

@@ -240,6 +240,8 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     RectTransform* turned = MakeImage("Turned", front->transform(), {90, 150}, {70, 30});
     turned->SetLocalEulerAngles({0, 0, 30});
     MakeImage("Hidden", front->transform(), {0, 0}, {400, 400})->gameObject()->SetActive(false);
+    // Shrunk away: every point lands on its centre in its own space, yet it covers no pixel.
+    MakeImage("Shrunk", front->transform(), {-100, 150}, {80, 80})->SetLocalScale({0, 0, 1});
 
     std::vector<Vector2> points;
     for (float x = -20; x <= 740; x += 23) {
@@ -254,5 +256,7 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     }
     EXPECT_GT(hitCount, 0);
     EXPECT_LT(hitCount, static_cast<int>(points.size()));
+    EXPECT_EQ(RaycastEach(points), hits)
+        << "a second walk, on the lists kept from the first, answers the same";
     EXPECT_TRUE(RaycastEach({}).empty());
 }
