@@ -44,10 +44,11 @@ class MoneyKill : public ::testing::Test {
         fs::remove_all(dir);
     }
 
-    // Starts random play on the folder; its output goes to a file.
+    // Starts random play on the folder; its output goes to a file. The play is far longer than the
+    // moment of any kill, however fast the game gets, so every kill lands while it still runs.
     pid_t StartPlay(unsigned seed) const {
         const fs::path script = dir / ("monkey-" + std::to_string(seed) + ".txt");
-        std::ofstream(script) << "monkey 900 " << seed << "\n";
+        std::ofstream(script) << "monkey 36000 " << seed << "\n";
         const pid_t pid = fork();
         if (pid == 0) {
             std::freopen((dir / "out.txt").c_str(), "w", stdout);
