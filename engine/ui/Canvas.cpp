@@ -270,7 +270,7 @@ void Canvas::MarkLayoutChanged(const Transform& rect) {
         registry.tooManyChanged = true;
         return;
     }
-    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
+    const uint64_t hierarchy = LayoutHierarchyVersion();
     for (const Registry::ChangedRoot& c : registry.changed) {
         if (c.root == changedRoot && c.canvas == root && c.hierarchy == hierarchy) return;
     }
@@ -281,6 +281,25 @@ void Canvas::MarkEveryLayoutChanged() {
     ++Canvases().everyLayoutChanges;
 }
 
+namespace {
+// The hierarchy changes that no layout has to see.
+uint64_t changesOutsideCanvases = 0;
+}  // namespace
+
+uint64_t Canvas::LayoutHierarchyVersion() {
+    return ObjectStore::HierarchyVersion() - changesOutsideCanvases;
+}
+
+void Canvas::NoteActivationChanged(const GameObject& object) {
+    if (object.transform() == nullptr || NearestOf(*object.transform()) != nullptr) return;
+    // A layout needs no canvas to place its children: one at or above the object sees the change.
+    for (const GameObject* go = &object; go != nullptr; go = go->parent()) {
+        if (go->GetComponent<LayoutGroup>() != nullptr || go->GetComponent<ContentSizeFitter>() != nullptr)
+            return;
+    }
+    ++changesOutsideCanvases;
+}
+
 void Canvas::ForceUpdateCanvases() {
     Registry& registry = Canvases();
     SortRoots(registry);
@@ -289,7 +308,7 @@ void Canvas::ForceUpdateCanvases() {
         registry.frontToBack[i]->Refresh();  // a new screen size changes the root rects
     // A tree's layouts are a function of its rects and the tree: a root canvas whose rects and tree did not
     // change since its last rebuild is still laid out as it was.
-    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
+    const uint64_t hierarchy = LayoutHierarchyVersion();
     registry.rebuilding = true;
     std::vector<RectTransform*> subtrees;
     for (std::size_t i = 0; i < registry.frontToBack.size(); ++i) {
@@ -328,7 +347,7 @@ void Canvas::ForceUpdateCanvases() {
         }
         c->laidOutChanges_ = c->layoutChanges_;
         c->laidOutEvery_ = registry.everyLayoutChanges;
-        c->laidOutHierarchy_ = ObjectStore::HierarchyVersion();
+        c->laidOutHierarchy_ = LayoutHierarchyVersion();
     }
     registry.rebuilding = false;
     registry.changed.clear();

@@ -8,8 +8,9 @@
 #include "engine/Reflect.h"
 
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -56,6 +57,12 @@ class Canvas : public Component {
     static void MarkLayoutChanged(const Transform& rect);
     // Something a layout reads changed where no rect says so: every tree is laid out again.
     static void MarkEveryLayoutChanged();
+    // The tree's version as layouts see it: ObjectStore::HierarchyVersion without the changes that cannot
+    // move a rect, an object switched on or off with no canvas on it or above it (a canvas below one is
+    // enabled or disabled with it, which counts). A floating number in the world lays out no panel.
+    static uint64_t LayoutHierarchyVersion();
+    // Called by GameObject::SetActive right after the change was counted.
+    static void NoteActivationChanged(const GameObject& object);
 
     Canvas();
     ~Canvas() override;

@@ -2,11 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/ObjectStore.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 
 LayoutStamp LayoutStamp::Now() {
-    return {RectTransform::GeometryVersion(), ObjectStore::HierarchyVersion()};
+    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersion()};
 }
 
 namespace {

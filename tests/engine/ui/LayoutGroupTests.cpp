@@ -134,3 +134,47 @@ TEST(LayoutGroup, AForcedUpdateFollowsAChangeThroughTheGroupsAroundItAndTheLayou
     Canvas::ForceUpdateCanvases();
     EXPECT_NE(cell->anchoredPosition().x, 3);
 }
+
+// Switching an object on or off lays out again what can see it, and only that: a world object with no canvas
+// and no layout on it or above it (a floating number) leaves every layout as it stands; one on a canvas, or a
+// child of a layout that has no canvas, is laid out. A child moved behind the layouts' back shows which ran.
+TEST(LayoutGroup, SwitchingAnObjectLaysOutOnlyTheLayoutsThatCanSeeIt) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* list = MakeRect("List", canvas->transform(), {0, 0}, {200, 100});
+    list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    RectTransform* item = MakeRect("Item", list, {0, 0}, {50, 20});
+    RectTransform* spare = MakeRect("Spare", canvas->transform(), {0, 0}, {10, 10});
+    RectTransform* shelf = MakeRect("Shelf", nullptr, {0, 0}, {200, 100});
+    shelf->gameObject()->AddComponent<VerticalLayoutGroup>();
+    RectTransform* book = MakeRect("Book", shelf, {0, 0}, {50, 20});
+    GameObject* floating = GameObject::Create("Floating");
+    GameObject* label = GameObject::Create("Label", floating->transform());
+    // Settled: laid out by the frame and by a forced update, and by the frame after what that moved.
+    Runtime::Step(1.0 / 60);
+    Canvas::ForceUpdateCanvases();
+    Runtime::Step(1.0 / 60);
+    const Vector2 placed = item->anchoredPosition(), shelved = book->anchoredPosition();
+
+    struct Case {
+        const char* what;
+        GameObject* switched;
+        bool listLaidOut, shelfLaidOut;
+    };
+    const Case cases[] = {
+        {"a world object", floating, false, false},
+        {"a world object's child", label, false, false},
+        {"a rect on the canvas", spare->gameObject(), true, true},
+        {"a child of the layout with no canvas", book->gameObject(), true, true},
+    };
+    for (const Case& c : cases) {
+        item->SetAnchoredPosition(placed + Vector2{3, 3});
+        book->SetAnchoredPosition(shelved + Vector2{3, 3});
+        c.switched->SetActive(false);
+        Runtime::Step(1.0 / 60);
+        c.switched->SetActive(true);
+        Runtime::Step(1.0 / 60);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_EQ(item->anchoredPosition() == placed, c.listLaidOut) << c.what;
+        EXPECT_EQ(book->anchoredPosition() == shelved, c.shelfLaidOut) << c.what;
+    }
+}
