@@ -6,8 +6,9 @@
 
 namespace engine::ui {
 
-LayoutStamp LayoutStamp::Now() {
-    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersion()};
+LayoutStamp LayoutStamp::Now(const Transform& rect) {
+    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOf(rect),
+            Canvas::LayoutTreeOf(rect)};
 }
 
 namespace {
