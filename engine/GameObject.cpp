@@ -6,6 +6,7 @@
 #include "engine/ObjectStore.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
     ObjectStore::TouchHierarchy();  // layouts lay out the active children
+    ui::Canvas::NoteActivationChanged(*this);
     if (!destroying_) ObjectStore::RefreshActivation(this);
 }
 

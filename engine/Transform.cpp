@@ -23,6 +23,11 @@ Vector3 InverseScale(Vector3 v, Vector3 scale) {
 
 Transform::Transform() = default;
 
+uint64_t Transform::NextRotationStamp() {
+    static uint64_t clock = 0;
+    return ++clock;
+}
+
 Transform::~Transform() = default;
 
 Transform* Transform::parent() const {
@@ -54,12 +59,21 @@ void Transform::SetPosition(Vector3 world) {
 
 Quaternion Transform::rotation() const {
     const Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    if (!p) return localRotation_;
+    // Kept while no rotation and no parent along the chain changed: a climb over numbers instead of a product
+    // and a square root per level (a camera's rotation is read by everything that faces it, every frame).
+    uint64_t newest = rotationStamp_;
+    for (const Transform* t = p; t != nullptr; t = t->parent()) newest = std::max(newest, t->rotationStamp_);
+    if (newest != worldRotationStamp_) {
+        worldRotation_ = (p->rotation() * localRotation_).normalized();
+        worldRotationStamp_ = newest;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
-    localRotation_ = (p ? Quaternion::Inverse(p->rotation()) * world : world).normalized();
+    SetLocalRotationExact((p ? Quaternion::Inverse(p->rotation()) * world : world).normalized());
 }
 
 Vector3 Transform::lossyScale() const {
@@ -79,7 +93,7 @@ void Transform::Translate(Vector3 delta, Space space) {
 void Transform::Rotate(Vector3 eulerDegrees, Space space) {
     const Quaternion q = Quaternion::Euler(eulerDegrees);
     if (space == Space::Self) {
-        localRotation_ = (localRotation_ * q).normalized();
+        SetLocalRotationExact((localRotation_ * q).normalized());
     } else {
         SetRotation(q * rotation());
     }
@@ -87,7 +101,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space space) {
 
 void Transform::Rotate(Vector3 axis, float angleDegrees, Space space) {
     if (space == Space::Self) {
-        localRotation_ = (localRotation_ * Quaternion::AngleAxis(angleDegrees, axis)).normalized();
+        SetLocalRotationExact((localRotation_ * Quaternion::AngleAxis(angleDegrees, axis)).normalized());
     } else {
         SetRotation(Quaternion::AngleAxis(angleDegrees, axis) * rotation());
     }
@@ -137,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go->sceneHandle_ = rec->handle;
         rec->roots.push_back(std::move(holder));
     }
+    RotationChanged();  // the chain above is another one now
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

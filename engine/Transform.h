@@ -21,10 +21,16 @@ class Transform : public Component {
     virtual Vector3 localPosition() const { return localPosition_; }
     virtual void SetLocalPosition(Vector3 value) { localPosition_ = value; }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion value) { localRotation_ = value.normalized(); }
+    void SetLocalRotation(Quaternion value) {
+        localRotation_ = value.normalized();
+        RotationChanged();
+    }
     // Euler angles in degrees, each read back in [0, 360).
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Quaternion::Euler(degrees);
+        RotationChanged();
+    }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 value) { localScale_ = value; }
 
@@ -92,8 +98,21 @@ class Transform : public Component {
   private:
     friend class ObjectStore;
 
+    // Every change of a local rotation or of a parent takes the next number of one clock, so the newest
+    // number along a chain tells whether anything above moved since the world rotation was kept.
+    static uint64_t NextRotationStamp();
+    void RotationChanged() { rotationStamp_ = NextRotationStamp(); }
+    void SetLocalRotationExact(Quaternion value) {
+        localRotation_ = value;
+        RotationChanged();
+    }
+
     Vector3 localPosition_{};
     Quaternion localRotation_{};
+    uint64_t rotationStamp_ = NextRotationStamp();
+    // The world rotation last worked out, and the newest stamp along the chain it was worked out at.
+    mutable Quaternion worldRotation_{};
+    mutable uint64_t worldRotationStamp_ = 0;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     mutable ParentLookup canvasLookup_;
 };

@@ -128,9 +128,10 @@ void UIEmojiController::Update() {
     if (currentEmissionRate < 1.01f * customRate.x) return;
     const float step = std::clamp(decreaseRate * engine::Time::deltaTime(), 0.0f, 1.0f);
     currentEmissionRate += (customRate.x - currentEmissionRate) * step;
-    for (engine::ParticleSystem::EmissionModule* module :
-         currentEmojiType == EmojiType::positive ? emissionPositive() : emissionNegative())
-        module->rateOverTimeMultiplier = currentEmissionRate;
+    // Straight over the kept references: this runs every frame while the rate settles.
+    for (const auto& ref :
+         currentEmojiType == EmojiType::positive ? positiveEmojiParticles : negativeEmojiParticles)
+        if (engine::ParticleSystem* ps = ref.get()) ps->emission.rateOverTimeMultiplier = currentEmissionRate;
 }
 
 void UIEmojiController::SetBlock(bool value) {

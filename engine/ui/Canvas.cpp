@@ -270,7 +270,7 @@ void Canvas::MarkLayoutChanged(const Transform& rect) {
         registry.tooManyChanged = true;
         return;
     }
-    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
+    const uint64_t hierarchy = root->TreeVersion();
     for (const Registry::ChangedRoot& c : registry.changed) {
         if (c.root == changedRoot && c.canvas == root && c.hierarchy == hierarchy) return;
     }
@@ -281,6 +281,47 @@ void Canvas::MarkEveryLayoutChanged() {
     ++Canvases().everyLayoutChanges;
 }
 
+namespace {
+// Hierarchy changes that only some layouts see: objects switched on or off with no canvas or layout on them
+// or above them (seen by none), and in the tree of one root canvas (seen by that tree).
+uint64_t activationsOutside = 0;
+uint64_t activationsInTrees = 0;
+
+// The changes that every tree sees.
+uint64_t SharedHierarchyVersion() {
+    return ObjectStore::HierarchyVersion() - activationsOutside - activationsInTrees;
+}
+}  // namespace
+
+uint64_t Canvas::TreeVersion() const {
+    return SharedHierarchyVersion() + activations_;
+}
+
+const Canvas* Canvas::LayoutTreeOf(const Transform& rect) {
+    const Canvas* nearest = NearestOf(rect);
+    return nearest != nullptr ? nearest->rootCanvas() : nullptr;
+}
+
+uint64_t Canvas::LayoutHierarchyVersionOf(const Transform& rect) {
+    const Canvas* tree = LayoutTreeOf(rect);
+    return tree != nullptr ? tree->TreeVersion() : SharedHierarchyVersion();
+}
+
+void Canvas::NoteActivationChanged(const GameObject& object) {
+    if (object.transform() == nullptr) return;
+    if (const Canvas* tree = LayoutTreeOf(*object.transform())) {
+        ++const_cast<Canvas*>(tree)->activations_;
+        ++activationsInTrees;
+        return;
+    }
+    // A layout needs no canvas to place its children: one at or above the object sees the change.
+    for (const GameObject* go = &object; go != nullptr; go = go->parent()) {
+        if (go->GetComponent<LayoutGroup>() != nullptr || go->GetComponent<ContentSizeFitter>() != nullptr)
+            return;
+    }
+    ++activationsOutside;
+}
+
 void Canvas::ForceUpdateCanvases() {
     Registry& registry = Canvases();
     SortRoots(registry);
@@ -289,11 +330,11 @@ void Canvas::ForceUpdateCanvases() {
         registry.frontToBack[i]->Refresh();  // a new screen size changes the root rects
     // A tree's layouts are a function of its rects and the tree: a root canvas whose rects and tree did not
     // change since its last rebuild is still laid out as it was.
-    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
     registry.rebuilding = true;
     std::vector<RectTransform*> subtrees;
     for (std::size_t i = 0; i < registry.frontToBack.size(); ++i) {
         Canvas* c = registry.frontToBack[i];
+        const uint64_t hierarchy = c->TreeVersion();
         if (c->laidOutChanges_ == c->layoutChanges_ && c->laidOutEvery_ == registry.everyLayoutChanges &&
             c->laidOutHierarchy_ == hierarchy)
             continue;
@@ -328,7 +369,7 @@ void Canvas::ForceUpdateCanvases() {
         }
         c->laidOutChanges_ = c->layoutChanges_;
         c->laidOutEvery_ = registry.everyLayoutChanges;
-        c->laidOutHierarchy_ = ObjectStore::HierarchyVersion();
+        c->laidOutHierarchy_ = c->TreeVersion();
     }
     registry.rebuilding = false;
     registry.changed.clear();

@@ -8,8 +8,9 @@
 #include "engine/Reflect.h"
 
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -56,6 +57,16 @@ class Canvas : public Component {
     static void MarkLayoutChanged(const Transform& rect);
     // Something a layout reads changed where no rect says so: every tree is laid out again.
     static void MarkEveryLayoutChanged();
+    // The tree's version as the layouts of the rect's root canvas see it (or the layouts on no canvas):
+    // ObjectStore::HierarchyVersion without the changes that cannot move one of their rects. An object
+    // switched on or off changes only the tree of its root canvas, and with no canvas on it or above it only
+    // the layouts above it (a canvas below one is enabled or disabled with it, which every tree sees). A
+    // floating number in the world, or a chat line on the main canvas, lays out no popup.
+    static uint64_t LayoutHierarchyVersionOf(const Transform& rect);
+    // The root canvas whose tree holds the rect (null on no canvas), as LayoutHierarchyVersionOf counts it.
+    static const Canvas* LayoutTreeOf(const Transform& rect);
+    // Called by GameObject::SetActive right after the change was counted.
+    static void NoteActivationChanged(const GameObject& object);
 
     Canvas();
     ~Canvas() override;
@@ -76,6 +87,9 @@ class Canvas : public Component {
     uint64_t laidOutChanges_ = 0;
     uint64_t laidOutEvery_ = 0;
     uint64_t laidOutHierarchy_ = 0;
+    // Objects of this tree (as its root) switched on or off.
+    uint64_t activations_ = 0;
+    uint64_t TreeVersion() const;
 };
 
 }  // namespace engine::ui

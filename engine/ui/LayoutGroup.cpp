@@ -2,11 +2,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/ObjectStore.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 
-LayoutStamp LayoutStamp::Now() {
-    return {RectTransform::GeometryVersion(), ObjectStore::HierarchyVersion()};
+LayoutStamp LayoutStamp::Now(const Transform& rect) {
+    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOf(rect),
+            Canvas::LayoutTreeOf(rect)};
 }
 
 namespace {

@@ -23,12 +23,13 @@ class LayoutElement : public Component {
                    flexibleWidth, flexibleHeight)
 };
 
-// When a layout last ran: the rects' geometry count and the hierarchy's version after it had placed.
+// When a layout last ran: the rects' geometry count and the version of its tree after it had placed.
 struct LayoutStamp {
     uint64_t geometry = 0;
     uint64_t hierarchy = 0;
+    const void* tree = nullptr;
     bool operator==(const LayoutStamp&) const = default;
-    static LayoutStamp Now();
+    static LayoutStamp Now(const Transform& rect);
 };
 
 // Places the active children of its rect. It lays out when enabled, in a LateUpdate after any rect or the
@@ -48,9 +49,9 @@ class LayoutGroup : public Component {
 
     void OnEnable() override { SetLayout(); }
     void LateUpdate() override {
-        if (laidOut_ == LayoutStamp::Now()) return;
+        if (laidOut_ == LayoutStamp::Now(*transform())) return;
         SetLayout();
-        laidOut_ = LayoutStamp::Now();
+        laidOut_ = LayoutStamp::Now(*transform());
     }
 
   protected:
@@ -132,9 +133,9 @@ class ContentSizeFitter : public Component {
     void SetLayout();
     void OnEnable() override { SetLayout(); }
     void LateUpdate() override {
-        if (fitted_ == LayoutStamp::Now()) return;
+        if (fitted_ == LayoutStamp::Now(*transform())) return;
         SetLayout();
-        fitted_ = LayoutStamp::Now();
+        fitted_ = LayoutStamp::Now(*transform());
     }
 
   private:

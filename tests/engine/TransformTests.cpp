@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 
@@ -131,4 +134,68 @@ TEST(TransformTest, ObjectsCanBeCreatedWithATransformSubclass) {
     ASSERT_NE(go->GetComponent<WideTransform>(), nullptr);
     EXPECT_EQ(go->GetComponent<WideTransform>()->width, 100.0f);
     EXPECT_EQ(static_cast<Transform*>(go->GetComponent<WideTransform>()), go->transform());
+}
+
+// The world rotation is kept between reads; every way the chain above can turn or change must show at once.
+TEST(TransformTest, WorldRotationFollowsEveryChangeAlongTheChain) {
+    Transform* grand = GameObject::Create("grand")->transform();
+    Transform* parent = GameObject::Create("parent", grand)->transform();
+    Transform* child = GameObject::Create("child", parent)->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    child->SetLocalEulerAngles({0, 0, 10});
+    // The product worked out level by level, as an uncached read would.
+    auto expected = [](const Transform* t) {
+        std::vector<const Transform*> chain;
+        for (; t != nullptr; t = t->parent()) chain.push_back(t);
+        Quaternion q = chain.back()->localRotation();
+        for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it)
+            q = (q * (*it)->localRotation()).normalized();
+        return q;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"grand's local euler angles",
+         [&] {
+             grand->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"parent's local rotation", [&] { parent->SetLocalRotation(Quaternion::Euler(30, 0, 0)); }},
+        {"parent rotated about itself",
+         [&] {
+             parent->Rotate(Vector3{0, 0, 45});
+         }},
+        {"parent rotated about an axis", [&] { parent->Rotate(Vector3::up(), 20.0f); }},
+        {"grand rotated in the world",
+         [&] {
+             grand->Rotate(Vector3{15, 0, 0}, Space::World);
+         }},
+        {"grand's world rotation", [&] { grand->SetRotation(Quaternion::Euler(0, 0, 70)); }},
+        {"grand turned around a point",
+         [&] {
+             grand->RotateAround({1, 0, 0}, Vector3::forward(), 33.0f);
+         }},
+        {"grand looking elsewhere",
+         [&] {
+             grand->LookAt({3, 4, 5});
+         }},
+        {"parent moved to another root, local pose kept", [&] { parent->SetParent(other, false); }},
+        {"the new root turned",
+         [&] {
+             other->SetLocalEulerAngles({5, 6, 7});
+         }},
+        {"parent back, world pose kept", [&] { parent->SetParent(grand, true); }},
+        {"the child's own world rotation", [&] { child->SetRotation(Quaternion::Euler(1, 2, 3)); }},
+        {"parent made a root", [&] { parent->SetParent(nullptr, false); }},
+    };
+    for (const Step& step : steps) {
+        (void)child->rotation();  // kept from before the step
+        step.apply();
+        const Quaternion got = child->rotation(), want = expected(child);
+        EXPECT_EQ(got.x, want.x) << step.what;
+        EXPECT_EQ(got.y, want.y) << step.what;
+        EXPECT_EQ(got.z, want.z) << step.what;
+        EXPECT_EQ(got.w, want.w) << step.what;
+    }
 }

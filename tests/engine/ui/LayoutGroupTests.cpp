@@ -134,3 +134,54 @@ TEST(LayoutGroup, AForcedUpdateFollowsAChangeThroughTheGroupsAroundItAndTheLayou
     Canvas::ForceUpdateCanvases();
     EXPECT_NE(cell->anchoredPosition().x, 3);
 }
+
+// Switching an object on or off lays out again what can see it, and only that: a world object with no canvas
+// and no layout on it or above it (a floating number) leaves every layout as it stands; a rect on one canvas
+// lays out that canvas's tree and not another canvas's; a child of a layout that has no canvas is laid out
+// (and, seen by no canvas in particular, every tree with it). A child moved behind the layouts' back shows
+// which ran.
+TEST(LayoutGroup, SwitchingAnObjectLaysOutOnlyTheLayoutsThatCanSeeIt) {
+    const auto list = [](Transform* parent, const char* name) {
+        RectTransform* rect = MakeRect(name, parent, {0, 0}, {200, 100});
+        rect->gameObject()->AddComponent<VerticalLayoutGroup>();
+        return MakeRect("Item", rect, {0, 0}, {50, 20});
+    };
+    Canvas* canvas = MakeCanvas();
+    RectTransform* item = list(canvas->transform(), "List");
+    RectTransform* spare = MakeRect("Spare", canvas->transform(), {0, 0}, {10, 10});
+    Canvas* popups = MakeCanvas("Popups", 5);
+    RectTransform* row = list(popups->transform(), "Rows");
+    RectTransform* book = list(nullptr, "Shelf");
+    GameObject* floating = GameObject::Create("Floating");
+    GameObject* label = GameObject::Create("Label", floating->transform());
+    // Settled: laid out by the frame and by a forced update, and by the frame after what that moved.
+    Runtime::Step(1.0 / 60);
+    Canvas::ForceUpdateCanvases();
+    Runtime::Step(1.0 / 60);
+    RectTransform* const items[] = {item, row, book};
+    Vector2 placed[3];
+    for (int i = 0; i < 3; ++i) placed[i] = items[i]->anchoredPosition();
+
+    struct Case {
+        const char* what;
+        GameObject* switched;
+        bool laidOut[3];  // the list on the canvas, the one on the popups' canvas, the one on no canvas
+    };
+    const Case cases[] = {
+        {"a world object", floating, {false, false, false}},
+        {"a world object's child", label, {false, false, false}},
+        {"a rect on the canvas", spare->gameObject(), {true, false, false}},
+        {"an item on the popups' canvas", row->gameObject(), {false, true, false}},
+        {"a child of the layout with no canvas", book->gameObject(), {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) items[i]->SetAnchoredPosition(placed[i] + Vector2{3, 3});
+        c.switched->SetActive(false);
+        Runtime::Step(1.0 / 60);
+        c.switched->SetActive(true);
+        Runtime::Step(1.0 / 60);
+        Canvas::ForceUpdateCanvases();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(items[i]->anchoredPosition() == placed[i], c.laidOut[i]) << c.what << " " << i;
+    }
+}
