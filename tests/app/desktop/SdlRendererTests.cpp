@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,6 +340,21 @@ TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesArePlaceholdersLog
     fs::remove_all(dir);
 }
 
+// Writes "ramp.png", a 37 x 23 picture with colour changing across it and the alpha given, into a sprites
+// folder under dir, and makes dir the assets folder.
+void WriteRamp(const std::filesystem::path& dir, const std::function<int(int, int)>& alpha) {
+    std::filesystem::create_directories(dir / "sprites");
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < pic->h; ++y)
+        for (int x = 0; x < pic->w; ++x)
+            static_cast<Uint32*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+                SDL_MapRGBA(pic->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 11),
+                            static_cast<Uint8>(255 - x * 3), static_cast<Uint8>(alpha(x, y)));
+    ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "ramp.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    engine::Application::SetAssetsPath(dir.string());
+}
+
 }  // namespace
 
 // A rounded panel at fractional window pixels has no seam where its bands meet its corners: every pixel of
@@ -404,17 +420,7 @@ TEST_F(SdlRendererTest, TextsShrinkToTheirBoxAndEndInAnEllipsisPastTheirSmallest
 TEST_F(SdlRendererTest, KeptScaledPicturesDrawTheSamePixelsAsScalingEachTime) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tapcast-scaled-" + std::to_string(getpid()));
-    fs::create_directories(dir / "sprites");
-    // A 37 x 23 picture with colour and alpha changing across it.
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < pic->h; ++y)
-        for (int x = 0; x < pic->w; ++x)
-            static_cast<Uint32*>(pic->pixels)[y * (pic->pitch / 4) + x] =
-                SDL_MapRGBA(pic->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 11),
-                            static_cast<Uint8>(255 - x * 3), static_cast<Uint8>(40 + (x * y) % 216));
-    ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "ramp.png").c_str()), 0);
-    SDL_FreeSurface(pic);
-    engine::Application::SetAssetsPath(dir.string());
+    WriteRamp(dir, [](int x, int y) { return 40 + (x * y) % 216; });
 
     std::vector<DrawCommand> commands{Flat({0, 0, 100, 100}, {0.2f, 0.4f, 0.3f, 1})};
     const PixelRect rects[] = {{3.3f, 4.7f, 20.6f, 13.2f},   {30.5f, 2.5f, 61.9f, 40.1f},
@@ -533,19 +539,8 @@ TEST_F(SdlRendererTest, FacesFilledByRowsLandTheSamePixelsAsSdl) {
 TEST_F(SdlRendererTest, CopiesBlendedIntoTheTargetLandTheSamePixelsAsSdl) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tapcast-straight-" + std::to_string(getpid()));
-    fs::create_directories(dir / "sprites");
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < pic->h; ++y)
-        for (int x = 0; x < pic->w; ++x)
-            static_cast<Uint32*>(pic->pixels)[y * (pic->pitch / 4) + x] =
-                SDL_MapRGBA(pic->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 11),
-                            static_cast<Uint8>(255 - x * 3),
-                            static_cast<Uint8>(x < 4    ? 0
-                                               : x > 30 ? 255
-                                                        : (x * y * 13) % 256));
-    ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / "ramp.png").c_str()), 0);
-    SDL_FreeSurface(pic);
-    engine::Application::SetAssetsPath(dir.string());
+    // Clear columns at the left and opaque ones at the right, so both shortcuts of a copy are crossed.
+    WriteRamp(dir, [](int x, int y) { return x < 4 ? 0 : x > 30 ? 255 : (x * y * 13) % 256; });
 
     std::vector<DrawCommand> commands;
     for (int i = 0; i < 16; ++i)

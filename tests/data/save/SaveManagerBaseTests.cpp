@@ -26,6 +26,9 @@ class SaveManagerBaseTest : public SaveTestEnvironment {
     // Saves two generations, so the store holds the newer one and the older as its last good copy.
     void SaveTwoGenerations() {
         SaveManagerBase manager;
+        SaveTwoGenerations(manager);
+    }
+    static void SaveTwoGenerations(SaveManagerBase& manager) {
         ASSERT_TRUE(manager.LoadPlayerData());
         manager.saveData.ProgressData.CurrentLevel = 3;
         ASSERT_TRUE(manager.SavePlayerData());
@@ -77,11 +80,7 @@ TEST_F(SaveManagerBaseTest, SavedRecordLoadsBackUnchanged) {
 // does not grow, and the last good copy stays the generation before it.
 TEST_F(SaveManagerBaseTest, AnUnchangedRecordWritesNothingAndKeepsItsLastGoodCopy) {
     SaveManagerBase manager;
-    ASSERT_TRUE(manager.LoadPlayerData());
-    manager.saveData.ProgressData.CurrentLevel = 3;
-    ASSERT_TRUE(manager.SavePlayerData());
-    manager.saveData.ProgressData.CurrentLevel = 4;
-    ASSERT_TRUE(manager.SavePlayerData());
+    SaveTwoGenerations(manager);
     const auto wal = dataDir / "prefs.sqlite-wal";
     const auto logSize = std::filesystem::file_size(wal);
     const auto lastGood = SPlayerPrefs::GetStored(SaveManagerBase::LastGoodKey);
