@@ -44,18 +44,7 @@ struct Scheduler {
     // The routines that started to wait for a fixed step or for the end of the frame since the last pass for
     // it: that pass visits them alone (in the order they started) rather than every routine.
     std::vector<RoutineState*> fixedStepWaiters, endOfFrameWaiters, passing;
-    // The routines waiting for a point after Update (seconds, the next frame, a condition): those the last
-    // pass left waiting, in the order they started, then those that started to wait since.
-    std::vector<RoutineState*> afterUpdateWaiters, afterUpdatePassing, stillWaiting, others;
 };
-
-bool WaitsAfterUpdate(WaitKind kind) {
-    return kind != WaitKind::None && kind != WaitKind::FixedUpdate && kind != WaitKind::EndOfFrame;
-}
-
-bool StartedFirst(const RoutineState* a, const RoutineState* b) {
-    return a->order < b->order;
-}
 
 Scheduler& Sch() {
     static Scheduler* s = new Scheduler();
@@ -102,38 +91,13 @@ bool OwnerInactive(const RoutineState* s) {
     return !go || !go->activeInHierarchy();
 }
 
-// Resumes, in the order they started, the routines waiting for a point after Update whose wait is over.
-// Like a walk over every routine, it also ends the routines of inactive owners that wait for a fixed step
-// or the end of the frame, and leaves alone those that start or go back to waiting meanwhile.
 template <typename Ready>
-void ResumeAfterUpdateWhere(Ready ready) {
+void ResumeWhere(Ready ready) {
     Scheduler& sch = Sch();
-    std::vector<RoutineState*> list =
-        std::exchange(sch.afterUpdateWaiters, std::move(sch.afterUpdatePassing));
-    sch.afterUpdateWaiters.clear();
-    // The ones left waiting are in order already; the newer ones are sorted in behind them.
-    const auto sortedEnd = std::is_sorted_until(list.begin(), list.end(), StartedFirst);
-    std::sort(sortedEnd, list.end(), StartedFirst);
-    std::inplace_merge(list.begin(), sortedEnd, list.end(), StartedFirst);
-    std::vector<RoutineState*>& others = sch.others;
-    others.clear();
-    others.insert(others.end(), sch.fixedStepWaiters.begin(), sch.fixedStepWaiters.end());
-    others.insert(others.end(), sch.endOfFrameWaiters.begin(), sch.endOfFrameWaiters.end());
-    if (!others.empty()) {
-        std::sort(others.begin(), others.end(), StartedFirst);
-        const std::size_t mid = list.size();
-        list.insert(list.end(), others.begin(), others.end());
-        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(),
-                           StartedFirst);
-        others.clear();
-    }
-    list.erase(std::unique(list.begin(), list.end()), list.end());  // each routine once, whatever happened
-
-    // Those still waiting after the pass go back in front of the ones that start to wait meanwhile.
-    std::vector<RoutineState*>& stillWaiting = sch.stillWaiting;
-    stillWaiting.clear();
     ++sch.iterating;
-    for (RoutineState* s : list) {
+    const std::size_t n = sch.all.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineState* s = sch.all[i].get();
         if (s->ended || s->running || s->wait.kind == WaitKind::None) continue;
         if (OwnerInactive(s)) {
             End(s);
@@ -147,19 +111,9 @@ void ResumeAfterUpdateWhere(Ready ready) {
             End(s);
             continue;
         }
-        if (go) {
-            Resume(s);
-        } else if (!s->ended && WaitsAfterUpdate(s->wait.kind)) {
-            stillWaiting.push_back(s);
-        }
+        if (go) Resume(s);
     }
     --sch.iterating;
-    // The routines that started to wait during the pass are behind the ones left waiting.
-    stillWaiting.insert(stillWaiting.end(), sch.afterUpdateWaiters.begin(), sch.afterUpdateWaiters.end());
-    std::swap(sch.afterUpdateWaiters, stillWaiting);
-    stillWaiting.clear();
-    list.clear();
-    sch.afterUpdatePassing = std::move(list);
 }
 
 // Resumes the routines listed as waiting for one point of the frame. Those that start to wait for it
@@ -258,7 +212,6 @@ void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait) {
     if (!s) return;
     if (wait.kind == WaitKind::FixedUpdate) Sch().fixedStepWaiters.push_back(s);
     if (wait.kind == WaitKind::EndOfFrame) Sch().endOfFrameWaiters.push_back(s);
-    if (WaitsAfterUpdate(wait.kind)) Sch().afterUpdateWaiters.push_back(s);
     s->wait = std::move(wait);
 }
 
@@ -332,7 +285,7 @@ void RoutineScheduler::ResumeAfterUpdate() {
     const int64_t frame = Time::frameCount();
     const double scaled = Time::time();
     const double unscaled = Time::unscaledTime();
-    ResumeAfterUpdateWhere([=](const RoutineState& s) {
+    ResumeWhere([=](const RoutineState& s) {
         const detail::Wait& w = s.wait;
         if (w.frame >= frame) return false;
         switch (w.kind) {
@@ -363,7 +316,6 @@ void RoutineScheduler::Compact() {
     const auto ended = [](const RoutineState* s) { return s->ended; };
     std::erase_if(sch.fixedStepWaiters, ended);
     std::erase_if(sch.endOfFrameWaiters, ended);
-    std::erase_if(sch.afterUpdateWaiters, ended);
     std::erase_if(sch.all, [](const auto& s) { return s->ended; });
 }
 
