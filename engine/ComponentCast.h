@@ -27,32 +27,42 @@ struct CastTable {
     static inline std::vector<std::ptrdiff_t> offsets;
 };
 
-// dynamic_cast<T*>(component) with the answer kept per class: after the first object of a class it is an
-// index and an addition, with no walk through the type information.
+// Works out with dynamic_cast what a cast of the component's class to T gives and keeps it in the table.
+// Runs once per class and target type, so it stays out of line and the look-ups that call it stay small.
 template <typename T>
-T* ComponentCast(Component* component) {
+[[gnu::noinline]] T* FillComponentCast(Component* component, std::size_t index) {
+    auto& offsets = CastTable<T>::offsets;
+    if (index >= offsets.size()) offsets.resize(index + 1, CastTable<T>::kUnknown);
+    T* cast = dynamic_cast<T*>(component);
+    offsets[index] = cast == nullptr ? CastTable<T>::kNone
+                                     : reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component);
+    return cast;
+}
+
+// dynamic_cast<T*>(component) with the answer kept per class: after the first object of a class it is an
+// index, a load and an addition, with no walk through the type information.
+template <typename T>
+[[gnu::always_inline]] inline T* ComponentCast(Component* component) {
     using Plain = std::remove_cv_t<T>;
     if (component == nullptr) return nullptr;
     if constexpr (std::is_same_v<Plain, Component>) {
         return component;
     } else {
-        auto& offsets = CastTable<Plain>::offsets;
+        const auto& offsets = CastTable<Plain>::offsets;
         const auto index = static_cast<std::size_t>(ComponentClassIndex(*component));
-        if (index >= offsets.size()) offsets.resize(index + 1, CastTable<Plain>::kUnknown);
-        std::ptrdiff_t& offset = offsets[index];
-        if (offset == CastTable<Plain>::kUnknown) {
-            Plain* cast = dynamic_cast<Plain*>(component);
-            offset = cast == nullptr ? CastTable<Plain>::kNone
-                                     : reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component);
-            return cast;
+        if (index < offsets.size()) {
+            const std::ptrdiff_t offset = offsets[index];
+            if (offset == CastTable<Plain>::kNone) return nullptr;
+            if (offset != CastTable<Plain>::kUnknown) {
+                return reinterpret_cast<Plain*>(reinterpret_cast<char*>(component) + offset);
+            }
         }
-        if (offset == CastTable<Plain>::kNone) return nullptr;
-        return reinterpret_cast<Plain*>(reinterpret_cast<char*>(component) + offset);
+        return FillComponentCast<Plain>(component, index);
     }
 }
 
 template <typename T>
-const T* ComponentCast(const Component* component) {
+[[gnu::always_inline]] inline const T* ComponentCast(const Component* component) {
     return ComponentCast<T>(const_cast<Component*>(component));
 }
 

@@ -183,6 +183,77 @@ TEST_F(RoutineTest, WaitsForAFixedStepOrTheFrameEndAreHeardFromEveryPhase) {
     EXPECT_EQ(log, (std::vector<std::string>{"fixed@1", "end@1", "fixed again@2", "end again@3"}));
 }
 
+namespace {
+
+// Notes each step after Update with the frame it came in, counted from base; the first wait differs per
+// routine, so they come to wait after Update in another order than they started.
+Routine AfterUpdateSteps(std::vector<std::string>* log, std::string tag, int firstWait, int64_t base,
+                         Component* host, const bool* flag) {
+    const auto note = [log, &tag, base] {
+        log->push_back(tag + "@" + std::to_string(Time::frameCount() - base));
+    };
+    switch (firstWait) {
+        case 0:
+            co_await WaitForSeconds(0.05);  // left waiting through several passes
+            break;
+        case 1:
+            co_await WaitForEndOfFrame();
+            break;
+        case 2:
+            co_await WaitForFixedUpdate();
+            break;
+        default:
+            co_await WaitUntil([flag] { return *flag; });
+            break;
+    }
+    for (int i = 0; i < 3; ++i) {
+        note();
+        // A routine started in the middle of the pass waits for the next one.
+        if (i == 0 && host) host->StartRoutine(AfterUpdateSteps(log, tag + "'", 4, base, nullptr, flag));
+        co_await NextFrame();
+    }
+}
+
+}  // namespace
+
+// The pass after Update visits only the routines waiting for it, yet resumes those whose wait is over in
+// the order they started, however and whenever each began to wait; one started meanwhile waits its turn.
+TEST_F(RoutineTest, RoutinesGoingOnAfterUpdateGoOnInTheOrderTheyStarted) {
+    std::vector<std::string> log;
+    bool flag = false;
+    const int64_t base = Time::frameCount();
+    host->StartRoutine(AfterUpdateSteps(&log, "a", 0, base, host, &flag));
+    host->StartRoutine(AfterUpdateSteps(&log, "b", 1, base, nullptr, &flag));
+    host->StartRoutine(AfterUpdateSteps(&log, "c", 2, base, nullptr, &flag));
+    host->StartRoutine(AfterUpdateSteps(&log, "d", 3, base, nullptr, &flag));
+    Frames(2, 0.03);
+    flag = true;
+    Frames(4, 0.03);
+    EXPECT_EQ(log, (std::vector<std::string>{"c@1", "b@1",         // a fixed step, the frame's end
+                                             "a@2", "b@2", "c@2",  // a starts a' here
+                                             "a@3", "b@3", "c@3", "d@3", "a'@3",  // the flag is up
+                                             "a@4", "d@4", "a'@4", "d@5", "a'@5"}));
+}
+
+// A routine whose object goes inactive ends before the next pass after Update, whatever it waits for, and
+// the others keep their order.
+TEST_F(RoutineTest, DeactivatingAnOwnerEndsItsWaitingRoutinesAndKeepsTheOthersInOrder) {
+    std::vector<std::string> log;
+    bool flag = true;
+    const int64_t base = Time::frameCount();
+    const int before = RoutineScheduler::runningCount();
+    Host* other = GameObject::Create("other")->AddComponent<Host>();
+    host->StartRoutine(AfterUpdateSteps(&log, "a", 3, base, nullptr, &flag));
+    other->StartRoutine(AfterUpdateSteps(&log, "x", 1, base, nullptr, &flag));
+    other->StartRoutine(AfterUpdateSteps(&log, "y", 0, base, nullptr, &flag));
+    host->StartRoutine(AfterUpdateSteps(&log, "b", 2, base, nullptr, &flag));
+    Frames(1, 0.03);
+    other->gameObject()->SetActive(false);
+    Frames(3, 0.03);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@1", "a@1", "x@1", "a@2", "b@2", "b@3"}));
+    EXPECT_EQ(RoutineScheduler::runningCount(), before);
+}
+
 TEST_F(RoutineTest, WaitUntilAndWhileCheckEachFrame) {
     bool flag = false;
     std::vector<std::string> seen;
