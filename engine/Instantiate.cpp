@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 // Builds from the prepared form of a template: fields already looked up and poses already decoded, so
-// making an object reads only the components' values.
+// making an object sets the plain values decoded then and reads only references and the like.
 class Builder {
   public:
     explicit Builder(std::vector<std::function<bool(std::string&)>>& deferred) : deferred_(deferred) {}
@@ -101,6 +101,10 @@ class Builder {
                 for (int step = 0; step < f.baseSteps; ++step) {
                     target = type->toBase(target);
                     type = type->base;
+                }
+                if (f.assign) {
+                    f.assign(target);
+                    continue;
                 }
                 std::string reason;
                 if (!f.field->read(target, *f.value, ctx, reason))

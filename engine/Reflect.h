@@ -55,10 +55,25 @@ struct Codec;
 template <typename E>
 struct EnumNames;
 
+// Whether a T is a plain value whose reading depends on the data alone (value), and whether a given
+// value sets all of it rather than only some members of what the object holds (Whole).
+template <typename T, typename Enable = void>
+struct Plain {
+    static constexpr bool value = false;
+    static bool Whole(const Json&) { return false; }
+};
+
 struct NoBase {};
+
+// Sets a value decoded ahead of time into the field of an object.
+using Assign = std::function<void(void* owner)>;
 
 struct FieldInfo {
     std::string_view name;
+    // Decodes a plain value (number, flag, text, colour, vector, enumeration...) once, for setting on
+    // every object built later; empty when the value needs the object or the tree (references, partial
+    // vectors, nested objects) or does not fit, and is then read as each object is built.
+    std::function<Assign(const Json& value)> decode;
     // Reads the value into the field of the object (the object is of the class that declared it).
     std::function<bool(void* owner, const Json& value, ReadContext& ctx, std::string& error)> read;
     // Checks the value without an object: into a scratch value of the field's type.
@@ -143,6 +158,18 @@ FieldInfo MakeField(std::string_view name) {
     info.check = [](const Json& value, ReadContext& ctx, std::string& error) {
         F scratch{};
         return Codec<F>::Read(value, scratch, ctx, error);
+    };
+    info.decode = [](const Json& value) -> Assign {
+        if constexpr (Plain<F>::value) {
+            if (!Plain<F>::Whole(value)) return {};
+            F decoded{};
+            ReadContext ctx;
+            std::string error;
+            if (!Codec<F>::Read(value, decoded, ctx, error)) return {};
+            return [decoded = std::move(decoded)](void* owner) { static_cast<C*>(owner)->*Member = decoded; };
+        } else {
+            return {};
+        }
     };
     return info;
 }
@@ -420,6 +447,41 @@ struct Codec<std::vector<T>> {
             }
         }
         out = std::move(items);
+        return true;
+    }
+};
+
+template <typename T>
+struct Plain<
+    T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>>> {
+    static constexpr bool value = true;
+    static bool Whole(const Json&) { return true; }
+};
+
+// An array sets every member of a vector when it gives them all; the object form sets only those named.
+template <typename T>
+struct Plain<T, std::enable_if_t<Vec2Like<T> && !std::is_enum_v<T>>> {
+    static constexpr bool value = std::is_copy_assignable_v<T>;
+    static bool Whole(const Json& v) {
+        return v.is_array() && v.size() == static_cast<std::size_t>(Codec<T>::N);
+    }
+};
+
+// A colour given as text or as an array sets all four channels (alpha defaults to opaque).
+template <typename T>
+struct Plain<T, std::enable_if_t<ColorLike<T>>> {
+    static constexpr bool value = std::is_copy_assignable_v<T>;
+    static bool Whole(const Json& v) { return v.is_string() || v.is_array(); }
+};
+
+template <typename T>
+struct Plain<std::vector<T>> {
+    static constexpr bool value = Plain<T>::value;
+    static bool Whole(const Json& v) {
+        if (!v.is_array()) return false;
+        for (const Json& item : v) {
+            if (!Plain<T>::Whole(item)) return false;
+        }
         return true;
     }
 };

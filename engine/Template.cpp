@@ -218,6 +218,7 @@ bool PrepareObject(TemplateObject& object, const std::string& file, const std::s
                 declaring = declaring->base;
                 ++f.baseSteps;
             }
+            if (f.field != nullptr && f.field->decode) f.assign = f.field->decode(value);
             c.fields.push_back(std::move(f));
         }
     }

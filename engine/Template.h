@@ -25,6 +25,8 @@ struct PreparedField {
     // The base classes to step through from the component's class to the one that declares the field.
     int baseSteps = 0;
     const Json* value = nullptr;
+    // The value decoded once when it is plain; empty when each build reads it (references and the like).
+    reflect::Assign assign;
 };
 
 // One component of a template object: its class and its editor values (the JSON members but "type").

@@ -262,6 +262,7 @@ TEST_F(TemplateTest, BuiltObjectsHoldWhatReadingTheDataGives) {
                       "children": [{"name": "Title", "components": [{"type": "Text", "text": "hi"}]}]}]})");
     Write("Table", R"({"name": "Table", "transform": {"localPosition": [1, 2, 3]},
         "components": [{"type": "CardFieldsMore", "extra": 5, "mood": 0, "offset": {"y": 1}, "tint": [1, 0, 0, 1],
+                        "shade": {"g": 0.125}, "size": [3, 4], "path": [[7, 8, 9]], "steps": [],
                         "target": "@Cards/Second/Face", "caption": "@Cards/First/Face/Title"}],
         "children": [{"name": "Cards", "rect": {},
           "children": [{"template": "Pieces/Card", "name": "First"},
@@ -317,6 +318,35 @@ TEST_F(TemplateTest, BuiltObjectsHoldWhatReadingTheDataGives) {
     readPlainly(secondSpec->components[0], table, wantAdded);
     ASSERT_EQ(second->GetComponents<CardFields>().size(), 2u);
     ExpectSameSample(*second->GetComponents<CardFields>()[1], wantAdded, "the added CardFields");
+
+    // Plain values are decoded once when the template is prepared; values that set only part of what the
+    // object holds, nested objects and references are read as each object is built.
+    const auto decodedOnce = [](const TemplateComponent& spec) {
+        std::vector<std::string> keys;
+        for (const PreparedField& f : spec.fields) {
+            if (f.assign) keys.push_back(f.key);
+        }
+        return keys;
+    };
+    EXPECT_EQ(decodedOnce(cardSample),
+              (std::vector<std::string>{"count", "speed", "on", "label", "mood", "tint", "shade", "steps"}));
+    EXPECT_EQ(decodedOnce(table_->root.components[0]),
+              (std::vector<std::string>{"extra", "mood", "tint", "size", "path", "steps"}));
+    EXPECT_EQ(decodedOnce(secondSpec->components[0]), (std::vector<std::string>{"label"}));
+
+    // A value decoded once sets every later build the same, whatever an earlier build did with its copy.
+    CardFields& firstCard = *first->GetComponent<CardFields>();
+    firstCard.label = "changed";
+    firstCard.steps.push_back(9);
+    firstCard.tint = Color(0, 0, 0, 0);
+    GameObject* again = Instantiate("Pieces/Card");
+    ASSERT_NE(again, nullptr) << (errors_.empty() ? "" : errors_[0]);
+    auto& wantAgain = *scratch->AddComponent<CardFields>();
+    readPlainly(cardSample, again, wantAgain);
+    ExpectSameSample(*again->GetComponent<CardFields>(), wantAgain, "a card built again");
+    EXPECT_EQ(again->GetComponent<CardFields>()->label, "card");
+    EXPECT_EQ(again->GetComponent<CardFields>()->steps, (std::vector<int>{3, 1, 2}));
+    DestroyImmediate(again);
 
     // Poses and overrides as the data gives them.
     EXPECT_EQ(table->transform()->localPosition(), Vector3(1, 2, 3));
