@@ -965,7 +965,61 @@ SDL_Texture* SdlRenderer::Keep(SDL_Texture* texture, SDL_Surface* surface) {
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     // Only pictures with an alpha channel of four bytes a pixel: those the renderer scales straight.
     if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) return texture;
-    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0)) sources_[texture] = same;
+    SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (same == nullptr) return texture;
+    SDL_Surface* kept = nullptr;
+    SDL_Texture* shared = Shared(same, &kept);
+    if (shared == nullptr) return texture;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureScaleMode(texture, &scale);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureBlendMode(shared, blend);
+    SDL_SetTextureScaleMode(shared, scale);
+    SDL_SetTextureColorMod(shared, r, g, b);
+    SDL_SetTextureAlphaMod(shared, a);
+    SDL_DestroyTexture(texture);
+    sources_[shared] = kept;
+    return shared;
+}
+
+SDL_Texture* SdlRenderer::Shared(SDL_Surface* picture, SDL_Surface** kept) {
+    *kept = nullptr;
+    const Uint32 format = picture->format->format;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+    if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch) != 0) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        SDL_FreeSurface(picture);
+        return nullptr;
+    }
+    // The software renderer hands out its texture's own pixels to write into; they stay where they are for
+    // the texture's life, so the straight blends can read them there. Taken only where they hold the
+    // picture row for row.
+    void* own = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &own, &pitch) == 0) {
+        const auto row = static_cast<std::size_t>(picture->w) * picture->format->BytesPerPixel;
+        bool same = own != nullptr && pitch >= static_cast<int>(row);
+        for (int y = 0; same && y < picture->h; ++y)
+            same = std::memcmp(static_cast<const Uint8*>(own) + static_cast<std::ptrdiff_t>(y) * pitch,
+                               static_cast<const Uint8*>(picture->pixels) +
+                                   static_cast<std::ptrdiff_t>(y) * picture->pitch,
+                               row) == 0;
+        SDL_UnlockTexture(texture);
+        if (same) {
+            *kept = SDL_CreateRGBSurfaceWithFormatFrom(own, picture->w, picture->h,
+                                                       picture->format->BitsPerPixel, pitch, format);
+        }
+    }
+    if (*kept == nullptr) {
+        *kept = picture;
+    } else {
+        SDL_FreeSurface(picture);
+    }
     return texture;
 }
 
@@ -994,10 +1048,9 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, cons
     }
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 0, pixels->format->format);
     if (out != nullptr && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
-        picture.texture =
-            SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+        SDL_Surface* scaled = out;
+        picture.texture = Shared(scaled, &out);
         if (picture.texture != nullptr) {
-            SDL_UpdateTexture(picture.texture, nullptr, out->pixels, out->pitch);
             SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
             SDL_GetTextureBlendMode(texture, &blend);
             SDL_SetTextureBlendMode(picture.texture, blend);
@@ -1588,14 +1641,10 @@ void SdlRenderer::BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& v
                                    SDL_RenderFlush(fill) == 0;
                 SDL_DestroyRenderer(fill);
                 if (drawn) {
-                    piece.texture = SDL_CreateTexture(renderer_, blendFormat_, SDL_TEXTUREACCESS_STATIC,
-                                                      place.w, place.h);
-                    if (piece.texture != nullptr) {
-                        SDL_UpdateTexture(piece.texture, nullptr, pixels->pixels, pixels->pitch);
-                        SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
-                        piece.pixels = pixels;
-                        pixels = nullptr;
-                    }
+                    SDL_Surface* filled = pixels;
+                    pixels = nullptr;
+                    piece.texture = Shared(filled, &piece.pixels);
+                    if (piece.texture != nullptr) SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
                 }
             }
             SDL_FreeSurface(pixels);

@@ -137,8 +137,13 @@ class SdlRenderer {
     // would differ or no source pixels are kept.
     SDL_Texture* Scaled(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
                         SDL_Surface** pixels = nullptr);
-    // Keeps the pixels a software texture was made from, for Scaled and BlendCopy.
+    // Keeps the pixels a software texture was made from, for Scaled and BlendCopy; the texture given back
+    // (maybe another one, with the same settings) then holds the only copy of them.
     SDL_Texture* Keep(SDL_Texture* texture, SDL_Surface* surface);
+    // A texture of the picture's pixels and format, and in `kept` those pixels for the straight blends: the
+    // texture's own where the renderer keeps them in place (one copy of the picture, not two), otherwise
+    // the picture itself; else the picture is freed. Null, with the picture freed, where none could be made.
+    SDL_Texture* Shared(SDL_Surface* picture, SDL_Surface** kept);
     // The software renderer blends each translucent triangle through a picture it makes, fills and frees
     // for that triangle alone. A mesh's translucent triangles (a rounded panel's soft edge) are drawn from
     // pictures kept here instead, one per cluster of touching triangles, made once per shape and colour by
