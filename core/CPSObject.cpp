@@ -38,6 +38,18 @@ void CPSObject::Stop() {
 }
 
 void CPSObject::Update() {
-    if (engine::Camera* camera = engine::Camera::main())
-        transform()->SetRotation(camera->transform()->rotation());
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return;
+    engine::Transform* self = transform();
+    const engine::Quaternion cameraRotation = camera->transform()->rotation();
+    const engine::Transform* parent = self->parent();
+    const engine::Quaternion parentRotation = parent ? parent->rotation() : engine::Quaternion{};
+    if (faced_ && cameraRotation == facedCamera_ && parentRotation == facedParent_ &&
+        self->localRotation() == facedLocal_)
+        return;
+    self->SetRotation(cameraRotation);
+    faced_ = true;
+    facedCamera_ = cameraRotation;
+    facedParent_ = parentRotation;
+    facedLocal_ = self->localRotation();
 }

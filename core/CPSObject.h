@@ -25,4 +25,12 @@ class CPSObject : public engine::Component {
     void Update() override;
 
     TAPCAST_FIELDS(CPSObject, engine::Component, label, distance, radius, showTime, scaleTime, effect)
+
+  private:
+    // What the last turn towards the camera was worked out from, and what it gave: while the camera, the
+    // parent and the number's own rotation stay as they were, the number already faces the camera.
+    bool faced_ = false;
+    engine::Quaternion facedCamera_{};
+    engine::Quaternion facedParent_{};
+    engine::Quaternion facedLocal_{};
 };

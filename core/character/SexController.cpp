@@ -322,13 +322,22 @@ void StreamerFigureView::LateUpdate() {
     if (boring) lean = 14.0f;
     const float shake = angry ? 6.0f * std::sin(state.normalizedTime * 40.0f) : 0.0f;
     // Bored, the streamer leans back and turns away from the desk.
-    body->SetLocalEulerAngles({lean, boring ? 35.0f : 0.0f, shake});
+    const engine::Vector3 pose{lean, boring ? 35.0f : 0.0f, shake};
+    if (!hasPose_ || pose != posed_ || body->localRotation() != posedRotation_) {
+        body->SetLocalEulerAngles(pose);
+        posed_ = pose;
+        posedRotation_ = body->localRotation();
+        hasPose_ = true;
+    }
     // Eyebrows, eyes and mouth are pictures on the face, one per emotion, so every emotion shows.
     static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
         "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
-    auto facePicture = [](const engine::Ref<FaceGroupController>& part, const char* what) {
+    auto facePicture = [](const engine::Ref<FaceGroupController>& part,
+                          engine::Ref<engine::Renderer>& picture, const char* what) {
         if (!part) return;
-        auto* r = part->gameObject()->GetComponent<engine::Renderer>();
+        if (!picture || picture->gameObject() != part->gameObject())
+            picture = part->gameObject()->GetComponent<engine::Renderer>();
+        engine::Renderer* r = picture.get();
         const int emotion = static_cast<int>(part->currentEmotion);
         if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
         // "Face/<part>_<emotion>", compared in place: most frames the picture is already the right one.
@@ -342,7 +351,7 @@ void StreamerFigureView::LateUpdate() {
             return;
         r->material().mainTexture = std::string(prefix) + what + "_" + kEmotionNames[emotion];
     };
-    facePicture(eyebrows, "eyebrows");
-    facePicture(eyes, "eyes");
-    facePicture(mouth, "mouth");
+    facePicture(eyebrows, facePictures_[0], "eyebrows");
+    facePicture(eyes, facePictures_[1], "eyes");
+    facePicture(mouth, facePictures_[2], "mouth");
 }

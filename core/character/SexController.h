@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -161,4 +162,12 @@ class StreamerFigureView : public engine::Component {
     engine::Ref<FaceGroupController> mouth;
     void LateUpdate() override;
     TAPCAST_FIELDS(StreamerFigureView, engine::Component, animator, body, head, eyebrows, eyes, mouth)
+
+  private:
+    // The body's pose last set and the rotation it gave: a still pose is not set again.
+    engine::Vector3 posed_{};
+    engine::Quaternion posedRotation_{};
+    bool hasPose_ = false;
+    // Each face part's picture, found once rather than looked up by type every frame.
+    std::array<engine::Ref<engine::Renderer>, 3> facePictures_{};
 };

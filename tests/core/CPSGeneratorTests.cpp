@@ -1,11 +1,16 @@
 #include "core/CPSGenerator.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include "core/CPSObject.h"
 
 #include "core/CoreTestEnvironment.h"
 #include "core/MainController.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ResourcesDataWrapper.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 
 namespace {
@@ -51,6 +56,40 @@ TEST_F(CPSGeneratorTest, AnEmptyPoolShowsNothing) {
     CPSGenerator* cps = Build(0);
     Add(Data::CurrencyType::Soft, 10);
     EXPECT_EQ(cps->activeCount() + cps->passiveCount(), 0);
+}
+
+TEST_F(CPSGeneratorTest, AShownNumberKeepsFacingTheCameraWhateverTurns) {
+    auto* camera = engine::GameObject::Create("MainCamera")->AddComponent<engine::Camera>();
+    camera->isMainCamera = true;
+    camera->transform()->SetRotation(engine::Quaternion::Euler(10.0f, 20.0f, 0.0f));
+    CPSGenerator* cps = Build(1);
+    Add(Data::CurrencyType::Soft, 10);
+    ASSERT_EQ(cps->activeCount(), 1);
+    CPSObject* number = nullptr;
+    for (CPSObject* candidate : cps->gameObject()->GetComponentsInChildren<CPSObject>(false))
+        number = candidate;
+    ASSERT_NE(number, nullptr);
+    const auto faces = [&] {
+        return engine::Quaternion::Angle(number->transform()->rotation(), camera->transform()->rotation()) <
+               0.01f;
+    };
+    struct Turn {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Turn turns[] = {
+        {"nothing", [] {}},
+        {"the camera",
+         [&] { camera->transform()->SetRotation(engine::Quaternion::Euler(0.0f, 60.0f, 5.0f)); }},
+        {"the parent", [&] { cps->transform()->SetRotation(engine::Quaternion::Euler(30.0f, 0.0f, 45.0f)); }},
+        {"the number itself",
+         [&] { number->transform()->SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, 90.0f)); }},
+    };
+    for (const Turn& turn : turns) {
+        turn.apply();
+        engine::Runtime::Step(1.0 / 60.0);
+        EXPECT_TRUE(faces()) << "after turning " << turn.what;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The rules of the streamer's face, nickname and hair colour cells, on real components and state machines.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/StreamController.h"
 #include "core/character/CharacterController.h"
 #include "core/character/FaceEmotions.h"
+#include "core/character/SexController.h"
 #include "core/chat/CommentRateController.h"
 #include "core/chat/CommentRatePanel.h"
 #include "core/stream/StreamerEventController.h"
@@ -17,6 +19,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -302,6 +305,49 @@ TEST_F(StreamerRules, TheFaceTalksWithTheGuestAnswersAtTheConferenceAndFollowsTh
     EXPECT_TRUE(mouth->isBlocked);
     EXPECT_FALSE(face->isAnswering);
     UIController::instance = nullptr;
+}
+
+TEST_F(StreamerRules, TheDrawnFigureFollowsItsPoseAndFaceWhateverElseMovedOrChanged) {
+    auto* figure = engine::GameObject::Create("Figure");
+    auto* view = figure->AddComponent<StreamerFigureView>();
+    view->animator = figure->AddComponent<engine::Animator>();
+    view->body = engine::GameObject::Create("Body", figure->transform())->transform();
+    const auto part = [&](const char* name) {
+        auto* object = engine::GameObject::Create(name, view->body.get());
+        object->AddComponent<engine::Renderer>();
+        return object->AddComponent<FaceGroupController>();
+    };
+    view->eyes = part("Eyes");
+    const auto picture = [&] {
+        return view->eyes->gameObject()->GetComponent<engine::Renderer>()->material().mainTexture;
+    };
+    const engine::Quaternion still = engine::Quaternion::Euler(-8.0f, 0.0f, 0.0f);
+    const auto posed = [&] { return engine::Quaternion::Angle(view->body->localRotation(), still) < 0.01f; };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        const char* shown;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, "Face/eyes_calm"},
+        {"a frame later", [] {}, "Face/eyes_calm"},
+        {"the body turned by someone else",
+         [&] {
+             view->body->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+         },
+         "Face/eyes_calm"},
+        {"a new emotion", [&] { view->eyes->currentEmotion = TypeFaceEmotion::smile; }, "Face/eyes_smile"},
+        {"the picture changed by someone else",
+         [&] { view->eyes->gameObject()->GetComponent<engine::Renderer>()->material().mainTexture = "x"; },
+         "Face/eyes_smile"},
+        {"another eyes part", [&] { view->eyes = part("OtherEyes"); }, "Face/eyes_calm"},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        engine::Runtime::Step(1.0 / 60.0);
+        EXPECT_TRUE(posed()) << "after " << change.what;
+        EXPECT_EQ(picture(), change.shown) << "after " << change.what;
+    }
 }
 
 }  // namespace
