@@ -49,6 +49,8 @@ class SdlRenderer {
     // The viewport pixels the last DrawChanges drew again over the kept picture (empty when none); after it
     // drew everything, the whole viewport.
     SDL_Rect changedArea() const { return lastArea_; }
+    // The same as the few boxes it was drawn in, each cleared and drawn again on its own (they may overlap).
+    const std::vector<SDL_Rect>& changedAreas() const { return areas_; }
     // What Draw clears to: opaque black, or see-through for a picture of the interface alone.
     bool clearTransparent = false;
 
@@ -93,6 +95,8 @@ class SdlRenderer {
         SDL_Rect bounds{};  // viewport pixels the command may touch
     };
     void DrawCommands(const std::vector<const DrawCommand*>& commands);
+    // Gathers the changed places (changes_) inside the screen into the few boxes drawn again (areas_).
+    void GatherBoxes(const SDL_Rect& screen);
     // The viewport pixels a command may touch, and whether clipping it further leaves the rest of its pixels
     // as they are (SDL scales a copy its clip cuts from a cut source, so such a copy is drawn whole).
     SDL_Rect Bounds(const DrawCommand& c);
@@ -226,6 +230,8 @@ class SdlRenderer {
     std::vector<uint32_t> taken_;
     std::vector<char> matched_;
     std::vector<const DrawCommand*> part_;
+    std::vector<SDL_Rect> changes_;  // the places that changed
+    std::vector<SDL_Rect> areas_;    // those gathered into the boxes drawn again
     SDL_Rect lastArea_{};
     SDL_Rect viewport_{};  // where the list is drawn, in target pixels
     int targetW_ = 0, targetH_ = 0;
