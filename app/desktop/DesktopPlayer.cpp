@@ -357,6 +357,8 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             if (!input.redraw && list.fingerprint == shown) return;
             // Only what changed is drawn again over the kept picture, unless the window lost it.
             if (input.redraw) renderer.Invalidate();
+            // The software renderer draws into the window's picture: ours goes straight into it too.
+            if (software) renderer.UseTarget(SDL_GetWindowSurface(window));
             record.Add(renderer.DrawChanges(list, SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h}));
             // Each box drawn again goes to the display on its own, not the whole span around them.
             bool whole = !software;

@@ -183,9 +183,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A translucent triangle is blended through a picture of the target's format, or of ARGB8888 where the
-    // target has no alpha channel. A picture's own renderer draws into RGBA32, as every one of ours does.
-    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
-        const Uint32 format = SDL_GetWindowPixelFormat(window);
+    // target has no alpha channel.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_); window || target_) {
+        const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : target_->format->format;
         blendFormat_ =
             SDL_ISPIXELFORMAT_ALPHA(format) ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     }

@@ -37,6 +37,8 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // The picture a software renderer draws into now (a window's is made anew when the window is resized).
+    void UseTarget(SDL_Surface* target) { target_ = target; }
     // Clears the target (black bars around the viewport), then draws the list inside the viewport.
     DrawStats Draw(const DrawList& list, const SDL_Rect& viewport);
     // Draws only where the list differs from the one drawn last by this call, over the picture left in the
