@@ -78,6 +78,15 @@ TEST_P(DirtyRedraw, DrawingOnlyTheChangesGivesTheSamePixelsAsDrawingEverything) 
     label->fontSize = 16;
 
     Target whole(width, height), changes(width, height);
+    // As the window draws: its changes straight into a picture laid out as an X window's (no alpha), against
+    // the whole picture as SDL alone draws it there; the display shows the colour bytes.
+    Target windowWhole(width, height, false, SDL_PIXELFORMAT_XRGB8888),
+        window(width, height, true, SDL_PIXELFORMAT_XRGB8888);
+    windowWhole.renderer->keepScaledPictures = false;
+    auto colours = [](std::vector<uint32_t> pixels) {
+        for (uint32_t& p : pixels) p &= 0x00ffffffu;
+        return pixels;
+    };
     const SDL_Rect viewport{0, 0, width, height};
     int drawnLess = 0, moved = 0, split = 0;
     std::vector<uint32_t> last;
@@ -91,6 +100,10 @@ TEST_P(DirtyRedraw, DrawingOnlyTheChangesGivesTheSamePixelsAsDrawingEverything) 
         if (frame > 0 && some.drawCalls < all.drawCalls) ++drawnLess;
         const std::vector<uint32_t> now = whole.Pixels();
         ASSERT_EQ(changes.Pixels(), now) << "frame " << frame << " at " << width << " px wide";
+        windowWhole.renderer->Draw(list, viewport);
+        window.renderer->DrawChanges(list, viewport);
+        ASSERT_EQ(colours(window.Pixels()), colours(windowWhole.Pixels()))
+            << "frame " << frame << " at " << width << " px wide, into the window's picture";
         // Only the changed area goes to the display: every pixel that differs from the last frame lies in it.
         // The far-apart changes (the figure, the counter, the bar) are drawn in boxes of their own.
         const SDL_Rect area = changes.renderer->changedArea();
