@@ -349,6 +349,7 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
         const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // The frame of the last input: a window left alone draws less often.
         int64_t lastInput = 0;
+        std::vector<SDL_Rect> presented;
         const auto token = engine::Runtime::AddSystem(engine::FramePhase::Render, [&] {
             if (input.minimised()) return;
             if (!input.redraw && !DrawnThisFrame(summary.run.frames, lastInput)) return;
@@ -356,16 +357,26 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
             if (!input.redraw && list.fingerprint == shown) return;
             // Only what changed is drawn again over the kept picture, unless the window lost it.
             if (input.redraw) renderer.Invalidate();
+            // The software renderer draws into the window's picture: ours goes straight into it too.
+            if (software) renderer.UseTarget(SDL_GetWindowSurface(window));
             record.Add(renderer.DrawChanges(list, SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h}));
-            const SDL_Rect changed = renderer.changedArea();
-            const PresentArea area =
-                AreaToPresent(viewport, Viewport{changed.x, changed.y, changed.w, changed.h});
-            if (!software || area.whole) {
+            // Each box drawn again goes to the display on its own, not the whole span around them.
+            bool whole = !software;
+            presented.clear();
+            for (const SDL_Rect& changed : renderer.changedAreas()) {
+                const PresentArea area =
+                    AreaToPresent(viewport, Viewport{changed.x, changed.y, changed.w, changed.h});
+                whole = whole || area.whole;
+                if (area.rect.w > 0)
+                    presented.push_back({area.rect.x, area.rect.y, area.rect.w, area.rect.h});
+            }
+            if (whole) {
                 SDL_RenderPresent(sdl);
-            } else if (area.rect.w > 0) {
-                const SDL_Rect rect{area.rect.x, area.rect.y, area.rect.w, area.rect.h};
+            } else if (!presented.empty()) {
                 // A window picture lost (resized, say) is handed over whole by the renderer instead.
-                if (SDL_RenderFlush(sdl) != 0 || SDL_UpdateWindowSurfaceRects(window, &rect, 1) != 0)
+                if (SDL_RenderFlush(sdl) != 0 ||
+                    SDL_UpdateWindowSurfaceRects(window, presented.data(),
+                                                 static_cast<int>(presented.size())) != 0)
                     SDL_RenderPresent(sdl);
             }
             shown = list.fingerprint;

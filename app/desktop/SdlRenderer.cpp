@@ -183,9 +183,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A translucent triangle is blended through a picture of the target's format, or of ARGB8888 where the
-    // target has no alpha channel. A picture's own renderer draws into RGBA32, as every one of ours does.
-    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
-        const Uint32 format = SDL_GetWindowPixelFormat(window);
+    // target has no alpha channel.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_); window || target_) {
+        const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : target_->format->format;
         blendFormat_ =
             SDL_ISPIXELFORMAT_ALPHA(format) ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     }
@@ -344,6 +344,7 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
         // A graphics card's back buffer is not kept between frames: it draws everything, cheaply.
         const DrawStats stats = Draw(list, viewport);
         lastArea_ = {0, 0, viewport.w, viewport.h};
+        areas_.assign(1, lastArea_);
         if (software_) {
             kept_.clear();
             for (const DrawCommand& c : list.commands) kept_.push_back({FingerprintOf(c), Bounds(c)});
@@ -381,7 +382,8 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
     taken_.assign(byFingerprint_.size(), 0);
     matched_.assign(kept_.size(), 1);
     for (std::size_t i = head; i < oldEnd; ++i) matched_[i] = 0;
-    SDL_Rect changed{};
+    // The changed places, each a command's pixels before or after; gathered into a few boxes below.
+    changes_.clear();
     std::size_t latest = 0;
     bool any = false;
     for (std::size_t i = head; i < count - end; ++i) {
@@ -393,25 +395,26 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
         const std::size_t next = group + (group < taken_.size() ? taken_[group] : 0);
         if (next >= byFingerprint_.size() || byFingerprint_[next].first != fingerprint) {
             now[i] = {fingerprint, Bounds(c)};
-            changed = Union(changed, now[i].bounds);
+            changes_.push_back(now[i].bounds);
             continue;
         }
         ++taken_[group];
         const std::size_t was = byFingerprint_[next].second;
         matched_[was] = 1;
         now[i] = {fingerprint, kept_[was].bounds};  // the same command covers the same pixels
-        if (any && was < latest) changed = Union(changed, now[i].bounds);
+        if (any && was < latest) changes_.push_back(now[i].bounds);
         latest = std::max(latest, was);
         any = true;
     }
     for (std::size_t i = head; i < oldEnd; ++i)
-        if (!matched_[i]) changed = Union(changed, kept_[i].bounds);
+        if (!matched_[i]) changes_.push_back(kept_[i].bounds);
     const SDL_Rect screen{0, 0, viewport.w, viewport.h};
-    SDL_Rect area{};
-    if (changed.w > 0 && changed.h > 0 && SDL_IntersectRect(&changed, &screen, &area)) {
-        // Commands that must be drawn whole widen the area to all of them, until none is left half in.
-        for (bool grew = true; grew;) {
-            grew = false;
+    GatherBoxes(screen);
+    // Commands that must be drawn whole widen the box they meet to all of them, until none is left half in
+    // one; boxes that come to overlap are gathered again.
+    for (bool grew = !areas_.empty(); grew;) {
+        grew = false;
+        for (SDL_Rect& area : areas_) {
             for (std::size_t i = 0; i < list.commands.size(); ++i) {
                 const SDL_Rect& b = now[i].bounds;
                 if (b.w <= 0 || b.h <= 0 || !Meets(b, area) || ClipsExactly(list.commands[i])) continue;
@@ -423,31 +426,88 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
                 }
             }
         }
+        if (grew) {
+            changes_.assign(areas_.begin(), areas_.end());
+            GatherBoxes(screen);
+        }
+    }
+    SDL_Rect whole{};
+    if (!areas_.empty()) {
         SDL_RenderSetViewport(renderer_, &viewport);
-        SDL_RenderSetClipRect(renderer_, &area);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &area);
-        ++calls_;
         viewport_ = viewport;
         SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_);
-        limited_ = true;
-        limit_ = area;
-        part_.clear();
-        for (std::size_t i = 0; i < list.commands.size(); ++i)
-            if (now[i].bounds.w > 0 && Meets(now[i].bounds, area)) part_.push_back(&list.commands[i]);
-        DrawCommands(part_);
-        limited_ = false;
+        // Each box is drawn again on its own: cleared, then every command that meets it, cut to it (or
+        // whole, lying inside it). Boxes may overlap; a later one draws its pixels again the same.
+        for (const SDL_Rect& area : areas_) {
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &area);
+            ++calls_;
+            limited_ = true;
+            limit_ = area;
+            part_.clear();
+            for (std::size_t i = 0; i < list.commands.size(); ++i)
+                if (now[i].bounds.w > 0 && Meets(now[i].bounds, area)) part_.push_back(&list.commands[i]);
+            DrawCommands(part_);
+            limited_ = false;
+            whole = Union(whole, area);
+        }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     EvictUnused();
     std::swap(kept_, now_);
-    lastArea_ = area;
+    lastArea_ = whole;
     DrawStats stats;
     stats.drawCalls = calls_;
     stats.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return stats;
+}
+
+void SdlRenderer::GatherBoxes(const SDL_Rect& screen) {
+    // A box drawn on its own costs a clear and a pass over the list: two places are drawn as one box where
+    // that adds few pixels no change asked for, and never more than a handful of boxes.
+    constexpr long long kSpare = 1500;
+    constexpr std::size_t kMostBoxes = 6;
+    auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
+    areas_.clear();
+    for (const SDL_Rect& changed : changes_) {
+        SDL_Rect r{};
+        if (changed.w <= 0 || changed.h <= 0 || !SDL_IntersectRect(&changed, &screen, &r)) continue;
+        areas_.push_back(r);
+        // The newest box takes in those it may; one grown takes in the others again.
+        for (bool joined = true; joined;) {
+            joined = false;
+            SDL_Rect& last = areas_.back();
+            for (std::size_t j = 0; j + 1 < areas_.size(); ++j) {
+                const SDL_Rect both = Union(areas_[j], last);
+                SDL_Rect overlap{};
+                const long long shared = SDL_IntersectRect(&areas_[j], &last, &overlap) ? area(overlap) : 0;
+                if (area(both) > area(areas_[j]) + area(last) - shared + kSpare) continue;
+                last = both;
+                areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+        }
+    }
+    // Too many boxes: the two whose joining adds the fewest pixels become one, until few enough.
+    while (areas_.size() > kMostBoxes) {
+        std::size_t bestA = 0, bestB = 1;
+        long long best = -1;
+        for (std::size_t a = 0; a < areas_.size(); ++a)
+            for (std::size_t b = a + 1; b < areas_.size(); ++b) {
+                const long long added = area(Union(areas_[a], areas_[b])) - area(areas_[a]) - area(areas_[b]);
+                if (best < 0 || added < best) {
+                    best = added;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        areas_[bestA] = Union(areas_[bestA], areas_[bestB]);
+        areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
 }
 
 void SdlRenderer::DrawCommands(const std::vector<const DrawCommand*>& commands) {

@@ -37,6 +37,8 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // The picture a software renderer draws into now (a window's is made anew when the window is resized).
+    void UseTarget(SDL_Surface* target) { target_ = target; }
     // Clears the target (black bars around the viewport), then draws the list inside the viewport.
     DrawStats Draw(const DrawList& list, const SDL_Rect& viewport);
     // Draws only where the list differs from the one drawn last by this call, over the picture left in the
@@ -49,6 +51,8 @@ class SdlRenderer {
     // The viewport pixels the last DrawChanges drew again over the kept picture (empty when none); after it
     // drew everything, the whole viewport.
     SDL_Rect changedArea() const { return lastArea_; }
+    // The same as the few boxes it was drawn in, each cleared and drawn again on its own (they may overlap).
+    const std::vector<SDL_Rect>& changedAreas() const { return areas_; }
     // What Draw clears to: opaque black, or see-through for a picture of the interface alone.
     bool clearTransparent = false;
 
@@ -93,6 +97,8 @@ class SdlRenderer {
         SDL_Rect bounds{};  // viewport pixels the command may touch
     };
     void DrawCommands(const std::vector<const DrawCommand*>& commands);
+    // Gathers the changed places (changes_) inside the screen into the few boxes drawn again (areas_).
+    void GatherBoxes(const SDL_Rect& screen);
     // The viewport pixels a command may touch, and whether clipping it further leaves the rest of its pixels
     // as they are (SDL scales a copy its clip cuts from a cut source, so such a copy is drawn whole).
     SDL_Rect Bounds(const DrawCommand& c);
@@ -231,6 +237,8 @@ class SdlRenderer {
     std::vector<uint32_t> taken_;
     std::vector<char> matched_;
     std::vector<const DrawCommand*> part_;
+    std::vector<SDL_Rect> changes_;  // the places that changed
+    std::vector<SDL_Rect> areas_;    // those gathered into the boxes drawn again
     SDL_Rect lastArea_{};
     SDL_Rect viewport_{};  // where the list is drawn, in target pixels
     int targetW_ = 0, targetH_ = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,8 +78,17 @@ TEST_P(DirtyRedraw, DrawingOnlyTheChangesGivesTheSamePixelsAsDrawingEverything) 
     label->fontSize = 16;
 
     Target whole(width, height), changes(width, height);
+    // As the window draws: its changes straight into a picture laid out as an X window's (no alpha), against
+    // the whole picture as SDL alone draws it there; the display shows the colour bytes.
+    Target windowWhole(width, height, false, SDL_PIXELFORMAT_XRGB8888),
+        window(width, height, true, SDL_PIXELFORMAT_XRGB8888);
+    windowWhole.renderer->keepScaledPictures = false;
+    auto colours = [](std::vector<uint32_t> pixels) {
+        for (uint32_t& p : pixels) p &= 0x00ffffffu;
+        return pixels;
+    };
     const SDL_Rect viewport{0, 0, width, height};
-    int drawnLess = 0, moved = 0;
+    int drawnLess = 0, moved = 0, split = 0;
     std::vector<uint32_t> last;
     for (int frame = 0; frame < 24; ++frame) {
         figure->transform()->SetPosition({-2.0f + 0.17f * static_cast<float>(frame), -0.5f, 5});
@@ -90,19 +100,34 @@ TEST_P(DirtyRedraw, DrawingOnlyTheChangesGivesTheSamePixelsAsDrawingEverything) 
         if (frame > 0 && some.drawCalls < all.drawCalls) ++drawnLess;
         const std::vector<uint32_t> now = whole.Pixels();
         ASSERT_EQ(changes.Pixels(), now) << "frame " << frame << " at " << width << " px wide";
+        windowWhole.renderer->Draw(list, viewport);
+        window.renderer->DrawChanges(list, viewport);
+        ASSERT_EQ(colours(window.Pixels()), colours(windowWhole.Pixels()))
+            << "frame " << frame << " at " << width << " px wide, into the window's picture";
         // Only the changed area goes to the display: every pixel that differs from the last frame lies in it.
+        // The far-apart changes (the figure, the counter, the bar) are drawn in boxes of their own.
         const SDL_Rect area = changes.renderer->changedArea();
+        const std::vector<SDL_Rect>& boxes = changes.renderer->changedAreas();
         for (int i = 0; frame > 0 && i < width * height; ++i) {
             const SDL_Point p{i % width, i / width};
             if (now[static_cast<std::size_t>(i)] == last[static_cast<std::size_t>(i)]) continue;
             ASSERT_TRUE(SDL_PointInRect(&p, &area))
                 << "frame " << frame << ": pixel " << p.x << "," << p.y << " changed outside the area shown";
+            ASSERT_TRUE(
+                std::any_of(boxes.begin(), boxes.end(),
+                            [&](const SDL_Rect& box) { return SDL_PointInRect(&p, &box) == SDL_TRUE; }))
+                << "frame " << frame << ": pixel " << p.x << "," << p.y << " changed outside the boxes drawn";
         }
+        long long inBoxes = 0;
+        for (const SDL_Rect& box : boxes) inBoxes += static_cast<long long>(box.w) * box.h;
+        if (frame > 0 && boxes.size() > 1 && inBoxes < static_cast<long long>(area.w) * area.h) ++split;
         if (now != last) ++moved;
         last = now;
     }
     EXPECT_GT(moved, 20) << "the picture changes from frame to frame";
     EXPECT_GT(drawnLess, 12) << "most frames draw only part of the list";
+    EXPECT_GT(split, 0)
+        << "changes far apart are drawn in separate boxes, fewer pixels than the span around them";
 
     // A frame where nothing changed draws nothing.
     const app::desktop::DrawList list = app::desktop::BuildDrawList();

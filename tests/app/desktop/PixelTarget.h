@@ -20,8 +20,9 @@ struct PixelTarget {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<app::desktop::SdlRenderer> renderer;
     // `straight`: the renderer is given the picture too, as the window's is, and blends into its pixels.
-    PixelTarget(int w, int h, bool straight = false) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // `format`: the picture's layout (an X window's is XRGB8888, with no alpha).
+    PixelTarget(int w, int h, bool straight = false, Uint32 format = SDL_PIXELFORMAT_RGBA32) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
         sdl = SDL_CreateSoftwareRenderer(surface);
         renderer = std::make_unique<app::desktop::SdlRenderer>(sdl, straight ? surface : nullptr);
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,14 +25,18 @@ using app::desktop::BuildDrawList;
 using app::desktop::DrawList;
 
 // How many pixels differ, and where the first one is.
-std::string Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width) {
+// `shown`: the bits of a pixel the display shows (a picture without alpha leaves its top byte unused).
+std::string Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width,
+                        uint32_t shown = 0xffffffffu) {
     if (a.size() != b.size()) return "pictures of different sizes";
     std::size_t count = 0, first = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && count++ == 0) first = i;
+        if (((a[i] ^ b[i]) & shown) != 0 && count++ == 0) first = i;
     if (count == 0) return {};
+    char seen[64];
+    std::snprintf(seen, sizeof seen, " (%08x, not %08x)", b[first], a[first]);
     return std::to_string(count) + " pixels differ, the first at " + std::to_string(first % width) + ", " +
-           std::to_string(first / width);
+           std::to_string(first / width) + seen;
 }
 
 // Memory taken, written and given back, as the game's other work does between two loads of a picture: what
@@ -71,14 +76,20 @@ class SameScenePixels : public inprocess::MainScreenGame {
         const DrawList list = BuildDrawList();
         const int w = engine::Screen::width(), h = engine::Screen::height();
         const SDL_Rect viewport{0, 0, w, h};
-        desktoptest::PixelTarget bySdl(w, h);
-        bySdl.renderer->keepScaledPictures = false;
-        bySdl.renderer->Draw(list, viewport);
-        const std::vector<uint32_t> want = bySdl.Pixels();
-        desktoptest::PixelTarget straight(w, h, true);
-        for (const char* frame : {"the first frame", "the next frame"}) {
-            straight.renderer->Draw(list, viewport);
-            EXPECT_EQ(Differences(want, straight.Pixels(), w), "") << screen << ", " << frame;
+        // In a picture with an alpha channel, and in one laid out as an X window's, without.
+        for (const Uint32 format : {Uint32{SDL_PIXELFORMAT_RGBA32}, Uint32{SDL_PIXELFORMAT_XRGB8888}}) {
+            desktoptest::PixelTarget bySdl(w, h, false, format);
+            bySdl.renderer->keepScaledPictures = false;
+            bySdl.renderer->Draw(list, viewport);
+            const std::vector<uint32_t> want = bySdl.Pixels();
+            desktoptest::PixelTarget straight(w, h, true, format);
+            for (const char* frame : {"the first frame", "the next frame"}) {
+                straight.renderer->Draw(list, viewport);
+                const SDL_PixelFormat* f = straight.surface->format;
+                EXPECT_EQ(Differences(want, straight.Pixels(), w, f->Rmask | f->Gmask | f->Bmask | f->Amask),
+                          "")
+                    << screen << ", " << frame << ", " << SDL_GetPixelFormatName(format);
+            }
         }
     }
 };
