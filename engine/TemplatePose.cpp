@@ -5,29 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-struct RectPose {
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition{0.0f, 0.0f};
-    Vector2 sizeDelta{100.0f, 100.0f};
-    Vector3 localScale{1.0f, 1.0f, 1.0f};
-    Vector3 localEulerAngles{0.0f, 0.0f, 0.0f};
-    TAPCAST_FIELDS(RectPose, reflect::NoBase, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
-                   localScale, localEulerAngles)
-};
-
-struct TransformPose {
-    Vector3 localPosition{0.0f, 0.0f, 0.0f};
-    Vector3 localEulerAngles{0.0f, 0.0f, 0.0f};
-    Vector3 localScale{1.0f, 1.0f, 1.0f};
-    TAPCAST_FIELDS(TransformPose, reflect::NoBase, localPosition, localEulerAngles, localScale)
-};
-
-}  // namespace
-
 bool CheckRectPose(const Json& pose, reflect::ReadContext& ctx, std::string& error) {
     return reflect::CheckObject(RectPose::StaticTypeInfo(), pose, ctx, error);
 }
@@ -41,26 +18,16 @@ bool PreparePose(bool rect, const Json& pose, PreparedPose& out, std::string& er
     out = PreparedPose{};
     out.rect = rect;
     if (rect) {
-        RectPose p;
-        if (!pose.is_null() && !reflect::ReadObject(RectPose::StaticTypeInfo(), &p, pose, ctx, error))
+        if (!pose.is_null() &&
+            !reflect::ReadObject(RectPose::StaticTypeInfo(), &out.rectPose, pose, ctx, error))
             return false;
         out.given = true;
-        out.anchorMin = p.anchorMin;
-        out.anchorMax = p.anchorMax;
-        out.pivot = p.pivot;
-        out.anchoredPosition = p.anchoredPosition;
-        out.sizeDelta = p.sizeDelta;
-        out.localScale = p.localScale;
-        out.localEulerAngles = p.localEulerAngles;
         return true;
     }
     if (pose.is_null()) return true;
-    TransformPose p;
-    if (!reflect::ReadObject(TransformPose::StaticTypeInfo(), &p, pose, ctx, error)) return false;
+    if (!reflect::ReadObject(TransformPose::StaticTypeInfo(), &out.transformPose, pose, ctx, error))
+        return false;
     out.given = true;
-    out.localPosition = p.localPosition;
-    out.localEulerAngles = p.localEulerAngles;
-    out.localScale = p.localScale;
     return true;
 }
 
@@ -71,19 +38,21 @@ bool ApplyPose(Transform& transform, const PreparedPose& pose, std::string& erro
             error = "rect: the object has no RectTransform";
             return false;
         }
-        rt->SetAnchorMin(pose.anchorMin);
-        rt->SetAnchorMax(pose.anchorMax);
-        rt->SetPivot(pose.pivot);
-        rt->SetAnchoredPosition(pose.anchoredPosition);
-        rt->SetSizeDelta(pose.sizeDelta);
-        rt->SetLocalScale(pose.localScale);
-        rt->SetLocalEulerAngles(pose.localEulerAngles);
+        const RectPose& p = pose.rectPose;
+        rt->SetAnchorMin(p.anchorMin);
+        rt->SetAnchorMax(p.anchorMax);
+        rt->SetPivot(p.pivot);
+        rt->SetAnchoredPosition(p.anchoredPosition);
+        rt->SetSizeDelta(p.sizeDelta);
+        rt->SetLocalScale(p.localScale);
+        rt->SetLocalEulerAngles(p.localEulerAngles);
         return true;
     }
     if (!pose.given) return true;
-    transform.SetLocalPosition(pose.localPosition);
-    transform.SetLocalEulerAngles(pose.localEulerAngles);
-    transform.SetLocalScale(pose.localScale);
+    const TransformPose& p = pose.transformPose;
+    transform.SetLocalPosition(p.localPosition);
+    transform.SetLocalEulerAngles(p.localEulerAngles);
+    transform.SetLocalScale(p.localScale);
     return true;
 }
 
