@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -204,6 +205,20 @@ bool DisplayPresent() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+bool GraphicsCardPresent(const std::string& devices) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const char* node : {"nvidia0", "dxg"}) {
+        if (fs::exists(fs::path(devices) / node, error)) return true;
+    }
+    for (fs::directory_iterator it(fs::path(devices) / "dri", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
+}
+
 std::string FormatDrawStats(const DesktopSummary& s) {
     char line[200];
     std::snprintf(line, sizeof line,
@@ -287,10 +302,15 @@ DesktopSummary RunWindow(const Options& options, const FrameHooks& hooks) {
     // it to a GL texture each frame, which without a graphics card is drawn on the processor once more.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // The renderer SDL picks (the graphics card's where there is one), or the one SDL_RENDER_DRIVER names.
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    // With no graphics card at all no GL driver is tried: loading one (and the compiler it brings) would
+    // stay in memory, some 60 MB, only to be found emulated below.
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    SDL_Renderer* sdl = window && (named || GraphicsCardPresent())
+                            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)
+                            : nullptr;
     // Without a graphics card (a virtual display, a remote desktop) the GL drivers draw on the processor and
     // cost more for this flat picture than SDL's own software renderer, so that one draws instead.
-    if (sdl && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && EmulatedInSoftware(sdl)) {
+    if (sdl && !named && EmulatedInSoftware(sdl)) {
         SDL_DestroyRenderer(sdl);
         sdl = nullptr;
     }

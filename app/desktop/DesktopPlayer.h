@@ -25,6 +25,10 @@ engine::Vector2 WindowToScreen(const Viewport& viewport, float x, float y);
 double ClampFrameDelta(double seconds);
 // Whether the environment names a display for a window.
 bool DisplayPresent();
+// Whether devices (normally "/dev") holds a node a graphics card's GL driver draws through: a DRM render or
+// card node, the proprietary NVIDIA driver's, or the Windows subsystem's GPU. Without one every GL driver
+// draws on the processor.
+bool GraphicsCardPresent(const std::string& devices = "/dev");
 
 // What a drawn frame hands to the display: the window pixels the drawing changed (the viewport's changed
 // part moved into the window), or the whole window when the viewport was drawn whole (its bars with it).

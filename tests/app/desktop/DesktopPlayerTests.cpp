@@ -16,6 +16,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,39 @@ TEST(DesktopPlayer, AWindowLeftAloneDrawsEveryOtherFrameAndInputBringsEveryFrame
     const int64_t input = 1001;  // an odd frame: the next one is drawn whatever its number
     for (int64_t frame = input; frame <= input + kLivelyFrames; ++frame)
         EXPECT_TRUE(DrawnThisFrame(frame, input)) << frame;
+}
+
+TEST(DesktopPlayer, AGraphicsCardIsSeenByItsDeviceNode) {
+    const struct {
+        const char* name;
+        std::vector<std::string> nodes;  // files made below the devices folder
+        bool card;
+    } cases[] = {
+        {"no devices at all", {}, false},
+        {"a display device folder with nothing in it", {"dri/"}, false},
+        {"other devices only", {"null", "tty0", "dri/by-path/"}, false},
+        {"a render node", {"dri/renderD128"}, true},
+        {"a card node only", {"dri/card0"}, true},
+        {"the proprietary driver's node", {"nvidiactl", "nvidia0"}, true},
+        {"the Windows subsystem's GPU", {"dxg"}, true},
+    };
+    for (const auto& c : cases) {
+        const fs::path devices = fs::path(testing::TempDir()) / ("gpu-" + std::to_string(getpid()));
+        fs::remove_all(devices);
+        fs::create_directories(devices);
+        for (const std::string& node : c.nodes) {
+            const fs::path at = devices / node;
+            if (node.ends_with('/')) {
+                fs::create_directories(at);
+            } else {
+                fs::create_directories(at.parent_path());
+                std::ofstream(at).put('\n');
+            }
+        }
+        EXPECT_EQ(app::desktop::GraphicsCardPresent(devices.string()), c.card) << c.name;
+        fs::remove_all(devices);
+    }
+    EXPECT_FALSE(app::desktop::GraphicsCardPresent("/no/such/devices/folder"));
 }
 
 TEST(DesktopPlayer, FramesSteppedTogetherShareTheirTimeAndAStallStaysOneShortFrame) {
