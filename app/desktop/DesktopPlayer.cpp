@@ -208,7 +208,7 @@ bool DisplayPresent() {
 bool GraphicsCardPresent(const std::string& devices) {
     namespace fs = std::filesystem;
     std::error_code error;
-    for (const char* node : {"nvidia0", "dxg"}) {
+    for (const char* node : {"nvidia0", "nvidiactl", "dxg"}) {
         if (fs::exists(fs::path(devices) / node, error)) return true;
     }
     for (fs::directory_iterator it(fs::path(devices) / "dri", error), end; !error && it != end;

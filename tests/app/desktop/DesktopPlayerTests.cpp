@@ -106,7 +106,8 @@ TEST(DesktopPlayer, AGraphicsCardIsSeenByItsDeviceNode) {
         {"other devices only", {"null", "tty0", "dri/by-path/"}, false},
         {"a render node", {"dri/renderD128"}, true},
         {"a card node only", {"dri/card0"}, true},
-        {"the proprietary driver's node", {"nvidiactl", "nvidia0"}, true},
+        {"the proprietary driver's nodes", {"nvidiactl", "nvidia0"}, true},
+        {"the proprietary driver's control node before a card node is made", {"nvidiactl"}, true},
         {"the Windows subsystem's GPU", {"dxg"}, true},
     };
     for (const auto& c : cases) {
