@@ -44,7 +44,7 @@ const sqlite3_io_methods* RealMethods(LogFile* log) {
 int Flush(LogFile* log) {
     if (log->gathered.empty()) return SQLITE_OK;
     const int rc = RealMethods(log)->xWrite(log->real, log->gathered.data(),
-                                             static_cast<int>(log->gathered.size()), log->gatheredAt);
+                                            static_cast<int>(log->gathered.size()), log->gatheredAt);
     log->gathered.clear();
     return rc;
 }
@@ -146,8 +146,25 @@ int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer) {
 }
 
 const sqlite3_io_methods kLogMethods = {
-    3,        Close,      Read,        Write,  Truncate, Sync,  FileSize, Lock,     Unlock, CheckReservedLock,
-    FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch,
+    3,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    Fetch,
+    Unfetch,
 };
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
