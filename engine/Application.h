@@ -55,6 +55,10 @@ class Application {
 namespace Files {
 [[nodiscard]] bool WriteAtomic(const std::string& path, const std::string& contents,
                                std::string* error = nullptr);
+// The same replacement without either sync, for a file whose last change may be lost: a reader still sees
+// the old or the new text whole, but after a crash the file may hold the old text, the new one or none.
+[[nodiscard]] bool ReplaceUnsynced(const std::string& path, const std::string& contents,
+                                   std::string* error = nullptr);
 [[nodiscard]] bool Read(const std::string& path, std::string& contents, std::string* error = nullptr);
 bool Exists(const std::string& path);
 std::string Join(const std::string& a, const std::string& b);

@@ -53,22 +53,44 @@ const LegacyDes& Legacy() {
     return legacy;
 }
 
+// A cipher context kept per thread and direction with the cipher and key it was set up for: the save
+// enciphers with the same key every few seconds, so its key schedule is made once and each later use only
+// sets the IV again (which also clears what the last use left in the context).
+struct KeptContext {
+    CipherCtx ctx{nullptr, &EVP_CIPHER_CTX_free};
+    const EVP_CIPHER* cipher = nullptr;
+    Bytes key;
+};
+
+KeptContext& KeptFor(bool encrypt) {
+    thread_local KeptContext kept[2];
+    return kept[encrypt ? 1 : 0];
+}
+
 std::optional<Bytes> RunCipher(const EVP_CIPHER* cipher, bool encrypt, const Bytes& input, const Bytes& key,
                                const Bytes& iv, std::size_t keySize) {
     if (cipher == nullptr || key.size() != keySize || iv.size() != 8) return std::nullopt;
     if (!encrypt && (input.empty() || input.size() % 8 != 0)) return std::nullopt;
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
-        return std::nullopt;
-    }
+    KeptContext& kept = KeptFor(encrypt);
+    if (!kept.ctx) kept.ctx.reset(EVP_CIPHER_CTX_new());
+    if (!kept.ctx) return std::nullopt;
+    EVP_CIPHER_CTX* ctx = kept.ctx.get();
+    const bool sameKey = kept.cipher == cipher && kept.key == key;
+    // Until this use succeeds the context holds no key to trust.
+    kept.cipher = nullptr;
+    const int init = sameKey
+                         ? EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, iv.data(), encrypt ? 1 : 0)
+                         : EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0);
+    if (init != 1) return std::nullopt;
     Bytes out(input.size() + 16);
     int written = 0;
     int last = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) !=
-            1 ||
-        EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
+    if (EVP_CipherUpdate(ctx, out.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx, out.data() + written, &last) != 1) {
         return std::nullopt;
     }
+    kept.cipher = cipher;
+    if (!sameKey) kept.key = key;
     out.resize(static_cast<std::size_t>(written + last));
     return out;
 }
@@ -219,21 +241,31 @@ std::string Encoding::FromBytes(const Bytes& bytes) {
 }
 
 Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
-    Bytes out;
-    out.reserve(utf8.size() * 2);
-    const auto put = [&out](uint32_t unit) {
-        out.push_back(static_cast<uint8_t>(unit & 0xFF));
-        out.push_back(static_cast<uint8_t>(unit >> 8));
+    // No byte of UTF-8 makes more than two bytes of UTF-16 (a four-byte sequence makes a four-byte pair),
+    // so the output is sized once and written in place; a saved game is mostly plain ASCII.
+    Bytes out(utf8.size() * 2);
+    uint8_t* put = out.data();
+    const auto unit = [&put](uint32_t u) {
+        *put++ = static_cast<uint8_t>(u & 0xFF);
+        *put++ = static_cast<uint8_t>(u >> 8);
     };
     for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<uint8_t>(utf8[i]);
+        if (lead < 0x80) {
+            *put++ = lead;
+            *put++ = 0;
+            ++i;
+            continue;
+        }
         const uint32_t cp = NextCodePoint(utf8, i);
         if (cp >= 0x10000) {
-            put(0xD800 + ((cp - 0x10000) >> 10));
-            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            unit(0xD800 + ((cp - 0x10000) >> 10));
+            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
-            put(cp);
+            unit(cp);
         }
     }
+    out.resize(static_cast<std::size_t>(put - out.data()));
     return out;
 }
 

@@ -36,9 +36,7 @@ bool WriteAll(int fd, const std::string& contents) {
     return true;
 }
 
-}  // namespace
-
-bool WriteAtomic(const std::string& path, const std::string& contents, std::string* error) {
+bool Replace(const std::string& path, const std::string& contents, bool sync, std::string* error) {
     const std::filesystem::path target(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -55,7 +53,8 @@ bool WriteAtomic(const std::string& path, const std::string& contents, std::stri
         return false;
     };
     if (!WriteAll(fd, contents)) return fail("cannot write", errno);
-    if (::fsync(fd) != 0) return fail("cannot flush", errno);
+    // The data and the size it needs to be read back; the rename below is made durable by the folder's sync.
+    if (sync && ::fdatasync(fd) != 0) return fail("cannot flush", errno);
     // mkstemp makes the file private; keep the usual permissions of a data file.
     ::fchmod(fd, 0644);
     if (::close(fd) != 0) {
@@ -70,6 +69,7 @@ bool WriteAtomic(const std::string& path, const std::string& contents, std::stri
         SetError(error, Reason("cannot replace", path, err));
         return false;
     }
+    if (!sync) return true;
     // The rename is durable only once the folder itself is on disk.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -77,6 +77,16 @@ bool WriteAtomic(const std::string& path, const std::string& contents, std::stri
         ::close(dirFd);
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteAtomic(const std::string& path, const std::string& contents, std::string* error) {
+    return Replace(path, contents, true, error);
+}
+
+bool ReplaceUnsynced(const std::string& path, const std::string& contents, std::string* error) {
+    return Replace(path, contents, false, error);
 }
 
 bool Read(const std::string& path, std::string& contents, std::string* error) {

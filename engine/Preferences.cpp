@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -22,6 +23,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/PreferencesVfs.h"
 
 namespace engine {
 namespace {
@@ -34,7 +36,8 @@ struct Store {
     std::recursive_mutex mutex;
     sqlite3* db = nullptr;
     std::string path;
-    std::map<std::string, Value, std::less<>> values;
+    // Looked up by key many times a frame (timers, settings): hashed, never walked in order.
+    std::unordered_map<std::string, Value> values;
     // Keys set or deleted since the last successful save.
     std::set<std::string, std::less<>> dirty;
     bool clearAll = false;
@@ -113,8 +116,10 @@ struct Statement {
 int OpenAndLoad(const std::string& path, sqlite3** out, std::map<std::string, Value, std::less<>>& loaded,
                 std::string& message) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Each save's pages reach the log in one write (see GatheredLogVfs).
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        detail::GatheredLogVfs());
     auto fail = [&](int code) {
         message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         sqlite3_close(db);

@@ -94,7 +94,7 @@ StoreStandIn::Purchase StoreStandIn::Buy(const std::string& productId) {
     purchase.purchaseId = NewPurchaseId();
     std::vector<Purchase> owed = Owed();
     owed.push_back(purchase);
-    WriteOwed(owed);
+    WriteOwed(owed, true);
     if (outcome == "interrupted") {
         engine::Debug::LogWarning("StoreStandIn: purchase " + purchase.purchaseId +
                                   " taken; the game is killed before it hears of it");
@@ -127,8 +127,12 @@ std::vector<StoreStandIn::Purchase> StoreStandIn::Owed() {
 
 void StoreStandIn::Acknowledge(const std::string& purchaseId) {
     std::vector<Purchase> owed = Owed();
-    std::erase_if(owed, [&](const Purchase& p) { return p.purchaseId == purchaseId; });
-    WriteOwed(owed);
+    // A purchase not owed (told twice, or never taken) changes nothing on disk.
+    if (std::erase_if(owed, [&](const Purchase& p) { return p.purchaseId == purchaseId; }) == 0) return;
+    // The game confirms only a grant it has saved, so when nothing is owed any more the list needs no sync:
+    // a confirmation lost in a crash only delivers the purchase again, and the game's ledger knows it.
+    // While something is still owed, the list is kept as durably as a new purchase.
+    WriteOwed(owed, !owed.empty());
 }
 
 void StoreStandIn::SetNextOutcome(const std::string& outcome) {
@@ -140,13 +144,14 @@ std::string StoreStandIn::OwedPath() {
                                "owed.json");
 }
 
-void StoreStandIn::WriteOwed(const std::vector<Purchase>& owed) {
+void StoreStandIn::WriteOwed(const std::vector<Purchase>& owed, bool durable) {
     nlohmann::json doc = nlohmann::json::array();
     for (const Purchase& p : owed) doc.push_back({{"purchaseId", p.purchaseId}, {"productId", p.productId}});
     const std::string dir = engine::Files::Join(engine::Application::persistentDataPath(), "store");
     std::string error;
     if (!engine::Files::CreateDirectories(dir, &error) ||
-        !engine::Files::WriteAtomic(OwedPath(), doc.dump(), &error))
+        !(durable ? engine::Files::WriteAtomic(OwedPath(), doc.dump(), &error)
+                  : engine::Files::ReplaceUnsynced(OwedPath(), doc.dump(), &error)))
         engine::Debug::LogError("StoreStandIn: " + error);
 }
 

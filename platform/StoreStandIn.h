@@ -43,7 +43,8 @@ class StoreStandIn {
 
   private:
     static std::string OwedPath();
-    static void WriteOwed(const std::vector<Purchase>& owed);
+    // Durable: synced before it returns, as a purchase the store took must be.
+    static void WriteOwed(const std::vector<Purchase>& owed, bool durable);
 };
 
 }  // namespace platform

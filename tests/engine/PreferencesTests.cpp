@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -619,4 +620,58 @@ TEST_F(PreferencesTest, SettingTheSameValuesAgainWritesNothing) {
         Reopen();
         EXPECT_TRUE(c.written());
     }
+}
+
+namespace {
+
+// The string under the key as another connection to the file reads it (what a second reader, or the game
+// started again after a kill, would find).
+std::optional<std::string> ReadByAnotherConnection(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> found;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(select) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            found = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return found;
+}
+
+}  // namespace
+
+// A save's pages reach the log in as few writes as the file system takes. Saves of every size, from a
+// few bytes to several times the most one write carries, are in the file whole when Save returns (another
+// connection reads them at once, and so does the store opened again), over many saves of the same log.
+TEST_F(PreferencesTest, SavesOfEverySizeAreInTheFileWholeWhenSaveReturns) {
+    Reopen();
+    const std::size_t sizes[] = {10, 4000, 60'000, 131'071, 131'072, 200'000, 700'000, 90'000, 5, 400'000};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    for (int round = 0; round < 3; ++round) {
+        for (const std::size_t size : sizes) {
+            SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(size) + " bytes");
+            std::string big(size, ' ');
+            for (char& c : big) c = static_cast<char>(letter(random));
+            const std::string small = "beside " + std::to_string(size);
+            Preferences::SetString("big", big);
+            Preferences::SetString("small", small);
+            ASSERT_TRUE(Preferences::Save());
+            EXPECT_EQ(ReadByAnotherConnection(path, "big"), big);
+            EXPECT_EQ(ReadByAnotherConnection(path, "small"), small);
+            if (size == 131'072) {
+                Reopen();
+                EXPECT_EQ(Preferences::GetString("big"), big);
+            }
+        }
+        // A checkpoint lets the next save start the log again from its beginning.
+        ASSERT_TRUE(Preferences::Checkpoint());
+    }
+    Preferences::Close();
+    EXPECT_EQ(ReadByAnotherConnection(path, "small"), "beside 400000");
 }

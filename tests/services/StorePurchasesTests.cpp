@@ -8,6 +8,7 @@
 #include "core/CoreTestEnvironment.h"
 #include "data/config/Constants.h"
 #include "data/save/PlayerData.h"
+#include "data/save/PlayerSettingsWrapper.h"
 #include "data/save/VisualProgressWrapper.h"
 #include "progression/offers/BeginnerPackController.h"
 
@@ -78,6 +79,42 @@ TEST_F(StorePurchasesTest, APurchaseTheStoreStillOwesIsGrantedOnceAcrossRestarts
     EXPECT_EQ(StorePurchases::DeliverOwed(), 0);
     EXPECT_EQ(Hard() - before, Data::Constants::IAPHardAmount(0));
     EXPECT_TRUE(platform::StoreStandIn::Owed().empty());
+}
+
+// The store's list of what it still owes: a confirmation takes one purchase off, one of nothing owed (told
+// twice, or never taken) leaves the list as it is, and the last one leaves an empty list.
+TEST_F(StorePurchasesTest, TheStoreKeepsWhatItStillOwesAndForgetsEachPurchaseOnce) {
+    using platform::StoreStandIn;
+    const std::filesystem::path list = dataDir / "store" / "owed.json";
+    const auto read = [&] {
+        std::ifstream in(list, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // Two purchases the store took before the game heard of them.
+    const StoreStandIn::Purchase first = StoreStandIn::Buy("hardpack1");
+    const StoreStandIn::Purchase second = StoreStandIn::Buy("noads");
+    ASSERT_EQ(StoreStandIn::Owed().size(), 2u);
+    StoreStandIn::Acknowledge(first.purchaseId);
+    ASSERT_EQ(StoreStandIn::Owed().size(), 1u);
+    EXPECT_EQ(StoreStandIn::Owed()[0].purchaseId, second.purchaseId);
+    const std::string kept = read();
+    StoreStandIn::Acknowledge(first.purchaseId);
+    StoreStandIn::Acknowledge("GPA.never-taken");
+    EXPECT_EQ(read(), kept) << "a confirmation of nothing owed rewrote the list";
+
+    const double before = Hard();
+    EXPECT_EQ(StorePurchases::DeliverOwed(), 1);
+    EXPECT_EQ(Hard(), before) << "only the purchase still owed is granted";
+    EXPECT_TRUE(PlayerData::PlayerSettingsWrapper()->HadPurchases());
+    EXPECT_TRUE(StoreStandIn::Owed().empty());
+    EXPECT_EQ(read(), "[]");
+    Restart();
+    EXPECT_EQ(StorePurchases::DeliverOwed(), 0);
+
+    // A purchase made in play is owed until it is granted and saved, then forgotten the same way.
+    EXPECT_EQ(StorePurchases::Buy("hardpack1"), StorePurchases::Result::Success);
+    EXPECT_EQ(Hard() - before, Data::Constants::IAPHardAmount(0));
+    EXPECT_EQ(read(), "[]");
 }
 
 TEST_F(StorePurchasesTest, TheBeginnerPackGivesItsClothesWithTheGrantAndOnlyOnce) {
