@@ -330,8 +330,10 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     if (apart_(go)) {
         into.apart.push_back({&go, Keep(chain_)});
     } else if (const auto* s = go.GetComponent<engine::ui::Selectable>()) {
-        Candidate c{{&go, Keep(chain_)}, s, NamedByPathOf(go), {}, nullptr, nullptr};
+        Candidate c{{&go, Keep(chain_)}, s, NamedByPathOf(go), false, {}, nullptr, nullptr};
         if (c.named != nullptr) {
+            // The object's path finds the object itself, so the same path finds it again.
+            c.namedFoundByItsPath = c.named == &go || NamedByPathOf(*c.named) == c.named;
             std::vector<const engine::ui::CanvasGroup*> named;
             for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, named);
             c.namedGroups = Keep(named);
@@ -402,7 +404,7 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
                 continue;
             const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*c.rect).center();
             if (!OnScreen(centre)) continue;
-            aimed.push_back({c.named, centre});
+            aimed.push_back({c.named, centre, c.namedFoundByItsPath});
             handlers.push_back(handler);
         }
     }

@@ -66,6 +66,9 @@ class PressableWidgets {
     struct Reachable {
         engine::GameObject* object;  // the object its path names
         engine::Vector2 centre;
+        // A look-up of the object's own path finds it again (no name on the way is empty or holds a slash,
+        // and no earlier sibling shares one): AimAt of its path then aims at the centre, as found here.
+        bool foundByItsPath;
     };
     // The same widgets PressablePaths lists (each one's path is PathOf(object)), in its order, those for
     // which apart holds left out. Brings every layout up to date first.
@@ -91,7 +94,8 @@ class PressableWidgets {
         // The object a look-up of its path finds (a sibling of the same name before it wins), null when
         // none; what a press of the path aims at.
         engine::GameObject* named;
-        Groups namedGroups;  // on it and above it, to the top
+        bool namedFoundByItsPath;  // a look-up of named's own path finds named
+        Groups namedGroups;        // on it and above it, to the top
         const engine::ui::RectTransform* rect;
         const engine::ui::Canvas* rootCanvas;
     };

@@ -132,8 +132,13 @@ TEST_F(UiProbeTest, KeptWidgetsFollowTheScreenAsThePathWalkDoes) {
     app::PressableWidgets widgets(leaves);
     const auto kept = [&widgets] {
         std::vector<std::string> paths;
-        for (const app::PressableWidgets::Reachable& r : widgets.Now())
+        for (const app::PressableWidgets::Reachable& r : widgets.Now()) {
             paths.push_back(app::PathOf(*r.object));
+            // The monkey presses the centre found here: a press of the path aims at the same point.
+            const app::PressAim aim = app::AimAt(paths.back());
+            EXPECT_TRUE(r.foundByItsPath) << paths.back();
+            EXPECT_TRUE(aim.point && *aim.point == r.centre) << paths.back() << ": " << aim.why;
+        }
         return paths;
     };
     const auto walked = [] {
