@@ -60,7 +60,9 @@ std::string ChildNames(const GameObject& go) {
 // The first enabled click handler on the object or above it, as the event system picks it.
 engine::Component* ClickHandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
-        if (!go->activeInHierarchy()) continue;
+        // Most objects on the way take no tap: their components are not listed.
+        if (!go->activeInHierarchy() || go->GetComponent<engine::ui::IPointerClickHandler>() == nullptr)
+            continue;
         for (engine::Component* c : go->GetAllComponents()) {
             if (engine::detail::ComponentCast<engine::ui::IPointerClickHandler>(c) != nullptr &&
                 c->isActiveAndEnabled())
@@ -399,8 +401,9 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
                 continue;
             engine::Component* handler = HandlerOf(c.named);
             if (handler == nullptr) continue;
+            // Mostly the handler is the widget's own selectable, asked just above.
             if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
-                s && !s->IsInteractable())
+                s && s != c.selectable && !s->IsInteractable())
                 continue;
             const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*c.rect).center();
             if (!OnScreen(centre)) continue;
