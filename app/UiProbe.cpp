@@ -276,23 +276,33 @@ void AddGroupsOf(const GameObject& go, std::vector<const engine::ui::CanvasGroup
     for (const engine::ui::CanvasGroup* g : go.GetComponents<engine::ui::CanvasGroup>()) groups.push_back(g);
 }
 
+// A look-up that has found the object's parent (or starts at the top) goes on to the object itself: its
+// name is not empty and holds no slash, and no earlier root or sibling has the same name.
+bool NameLeadsTo(const GameObject& go) {
+    const std::string& name = go.name();
+    if (name.empty() || name.find('/') != std::string::npos) return false;
+    const GameObject* parent = go.parent();
+    if (parent == nullptr) return engine::ui::EventSystem::FindByPath(name) == &go;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const GameObject* sibling = parent->GetChild(i);
+        if (sibling == &go) break;
+        if (sibling->name() == name) return false;
+    }
+    return true;
+}
+
+// Every name from the top down to the object leads to it.
+bool PathLeadsTo(const GameObject* object) {
+    for (const GameObject* go = object; go != nullptr; go = go->parent()) {
+        if (!NameLeadsTo(*go)) return false;
+    }
+    return true;
+}
+
 // The object a look-up of the object's own path finds: itself, unless a name is empty or holds a slash, or
 // an earlier root or sibling has the same name; then the path is looked up as a script would.
 GameObject* NamedByPathOf(GameObject& object) {
-    for (GameObject* go = &object; go != nullptr; go = go->parent()) {
-        const std::string& name = go->name();
-        if (name.empty() || name.find('/') != std::string::npos) return LookAt(PathOf(object)).object;
-        if (GameObject* parent = go->parent()) {
-            for (int i = 0; i < parent->childCount(); ++i) {
-                const GameObject* sibling = parent->GetChild(i);
-                if (sibling == go) break;
-                if (sibling->name() == name) return LookAt(PathOf(object)).object;
-            }
-        } else if (engine::ui::EventSystem::FindByPath(name) != go) {
-            return LookAt(PathOf(object)).object;
-        }
-    }
-    return &object;
+    return PathLeadsTo(&object) ? &object : LookAt(PathOf(object)).object;
 }
 
 // The object, or something above it, is shrunk to nothing (scale 0): it is on no pixel.
@@ -324,15 +334,29 @@ bool PressableWidgets::AnyFadedOut(Groups groups) const {
     return false;
 }
 
+bool PressableWidgets::PathLeadsToWalked() {
+    // Each name on the way is asked once a walk: the widgets of a screen share most of their path.
+    std::size_t known = walkedPath_.size();
+    while (known > 0 && walkedPath_[known - 1].leads < 0) --known;
+    bool leads = known > 0 ? walkedPath_[known - 1].leads == 1 : aboveWalkLeads_;
+    for (std::size_t i = known; i < walkedPath_.size(); ++i) {
+        leads = leads && NameLeadsTo(*walkedPath_[i].object);
+        walkedPath_[i].leads = leads ? 1 : 0;
+    }
+    return leads;
+}
+
 void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     // Inactive branches stay out until the tree changes; faded ones are only hidden, so they are kept.
     if (!go.activeInHierarchy()) return;
     const std::size_t above = chain_.size();
     AddGroupsOf(go, chain_);
+    walkedPath_.push_back({&go, -1});
     if (apart_(go)) {
         into.apart.push_back({&go, Keep(chain_)});
     } else if (const auto* s = go.GetComponent<engine::ui::Selectable>()) {
-        Candidate c{{&go, Keep(chain_)}, s, NamedByPathOf(go), false, {}, nullptr, nullptr};
+        GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
+        Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
         if (c.named != nullptr) {
             // The object's path finds the object itself, so the same path finds it again.
             c.namedFoundByItsPath = c.named == &go || NamedByPathOf(*c.named) == c.named;
@@ -346,6 +370,7 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
         into.candidates.push_back(c);
     }
     for (int i = 0; i < go.childCount(); ++i) Walk(*go.GetChild(i), into);
+    walkedPath_.pop_back();
     chain_.resize(above);
 }
 
@@ -362,7 +387,10 @@ void PressableWidgets::Refresh() {
         on.canvas = canvases[i];
         on.candidates.clear();
         on.apart.clear();
-        Walk(*canvases[i]->gameObject(), on);
+        GameObject* top = canvases[i]->gameObject();
+        walkedPath_.clear();
+        aboveWalkLeads_ = PathLeadsTo(top->parent());
+        Walk(*top, on);
     }
     listed_ = true;
     version_ = engine::ObjectStore::HierarchyVersion();

@@ -107,6 +107,8 @@ class PressableWidgets {
     // Lists the objects again when the tree changed since the last look.
     void Refresh();
     void Walk(engine::GameObject& go, OnCanvas& into);
+    // Whether a look-up of the path of the object being walked finds it.
+    bool PathLeadsToWalked();
     Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
     bool AnyFadedOut(Groups groups) const;
     const OnCanvas* ListedOn(const engine::ui::Canvas* canvas) const;
@@ -121,6 +123,14 @@ class PressableWidgets {
     std::vector<OnCanvas> canvases_;
     std::vector<const engine::ui::CanvasGroup*> groups_;
     std::vector<const engine::ui::CanvasGroup*> chain_;  // the groups above the object being walked
+    // The objects from where the walk began down to the one being walked, and whether a look-up of each
+    // one's path finds it (-1: not asked yet); and whether one of the path above where it began does.
+    struct OnPath {
+        engine::GameObject* object;
+        signed char leads;
+    };
+    std::vector<OnPath> walkedPath_;
+    bool aboveWalkLeads_ = true;
     // The click handler each object's taps reach, found once per tree.
     std::unordered_map<engine::GameObject*, engine::Component*> handlers_;
 };

@@ -192,6 +192,16 @@ TEST_F(UiProbeTest, KeptWidgetsFollowTheScreenAsThePathWalkDoes) {
              engine::DestroyImmediate(twin);
          },
          {"Canvas/Back", "Canvas/Ok", "Canvas/Faded/Inner"}},
+        {"two panels of one name and a name with a slash come",
+         [&] {
+             GameObject* first = Box("Panel", root->transform(), {0.3f, 0.5f}, {0.4f, 0.6f});
+             ButtonOn(Box("X", first->transform(), {0, 0}, {1, 1}), &okClicks);
+             GameObject* second = Box("Panel", root->transform(), {0.6f, 0.55f}, {0.7f, 0.65f});
+             ButtonOn(Box("X", second->transform(), {0, 0}, {1, 1}), &okClicks);
+             ButtonOn(Box("A/B", root->transform(), {0.1f, 0.5f}, {0.2f, 0.6f}), &okClicks);
+         },
+         // The second panel's X is named by the path of the first's, and a slashed name by no path.
+         {"Canvas/Back", "Canvas/Ok", "Canvas/Faded/Inner", "Canvas/Panel/X", "Canvas/Panel/X"}},
     };
     for (const auto& step : steps) {
         step.make();
