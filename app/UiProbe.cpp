@@ -445,7 +445,9 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     const std::vector<engine::ui::Graphic*> hits = engine::ui::RaycastEach(centres);
     std::vector<Reachable> reachable;
     for (std::size_t k = 0; k < aimed.size(); ++k) {
-        if (hits[k] != nullptr && HandlerOf(hits[k]->gameObject()) == handlers[k])
+        // Mostly the widget's own picture is hit, and then its own handler takes the tap.
+        if (hits[k] != nullptr &&
+            (hits[k]->gameObject() == aimed[k].object || HandlerOf(hits[k]->gameObject()) == handlers[k]))
             reachable.push_back(aimed[k]);
     }
     return reachable;
