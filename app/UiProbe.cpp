@@ -360,9 +360,16 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
         if (c.named != nullptr) {
             // The object's path finds the object itself, so the same path finds it again.
             c.namedFoundByItsPath = c.named == &go || NamedByPathOf(*c.named) == c.named;
-            std::vector<const engine::ui::CanvasGroup*> named;
-            for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, named);
-            c.namedGroups = Keep(named);
+            if (c.named == &go) {
+                // Its groups are the walk's and those above where the walk began.
+                c.namedGroups = Keep(chain_);
+                groups_.insert(groups_.end(), aboveWalkGroups_.begin(), aboveWalkGroups_.end());
+                c.namedGroups.end = groups_.size();
+            } else {
+                std::vector<const engine::ui::CanvasGroup*> named;
+                for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, named);
+                c.namedGroups = Keep(named);
+            }
             c.rect = engine::detail::ComponentCast<engine::ui::RectTransform>(c.named->transform());
             const auto* canvas = c.named->GetComponentInParent<engine::ui::Canvas>();
             c.rootCanvas = canvas ? canvas->rootCanvas() : nullptr;
@@ -390,6 +397,9 @@ void PressableWidgets::Refresh() {
         GameObject* top = canvases[i]->gameObject();
         walkedPath_.clear();
         aboveWalkLeads_ = PathLeadsTo(top->parent());
+        aboveWalkGroups_.clear();
+        for (const GameObject* g = top->parent(); g != nullptr; g = g->parent())
+            AddGroupsOf(*g, aboveWalkGroups_);
         Walk(*top, on);
     }
     listed_ = true;

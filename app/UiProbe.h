@@ -131,6 +131,7 @@ class PressableWidgets {
     };
     std::vector<OnPath> walkedPath_;
     bool aboveWalkLeads_ = true;
+    std::vector<const engine::ui::CanvasGroup*> aboveWalkGroups_;  // on the objects above where it began
     // The click handler each object's taps reach, found once per tree.
     std::unordered_map<engine::GameObject*, engine::Component*> handlers_;
 };

@@ -222,3 +222,35 @@ TEST_F(UiProbeTest, KeptWidgetsFollowTheScreenAsThePathWalkDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fade on an object above a canvas hides the canvas's widgets from the monkey as from a scripted press.
+TEST(UiProbeAboveCanvas, AFadeAboveTheCanvasHidesItsWidgets) {
+    GameObject* holder = GameObject::Create<engine::ui::RectTransform>("Holder");
+    auto* group = holder->AddComponent<engine::ui::CanvasGroup>();
+    GameObject* canvas = GameObject::Create<engine::ui::RectTransform>("Canvas", holder->transform());
+    canvas->AddComponent<engine::ui::Canvas>();
+    int clicks = 0;
+    ButtonOn(Box("Go", canvas->transform(), {0.4f, 0.4f}, {0.6f, 0.6f}), &clicks);
+    engine::Runtime::Step(1.0 / 60.0);
+    app::PressableWidgets widgets([](const GameObject&) { return false; });
+    const auto kept = [&widgets] {
+        std::vector<std::string> paths;
+        for (const app::PressableWidgets::Reachable& r : widgets.Now())
+            paths.push_back(app::PathOf(*r.object));
+        return paths;
+    };
+    const std::vector<std::string> shown{"Holder/Canvas/Go"};
+    EXPECT_EQ(kept(), shown);
+    EXPECT_EQ(app::PressablePaths(), shown);
+    group->alpha = 0.0f;
+    EXPECT_EQ(kept(), std::vector<std::string>{});
+    EXPECT_EQ(app::PressablePaths(), std::vector<std::string>{});
+    group->alpha = 1.0f;
+    EXPECT_EQ(kept(), shown);
+    engine::Destroy(holder);
+    engine::Runtime::Step(1.0 / 60.0);
+}
+
+}  // namespace
