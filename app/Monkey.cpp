@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,11 +79,17 @@ void Monkey::Act(int64_t frame) {
     if (roll < 0.6) {
         const std::vector<PressableWidgets::Reachable> widgets = widgets_->Now();
         if (!widgets.empty()) {
-            const std::string path = PathOf(
-                *widgets[std::uniform_int_distribution<std::size_t>(0, widgets.size() - 1)(random_)].object);
-            if (const PressAim aim = AimAt(path); aim.point) {
+            const PressableWidgets::Reachable& chosen =
+                widgets[std::uniform_int_distribution<std::size_t>(0, widgets.size() - 1)(random_)];
+            // The listing aimed at it as a press of its path does, just now: its centre is where the press
+            // goes. Only a widget whose path finds another object is aimed at by the path.
+            const std::string path =
+                verbose_ || !chosen.foundByItsPath ? PathOf(*chosen.object) : std::string();
+            const std::optional<engine::Vector2> point =
+                chosen.foundByItsPath ? std::optional<engine::Vector2>(chosen.centre) : AimAt(path).point;
+            if (point) {
                 if (verbose_) std::printf("monkey: frame %lld: press %s\n", f, path.c_str());
-                point_ = *aim.point;
+                point_ = *point;
                 ScriptedTouch::Down(point_);
                 holding_ = Holding::Touch;
                 return;

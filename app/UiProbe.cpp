@@ -60,7 +60,9 @@ std::string ChildNames(const GameObject& go) {
 // The first enabled click handler on the object or above it, as the event system picks it.
 engine::Component* ClickHandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
-        if (!go->activeInHierarchy()) continue;
+        // Most objects on the way take no tap: their components are not listed.
+        if (!go->activeInHierarchy() || go->GetComponent<engine::ui::IPointerClickHandler>() == nullptr)
+            continue;
         for (engine::Component* c : go->GetAllComponents()) {
             if (engine::detail::ComponentCast<engine::ui::IPointerClickHandler>(c) != nullptr &&
                 c->isActiveAndEnabled())
@@ -274,23 +276,33 @@ void AddGroupsOf(const GameObject& go, std::vector<const engine::ui::CanvasGroup
     for (const engine::ui::CanvasGroup* g : go.GetComponents<engine::ui::CanvasGroup>()) groups.push_back(g);
 }
 
+// A look-up that has found the object's parent (or starts at the top) goes on to the object itself: its
+// name is not empty and holds no slash, and no earlier root or sibling has the same name.
+bool NameLeadsTo(const GameObject& go) {
+    const std::string& name = go.name();
+    if (name.empty() || name.find('/') != std::string::npos) return false;
+    const GameObject* parent = go.parent();
+    if (parent == nullptr) return engine::ui::EventSystem::FindByPath(name) == &go;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const GameObject* sibling = parent->GetChild(i);
+        if (sibling == &go) break;
+        if (sibling->name() == name) return false;
+    }
+    return true;
+}
+
+// Every name from the top down to the object leads to it.
+bool PathLeadsTo(const GameObject* object) {
+    for (const GameObject* go = object; go != nullptr; go = go->parent()) {
+        if (!NameLeadsTo(*go)) return false;
+    }
+    return true;
+}
+
 // The object a look-up of the object's own path finds: itself, unless a name is empty or holds a slash, or
 // an earlier root or sibling has the same name; then the path is looked up as a script would.
 GameObject* NamedByPathOf(GameObject& object) {
-    for (GameObject* go = &object; go != nullptr; go = go->parent()) {
-        const std::string& name = go->name();
-        if (name.empty() || name.find('/') != std::string::npos) return LookAt(PathOf(object)).object;
-        if (GameObject* parent = go->parent()) {
-            for (int i = 0; i < parent->childCount(); ++i) {
-                const GameObject* sibling = parent->GetChild(i);
-                if (sibling == go) break;
-                if (sibling->name() == name) return LookAt(PathOf(object)).object;
-            }
-        } else if (engine::ui::EventSystem::FindByPath(name) != go) {
-            return LookAt(PathOf(object)).object;
-        }
-    }
-    return &object;
+    return PathLeadsTo(&object) ? &object : LookAt(PathOf(object)).object;
 }
 
 // The object, or something above it, is shrunk to nothing (scale 0): it is on no pixel.
@@ -322,19 +334,42 @@ bool PressableWidgets::AnyFadedOut(Groups groups) const {
     return false;
 }
 
+bool PressableWidgets::PathLeadsToWalked() {
+    // Each name on the way is asked once a walk: the widgets of a screen share most of their path.
+    std::size_t known = walkedPath_.size();
+    while (known > 0 && walkedPath_[known - 1].leads < 0) --known;
+    bool leads = known > 0 ? walkedPath_[known - 1].leads == 1 : aboveWalkLeads_;
+    for (std::size_t i = known; i < walkedPath_.size(); ++i) {
+        leads = leads && NameLeadsTo(*walkedPath_[i].object);
+        walkedPath_[i].leads = leads ? 1 : 0;
+    }
+    return leads;
+}
+
 void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     // Inactive branches stay out until the tree changes; faded ones are only hidden, so they are kept.
     if (!go.activeInHierarchy()) return;
     const std::size_t above = chain_.size();
     AddGroupsOf(go, chain_);
+    walkedPath_.push_back({&go, -1});
     if (apart_(go)) {
         into.apart.push_back({&go, Keep(chain_)});
     } else if (const auto* s = go.GetComponent<engine::ui::Selectable>()) {
-        Candidate c{{&go, Keep(chain_)}, s, NamedByPathOf(go), {}, nullptr, nullptr};
+        GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
+        Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
         if (c.named != nullptr) {
-            std::vector<const engine::ui::CanvasGroup*> named;
-            for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, named);
-            c.namedGroups = Keep(named);
+            // The object's path finds the object itself, so the same path finds it again.
+            c.namedFoundByItsPath = c.named == &go || NamedByPathOf(*c.named) == c.named;
+            if (c.named == &go) {
+                // Its groups are the walk's and those above where the walk began.
+                c.namedGroups = Keep(chain_);
+                groups_.insert(groups_.end(), aboveWalkGroups_.begin(), aboveWalkGroups_.end());
+                c.namedGroups.end = groups_.size();
+            } else {
+                std::vector<const engine::ui::CanvasGroup*> named;
+                for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, named);
+                c.namedGroups = Keep(named);
+            }
             c.rect = engine::detail::ComponentCast<engine::ui::RectTransform>(c.named->transform());
             const auto* canvas = c.named->GetComponentInParent<engine::ui::Canvas>();
             c.rootCanvas = canvas ? canvas->rootCanvas() : nullptr;
@@ -342,6 +377,7 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
         into.candidates.push_back(c);
     }
     for (int i = 0; i < go.childCount(); ++i) Walk(*go.GetChild(i), into);
+    walkedPath_.pop_back();
     chain_.resize(above);
 }
 
@@ -358,7 +394,13 @@ void PressableWidgets::Refresh() {
         on.canvas = canvases[i];
         on.candidates.clear();
         on.apart.clear();
-        Walk(*canvases[i]->gameObject(), on);
+        GameObject* top = canvases[i]->gameObject();
+        walkedPath_.clear();
+        aboveWalkLeads_ = PathLeadsTo(top->parent());
+        aboveWalkGroups_.clear();
+        for (const GameObject* g = top->parent(); g != nullptr; g = g->parent())
+            AddGroupsOf(*g, aboveWalkGroups_);
+        Walk(*top, on);
     }
     listed_ = true;
     version_ = engine::ObjectStore::HierarchyVersion();
@@ -397,12 +439,13 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
                 continue;
             engine::Component* handler = HandlerOf(c.named);
             if (handler == nullptr) continue;
+            // Mostly the handler is the widget's own selectable, asked just above.
             if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
-                s && !s->IsInteractable())
+                s && s != c.selectable && !s->IsInteractable())
                 continue;
             const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*c.rect).center();
             if (!OnScreen(centre)) continue;
-            aimed.push_back({c.named, centre});
+            aimed.push_back({c.named, centre, c.namedFoundByItsPath});
             handlers.push_back(handler);
         }
     }
@@ -412,7 +455,9 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     const std::vector<engine::ui::Graphic*> hits = engine::ui::RaycastEach(centres);
     std::vector<Reachable> reachable;
     for (std::size_t k = 0; k < aimed.size(); ++k) {
-        if (hits[k] != nullptr && HandlerOf(hits[k]->gameObject()) == handlers[k])
+        // Mostly the widget's own picture is hit, and then its own handler takes the tap.
+        if (hits[k] != nullptr &&
+            (hits[k]->gameObject() == aimed[k].object || HandlerOf(hits[k]->gameObject()) == handlers[k]))
             reachable.push_back(aimed[k]);
     }
     return reachable;

@@ -66,6 +66,9 @@ class PressableWidgets {
     struct Reachable {
         engine::GameObject* object;  // the object its path names
         engine::Vector2 centre;
+        // A look-up of the object's own path finds it again (no name on the way is empty or holds a slash,
+        // and no earlier sibling shares one): AimAt of its path then aims at the centre, as found here.
+        bool foundByItsPath;
     };
     // The same widgets PressablePaths lists (each one's path is PathOf(object)), in its order, those for
     // which apart holds left out. Brings every layout up to date first.
@@ -91,7 +94,8 @@ class PressableWidgets {
         // The object a look-up of its path finds (a sibling of the same name before it wins), null when
         // none; what a press of the path aims at.
         engine::GameObject* named;
-        Groups namedGroups;  // on it and above it, to the top
+        bool namedFoundByItsPath;  // a look-up of named's own path finds named
+        Groups namedGroups;        // on it and above it, to the top
         const engine::ui::RectTransform* rect;
         const engine::ui::Canvas* rootCanvas;
     };
@@ -103,6 +107,8 @@ class PressableWidgets {
     // Lists the objects again when the tree changed since the last look.
     void Refresh();
     void Walk(engine::GameObject& go, OnCanvas& into);
+    // Whether a look-up of the path of the object being walked finds it.
+    bool PathLeadsToWalked();
     Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
     bool AnyFadedOut(Groups groups) const;
     const OnCanvas* ListedOn(const engine::ui::Canvas* canvas) const;
@@ -117,6 +123,15 @@ class PressableWidgets {
     std::vector<OnCanvas> canvases_;
     std::vector<const engine::ui::CanvasGroup*> groups_;
     std::vector<const engine::ui::CanvasGroup*> chain_;  // the groups above the object being walked
+    // The objects from where the walk began down to the one being walked, and whether a look-up of each
+    // one's path finds it (-1: not asked yet); and whether one of the path above where it began does.
+    struct OnPath {
+        engine::GameObject* object;
+        signed char leads;
+    };
+    std::vector<OnPath> walkedPath_;
+    bool aboveWalkLeads_ = true;
+    std::vector<const engine::ui::CanvasGroup*> aboveWalkGroups_;  // on the objects above where it began
     // The click handler each object's taps reach, found once per tree.
     std::unordered_map<engine::GameObject*, engine::Component*> handlers_;
 };

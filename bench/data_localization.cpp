@@ -19,7 +19,8 @@ static void BM_LoadEightLanguageLocalization(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEightLanguageLocalization)->Unit(benchmark::kMillisecond);
 
-// A language change refills every table's dictionary before the texts on screen refresh.
+// A language change points every table at that language's texts (read the first time, then kept) before
+// the texts on screen refresh.
 static void BM_SwitchLanguage(benchmark::State& state) {
     Localizator::EnsureParsed();
     bool russian = false;

@@ -67,6 +67,7 @@ void LocalizationTable::OnData(const Kestrova::Helpers::Utils::Grid& grid) {
         return;
     }
     table = std::move(rows);
+    columnTexts.clear();
 }
 
 void LocalizationTable::FillDictionaryOnReady(bool withFetching) {
@@ -78,17 +79,26 @@ void LocalizationTable::FillDictionary() {
     if (table.empty()) return;
     const HeaderLanguages header = ReadHeader(table.front(), Localizator::Language());
     if (header.languages.empty()) return;
-    std::unordered_map<std::string, std::string> texts;
-    texts.reserve(table.size());
-    for (std::size_t r = 1; r < table.size(); ++r) {
-        const LocalizationRow& row = table[r];
-        if (header.column >= row.Values.size()) continue;
-        const std::string& text = row.Values[header.column];
-        if (engine::IsBlank(text)) continue;
-        texts.emplace(row.Key, text);  // the first of repeated keys wins
+    // A language switch comes back to languages already read: their texts are kept, as long as the rows
+    // are the ones they were read from.
+    if (columnTextsRows != table.data() || columnTextsRowCount != table.size()) columnTexts.clear();
+    columnTextsRows = table.data();
+    columnTextsRowCount = table.size();
+    std::shared_ptr<const Texts>& kept = columnTexts[header.column];
+    if (!kept) {
+        auto texts = std::make_shared<Texts>();
+        texts->reserve(table.size());
+        for (std::size_t r = 1; r < table.size(); ++r) {
+            const LocalizationRow& row = table[r];
+            if (header.column >= row.Values.size()) continue;
+            const std::string& text = row.Values[header.column];
+            if (engine::IsBlank(text)) continue;
+            texts->emplace(row.Key, text);  // the first of repeated keys wins
+        }
+        kept = std::move(texts);
     }
     availableLanguages = header.languages;
-    dictionary = std::move(texts);
+    dictionary = kept;
 }
 
 std::string LocalizationTable::operator[](std::string_view key) const {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +21,8 @@ class LocalizationTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
     LocalizationTable();
     ~LocalizationTable() override;
 
-    std::vector<LocalizationRow> table;  // row 0 is the header
+    // Row 0 is the header. Replaced through OnData (or FromText), which forgets the texts kept per language.
+    std::vector<LocalizationRow> table;
 
     const std::string& TableName() const { return name; }
     const std::vector<SystemLanguage>& AvailableLanguages() const { return availableLanguages; }
@@ -40,7 +41,8 @@ class LocalizationTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
     // A language name (any letter case) or one of the short codes; false with Unknown otherwise.
     static bool TryGetLanguage(std::string_view text, SystemLanguage& language);
 
-    // Rebuilds the dictionary for the current language from the rows.
+    // Points the dictionary at the current language's texts: read from the rows the first time a language is
+    // asked for, then kept until the rows change.
     void FillDictionary();
     void FillDictionaryOnReady(bool withFetching);
 
@@ -50,7 +52,13 @@ class LocalizationTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
     static std::unique_ptr<LocalizationTable> FromText(const std::string& tableName, const std::string& text);
 
   private:
-    std::optional<std::unordered_map<std::string, std::string>> dictionary;
+    using Texts = std::unordered_map<std::string, std::string>;
+
+    std::shared_ptr<const Texts> dictionary;
+    // The texts of each language column read so far, for the rows they were read from.
+    std::map<std::size_t, std::shared_ptr<const Texts>> columnTexts;
+    const LocalizationRow* columnTextsRows = nullptr;
+    std::size_t columnTextsRowCount = 0;
     std::vector<SystemLanguage> availableLanguages;
     bool initialized = false;
 };

@@ -132,8 +132,13 @@ TEST_F(UiProbeTest, KeptWidgetsFollowTheScreenAsThePathWalkDoes) {
     app::PressableWidgets widgets(leaves);
     const auto kept = [&widgets] {
         std::vector<std::string> paths;
-        for (const app::PressableWidgets::Reachable& r : widgets.Now())
+        for (const app::PressableWidgets::Reachable& r : widgets.Now()) {
             paths.push_back(app::PathOf(*r.object));
+            // The monkey presses the centre found here: a press of the path aims at the same point.
+            const app::PressAim aim = app::AimAt(paths.back());
+            EXPECT_TRUE(r.foundByItsPath) << paths.back();
+            EXPECT_TRUE(aim.point && *aim.point == r.centre) << paths.back() << ": " << aim.why;
+        }
         return paths;
     };
     const auto walked = [] {
@@ -187,6 +192,16 @@ TEST_F(UiProbeTest, KeptWidgetsFollowTheScreenAsThePathWalkDoes) {
              engine::DestroyImmediate(twin);
          },
          {"Canvas/Back", "Canvas/Ok", "Canvas/Faded/Inner"}},
+        {"two panels of one name and a name with a slash come",
+         [&] {
+             GameObject* first = Box("Panel", root->transform(), {0.3f, 0.5f}, {0.4f, 0.6f});
+             ButtonOn(Box("X", first->transform(), {0, 0}, {1, 1}), &okClicks);
+             GameObject* second = Box("Panel", root->transform(), {0.6f, 0.55f}, {0.7f, 0.65f});
+             ButtonOn(Box("X", second->transform(), {0, 0}, {1, 1}), &okClicks);
+             ButtonOn(Box("A/B", root->transform(), {0.1f, 0.5f}, {0.2f, 0.6f}), &okClicks);
+         },
+         // The second panel's X is named by the path of the first's, and a slashed name by no path.
+         {"Canvas/Back", "Canvas/Ok", "Canvas/Faded/Inner", "Canvas/Panel/X", "Canvas/Panel/X"}},
     };
     for (const auto& step : steps) {
         step.make();
@@ -204,6 +219,38 @@ TEST_F(UiProbeTest, KeptWidgetsFollowTheScreenAsThePathWalkDoes) {
     EXPECT_FALSE(widgets.OnApart(centreOf(ok)));
     group->alpha = 0.0f;
     EXPECT_FALSE(widgets.OnApart(centreOf(exit)));
+}
+
+}  // namespace
+
+namespace {
+
+// A fade on an object above a canvas hides the canvas's widgets from the monkey as from a scripted press.
+TEST(UiProbeAboveCanvas, AFadeAboveTheCanvasHidesItsWidgets) {
+    GameObject* holder = GameObject::Create<engine::ui::RectTransform>("Holder");
+    auto* group = holder->AddComponent<engine::ui::CanvasGroup>();
+    GameObject* canvas = GameObject::Create<engine::ui::RectTransform>("Canvas", holder->transform());
+    canvas->AddComponent<engine::ui::Canvas>();
+    int clicks = 0;
+    ButtonOn(Box("Go", canvas->transform(), {0.4f, 0.4f}, {0.6f, 0.6f}), &clicks);
+    engine::Runtime::Step(1.0 / 60.0);
+    app::PressableWidgets widgets([](const GameObject&) { return false; });
+    const auto kept = [&widgets] {
+        std::vector<std::string> paths;
+        for (const app::PressableWidgets::Reachable& r : widgets.Now())
+            paths.push_back(app::PathOf(*r.object));
+        return paths;
+    };
+    const std::vector<std::string> shown{"Holder/Canvas/Go"};
+    EXPECT_EQ(kept(), shown);
+    EXPECT_EQ(app::PressablePaths(), shown);
+    group->alpha = 0.0f;
+    EXPECT_EQ(kept(), std::vector<std::string>{});
+    EXPECT_EQ(app::PressablePaths(), std::vector<std::string>{});
+    group->alpha = 1.0f;
+    EXPECT_EQ(kept(), shown);
+    engine::Destroy(holder);
+    engine::Runtime::Step(1.0 / 60.0);
 }
 
 }  // namespace

@@ -58,6 +58,36 @@ TEST(LocalizationTable, ChoosesTheColumnOfTheCurrentLanguage) {
     }
 }
 
+TEST(LocalizationTable, LanguageSwitchesBackAndForthAndADownloadShowTheRightTexts) {
+    using Kestrova::Localization::Localizator;
+    LocalizationAssets assets;
+    LocalizationAssets::DeviceLanguage("en_US.UTF-8");
+    auto table = Ready(kHeaderWithStranger);
+    // Each language is read once and kept: coming back to one shows its texts again, not the last one's.
+    const struct {
+        SystemLanguage language;
+        const char* hello;
+    } switches[] = {{SystemLanguage::Russian, "Привет"}, {SystemLanguage::Korean, "안녕"},
+                    {SystemLanguage::Russian, "Привет"}, {SystemLanguage::English, "Hello"},
+                    {SystemLanguage::German, "Hello"},   {SystemLanguage::Korean, "안녕"}};
+    for (const auto& s : switches) {
+        Localizator::SetLanguage(s.language);
+        EXPECT_EQ((*table)["hello"], s.hello) << static_cast<int>(s.language);
+    }
+    // New rows from a download: the texts kept for the earlier rows are forgotten, for every language.
+    table->OnData(std::string("key\tEnglish\tRussian\nhello\tHi\tЗдравствуй\nnew\tNew\tНовый\n"));
+    table->FillDictionaryOnReady(false);
+    EXPECT_EQ((*table)["hello"], "Hi");  // Korean is not in the new header: the first column, English
+    Localizator::SetLanguage(SystemLanguage::Russian);
+    EXPECT_EQ((*table)["hello"], "Здравствуй");
+    EXPECT_EQ((*table)["new"], "Новый");
+    Localizator::SetLanguage(SystemLanguage::English);
+    EXPECT_EQ((*table)["new"], "New");
+    EXPECT_EQ(table->AvailableLanguages(),
+              (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::Russian}));
+    engine::Preferences::DeleteKey("localizatorForceLanguage");
+}
+
 TEST(LocalizationTable, RowsKeepTheFirstOfRepeatedKeysAndDropEmptyOnes) {
     LocalizationAssets assets;
     auto table = Ready(
