@@ -221,6 +221,7 @@ void AnimatorStateMachine::AdvanceClip(LayerRun& run, const AnimatorState& state
     const bool includeStart = run.justEntered;
     run.time += clipDelta;
     run.justEntered = false;
+    if (state.clip.events.empty()) return;  // most clips have none: no event walk to set up
     const double to = run.time;
     ForEachPassedEvent(state.clip, from, to, includeStart,
                        [this](const AnimationEvent& e) { OnClipEvent(e); });

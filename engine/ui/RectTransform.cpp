@@ -42,19 +42,22 @@ Rect RectTransform::rect() const {
     return cachedRect_;
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Rect pr = parentRect();
+Vector2 RectTransform::AnchorReference(const Rect& pr) const {
     return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
             pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
 }
 
 Vector3 RectTransform::localPosition() const {
-    const Vector2 ref = AnchorReference();
+    return LocalPositionIn(parentRect());
+}
+
+Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
+    const Vector2 ref = AnchorReference(parentRect);
     return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
 }
 
 void RectTransform::SetLocalPosition(Vector3 value) {
-    const Vector2 ref = AnchorReference();
+    const Vector2 ref = AnchorReference(parentRect());
     anchoredPosition_ = {value.x - ref.x, value.y - ref.y};
     z_ = value.z;
 }
