@@ -307,8 +307,31 @@ uint64_t Canvas::LayoutHierarchyVersionOf(const Transform& rect) {
     return tree != nullptr ? tree->TreeVersion() : SharedHierarchyVersion();
 }
 
+namespace {
+bool HasLayoutController(const GameObject& go) {
+    return go.GetComponent<LayoutGroup>() != nullptr || go.GetComponent<ContentSizeFitter>() != nullptr;
+}
+
+// Whether a layout group or size fitter (enabled or not) sits on the object or anywhere below it.
+bool HoldsLayoutController(const GameObject& go) {
+    if (HasLayoutController(go)) return true;
+    for (int i = 0; i < go.childCount(); ++i) {
+        if (HoldsLayoutController(*go.GetChild(i))) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void Canvas::NoteActivationChanged(const GameObject& object) {
     if (object.transform() == nullptr) return;
+    // Layouts read an object only through a group on its parent (which lays out the active children) or
+    // the groups and fitters of its own branch. With neither, switching it on or off moves no rect: a
+    // floating number or a pooled effect shown and hidden on a tap lays out nothing.
+    if ((object.parent() == nullptr || !HasLayoutController(*object.parent())) &&
+        !HoldsLayoutController(object)) {
+        ++activationsOutside;
+        return;
+    }
     if (const Canvas* tree = LayoutTreeOf(*object.transform())) {
         ++const_cast<Canvas*>(tree)->activations_;
         ++activationsInTrees;
