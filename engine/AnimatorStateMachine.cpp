@@ -219,8 +219,12 @@ bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
 bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const auto i = static_cast<std::size_t>(c.parameter);
-        const AnimatorParameterType type = controller_->parameters[i].type;
-        const double value = type == AnimatorParameterType::Int ? static_cast<double>(ints_[i]) : floats_[i];
+        // A number compared is an int or a float parameter's; only those two modes read it.
+        const auto value = [this, i] {
+            return controller_->parameters[i].type == AnimatorParameterType::Int
+                       ? static_cast<double>(ints_[i])
+                       : floats_[i];
+        };
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::If:
@@ -230,10 +234,10 @@ bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
                 ok = !bools_[i];
                 break;
             case AnimatorConditionMode::Greater:
-                ok = value > c.threshold;
+                ok = value() > c.threshold;
                 break;
             case AnimatorConditionMode::Less:
-                ok = value < c.threshold;
+                ok = value() < c.threshold;
                 break;
             case AnimatorConditionMode::Equals:
                 ok = ints_[i] == static_cast<int>(std::lround(c.threshold));

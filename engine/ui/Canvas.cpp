@@ -129,10 +129,22 @@ float Canvas::scaleFactor() const {
     if (root != this) return root->scaleFactor();
     const float refW = referenceResolution.x > 0 ? referenceResolution.x : 360.0f;
     const float refH = referenceResolution.y > 0 ? referenceResolution.y : 640.0f;
-    const float logW = std::log2(static_cast<float>(Screen::width()) / refW);
-    const float logH = std::log2(static_cast<float>(Screen::height()) / refH);
     const float match = Mathf::Clamp01(matchWidthOrHeight);
-    return std::exp2(logW + (logH - logW) * match);
+    // Asked by every canvas every frame with the same screen and settings: the last answer is kept.
+    struct Last {
+        int width = -1, height = -1;
+        float refW = 0.0f, refH = 0.0f, match = 0.0f, scale = 1.0f;
+    };
+    static Last last;
+    const int width = Screen::width();
+    const int height = Screen::height();
+    if (width == last.width && height == last.height && refW == last.refW && refH == last.refH &&
+        match == last.match)
+        return last.scale;
+    const float logW = std::log2(static_cast<float>(width) / refW);
+    const float logH = std::log2(static_cast<float>(height) / refH);
+    last = {width, height, refW, refH, match, std::exp2(logW + (logH - logW) * match)};
+    return last.scale;
 }
 
 void Canvas::Refresh() {

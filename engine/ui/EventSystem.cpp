@@ -86,15 +86,16 @@ bool Inside(const RectTransform& rt, const Rect& own, Vector3 local) {
 }
 
 // parentRect is the rect of the object's parent (a zero rect when that is no rect), which each child's place
-// is measured in. A graphic's rect is its object's, so an object whose rect misses the point has no graphic
-// to offer and its components are not looked at.
+// and size are measured in, so the walk works each rect out from its parent's. A graphic's rect is its
+// object's, so an object whose rect misses the point has no graphic to offer and its components are not
+// looked at.
 template <typename Visit>
 bool WalkFrontToBack(const GameObject& go, Vector3 inParent, const Rect& parentRect, Visit& visit) {
     if (!go.activeInHierarchy()) return true;
     const Transform& t = *go.transform();
     const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
     const Vector3 local = CarriedDown(t, rt, parentRect, inParent);
-    const Rect own = rt != nullptr ? rt->rect() : Rect{};
+    const Rect own = rt != nullptr ? rt->RectIn(parentRect) : Rect{};
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
         if (rt != nullptr && !Inside(*rt, own, local)) return true;
     }

@@ -33,13 +33,16 @@ Rect RectTransform::rect() const {
     // anywhere changed and the tree kept its shape.
     const uint64_t hierarchy = ObjectStore::HierarchyVersion();
     if (cachedGeometry_ == geometryVersion && cachedHierarchy_ == hierarchy) return cachedRect_;
-    const Rect pr = parentRect();
-    const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
-    const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    cachedRect_ = Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+    cachedRect_ = RectIn(parentRect());
     cachedGeometry_ = geometryVersion;
     cachedHierarchy_ = hierarchy;
     return cachedRect_;
+}
+
+Rect RectTransform::RectIn(const Rect& pr) const {
+    const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    return Rect{-pivot_.x * w, -pivot_.y * h, w, h};
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& pr) const {

@@ -40,6 +40,8 @@ class RectTransform : public Transform {
 
     // The rectangle in local space, relative to the pivot.
     Rect rect() const;
+    // rect() with the parent's rect given (what parentRect() would give), for walks that have it.
+    Rect RectIn(const Rect& parentRect) const;
     Vector2 size() const { return rect().size(); }
     // Sets the size along one axis (0 = x, 1 = y), keeping the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
