@@ -54,8 +54,8 @@ float SafeDiv(float a, float b) {
 // The point carried from the parent's space into the transform's: one level of InverseTransformPoint, the
 // same arithmetic, with the turn and the scale left out where there are none (most of the UI), which gives
 // the same point but perhaps for the sign of a zero, and no containment test tells those apart.
-Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
-    const Vector3 moved = inParent - t.localPosition();
+// The turn and the scale of the step, once the transform's place is taken off.
+Vector3 CarriedFrom(const Transform& t, Vector3 moved) {
     const Quaternion q = t.localRotation();
     const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
     const Vector3 v = turned ? Quaternion::Inverse(q) * moved : moved;
@@ -64,16 +64,14 @@ Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
     return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
 }
 
+Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
+    return CarriedFrom(t, inParent - t.localPosition());
+}
+
 // CarriedDown for a walk that knows the parent's rect: a rect's place in its parent is read from that
 // rect rather than looked up again (the same numbers localPosition gives).
 Vector3 CarriedDown(const Transform& t, const RectTransform* rt, const Rect& parentRect, Vector3 inParent) {
-    const Vector3 moved = inParent - (rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition());
-    const Quaternion q = t.localRotation();
-    const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
-    const Vector3 v = turned ? Quaternion::Inverse(q) * moved : moved;
-    const Vector3 scale = t.localScale();
-    if (scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f) return v;
-    return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
+    return CarriedFrom(t, inParent - (rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition()));
 }
 
 // Whether the rect (its own rect read already) holds the point, given in the rect's own space (the tap
