@@ -18,12 +18,14 @@ constexpr int kMaxTransitionsPerStep = 64;
 }  // namespace
 
 void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorController> controller) {
-    ++generation_;
+    static uint64_t generations = 0;
+    generation_ = ++generations;
     controller_ = std::move(controller);
     floats_.clear();
     ints_.clear();
     bools_.clear();
     layers_.clear();
+    leaving_.clear();
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters) {
         floats_.push_back(p.defaultFloat);
@@ -35,6 +37,16 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
         run.state = layer.defaultState;
         run.weight = layer.defaultWeight;
         layers_.push_back(run);
+        // A transition from any state leaves every state but its own target (unless it may return to it).
+        std::vector<std::vector<int>>& byState = leaving_.emplace_back(layer.states.size());
+        for (std::size_t i = 0; i < layer.transitions.size(); ++i) {
+            const AnimatorTransition& t = layer.transitions[i];
+            for (std::size_t state = 0; state < byState.size(); ++state) {
+                const int s = static_cast<int>(state);
+                if (t.from >= 0 ? t.from == s : (t.to != s || t.canTransitionToSelf))
+                    byState[state].push_back(static_cast<int>(i));
+            }
+        }
     }
 }
 
@@ -103,6 +115,34 @@ bool AnimatorStateMachine::HasParameter(std::string_view name) const {
     return controller_ && controller_->FindParameter(name) >= 0;
 }
 
+int AnimatorStateMachine::Find(AnimatorParameterId& id) const {
+    if (id.generation_ != generation_) {
+        id.index_ = controller_ ? controller_->FindParameter(id.name_) : -1;
+        id.generation_ = generation_;
+    }
+    return id.index_;
+}
+
+int AnimatorStateMachine::Parameter(AnimatorParameterId& id, AnimatorParameterType type) const {
+    if (Find(id) < 0 || controller_->parameters[static_cast<std::size_t>(id.index_)].type != type) return -1;
+    return id.index_;
+}
+
+void AnimatorStateMachine::SetFloat(AnimatorParameterId& id, float value) {
+    const int i = Parameter(id, AnimatorParameterType::Float);
+    if (i < 0) return SetFloat(id.name(), value);  // warns as by name
+    floats_[static_cast<std::size_t>(i)] = value;
+}
+
+float AnimatorStateMachine::GetFloat(AnimatorParameterId& id) {
+    const int i = Parameter(id, AnimatorParameterType::Float);
+    return i >= 0 ? floats_[static_cast<std::size_t>(i)] : GetFloat(id.name());
+}
+
+bool AnimatorStateMachine::HasParameter(AnimatorParameterId& id) const {
+    return Find(id) >= 0;
+}
+
 int AnimatorStateMachine::layerCount() const {
     return static_cast<int>(layers_.size());
 }
@@ -163,7 +203,7 @@ bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
     }
     FinishLeaving(layer);
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
-    const unsigned generation = generation_;
+    const uint64_t generation = generation_;
     if (!run.pendingEnter) OnStateLeft(layer, run.state);
     if (generation != generation_) return true;
     LayerRun& again = layers_[static_cast<std::size_t>(layer)];
@@ -179,8 +219,12 @@ bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
 bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const auto i = static_cast<std::size_t>(c.parameter);
-        const AnimatorParameterType type = controller_->parameters[i].type;
-        const double value = type == AnimatorParameterType::Int ? static_cast<double>(ints_[i]) : floats_[i];
+        // A number compared is an int or a float parameter's; only those two modes read it.
+        const auto value = [this, i] {
+            return controller_->parameters[i].type == AnimatorParameterType::Int
+                       ? static_cast<double>(ints_[i])
+                       : floats_[i];
+        };
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::If:
@@ -190,10 +234,10 @@ bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
                 ok = !bools_[i];
                 break;
             case AnimatorConditionMode::Greater:
-                ok = value > c.threshold;
+                ok = value() > c.threshold;
                 break;
             case AnimatorConditionMode::Less:
-                ok = value < c.threshold;
+                ok = value() < c.threshold;
                 break;
             case AnimatorConditionMode::Equals:
                 ok = ints_[i] == static_cast<int>(std::lround(c.threshold));
@@ -221,6 +265,7 @@ void AnimatorStateMachine::AdvanceClip(LayerRun& run, const AnimatorState& state
     const bool includeStart = run.justEntered;
     run.time += clipDelta;
     run.justEntered = false;
+    if (state.clip.events.empty()) return;  // most clips have none: no event walk to set up
     const double to = run.time;
     ForEachPassedEvent(state.clip, from, to, includeStart,
                        [this](const AnimationEvent& e) { OnClipEvent(e); });
@@ -231,7 +276,7 @@ void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& 
         const auto i = static_cast<std::size_t>(c.parameter);
         if (controller_->parameters[i].type == AnimatorParameterType::Trigger) bools_[i] = false;
     }
-    const unsigned generation = generation_;
+    const uint64_t generation = generation_;
     FinishLeaving(layerIndex);
     if (generation != generation_) return;
     LayerRun& run = layers_[static_cast<std::size_t>(layerIndex)];
@@ -249,7 +294,7 @@ void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& 
     OnStateEntered(layerIndex, t.to);
 }
 
-void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, unsigned generation) {
+void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, uint64_t generation) {
     const AnimatorLayer& layer = controller_->layers[static_cast<std::size_t>(layerIndex)];
     auto run = [this, layerIndex]() -> LayerRun& { return layers_[static_cast<std::size_t>(layerIndex)]; };
 
@@ -275,9 +320,9 @@ void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, unsigned gene
         const AnimatorTransition* best = nullptr;
         double bestOffset = std::numeric_limits<double>::infinity();
         if (taken < kMaxTransitionsPerStep) {
-            for (const AnimatorTransition& t : layer.transitions) {
-                if (t.from >= 0 && t.from != run().state) continue;
-                if (t.from < 0 && t.to == run().state && !t.canTransitionToSelf) continue;
+            for (const int leaving :
+                 leaving_[static_cast<std::size_t>(layerIndex)][static_cast<std::size_t>(run().state)]) {
+                const AnimatorTransition& t = layer.transitions[static_cast<std::size_t>(leaving)];
                 if (!ConditionsHold(t)) continue;
                 double offset = 0.0;
                 if (t.hasExitTime) {
@@ -312,7 +357,7 @@ void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, unsigned gene
 void AnimatorStateMachine::Advance(float dt) {
     if (!controller_) return;
     const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
-    const unsigned generation = generation_;
+    const uint64_t generation = generation_;
     for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
         AdvanceLayer(i, step, generation);
         if (generation != generation_) return;

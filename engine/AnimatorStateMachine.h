@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,20 @@ struct AnimatorStateInfo {
     float normalizedTime = 0.0f;  // loops counted: 2.5 is half-way through the third loop
     bool loop = false;
     [[nodiscard]] bool IsName(std::string_view stateName) const { return name == stateName; }
+};
+
+// A parameter named once and found by its number after that, for code that reads or sets the same parameter
+// every frame. It is looked up again whenever it meets another machine or another controller.
+class AnimatorParameterId {
+  public:
+    explicit constexpr AnimatorParameterId(std::string_view name) : name_(name) {}
+    [[nodiscard]] std::string_view name() const { return name_; }
+
+  private:
+    friend class AnimatorStateMachine;
+    std::string_view name_;
+    uint64_t generation_ = 0;  // the controller setting it was found in (0: none yet)
+    int index_ = -1;
 };
 
 // Runs an AnimatorController over plain data: parameters, one state per layer, transitions, clip events.
@@ -45,6 +60,10 @@ class AnimatorStateMachine {
     [[nodiscard]] int GetInteger(std::string_view name);
     [[nodiscard]] bool GetBool(std::string_view name);
     [[nodiscard]] bool HasParameter(std::string_view name) const;
+    // The same through an id: by number once found, with the same warnings for an unknown name.
+    void SetFloat(AnimatorParameterId& id, float value);
+    [[nodiscard]] float GetFloat(AnimatorParameterId& id);
+    [[nodiscard]] bool HasParameter(AnimatorParameterId& id) const;
 
     [[nodiscard]] int layerCount() const;
     [[nodiscard]] int GetLayerIndex(std::string_view layerName) const;  // -1 when absent
@@ -82,9 +101,12 @@ class AnimatorStateMachine {
     };
 
     int Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b);
+    // The id's parameter (found again for a new controller), or -1; of that type, or -1.
+    int Find(AnimatorParameterId& id) const;
+    int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const;
     void Warn(std::string_view name, const char* what);
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const;
-    void AdvanceLayer(int layerIndex, double dt, unsigned generation);
+    void AdvanceLayer(int layerIndex, double dt, uint64_t generation);
     void AdvanceClip(LayerRun& run, const AnimatorState& state, double clipDelta);
     void Transition(int layerIndex, const AnimatorTransition& t);
     void FinishLeaving(int layerIndex);
@@ -95,8 +117,12 @@ class AnimatorStateMachine {
     std::vector<int> ints_;
     std::vector<bool> bools_;
     std::vector<LayerRun> layers_;
+    // For each layer and state, the transitions that may leave it, in the controller's order.
+    std::vector<std::vector<std::vector<int>>> leaving_;
     std::set<std::string, std::less<>> warned_;
-    unsigned generation_ = 0;  // bumped when the controller changes, so a hook that swaps it stops the walk
+    // Set anew (unique over every machine) when the controller changes, so a hook that swaps it stops the
+    // walk and a parameter id found for the old one is looked up again.
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

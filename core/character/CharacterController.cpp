@@ -133,9 +133,11 @@ void CharacterController::CustomeUpdate() {
     } else {
         activity = 1.0f;
     }
-    SetFloat("activity", activity);
-    SetFloat("Click", clickActivity);
-    SetFloat("ClickVariation", clickVariation);
+    if (engine::Animator* a = animator.get()) {
+        a->SetFloat(activityId_, activity);
+        a->SetFloat(clickId_, clickActivity);
+        a->SetFloat(variationId_, clickVariation);
+    }
     if (activity > kPhoneHideActivity) SetPhoneVisible(false);
     LayerBlendStep();
 }

@@ -117,4 +117,6 @@ class CharacterController : public engine::Component {
     engine::Tween clickActivityTweener;
     engine::Tween clickVariationTweener;
     Character* subscribedCharacter_ = nullptr;
+    // The parameters set every frame, found by name once.
+    engine::AnimatorParameterId activityId_{"activity"}, clickId_{"Click"}, variationId_{"ClickVariation"};
 };

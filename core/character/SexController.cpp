@@ -312,10 +312,10 @@ void FaceChanger::ChangeFace(int id) {
 void StreamerFigureView::LateUpdate() {
     if (!animator || !body) return;
     engine::Animator& a = *animator;
-    const float activity = a.HasParameter("activity") ? a.GetFloat("activity") : 0.0f;
-    const float click = a.HasParameter("Click") ? a.GetFloat("Click") : 0.0f;
+    const float activity = a.HasParameter(activityId_) ? a.GetFloat(activityId_) : 0.0f;
+    const float click = a.HasParameter(clickId_) ? a.GetFloat(clickId_) : 0.0f;
     const engine::AnimatorStateInfo state = a.GetCurrentStateInfo(0);
-    const bool boring = a.HasParameter("IsBoring") && state.name.rfind("Boring", 0) == 0;
+    const bool boring = a.HasParameter(boringId_) && state.name.rfind("Boring", 0) == 0;
     const bool angry = state.IsName("Angry");
     // Leaning towards the desk with activity, a nod per click, slumped while bored, shaking when angry.
     float lean = -8.0f - 18.0f * activity - 10.0f * click;

@@ -170,4 +170,6 @@ class StreamerFigureView : public engine::Component {
     bool hasPose_ = false;
     // Each face part's picture, found once rather than looked up by type every frame.
     std::array<engine::Ref<engine::Renderer>, 3> facePictures_{};
+    // The parameters read every frame, found by name once.
+    engine::AnimatorParameterId activityId_{"activity"}, clickId_{"Click"}, boringId_{"IsBoring"};
 };

@@ -156,6 +156,8 @@ class ChatController : public BaseController {
                    startPosition, emoji, streamerAnimator, stateMessageCount)
 
   private:
+    // The streamer's activity, read every frame: found by name once.
+    engine::AnimatorParameterId activityId_{"activity"};
     void InitElements();
     void ShowBufferedMessages();
     void DrawMessageFast(int index);

@@ -129,10 +129,22 @@ float Canvas::scaleFactor() const {
     if (root != this) return root->scaleFactor();
     const float refW = referenceResolution.x > 0 ? referenceResolution.x : 360.0f;
     const float refH = referenceResolution.y > 0 ? referenceResolution.y : 640.0f;
-    const float logW = std::log2(static_cast<float>(Screen::width()) / refW);
-    const float logH = std::log2(static_cast<float>(Screen::height()) / refH);
     const float match = Mathf::Clamp01(matchWidthOrHeight);
-    return std::exp2(logW + (logH - logW) * match);
+    // Asked by every canvas every frame with the same screen and settings: the last answer is kept.
+    struct Last {
+        int width = -1, height = -1;
+        float refW = 0.0f, refH = 0.0f, match = 0.0f, scale = 1.0f;
+    };
+    static Last last;
+    const int width = Screen::width();
+    const int height = Screen::height();
+    if (width == last.width && height == last.height && refW == last.refW && refH == last.refH &&
+        match == last.match)
+        return last.scale;
+    const float logW = std::log2(static_cast<float>(width) / refW);
+    const float logH = std::log2(static_cast<float>(height) / refH);
+    last = {width, height, refW, refH, match, std::exp2(logW + (logH - logW) * match)};
+    return last.scale;
 }
 
 void Canvas::Refresh() {
@@ -307,8 +319,31 @@ uint64_t Canvas::LayoutHierarchyVersionOf(const Transform& rect) {
     return tree != nullptr ? tree->TreeVersion() : SharedHierarchyVersion();
 }
 
+namespace {
+bool HasLayoutController(const GameObject& go) {
+    return go.GetComponent<LayoutGroup>() != nullptr || go.GetComponent<ContentSizeFitter>() != nullptr;
+}
+
+// Whether a layout group or size fitter (enabled or not) sits on the object or anywhere below it.
+bool HoldsLayoutController(const GameObject& go) {
+    if (HasLayoutController(go)) return true;
+    for (int i = 0; i < go.childCount(); ++i) {
+        if (HoldsLayoutController(*go.GetChild(i))) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void Canvas::NoteActivationChanged(const GameObject& object) {
     if (object.transform() == nullptr) return;
+    // Layouts read an object only through a group on its parent (which lays out the active children) or
+    // the groups and fitters of its own branch. With neither, switching it on or off moves no rect: a
+    // floating number or a pooled effect shown and hidden on a tap lays out nothing.
+    if ((object.parent() == nullptr || !HasLayoutController(*object.parent())) &&
+        !HoldsLayoutController(object)) {
+        ++activationsOutside;
+        return;
+    }
     if (const Canvas* tree = LayoutTreeOf(*object.transform())) {
         ++const_cast<Canvas*>(tree)->activations_;
         ++activationsInTrees;

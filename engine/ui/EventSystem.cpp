@@ -23,14 +23,6 @@ EventSystem*& Current() {
     return current;
 }
 
-// Whether the rect holds the point, given in the rect's own space (the tap carried onto its canvas and down
-// to it). A rect scaled to nothing (a button shrunk away) covers no point; its inverse would be degenerate.
-bool Inside(const RectTransform& rt, Vector3 local) {
-    if (!rt.rect().Contains({local.x, local.y})) return false;
-    const Rect onScreen = EventSystem::ScreenRect(rt);
-    return onScreen.width > 0.0f && onScreen.height > 0.0f;
-}
-
 // Inside for many points of one rect: its rect and whether it covers any pixel are worked out once (the
 // latter only when a point falls in), not once a point.
 class InsideMany {
@@ -62,8 +54,8 @@ float SafeDiv(float a, float b) {
 // The point carried from the parent's space into the transform's: one level of InverseTransformPoint, the
 // same arithmetic, with the turn and the scale left out where there are none (most of the UI), which gives
 // the same point but perhaps for the sign of a zero, and no containment test tells those apart.
-Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
-    const Vector3 moved = inParent - t.localPosition();
+// The turn and the scale of the step, once the transform's place is taken off.
+Vector3 CarriedFrom(const Transform& t, Vector3 moved) {
     const Quaternion q = t.localRotation();
     const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
     const Vector3 v = turned ? Quaternion::Inverse(q) * moved : moved;
@@ -72,23 +64,48 @@ Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
     return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
 }
 
+Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
+    return CarriedFrom(t, inParent - t.localPosition());
+}
+
+// CarriedDown for a walk that knows the parent's rect: a rect's place in its parent is read from that
+// rect rather than looked up again (the same numbers localPosition gives).
+Vector3 CarriedDown(const Transform& t, const RectTransform* rt, const Rect& parentRect, Vector3 inParent) {
+    return CarriedFrom(t, inParent - (rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition()));
+}
+
+// Whether the rect (its own rect read already) holds the point, given in the rect's own space (the tap
+// carried onto its canvas and down to it). A rect scaled to nothing (a button shrunk away) covers no point;
+// its inverse would be degenerate.
+bool Inside(const RectTransform& rt, const Rect& own, Vector3 local) {
+    if (!own.Contains({local.x, local.y})) return false;
+    const Rect onScreen = EventSystem::ScreenRect(rt);
+    return onScreen.width > 0.0f && onScreen.height > 0.0f;
+}
+
+// parentRect is the rect of the object's parent (a zero rect when that is no rect), which each child's place
+// and size are measured in, so the walk works each rect out from its parent's. A graphic's rect is its
+// object's, so an object whose rect misses the point has no graphic to offer and its components are not
+// looked at.
 template <typename Visit>
-bool WalkFrontToBack(const GameObject& go, Vector3 inParent, Visit& visit) {
+bool WalkFrontToBack(const GameObject& go, Vector3 inParent, const Rect& parentRect, Visit& visit) {
     if (!go.activeInHierarchy()) return true;
-    const Vector3 local = CarriedDown(*go.transform(), inParent);
+    const Transform& t = *go.transform();
+    const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
+    const Vector3 local = CarriedDown(t, rt, parentRect, inParent);
+    const Rect own = rt != nullptr ? rt->RectIn(parentRect) : Rect{};
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
-        const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform());
-        if (rt != nullptr && !Inside(*rt, local)) return true;
+        if (rt != nullptr && !Inside(*rt, own, local)) return true;
     }
     for (int i = go.childCount() - 1; i >= 0; --i) {
-        if (!WalkFrontToBack(*go.GetChild(i), local, visit)) return false;
+        if (!WalkFrontToBack(*go.GetChild(i), local, own, visit)) return false;
     }
+    if (rt == nullptr || !own.Contains({local.x, local.y})) return true;
     const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->enabled() || !g->raycastTarget) continue;
-        const RectTransform* rt = g->rectTransform();
-        if (rt == nullptr || !Inside(*rt, local)) continue;
+        if (!Inside(*rt, own, local)) continue;
         if (!CanvasGroup::GroupBlocksRaycasts(go)) continue;
         if (!visit(g)) return false;
     }
@@ -100,8 +117,9 @@ void RaycastFrontToBack(Vector2 screen, Visit&& visit) {
     for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
         const Vector3 world = canvas->ScreenToWorld(screen);
         const Transform* above = canvas->transform()->parent();
+        const RectTransform* rt = canvas->rectTransform();
         if (!WalkFrontToBack(*canvas->gameObject(), above ? above->InverseTransformPoint(world) : world,
-                             visit))
+                             rt != nullptr ? rt->parentRect() : Rect{}, visit))
             return;
     }
 }

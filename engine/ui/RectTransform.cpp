@@ -33,28 +33,34 @@ Rect RectTransform::rect() const {
     // anywhere changed and the tree kept its shape.
     const uint64_t hierarchy = ObjectStore::HierarchyVersion();
     if (cachedGeometry_ == geometryVersion && cachedHierarchy_ == hierarchy) return cachedRect_;
-    const Rect pr = parentRect();
-    const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
-    const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    cachedRect_ = Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+    cachedRect_ = RectIn(parentRect());
     cachedGeometry_ = geometryVersion;
     cachedHierarchy_ = hierarchy;
     return cachedRect_;
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Rect pr = parentRect();
+Rect RectTransform::RectIn(const Rect& pr) const {
+    const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    return Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& pr) const {
     return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
             pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
 }
 
 Vector3 RectTransform::localPosition() const {
-    const Vector2 ref = AnchorReference();
+    return LocalPositionIn(parentRect());
+}
+
+Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
+    const Vector2 ref = AnchorReference(parentRect);
     return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
 }
 
 void RectTransform::SetLocalPosition(Vector3 value) {
-    const Vector2 ref = AnchorReference();
+    const Vector2 ref = AnchorReference(parentRect());
     anchoredPosition_ = {value.x - ref.x, value.y - ref.y};
     z_ = value.z;
 }

@@ -40,12 +40,16 @@ class RectTransform : public Transform {
 
     // The rectangle in local space, relative to the pivot.
     Rect rect() const;
+    // rect() with the parent's rect given (what parentRect() would give), for walks that have it.
+    Rect RectIn(const Rect& parentRect) const;
     Vector2 size() const { return rect().size(); }
     // Sets the size along one axis (0 = x, 1 = y), keeping the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     // The pivot in the parent's space: anchor point plus anchored position (z as set).
     Vector3 localPosition() const override;
+    // localPosition with the parent's rect given (what parentRect() would give), for walks that have it.
+    Vector3 LocalPositionIn(const Rect& parentRect) const;
     void SetLocalPosition(Vector3 value) override;
 
     // The four world corners: lower-left, upper-left, upper-right, lower-right.
@@ -54,7 +58,7 @@ class RectTransform : public Transform {
     Rect parentRect() const;
 
   private:
-    Vector2 AnchorReference() const;
+    Vector2 AnchorReference(const Rect& parentRect) const;
     void Change(Vector2& field, Vector2 value) {
         if (field == value) return;
         field = value;

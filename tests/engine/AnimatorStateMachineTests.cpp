@@ -224,6 +224,56 @@ TEST_F(AnimatorStateMachineTest, UnknownOrMistypedParametersWarnOnceAndReadAsZer
     EXPECT_EQ(empty.GetCurrentStateInfo(0).name, "");
 }
 
+// A parameter id is found once per machine and controller: it keeps to the machine it is used on, finds the
+// parameter again in a new controller (where it may sit elsewhere), and warns about a missing or mistyped
+// parameter as the name would.
+TEST_F(AnimatorStateMachineTest, AParameterIdFollowsTheMachineAndTheControllerItIsUsedWith) {
+    engine::AnimatorParameterId activity{"activity"};
+    EXPECT_TRUE(machine.HasParameter(activity));
+    EXPECT_FLOAT_EQ(machine.GetFloat(activity), 0.5f);
+    machine.SetFloat(activity, 0.05f);
+    EXPECT_FLOAT_EQ(machine.GetFloat("activity"), 0.05f);
+    machine.Advance(0.1f);
+    EXPECT_EQ(State(), "Boring");
+
+    std::string error;
+    const auto other = AnimatorController::Parse(R"({
+      "parameters": [{"name": "speed", "type": "Float", "default": 2},
+                     {"name": "activity", "type": "Float", "default": 0.75}],
+      "layers": [{"name": "Base", "states": [{"name": "Still", "duration": 1.0}]}]
+    })",
+                                                 "animators/Other", error);
+    ASSERT_TRUE(other) << error;
+    Recorder second;
+    second.SetController(other);
+    EXPECT_FLOAT_EQ(second.GetFloat(activity), 0.75f);
+    second.SetFloat(activity, 0.9f);
+    EXPECT_FLOAT_EQ(second.GetFloat("activity"), 0.9f);
+    EXPECT_FLOAT_EQ(second.GetFloat("speed"), 2.0f);
+    EXPECT_FLOAT_EQ(machine.GetFloat(activity), 0.05f) << "each machine keeps its own value";
+    machine.SetController(other);
+    EXPECT_FLOAT_EQ(machine.GetFloat(activity), 0.75f) << "found again in the new controller";
+
+    testsupport::LogCapture log;
+    engine::AnimatorParameterId missing{"isCalm"}, speed{"speed"};
+    machine.SetFloat(missing, 1.0f);
+    machine.SetFloat(missing, 2.0f);
+    EXPECT_FALSE(machine.HasParameter(missing));
+    EXPECT_FLOAT_EQ(machine.GetFloat(missing), 0.0f);
+    EXPECT_FLOAT_EQ(machine.GetFloat(speed), 2.0f);
+    machine.SetController(Figure());  // no "speed" there
+    EXPECT_FALSE(machine.HasParameter(speed));
+    engine::AnimatorParameterId boring{"IsBoring"};
+    EXPECT_FLOAT_EQ(machine.GetFloat(boring), 0.0f);
+    const std::vector<std::string> warnings = log.Texts(engine::LogType::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("'isCalm' does not exist"), std::string::npos);
+    EXPECT_NE(warnings[1].find("'IsBoring' has another type"), std::string::npos);
+
+    AnimatorStateMachine empty;  // no controller at all
+    EXPECT_FALSE(empty.HasParameter(activity));
+}
+
 TEST(AnimatorController, BrokenControllersNameTheFileAndTheField) {
     struct Case {
         const char* json;

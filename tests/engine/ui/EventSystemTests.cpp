@@ -54,6 +54,35 @@ TEST(EventSystem, AButtonBehindAGroupThatDoesNotBlockRaycastsGetsTheTap) {
     EXPECT_EQ(back.clicks, 1) << "a blocking overlay swallows the tap";
 }
 
+// A child is hit where it lies, inside its parent's rect or not, and a stretched child follows its parent's
+// size as it changes. Canvas units map to screen pixels at 2 around the centre (360, 640).
+TEST(EventSystem, AChildOutsideItsParentAndAStretchedChildAreHitWhereTheyLie) {
+    Canvas* canvas = MakeCanvas();
+    Counter panel, badge, inset;
+    Button* panelButton = MakeButton("Panel", canvas->transform(), {0, 0}, {100, 100}, panel);
+    MakeButton("Badge", panelButton->transform(), {100, 0}, {40, 40}, badge);
+    auto* insetRect = dynamic_cast<RectTransform*>(
+        MakeButton("Inset", panelButton->transform(), {0, 0}, {-20, -20}, inset)->transform());
+    insetRect->SetAnchorMin({0, 0});
+    insetRect->SetAnchorMax({1, 1});
+    const auto tap = [](float x) { EventSystem::current()->Tap({360 + 2 * x, 640}); };
+
+    tap(100);
+    EXPECT_EQ(badge.clicks, 1) << "outside the panel's rect";
+    tap(45);
+    EXPECT_EQ(panel.clicks, 1) << "the panel's rim, outside the inset";
+    tap(0);
+    EXPECT_EQ(inset.clicks, 1);
+    tap(70);
+    EXPECT_EQ(panel.clicks + badge.clicks + inset.clicks, 3) << "between the panel and the badge";
+
+    dynamic_cast<RectTransform*>(panelButton->transform())->SetSizeDelta({200, 100});
+    tap(70);
+    EXPECT_EQ(inset.clicks, 2) << "the inset grew with the panel";
+    tap(95);
+    EXPECT_EQ(badge.clicks, 2) << "the badge, over the grown panel's rim";
+}
+
 TEST(EventSystem, HitTestingUsesTheRectInScreenPixelsExactly) {
     Canvas* canvas = MakeCanvas();
     Counter c;

@@ -136,10 +136,11 @@ TEST(LayoutGroup, AForcedUpdateFollowsAChangeThroughTheGroupsAroundItAndTheLayou
 }
 
 // Switching an object on or off lays out again what can see it, and only that: a world object with no canvas
-// and no layout on it or above it (a floating number) leaves every layout as it stands; a rect on one canvas
-// lays out that canvas's tree and not another canvas's; a child of a layout that has no canvas is laid out
-// (and, seen by no canvas in particular, every tree with it). A child moved behind the layouts' back shows
-// which ran.
+// and no layout on it or above it (a floating number) leaves every layout as it stands, and so does a rect
+// with no layout in its branch under a parent with none (a pooled effect on a canvas); a rect holding a
+// layout lays out its canvas's tree and not another canvas's; a child of a layout that has no canvas is laid
+// out (and, seen by no canvas in particular, every tree with it). A child moved behind the layouts' back
+// shows which ran.
 TEST(LayoutGroup, SwitchingAnObjectLaysOutOnlyTheLayoutsThatCanSeeIt) {
     const auto list = [](Transform* parent, const char* name) {
         RectTransform* rect = MakeRect(name, parent, {0, 0}, {200, 100});
@@ -149,6 +150,8 @@ TEST(LayoutGroup, SwitchingAnObjectLaysOutOnlyTheLayoutsThatCanSeeIt) {
     Canvas* canvas = MakeCanvas();
     RectTransform* item = list(canvas->transform(), "List");
     RectTransform* spare = MakeRect("Spare", canvas->transform(), {0, 0}, {10, 10});
+    RectTransform* holder = MakeRect("Holder", canvas->transform(), {0, 0}, {100, 100});
+    MakeRect("Column", holder, {0, 0}, {50, 50})->gameObject()->AddComponent<VerticalLayoutGroup>();
     Canvas* popups = MakeCanvas("Popups", 5);
     RectTransform* row = list(popups->transform(), "Rows");
     RectTransform* book = list(nullptr, "Shelf");
@@ -170,7 +173,8 @@ TEST(LayoutGroup, SwitchingAnObjectLaysOutOnlyTheLayoutsThatCanSeeIt) {
     const Case cases[] = {
         {"a world object", floating, {false, false, false}},
         {"a world object's child", label, {false, false, false}},
-        {"a rect on the canvas", spare->gameObject(), {true, false, false}},
+        {"a rect on the canvas with no layout in or around it", spare->gameObject(), {false, false, false}},
+        {"a rect on the canvas holding a layout", holder->gameObject(), {true, false, false}},
         {"an item on the popups' canvas", row->gameObject(), {false, true, false}},
         {"a child of the layout with no canvas", book->gameObject(), {true, true, true}},
     };
