@@ -51,6 +51,10 @@ namespace {
 
 constexpr float kCornerRadius = 8.0f;  // canvas units, for images without a sprite
 constexpr uint64_t kKeepUnusedFrames = 600;
+// A scaled picture or soft edge drawn in one frame alone (a size or fade of an animation) goes sooner.
+constexpr uint64_t kKeepOnceUsedFrames = 60;
+// A sprite off screen this long is read again when next shown (a few milliseconds at most for an SVG).
+constexpr uint64_t kKeepUnusedSpriteFrames = 1800;
 constexpr int kSvgPixels = 256;
 
 Uint8 Byte(float v) {
@@ -233,8 +237,8 @@ SdlRenderer::~SdlRenderer() {
     }
     for (auto& [key, edge] : softEdges_) FreePieces(edge);
     for (auto& [texture, surface] : sources_) SDL_FreeSurface(surface);
-    for (auto& [name, t] : sprites_) {
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [name, sprite] : sprites_) {
+        if (sprite.texture) SDL_DestroyTexture(sprite.texture);
     }
     for (auto& [key, font] : fonts_) {
         if (font) TTF_CloseFont(font);
@@ -263,7 +267,7 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     for (const DrawCommand& c : list.commands) part_.push_back(&c);
     DrawCommands(part_);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    EvictUnused();
+    EvictUnused(list);
     DrawStats stats;
     stats.drawCalls = calls_;
     stats.milliseconds =
@@ -455,7 +459,7 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    EvictUnused();
+    EvictUnused(list);
     std::swap(kept_, now_);
     lastArea_ = whole;
     DrawStats stats;
@@ -1106,6 +1110,7 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, cons
         if (kept != nullptr) *kept = picture.pixels;
         return picture.texture;
     }
+    picture.made = frame_;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 0, pixels->format->format);
     if (out != nullptr && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
         SDL_Surface* scaled = out;
@@ -1350,7 +1355,10 @@ SDL_Texture* SdlRenderer::LoadSvg(const std::string& path) {
 }
 
 SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
-    if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    if (const auto it = sprites_.find(name); it != sprites_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
     SDL_Texture* texture = nullptr;
     // Names are resource names, never paths: anything that could leave the sprites folder is refused.
     const bool safe =
@@ -1383,7 +1391,7 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
         engine::Debug::LogWarning("Sprite '" + name +
                                   "' has no readable picture in sprites/: drawing a placeholder");
     }
-    sprites_[name] = texture;
+    sprites_[name] = {texture, frame_};
     return texture;
 }
 
@@ -1618,6 +1626,7 @@ void SdlRenderer::DrawSoftEdge(const std::vector<SDL_Vertex>& vertices, const st
         if (edge->shape != shape) {
             FreePieces(*edge);
             edge->shape = shape;
+            edge->made = frame_;
             BuildSoftEdge(*edge, vertices, soft, ox, oy);
         }
     }
@@ -1941,11 +1950,35 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     }
 }
 
-void SdlRenderer::EvictUnused() {
+void SdlRenderer::EvictUnused(const DrawList& list) {
     // Texts and scaled pictures that have not been on screen for a while give their pictures back.
     if (frame_ % 60 != 0) return;
+    // A sprite still shown but not drawn again (DrawChanges leaves what did not change) stays; one long off
+    // screen goes, with the scaled copies made from it (a texture made later may get its address).
+    for (const DrawCommand& c : list.commands) {
+        if (c.sprite.empty()) continue;
+        if (const auto it = sprites_.find(c.sprite); it != sprites_.end()) it->second.lastUsed = frame_;
+    }
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        SDL_Texture* texture = it->second.texture;
+        if (texture == nullptr || frame_ - it->second.lastUsed <= kKeepUnusedSpriteFrames) {
+            ++it;
+            continue;
+        }
+        std::erase_if(scaled_, [&](const auto& entry) {
+            if (entry.first.texture != texture) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            SDL_FreeSurface(entry.second.pixels);
+            return true;
+        });
+        Forget(texture);
+        it = sprites_.erase(it);
+    }
+    const auto unused = [&](uint64_t made, uint64_t lastUsed) {
+        return frame_ - lastUsed > (lastUsed == made ? kKeepOnceUsedFrames : kKeepUnusedFrames);
+    };
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+        if (unused(it->second.made, it->second.lastUsed)) {
             SDL_DestroyTexture(it->second.texture);
             SDL_FreeSurface(it->second.pixels);
             it = scaled_.erase(it);
@@ -1954,7 +1987,7 @@ void SdlRenderer::EvictUnused() {
         }
     }
     for (auto it = softEdges_.begin(); it != softEdges_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+        if (unused(it->second.made, it->second.lastUsed)) {
             FreePieces(it->second);
             it = softEdges_.erase(it);
         } else {

@@ -171,7 +171,8 @@ class SdlRenderer {
     // Font 0 is the main one, 1 the fallback for letters the main one lacks (null when there is none).
     TTF_Font* Font(int pixels, bool bold, int which = 0);
     Layout& LayoutFor(const DrawCommand& c);
-    void EvictUnused();
+    // Gives back the pictures not drawn for a while; the sprites the list still shows count as drawn.
+    void EvictUnused(const DrawList& list);
 
     SDL_Renderer* renderer_;
     SDL_Texture* disc_ = nullptr;  // white antialiased disc: rounded corners and 3D placeholders
@@ -180,7 +181,11 @@ class SdlRenderer {
     std::string fallbackPath_[2];  // regular, bold
     bool fontWarned_ = false;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
-    std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: looked for, not there
+    struct SpritePicture {
+        SDL_Texture* texture = nullptr;  // null: looked for, not there (kept, so that is logged once)
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, SpritePicture> sprites_;
     std::unordered_map<uint64_t, Layout> layouts_;
     uint64_t frame_ = 0;
     int calls_ = 0;
@@ -195,7 +200,7 @@ class SdlRenderer {
     struct ScaledPicture {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // the same, for copies blended straight into the target
-        uint64_t lastUsed = 0;
+        uint64_t made = 0, lastUsed = 0;
     };
     std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // software textures' pixels, in their format
     std::unordered_map<ScaledKey, ScaledPicture, ScaledHash> scaled_;
@@ -208,7 +213,7 @@ class SdlRenderer {
     struct SoftEdge {
         std::vector<uint64_t> shape;  // the triangles' corners relative to the top left, and their colours
         std::vector<SoftPiece> pieces;
-        uint64_t lastUsed = 0;
+        uint64_t made = 0, lastUsed = 0;
     };
     std::unordered_map<uint64_t, SoftEdge> softEdges_;
     std::vector<uint64_t> softShape_;
