@@ -166,8 +166,13 @@ class SdlRenderer {
     void BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& soft,
                        int ox, int oy);
 
-    SDL_Texture* Sprite(const std::string& name);
-    SDL_Texture* LoadSvg(const std::string& path);
+    // The sprite's picture for a copy `pixels` wide or high at most: an SVG is read at the power of two at or
+    // above that (up to its full size).
+    SDL_Texture* Sprite(const std::string& name, int pixels);
+    SDL_Texture* LoadSvg(const std::string& path, int pixels);
+    // A sprite's picture given back, with the scaled copies made from it (a texture made later may get its
+    // address).
+    void ForgetSprite(SDL_Texture* texture);
     // Font 0 is the main one, 1 the fallback for letters the main one lacks (null when there is none).
     TTF_Font* Font(int pixels, bool bold, int which = 0);
     Layout& LayoutFor(const DrawCommand& c);
@@ -181,9 +186,15 @@ class SdlRenderer {
     std::string fallbackPath_[2];  // regular, bold
     bool fontWarned_ = false;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
-    struct SpritePicture {
-        SDL_Texture* texture = nullptr;  // null: looked for, not there (kept, so that is logged once)
+    struct SpriteRead {
+        int pixels = 0;  // the size an SVG was read at; 0 for a picture read at its own size
+        SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
+    };
+    struct SpritePicture {
+        std::string path;  // empty: none to read (kept, so that is logged once)
+        bool svg = false;
+        std::vector<SpriteRead> reads;
     };
     std::unordered_map<std::string, SpritePicture> sprites_;
     std::unordered_map<uint64_t, Layout> layouts_;
