@@ -51,9 +51,12 @@ namespace {
 
 constexpr float kCornerRadius = 8.0f;  // canvas units, for images without a sprite
 constexpr uint64_t kKeepUnusedFrames = 600;
-// A scaled picture or soft edge drawn in one frame alone (a size or fade of an animation) goes sooner.
+// Scaled pictures and soft edges are quickly made again: kept three seconds unused, and one drawn in one
+// frame alone (a size or fade of an animation) one second.
+constexpr uint64_t kKeepUnusedPictureFrames = 180;
 constexpr uint64_t kKeepOnceUsedFrames = 60;
-// A sprite off screen this long is read again when next shown (a few milliseconds at most for an SVG).
+// A sprite off screen for half a minute is given back, and read again when next shown (an icon read at a
+// row's size takes well under a millisecond).
 constexpr uint64_t kKeepUnusedSpriteFrames = 1800;
 // The largest an SVG is read at, and what sliced and tiled images take their borders and tiles from.
 constexpr int kSvgPixels = 256;
@@ -2014,7 +2017,7 @@ void SdlRenderer::EvictUnused(const DrawList& list) {
         });
     }
     const auto unused = [&](uint64_t made, uint64_t lastUsed) {
-        return frame_ - lastUsed > (lastUsed == made ? kKeepOnceUsedFrames : kKeepUnusedFrames);
+        return frame_ - lastUsed > (lastUsed == made ? kKeepOnceUsedFrames : kKeepUnusedPictureFrames);
     };
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (unused(it->second.made, it->second.lastUsed)) {
