@@ -51,7 +51,30 @@ namespace {
 
 constexpr float kCornerRadius = 8.0f;  // canvas units, for images without a sprite
 constexpr uint64_t kKeepUnusedFrames = 600;
+// Scaled pictures and soft edges are quickly made again: kept three seconds unused, and one drawn in one
+// frame alone (a size or fade of an animation) one second.
+constexpr uint64_t kKeepUnusedPictureFrames = 180;
+constexpr uint64_t kKeepOnceUsedFrames = 60;
+// A sprite off screen for half a minute is given back, and read again when next shown (an icon read at a
+// row's size takes well under a millisecond).
+constexpr uint64_t kKeepUnusedSpriteFrames = 1800;
+// The largest an SVG is read at, and what sliced and tiled images take their borders and tiles from.
 constexpr int kSvgPixels = 256;
+constexpr int kSmallestSvgPixels = 16;
+
+// The power of two at or above what a copy needs, within the sizes an SVG is read at.
+int SvgPixelsFor(int pixels) {
+    int out = kSmallestSvgPixels;
+    while (out < pixels && out < kSvgPixels) out *= 2;
+    return out;
+}
+
+// The size a copy of the command's sprite needs: the larger side of its rect; sliced and tiled images take
+// their borders and tiles from the picture's size, so those read it whole.
+int ShownPixels(const DrawCommand& c) {
+    if (c.type == engine::ui::ImageType::Sliced || c.type == engine::ui::ImageType::Tiled) return kSvgPixels;
+    return static_cast<int>(std::ceil(std::max(c.rect.w, c.rect.h)));
+}
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -233,8 +256,8 @@ SdlRenderer::~SdlRenderer() {
     }
     for (auto& [key, edge] : softEdges_) FreePieces(edge);
     for (auto& [texture, surface] : sources_) SDL_FreeSurface(surface);
-    for (auto& [name, t] : sprites_) {
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [name, sprite] : sprites_) {
+        for (const SpriteRead& r : sprite.reads) SDL_DestroyTexture(r.texture);
     }
     for (auto& [key, font] : fonts_) {
         if (font) TTF_CloseFont(font);
@@ -263,7 +286,7 @@ DrawStats SdlRenderer::Draw(const DrawList& list, const SDL_Rect& viewport) {
     for (const DrawCommand& c : list.commands) part_.push_back(&c);
     DrawCommands(part_);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    EvictUnused();
+    EvictUnused(list);
     DrawStats stats;
     stats.drawCalls = calls_;
     stats.milliseconds =
@@ -455,7 +478,7 @@ DrawStats SdlRenderer::DrawChanges(const DrawList& list, const SDL_Rect& viewpor
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    EvictUnused();
+    EvictUnused(list);
     std::swap(kept_, now_);
     lastArea_ = whole;
     DrawStats stats;
@@ -1106,6 +1129,7 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, cons
         if (kept != nullptr) *kept = picture.pixels;
         return picture.texture;
     }
+    picture.made = frame_;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 0, pixels->format->format);
     if (out != nullptr && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
         SDL_Surface* scaled = out;
@@ -1130,7 +1154,7 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* texture, const SDL_Rect* src, cons
 // ---- images ----
 
 void SdlRenderer::DrawImage(const DrawCommand& c) {
-    SDL_Texture* texture = c.sprite.empty() ? nullptr : Sprite(c.sprite);
+    SDL_Texture* texture = c.sprite.empty() ? nullptr : Sprite(c.sprite, ShownPixels(c));
     SDL_FRect dst = ToSdl(c.rect);
     if (texture != nullptr && c.preserveAspect && c.type != engine::ui::ImageType::Sliced) {
         int tw = 1, th = 1;
@@ -1337,11 +1361,13 @@ void SdlRenderer::DrawRadial(const DrawCommand& c, SDL_Texture* texture) {
     ++calls_;
 }
 
-SDL_Texture* SdlRenderer::LoadSvg(const std::string& path) {
-    // Icons are drawn for 64 x 64; read at four times that so they stay sharp when scaled up.
+SDL_Texture* SdlRenderer::LoadSvg(const std::string& path, int pixels) {
+    // Read at about the size it is shown, so a copy scales it down by less than half (every pixel of the
+    // picture counts; from a far larger one the copy's samples would skip fine lines) and it keeps no more
+    // pixels than it shows.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) return nullptr;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, kSvgPixels, kSvgPixels);
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, pixels, pixels);
     SDL_RWclose(file);
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = Keep(SDL_CreateTextureFromSurface(renderer_, surface), surface);
@@ -1349,41 +1375,59 @@ SDL_Texture* SdlRenderer::LoadSvg(const std::string& path) {
     return texture;
 }
 
-SDL_Texture* SdlRenderer::Sprite(const std::string& name) {
-    if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second;
-    SDL_Texture* texture = nullptr;
-    // Names are resource names, never paths: anything that could leave the sprites folder is refused.
-    const bool safe =
-        name.find("..") == std::string::npos && name.find('\\') == std::string::npos && name[0] != '/';
-    if (safe) {
-        for (const char* ext : {".svg", ".png", ".jpg"}) {
-            const std::string path =
-                engine::Files::Join(engine::Application::assetsPath(), "sprites/" + name + ext);
-            if (!engine::Files::Exists(path)) continue;
-            if (std::string_view(ext) == ".svg") {
-                texture = LoadSvg(path);
-            } else if (SDL_Surface* picture = IMG_Load(path.c_str())) {
-                texture = Keep(SDL_CreateTextureFromSurface(renderer_, picture), picture);
-                SDL_FreeSurface(picture);
+SDL_Texture* SdlRenderer::Sprite(const std::string& name, int pixels) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        // Looked up once per name, so a missing picture is reported once however often it is drawn.
+        SpritePicture sprite;
+        // Names are resource names, never paths: anything that could leave the sprites folder is refused.
+        const bool safe =
+            name.find("..") == std::string::npos && name.find('\\') == std::string::npos && name[0] != '/';
+        if (safe) {
+            for (const char* ext : {".svg", ".png", ".jpg"}) {
+                const std::string path =
+                    engine::Files::Join(engine::Application::assetsPath(), "sprites/" + name + ext);
+                if (!engine::Files::Exists(path)) continue;
+                sprite.path = path;
+                sprite.svg = std::string_view(ext) == ".svg";
+                break;
             }
-            if (texture == nullptr) {
-                engine::Debug::LogWarning("Sprite " + path + " couldn't be read: " + IMG_GetError());
-            } else {
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            }
-            break;
         }
+        if (!safe) {
+            engine::Debug::LogWarning("Sprite name '" + name +
+                                      "' leaves the sprites folder: drawing a placeholder");
+        } else if (sprite.path.empty()) {
+            engine::Debug::LogWarning("Sprite '" + name +
+                                      "' has no readable picture in sprites/: drawing a placeholder");
+        }
+        it = sprites_.emplace(name, std::move(sprite)).first;
     }
-    // Looked up once per name, so a missing picture is reported once however often it is drawn.
-    if (!safe) {
-        engine::Debug::LogWarning("Sprite name '" + name +
-                                  "' leaves the sprites folder: drawing a placeholder");
-    } else if (texture == nullptr) {
-        engine::Debug::LogWarning("Sprite '" + name +
-                                  "' has no readable picture in sprites/: drawing a placeholder");
+    SpritePicture& sprite = it->second;
+    if (sprite.path.empty()) return nullptr;
+    // An SVG is read once for each size it is shown at (to a power of two), so a copy's pixels depend on
+    // its own size alone, never on what was drawn before it.
+    const int wanted = sprite.svg ? SvgPixelsFor(pixels) : 0;
+    for (SpriteRead& r : sprite.reads) {
+        if (r.pixels != wanted) continue;
+        r.lastUsed = frame_;
+        return r.texture;
     }
-    sprites_[name] = texture;
+    SDL_Texture* texture = nullptr;
+    if (sprite.svg) {
+        texture = LoadSvg(sprite.path, wanted);
+    } else if (SDL_Surface* picture = IMG_Load(sprite.path.c_str())) {
+        texture = Keep(SDL_CreateTextureFromSurface(renderer_, picture), picture);
+        SDL_FreeSurface(picture);
+    }
+    if (texture == nullptr) {
+        engine::Debug::LogWarning("Sprite " + sprite.path + " couldn't be read: " + IMG_GetError() +
+                                  ": drawing a placeholder");
+        sprite.path.clear();
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    sprite.reads.push_back({wanted, texture, frame_});
     return texture;
 }
 
@@ -1618,6 +1662,7 @@ void SdlRenderer::DrawSoftEdge(const std::vector<SDL_Vertex>& vertices, const st
         if (edge->shape != shape) {
             FreePieces(*edge);
             edge->shape = shape;
+            edge->made = frame_;
             BuildSoftEdge(*edge, vertices, soft, ox, oy);
         }
     }
@@ -1941,11 +1986,41 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     }
 }
 
-void SdlRenderer::EvictUnused() {
+void SdlRenderer::ForgetSprite(SDL_Texture* texture) {
+    std::erase_if(scaled_, [&](const auto& entry) {
+        if (entry.first.texture != texture) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        SDL_FreeSurface(entry.second.pixels);
+        return true;
+    });
+    Forget(texture);
+}
+
+void SdlRenderer::EvictUnused(const DrawList& list) {
     // Texts and scaled pictures that have not been on screen for a while give their pictures back.
     if (frame_ % 60 != 0) return;
+    // A sprite still shown but not drawn again (DrawChanges leaves what did not change) stays; one long off
+    // screen goes.
+    for (const DrawCommand& c : list.commands) {
+        if (c.sprite.empty()) continue;
+        const auto it = sprites_.find(c.sprite);
+        if (it == sprites_.end()) continue;
+        const int wanted = it->second.svg ? SvgPixelsFor(ShownPixels(c)) : 0;
+        for (SpriteRead& r : it->second.reads)
+            if (r.pixels == wanted) r.lastUsed = frame_;
+    }
+    for (auto& [name, sprite] : sprites_) {
+        std::erase_if(sprite.reads, [&](const SpriteRead& r) {
+            if (frame_ - r.lastUsed <= kKeepUnusedSpriteFrames) return false;
+            ForgetSprite(r.texture);
+            return true;
+        });
+    }
+    const auto unused = [&](uint64_t made, uint64_t lastUsed) {
+        return frame_ - lastUsed > (lastUsed == made ? kKeepOnceUsedFrames : kKeepUnusedPictureFrames);
+    };
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+        if (unused(it->second.made, it->second.lastUsed)) {
             SDL_DestroyTexture(it->second.texture);
             SDL_FreeSurface(it->second.pixels);
             it = scaled_.erase(it);
@@ -1954,7 +2029,7 @@ void SdlRenderer::EvictUnused() {
         }
     }
     for (auto it = softEdges_.begin(); it != softEdges_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+        if (unused(it->second.made, it->second.lastUsed)) {
             FreePieces(it->second);
             it = softEdges_.erase(it);
         } else {

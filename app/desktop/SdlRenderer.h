@@ -166,12 +166,18 @@ class SdlRenderer {
     void BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& soft,
                        int ox, int oy);
 
-    SDL_Texture* Sprite(const std::string& name);
-    SDL_Texture* LoadSvg(const std::string& path);
+    // The sprite's picture for a copy `pixels` wide or high at most: an SVG is read at the power of two at or
+    // above that (up to its full size).
+    SDL_Texture* Sprite(const std::string& name, int pixels);
+    SDL_Texture* LoadSvg(const std::string& path, int pixels);
+    // A sprite's picture given back, with the scaled copies made from it (a texture made later may get its
+    // address).
+    void ForgetSprite(SDL_Texture* texture);
     // Font 0 is the main one, 1 the fallback for letters the main one lacks (null when there is none).
     TTF_Font* Font(int pixels, bool bold, int which = 0);
     Layout& LayoutFor(const DrawCommand& c);
-    void EvictUnused();
+    // Gives back the pictures not drawn for a while; the sprites the list still shows count as drawn.
+    void EvictUnused(const DrawList& list);
 
     SDL_Renderer* renderer_;
     SDL_Texture* disc_ = nullptr;  // white antialiased disc: rounded corners and 3D placeholders
@@ -180,7 +186,17 @@ class SdlRenderer {
     std::string fallbackPath_[2];  // regular, bold
     bool fontWarned_ = false;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
-    std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: looked for, not there
+    struct SpriteRead {
+        int pixels = 0;  // the size an SVG was read at; 0 for a picture read at its own size
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    struct SpritePicture {
+        std::string path;  // empty: none to read (kept, so that is logged once)
+        bool svg = false;
+        std::vector<SpriteRead> reads;
+    };
+    std::unordered_map<std::string, SpritePicture> sprites_;
     std::unordered_map<uint64_t, Layout> layouts_;
     uint64_t frame_ = 0;
     int calls_ = 0;
@@ -195,7 +211,7 @@ class SdlRenderer {
     struct ScaledPicture {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // the same, for copies blended straight into the target
-        uint64_t lastUsed = 0;
+        uint64_t made = 0, lastUsed = 0;
     };
     std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // software textures' pixels, in their format
     std::unordered_map<ScaledKey, ScaledPicture, ScaledHash> scaled_;
@@ -208,7 +224,7 @@ class SdlRenderer {
     struct SoftEdge {
         std::vector<uint64_t> shape;  // the triangles' corners relative to the top left, and their colours
         std::vector<SoftPiece> pieces;
-        uint64_t lastUsed = 0;
+        uint64_t made = 0, lastUsed = 0;
     };
     std::unordered_map<uint64_t, SoftEdge> softEdges_;
     std::vector<uint64_t> softShape_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -340,6 +341,15 @@ TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesArePlaceholdersLog
     fs::remove_all(dir);
 }
 
+// Writes sprites/<name>.png under dir, a 4 x 4 picture all of one colour.
+void WriteSolid(const std::filesystem::path& dir, const std::string& name, SDL_Color color) {
+    std::filesystem::create_directories(dir / "sprites");
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, color.r, color.g, color.b, color.a));
+    ASSERT_EQ(IMG_SavePNG(pic, (dir / "sprites" / (name + ".png")).c_str()), 0);
+    SDL_FreeSurface(pic);
+}
+
 // Writes "ramp.png", a 37 x 23 picture with colour changing across it and the alpha given, into a sprites
 // folder under dir, and makes dir the assets folder.
 void WriteRamp(const std::filesystem::path& dir, const std::function<int(int, int)>& alpha) {
@@ -452,6 +462,77 @@ TEST_F(SdlRendererTest, KeptScaledPicturesDrawTheSamePixelsAsScalingEachTime) {
     EXPECT_EQ(pixels(), scaledEachTime) << "the first frame, making the pictures";
     Draw(commands);
     EXPECT_EQ(pixels(), scaledEachTime) << "a second frame, from the kept pictures";
+    fs::remove_all(dir);
+}
+
+// A sprite stays read while it is shown, even where frames drawing only what changed leave it alone for
+// a long while; once long off screen its picture is given back, and it is read again when shown again.
+TEST_F(SdlRendererTest, SpritesLongOffScreenAreReadAgainWhileShownOnesStay) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-released-" + std::to_string(getpid()));
+    WriteSolid(dir, "badge", {200, 30, 40, 255});
+    engine::Application::SetAssetsPath(dir.string());
+    DrawCommand badge = Flat({10, 10, 50, 50}, engine::Color::white());
+    badge.sprite = "badge";
+    DrawCommand blinking = Flat({80, 80, 10, 10}, {0, 0, 1, 1});
+    auto drawChanges = [&](std::vector<DrawCommand> commands) {
+        DrawList list;
+        list.commands = std::move(commands);
+        renderer->DrawChanges(list, SDL_Rect{0, 0, 100, 100});
+    };
+    // Five minutes at 60 frames a second with only the box in the corner changing: the badge is not drawn
+    // again, yet it is still on screen.
+    for (int frame = 0; frame < 18000; ++frame) {
+        blinking.color = frame % 2 == 0 ? engine::Color{0, 0, 1, 1} : engine::Color{0, 1, 0, 1};
+        drawChanges({badge, blinking});
+    }
+    EXPECT_EQ(At(30, 30).r, 200);
+    WriteSolid(dir, "badge", {20, 220, 90, 255});
+    renderer->Invalidate();
+    drawChanges({badge, blinking});
+    EXPECT_EQ(At(30, 30).r, 200) << "a sprite on screen keeps the picture read when it came";
+    for (int frame = 0; frame < 18000; ++frame) drawChanges({blinking});
+    drawChanges({badge, blinking});
+    const SDL_Color now = At(30, 30);
+    EXPECT_EQ(now.r, 20) << "a sprite long off screen is read again";
+    EXPECT_EQ(now.g, 220);
+    fs::remove_all(dir);
+}
+
+// An SVG is read at about the size it is shown: a copy of fine stripes drawn small is their even grey, as
+// the picture drawn at that size looks, never bands picked from a far larger reading. A sliced one still
+// takes its borders from the picture at its full size, however small it is drawn.
+TEST_F(SdlRendererTest, SvgsAreReadAtTheSizeTheyAreShownSlicedOnesWhole) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tapcast-svg-size-" + std::to_string(getpid()));
+    fs::create_directories(dir / "sprites");
+    {
+        // 64 stripes, black and white by turns, across a square.
+        std::string stripes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" )"
+                              R"(viewBox="0 0 64 64"><rect width="64" height="64" fill="#000"/>)";
+        for (int x = 1; x < 64; x += 2)
+            stripes += "<rect x=\"" + std::to_string(x) + R"(" width="1" height="64" fill="#fff"/>)";
+        std::ofstream(dir / "sprites" / "stripes.svg") << stripes << "</svg>";
+        // Red on its left quarter, blue on the rest.
+        std::ofstream(dir / "sprites" / "edge.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+            << R"(<rect width="64" height="64" fill="#00f"/><rect width="16" height="64" fill="#f00"/></svg>)";
+    }
+    engine::Application::SetAssetsPath(dir.string());
+    DrawCommand stripes = Flat({0, 0, 24, 24}, engine::Color::white());
+    stripes.sprite = "stripes";
+    DrawCommand sliced = Flat({0, 50, 100, 20}, engine::Color::white());
+    sliced.sprite = "edge";
+    sliced.type = engine::ui::ImageType::Sliced;
+    sliced.scale = 0.25f;  // the full picture's quarter border, 64 pixels, lands 8 wide
+    Draw({stripes, sliced});
+    int banded = 0;
+    for (int y = 2; y < 22; y += 5)
+        for (int x = 2; x < 22; ++x) banded += std::abs(At(x, y).r - 128) > 40 ? 1 : 0;
+    EXPECT_EQ(banded, 0) << "stripes two to a pixel come out grey";
+    EXPECT_EQ(At(6, 60).r, 255) << "the sliced picture's border is its full size's quarter";
+    EXPECT_EQ(At(6, 60).b, 0);
+    EXPECT_EQ(At(50, 60).b, 255) << "and its middle is stretched between";
     fs::remove_all(dir);
 }
 
