@@ -38,10 +38,13 @@ struct SdlRenderer::Broken {
     std::vector<int> widths;
     int lineSkip = 0;
     int pixels = 0;
-    // Regular, bold, and the fallback font's regular and bold at this size.
-    std::array<TTF_Font*, 4> fonts{};
+    // Regular, bold, and the fallback font's regular and bold; shared with texts of other sizes.
+    std::array<Face*, 4> faces{};
 
-    TTF_Font* FontOf(const Token& t) const { return fonts[(t.fallback ? 2 : 0) + (t.bold ? 1 : 0)]; }
+    // The token's font, set to this size: every measure and every drawing goes through here.
+    TTF_Font* FontOf(const Token& t) const {
+        return AtSize(faces[(t.fallback ? 2 : 0) + (t.bold ? 1 : 0)], pixels);
+    }
     bool Fits(const PixelRect& rect) const;
     // From the first line's top to the last line's baseline area: the lines between at the font's skip.
     float Height() const;
@@ -236,9 +239,9 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [name, t] : sprites_) {
         if (t) SDL_DestroyTexture(t);
     }
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
-    }
+    for (auto& styles : faces_)
+        for (Face& face : styles)
+            if (face.font) TTF_CloseFont(face.font);
     if (disc_) SDL_DestroyTexture(disc_);
     IMG_Quit();
     TTF_Quit();
@@ -1715,40 +1718,64 @@ void SdlRenderer::BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& v
 
 // ---- text ----
 
-TTF_Font* SdlRenderer::Font(int pixels, bool bold, int which) {
-    const auto key = std::make_tuple(pixels, bold, which);
-    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    const std::string& path = (which == 0 ? fontPath_ : fallbackPath_)[bold ? 1 : 0];
-    if (!path.empty()) font = TTF_OpenFont(path.c_str(), pixels);
-    if (which != 0) {
-        if (font == nullptr && !path.empty())
-            engine::Debug::LogWarning("Font " + path + " couldn't be opened: " + TTF_GetError());
-        fonts_[key] = font;
-        return font;
+SdlRenderer::Face* SdlRenderer::FaceFor(bool bold, int which, int pixels) {
+    const std::string* paths = which == 0 ? fontPath_ : fallbackPath_;
+    if (bold && paths[1] == paths[0]) bold = false;
+    Face& face = faces_[which][bold ? 1 : 0];
+    if (face.opened) return face.font ? &face : nullptr;
+    face.opened = true;
+    const std::string& path = paths[bold ? 1 : 0];
+    if (!path.empty()) face.font = TTF_OpenFont(path.c_str(), pixels);
+    face.pixels = pixels;
+    if (face.font == nullptr) {
+        if (which != 0) {
+            if (!path.empty())
+                engine::Debug::LogWarning("Font " + path + " couldn't be opened: " + TTF_GetError());
+        } else if (!fontWarned_) {
+            fontWarned_ = true;
+            engine::Debug::LogWarning(
+                path.empty() ? std::string("No font found (install fonts-dejavu-core): texts are not drawn")
+                             : "Font " + path + " couldn't be opened: " + TTF_GetError());
+        }
     }
-    if (font == nullptr && !fontWarned_) {
-        fontWarned_ = true;
-        engine::Debug::LogWarning(
-            path.empty() ? std::string("No font found (install fonts-dejavu-core): texts are not drawn")
-                         : "Font " + path + " couldn't be opened: " + TTF_GetError());
+    return face.font ? &face : nullptr;
+}
+
+TTF_Font* SdlRenderer::AtSize(Face* face, int pixels) {
+    if (face == nullptr) return nullptr;
+    if (face->pixels != pixels) {
+        if (TTF_SetFontSize(face->font, pixels) != 0) {
+            if (!face->sizeWarned) {
+                face->sizeWarned = true;
+                engine::Debug::LogWarning("A font couldn't be set to " + std::to_string(pixels) +
+                                          " px: " + TTF_GetError());
+            }
+            // Unknown now: the next use tries again.
+            face->pixels = 0;
+            return nullptr;
+        }
+        face->pixels = pixels;
     }
-    fonts_[key] = font;
-    return font;
+    return face->font;
 }
 
 SdlRenderer::Broken SdlRenderer::BreakLines(const DrawCommand& c, int pixels) {
     Broken b;
     b.pixels = pixels;
-    TTF_Font* regular = Font(pixels, false);
-    TTF_Font* bold = Font(pixels, true);
+    Face* regular = FaceFor(false, 0, pixels);
     if (regular == nullptr) return b;
+    Face* bold = FaceFor(true, 0, pixels);
     if (bold == nullptr) bold = regular;
-    TTF_Font* fallbackRegular = Font(pixels, false, 1);
-    TTF_Font* fallbackBold = Font(pixels, true, 1);
+    Face* fallbackRegular = FaceFor(false, 1, pixels);
+    Face* fallbackBold = FaceFor(true, 1, pixels);
     if (fallbackBold == nullptr) fallbackBold = fallbackRegular;
-    b.fonts = {regular, bold, fallbackRegular, fallbackBold};
-    b.lineSkip = TTF_FontLineSkip(regular);
+    b.faces = {regular, bold, fallbackRegular, fallbackBold};
+    TTF_Font* font = AtSize(regular, pixels);
+    if (font == nullptr) {
+        b.faces = {};
+        return b;
+    }
+    b.lineSkip = TTF_FontLineSkip(font);
     std::vector<Token> tokens = Tokenize(c);
     for (Token& t : tokens) {
         if (t.sprite) {
@@ -1881,7 +1908,7 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
     layout.built = true;
 
     const Broken b = Fitted(c);
-    if (b.fonts[0] == nullptr) return layout;
+    if (b.faces[0] == nullptr) return layout;
     const int size = b.pixels;
     const float total = b.Height();
     const float top = (c.rect.h - total) * engine::ui::AlignY(c.alignment);

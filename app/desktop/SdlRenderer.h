@@ -168,8 +168,20 @@ class SdlRenderer {
 
     SDL_Texture* Sprite(const std::string& name);
     SDL_Texture* LoadSvg(const std::string& path);
-    // Font 0 is the main one, 1 the fallback for letters the main one lacks (null when there is none).
-    TTF_Font* Font(int pixels, bool bold, int which = 0);
+    // One open font per font file, at the size it was last set to: an open font holds its file's tables
+    // (hundreds of kilobytes), and the texts come in dozens of sizes. Whoever measures or draws with it sets
+    // the size first (AtSize); a change of size drops only its cache of drawn letters.
+    struct Face {
+        TTF_Font* font = nullptr;
+        int pixels = 0;  // the size it is set to now
+        bool opened = false;
+        bool sizeWarned = false;
+    };
+    // Face 0 is the main one, 1 the fallback for letters the main one lacks; null when it can't be opened.
+    // A style without a file of its own shares the regular face.
+    Face* FaceFor(bool bold, int which, int pixels);
+    // The face's font set to `pixels`, or null (no face, or the size could not be set).
+    static TTF_Font* AtSize(Face* face, int pixels);
     Layout& LayoutFor(const DrawCommand& c);
     void EvictUnused();
 
@@ -179,7 +191,7 @@ class SdlRenderer {
     std::string fontPath_[2];      // regular, bold
     std::string fallbackPath_[2];  // regular, bold
     bool fontWarned_ = false;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    Face faces_[2][2];                                       // [which][bold]
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: looked for, not there
     std::unordered_map<uint64_t, Layout> layouts_;
     uint64_t frame_ = 0;
