@@ -1942,6 +1942,7 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
                 if (texture) {
                     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                     layout.owned.push_back(texture);
+                    layout.bytes += static_cast<std::size_t>(surface->w) * surface->h * 4;
                     Segment s;
                     s.texture = texture;
                     s.place = {x, y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
@@ -1955,7 +1956,25 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
             i = j;
         }
     }
+    textBytes_ += layout.bytes;
+    if (textBytes_ > kKeepTextBytes) DropOldestTexts();
     return layout;
+}
+
+void SdlRenderer::DropOldestTexts() {
+    // Down to three quarters of the budget, so that this runs once in many new texts; those of this frame
+    // stay.
+    std::vector<std::pair<uint64_t, uint64_t>> old;  // last used, key
+    for (const auto& [key, layout] : layouts_)
+        if (layout.lastUsed != frame_) old.emplace_back(layout.lastUsed, key);
+    std::sort(old.begin(), old.end());
+    for (const auto& [lastUsed, key] : old) {
+        if (textBytes_ <= kKeepTextBytes / 4 * 3) break;
+        const auto it = layouts_.find(key);
+        for (SDL_Texture* t : it->second.owned) Forget(t);
+        textBytes_ -= it->second.bytes;
+        layouts_.erase(it);
+    }
 }
 
 void SdlRenderer::DrawText(const DrawCommand& c) {
@@ -1991,6 +2010,7 @@ void SdlRenderer::EvictUnused() {
     for (auto it = layouts_.begin(); it != layouts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
             for (SDL_Texture* t : it->second.owned) Forget(t);
+            textBytes_ -= it->second.bytes;
             it = layouts_.erase(it);
         } else {
             ++it;

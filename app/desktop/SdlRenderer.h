@@ -78,6 +78,12 @@ class SdlRenderer {
     bool hasFont() const { return !fontPath_[0].empty(); }
     bool hasFallbackFont() const { return !fallbackPath_[0].empty(); }
 
+    // Texts' pictures kept between frames, at most: a screen's texts come to a few megabytes, while an
+    // opening popup, whose texts grow frame by frame, or a running count leave a new picture every frame.
+    // Past it the texts drawn longest ago give theirs back (and are laid out again when next drawn).
+    static constexpr std::size_t kKeepTextBytes = 8u << 20;
+    std::size_t keptTextBytes() const { return textBytes_; }
+
   private:
     struct Segment {
         SDL_Texture* texture = nullptr;  // null for an inline sprite (drawn as a small disc)
@@ -88,6 +94,7 @@ class SdlRenderer {
     struct Layout {
         std::vector<Segment> segments;
         std::vector<SDL_Texture*> owned;
+        std::size_t bytes = 0;  // of the owned pictures
         uint64_t lastUsed = 0;
         bool built = false;
     };
@@ -183,6 +190,8 @@ class SdlRenderer {
     // The face's font set to `pixels`, or null (no face, or the size could not be set).
     static TTF_Font* AtSize(Face* face, int pixels);
     Layout& LayoutFor(const DrawCommand& c);
+    // Gives back the pictures of the texts drawn longest ago, past the budget for texts' pictures.
+    void DropOldestTexts();
     void EvictUnused();
 
     SDL_Renderer* renderer_;
@@ -194,6 +203,7 @@ class SdlRenderer {
     Face faces_[2][2];                                       // [which][bold]
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: looked for, not there
     std::unordered_map<uint64_t, Layout> layouts_;
+    std::size_t textBytes_ = 0;  // the layouts' pictures
     uint64_t frame_ = 0;
     int calls_ = 0;
     struct ScaledKey {

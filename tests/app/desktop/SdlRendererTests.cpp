@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -343,6 +344,44 @@ TEST_F(SdlRendererTest, EachTextKeepsItsOwnSizeWhateverWasDrawnBefore) {
         renderer.reset();
     }
     renderer = std::make_unique<app::desktop::SdlRenderer>(sdl);
+}
+
+// A running count leaves a new text every frame: the pictures kept stay within their budget, the text on
+// screen keeps its own, and a count drawn again after its picture was given back draws the same pixels.
+TEST_F(SdlRendererTest, TextPicturesStayWithinTheirBudgetAndDrawAgainTheSame) {
+    if (!renderer->hasFont()) GTEST_SKIP() << "no font installed";
+    auto count = [](int n) {
+        DrawCommand c = Flat({0, 0, 1000, 100}, {1, 1, 1, 1});
+        c.kind = DrawKind::Text;
+        c.fontPixels = c.minFontPixels = 80;
+        engine::ui::TextRun run;
+        run.text = "Coins " + std::to_string(n);
+        c.runs.push_back(run);
+        return c;
+    };
+    DrawCommand title = Flat({0, 60, 100, 40}, {1, 1, 1, 1});
+    title.kind = DrawKind::Text;
+    title.fontPixels = 30;
+    engine::ui::TextRun words;
+    words.text = "Title";
+    title.runs.push_back(words);
+    auto pixels = [&] {
+        std::vector<Uint32> out(100 * 100);
+        for (int y = 0; y < 100; ++y)
+            std::memcpy(&out[y * 100], static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, 400);
+        return out;
+    };
+    Draw({count(0), title});
+    const std::vector<Uint32> first = pixels();
+    std::size_t most = 0;
+    for (int n = 1; n < 300; ++n) {
+        Draw({count(n), title});
+        most = std::max(most, renderer->keptTextBytes());
+    }
+    EXPECT_GT(most, app::desktop::SdlRenderer::kKeepTextBytes / 2) << "the counts filled the budget";
+    EXPECT_LE(most, app::desktop::SdlRenderer::kKeepTextBytes);
+    Draw({count(0), title});
+    EXPECT_TRUE(first == pixels()) << "the first count and the title draw as they did";
 }
 
 TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesArePlaceholdersLoggedOnce) {
