@@ -1,6 +1,10 @@
 #include "app/desktop/SdlRenderer.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -41,10 +45,9 @@ struct SdlRenderer::Broken {
     // Regular, bold, and the fallback font's regular and bold; shared with texts of other sizes.
     std::array<Face*, 4> faces{};
 
+    Face* FaceOf(const Token& t) const { return faces[(t.fallback ? 2 : 0) + (t.bold ? 1 : 0)]; }
     // The token's font, set to this size: every measure and every drawing goes through here.
-    TTF_Font* FontOf(const Token& t) const {
-        return AtSize(faces[(t.fallback ? 2 : 0) + (t.bold ? 1 : 0)], pixels);
-    }
+    TTF_Font* FontOf(const Token& t) const { return AtSize(FaceOf(t), pixels); }
     bool Fits(const PixelRect& rect) const;
     // From the first line's top to the last line's baseline area: the lines between at the font's skip.
     float Height() const;
@@ -240,8 +243,10 @@ SdlRenderer::~SdlRenderer() {
         if (t) SDL_DestroyTexture(t);
     }
     for (auto& styles : faces_)
-        for (Face& face : styles)
+        for (Face& face : styles) {
             if (face.font) TTF_CloseFont(face.font);
+            if (face.file) munmap(face.file, face.fileSize);
+        }
     if (disc_) SDL_DestroyTexture(disc_);
     IMG_Quit();
     TTF_Quit();
@@ -1725,7 +1730,30 @@ SdlRenderer::Face* SdlRenderer::FaceFor(bool bold, int which, int pixels) {
     if (face.opened) return face.font ? &face : nullptr;
     face.opened = true;
     const std::string& path = paths[bold ? 1 : 0];
-    if (!path.empty()) face.font = TTF_OpenFont(path.c_str(), pixels);
+    if (!path.empty()) {
+        // The file is mapped rather than read through a file handle: letters are read again after every
+        // change of size, each a seek and a read otherwise.
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+            void* file = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (file != MAP_FAILED) {
+                face.file = file;
+                face.fileSize = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) close(fd);
+        if (face.file != nullptr) {
+            face.font =
+                TTF_OpenFontRW(SDL_RWFromConstMem(face.file, static_cast<int>(face.fileSize)), 1, pixels);
+            if (face.font == nullptr) {
+                munmap(face.file, face.fileSize);
+                face.file = nullptr;
+            }
+        } else {
+            face.font = TTF_OpenFont(path.c_str(), pixels);
+        }
+    }
     face.pixels = pixels;
     if (face.font == nullptr) {
         if (which != 0) {
@@ -1759,6 +1787,22 @@ TTF_Font* SdlRenderer::AtSize(Face* face, int pixels) {
     return face->font;
 }
 
+int SdlRenderer::WidthOf(const Broken& b, const Token& t) {
+    // Words come back at the same sizes again and again (a popup's texts while it grows, a count), and a
+    // font set to another size since has let go of their letters.
+    Face* face = b.FaceOf(t);
+    std::string& key = widthKey_;
+    key.assign(reinterpret_cast<const char*>(&face), sizeof face);
+    key.append(reinterpret_cast<const char*>(&b.pixels), sizeof b.pixels);
+    key += t.text;
+    if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+    int width = 0;
+    TTF_SizeUTF8(b.FontOf(t), t.text.c_str(), &width, nullptr);
+    if (widths_.size() >= 8192) widths_.clear();
+    widths_.emplace(key, width);
+    return width;
+}
+
 SdlRenderer::Broken SdlRenderer::BreakLines(const DrawCommand& c, int pixels) {
     Broken b;
     b.pixels = pixels;
@@ -1770,23 +1814,28 @@ SdlRenderer::Broken SdlRenderer::BreakLines(const DrawCommand& c, int pixels) {
     Face* fallbackBold = FaceFor(true, 1, pixels);
     if (fallbackBold == nullptr) fallbackBold = fallbackRegular;
     b.faces = {regular, bold, fallbackRegular, fallbackBold};
-    TTF_Font* font = AtSize(regular, pixels);
-    if (font == nullptr) {
-        b.faces = {};
-        return b;
+    int& lineSkip = regular->lineSkips[static_cast<std::size_t>(pixels)];
+    if (lineSkip <= 0) {
+        TTF_Font* font = AtSize(regular, pixels);
+        if (font == nullptr) {
+            b.faces = {};
+            return b;
+        }
+        lineSkip = TTF_FontLineSkip(font);
     }
-    b.lineSkip = TTF_FontLineSkip(font);
+    b.lineSkip = lineSkip;
     std::vector<Token> tokens = Tokenize(c);
     for (Token& t : tokens) {
         if (t.sprite) {
             t.width = pixels;
         } else if (!t.newline) {
             // A word the main font can't draw whole goes to the fallback font when that one can.
-            if (!t.space && fallbackRegular != nullptr && !Provides(b.FontOf(t), t.text)) {
+            // (Whatever size the font is set to: it has a letter or not.)
+            if (!t.space && fallbackRegular != nullptr && !Provides(b.FaceOf(t)->font, t.text)) {
                 t.fallback = true;
-                if (!Provides(b.FontOf(t), t.text)) t.fallback = false;
+                if (!Provides(b.FaceOf(t)->font, t.text)) t.fallback = false;
             }
-            TTF_SizeUTF8(b.FontOf(t), t.text.c_str(), &t.width, nullptr);
+            t.width = WidthOf(b, t);
         }
     }
     // Words wrap at the rect's width; a word longer than the line gets a line of its own.
@@ -1843,7 +1892,7 @@ void SdlRenderer::EndInEllipsis(Broken& b, const DrawCommand& c) {
     Token dots = last.empty() ? Token{} : last.back();
     dots.text = "\u2026";
     dots.space = dots.sprite = dots.newline = false;
-    TTF_SizeUTF8(b.FontOf(dots), dots.text.c_str(), &dots.width, nullptr);
+    dots.width = WidthOf(b, dots);
     // Letters come off the end (whole UTF-8 sequences) until the line and its dots fit.
     while (!last.empty() && width + dots.width > maxWidth) {
         Token& t = last.back();
@@ -1860,7 +1909,7 @@ void SdlRenderer::EndInEllipsis(Broken& b, const DrawCommand& c) {
             last.pop_back();
             continue;
         }
-        TTF_SizeUTF8(b.FontOf(t), t.text.c_str(), &t.width, nullptr);
+        t.width = WidthOf(b, t);
         width += t.width;
     }
     width += dots.width;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -183,12 +185,17 @@ class SdlRenderer {
         int pixels = 0;  // the size it is set to now
         bool opened = false;
         bool sizeWarned = false;
+        void* file = nullptr;  // the font file, mapped
+        std::size_t fileSize = 0;
+        std::array<int, 257> lineSkips{};  // per size, 0 until known
     };
     // Face 0 is the main one, 1 the fallback for letters the main one lacks; null when it can't be opened.
     // A style without a file of its own shares the regular face.
     Face* FaceFor(bool bold, int which, int pixels);
     // The face's font set to `pixels`, or null (no face, or the size could not be set).
     static TTF_Font* AtSize(Face* face, int pixels);
+    // The token's width at the broken text's size, kept for the next time the word comes at that size.
+    int WidthOf(const Broken& b, const Token& t);
     Layout& LayoutFor(const DrawCommand& c);
     // Gives back the pictures of the texts drawn longest ago, past the budget for texts' pictures.
     void DropOldestTexts();
@@ -200,7 +207,9 @@ class SdlRenderer {
     std::string fontPath_[2];      // regular, bold
     std::string fallbackPath_[2];  // regular, bold
     bool fontWarned_ = false;
-    Face faces_[2][2];                                       // [which][bold]
+    Face faces_[2][2];
+    std::unordered_map<std::string, int> widths_;            // by face, size and word
+    std::string widthKey_;                                   // [which][bold]
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: looked for, not there
     std::unordered_map<uint64_t, Layout> layouts_;
     std::size_t textBytes_ = 0;  // the layouts' pictures
