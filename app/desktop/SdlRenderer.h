@@ -80,10 +80,10 @@ class SdlRenderer {
     bool hasFont() const { return !fontPath_[0].empty(); }
     bool hasFallbackFont() const { return !fallbackPath_[0].empty(); }
 
-    // Texts' pictures kept between frames, at most: a screen's texts come to a few megabytes, while an
+    // Texts' pictures kept between frames, at most: the texts of a screen take a small part of it, while an
     // opening popup, whose texts grow frame by frame, or a running count leave a new picture every frame.
     // Past it the texts drawn longest ago give theirs back (and are laid out again when next drawn).
-    static constexpr std::size_t kKeepTextBytes = 8u << 20;
+    static constexpr std::size_t kKeepTextBytes = 4u << 20;
     std::size_t keptTextBytes() const { return textBytes_; }
 
   private:
