@@ -1749,6 +1749,11 @@ SdlRenderer::Face* SdlRenderer::FaceFor(bool bold, int which, int pixels) {
             if (face.font == nullptr) {
                 munmap(face.file, face.fileSize);
                 face.file = nullptr;
+            } else {
+                // Opening read the tables it keeps copies of; of the file only letters are read from now on,
+                // here and there.
+                madvise(face.file, face.fileSize, MADV_DONTNEED);
+                madvise(face.file, face.fileSize, MADV_RANDOM);
             }
         } else {
             face.font = TTF_OpenFont(path.c_str(), pixels);
