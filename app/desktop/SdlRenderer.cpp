@@ -1,6 +1,10 @@
 #include "app/desktop/SdlRenderer.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -38,10 +42,12 @@ struct SdlRenderer::Broken {
     std::vector<int> widths;
     int lineSkip = 0;
     int pixels = 0;
-    // Regular, bold, and the fallback font's regular and bold at this size.
-    std::array<TTF_Font*, 4> fonts{};
+    // Regular, bold, and the fallback font's regular and bold; shared with texts of other sizes.
+    std::array<Face*, 4> faces{};
 
-    TTF_Font* FontOf(const Token& t) const { return fonts[(t.fallback ? 2 : 0) + (t.bold ? 1 : 0)]; }
+    Face* FaceOf(const Token& t) const { return faces[(t.fallback ? 2 : 0) + (t.bold ? 1 : 0)]; }
+    // The token's font, set to this size: every measure and every drawing goes through here.
+    TTF_Font* FontOf(const Token& t) const { return AtSize(FaceOf(t), pixels); }
     bool Fits(const PixelRect& rect) const;
     // From the first line's top to the last line's baseline area: the lines between at the font's skip.
     float Height() const;
@@ -259,9 +265,11 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [name, sprite] : sprites_) {
         for (const SpriteRead& r : sprite.reads) SDL_DestroyTexture(r.texture);
     }
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
-    }
+    for (auto& styles : faces_)
+        for (Face& face : styles) {
+            if (face.font) TTF_CloseFont(face.font);
+            if (face.file) munmap(face.file, face.fileSize);
+        }
     if (disc_) SDL_DestroyTexture(disc_);
     IMG_Quit();
     TTF_Quit();
@@ -1760,51 +1768,124 @@ void SdlRenderer::BuildSoftEdge(SoftEdge& edge, const std::vector<SDL_Vertex>& v
 
 // ---- text ----
 
-TTF_Font* SdlRenderer::Font(int pixels, bool bold, int which) {
-    const auto key = std::make_tuple(pixels, bold, which);
-    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    const std::string& path = (which == 0 ? fontPath_ : fallbackPath_)[bold ? 1 : 0];
-    if (!path.empty()) font = TTF_OpenFont(path.c_str(), pixels);
-    if (which != 0) {
-        if (font == nullptr && !path.empty())
-            engine::Debug::LogWarning("Font " + path + " couldn't be opened: " + TTF_GetError());
-        fonts_[key] = font;
-        return font;
+SdlRenderer::Face* SdlRenderer::FaceFor(bool bold, int which, int pixels) {
+    const std::string* paths = which == 0 ? fontPath_ : fallbackPath_;
+    if (bold && paths[1] == paths[0]) bold = false;
+    Face& face = faces_[which][bold ? 1 : 0];
+    if (face.opened) return face.font ? &face : nullptr;
+    face.opened = true;
+    const std::string& path = paths[bold ? 1 : 0];
+    if (!path.empty()) {
+        // The file is mapped rather than read through a file handle: letters are read again after every
+        // change of size, each a seek and a read otherwise.
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+            void* file = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (file != MAP_FAILED) {
+                face.file = file;
+                face.fileSize = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) close(fd);
+        if (face.file != nullptr) {
+            face.font =
+                TTF_OpenFontRW(SDL_RWFromConstMem(face.file, static_cast<int>(face.fileSize)), 1, pixels);
+            if (face.font == nullptr) {
+                munmap(face.file, face.fileSize);
+                face.file = nullptr;
+            } else {
+                // Opening read the tables it keeps copies of; of the file only letters are read from now on,
+                // here and there.
+                madvise(face.file, face.fileSize, MADV_DONTNEED);
+                madvise(face.file, face.fileSize, MADV_RANDOM);
+            }
+        } else {
+            face.font = TTF_OpenFont(path.c_str(), pixels);
+        }
     }
-    if (font == nullptr && !fontWarned_) {
-        fontWarned_ = true;
-        engine::Debug::LogWarning(
-            path.empty() ? std::string("No font found (install fonts-dejavu-core): texts are not drawn")
-                         : "Font " + path + " couldn't be opened: " + TTF_GetError());
+    face.pixels = pixels;
+    if (face.font == nullptr) {
+        if (which != 0) {
+            if (!path.empty())
+                engine::Debug::LogWarning("Font " + path + " couldn't be opened: " + TTF_GetError());
+        } else if (!fontWarned_) {
+            fontWarned_ = true;
+            engine::Debug::LogWarning(
+                path.empty() ? std::string("No font found (install fonts-dejavu-core): texts are not drawn")
+                             : "Font " + path + " couldn't be opened: " + TTF_GetError());
+        }
     }
-    fonts_[key] = font;
-    return font;
+    return face.font ? &face : nullptr;
+}
+
+TTF_Font* SdlRenderer::AtSize(Face* face, int pixels) {
+    if (face == nullptr) return nullptr;
+    if (face->pixels != pixels) {
+        if (TTF_SetFontSize(face->font, pixels) != 0) {
+            if (!face->sizeWarned) {
+                face->sizeWarned = true;
+                engine::Debug::LogWarning("A font couldn't be set to " + std::to_string(pixels) +
+                                          " px: " + TTF_GetError());
+            }
+            // Unknown now: the next use tries again.
+            face->pixels = 0;
+            return nullptr;
+        }
+        face->pixels = pixels;
+    }
+    return face->font;
+}
+
+int SdlRenderer::WidthOf(const Broken& b, const Token& t) {
+    // Words come back at the same sizes again and again (a popup's texts while it grows, a count), and a
+    // font set to another size since has let go of their letters.
+    Face* face = b.FaceOf(t);
+    std::string& key = widthKey_;
+    key.assign(reinterpret_cast<const char*>(&face), sizeof face);
+    key.append(reinterpret_cast<const char*>(&b.pixels), sizeof b.pixels);
+    key += t.text;
+    if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+    int width = 0;
+    TTF_SizeUTF8(b.FontOf(t), t.text.c_str(), &width, nullptr);
+    if (widths_.size() >= 8192) widths_.clear();
+    widths_.emplace(key, width);
+    return width;
 }
 
 SdlRenderer::Broken SdlRenderer::BreakLines(const DrawCommand& c, int pixels) {
     Broken b;
     b.pixels = pixels;
-    TTF_Font* regular = Font(pixels, false);
-    TTF_Font* bold = Font(pixels, true);
+    Face* regular = FaceFor(false, 0, pixels);
     if (regular == nullptr) return b;
+    Face* bold = FaceFor(true, 0, pixels);
     if (bold == nullptr) bold = regular;
-    TTF_Font* fallbackRegular = Font(pixels, false, 1);
-    TTF_Font* fallbackBold = Font(pixels, true, 1);
+    Face* fallbackRegular = FaceFor(false, 1, pixels);
+    Face* fallbackBold = FaceFor(true, 1, pixels);
     if (fallbackBold == nullptr) fallbackBold = fallbackRegular;
-    b.fonts = {regular, bold, fallbackRegular, fallbackBold};
-    b.lineSkip = TTF_FontLineSkip(regular);
+    b.faces = {regular, bold, fallbackRegular, fallbackBold};
+    int& lineSkip = regular->lineSkips[static_cast<std::size_t>(pixels)];
+    if (lineSkip <= 0) {
+        TTF_Font* font = AtSize(regular, pixels);
+        if (font == nullptr) {
+            b.faces = {};
+            return b;
+        }
+        lineSkip = TTF_FontLineSkip(font);
+    }
+    b.lineSkip = lineSkip;
     std::vector<Token> tokens = Tokenize(c);
     for (Token& t : tokens) {
         if (t.sprite) {
             t.width = pixels;
         } else if (!t.newline) {
             // A word the main font can't draw whole goes to the fallback font when that one can.
-            if (!t.space && fallbackRegular != nullptr && !Provides(b.FontOf(t), t.text)) {
+            // (Whatever size the font is set to: it has a letter or not.)
+            if (!t.space && fallbackRegular != nullptr && !Provides(b.FaceOf(t)->font, t.text)) {
                 t.fallback = true;
-                if (!Provides(b.FontOf(t), t.text)) t.fallback = false;
+                if (!Provides(b.FaceOf(t)->font, t.text)) t.fallback = false;
             }
-            TTF_SizeUTF8(b.FontOf(t), t.text.c_str(), &t.width, nullptr);
+            t.width = WidthOf(b, t);
         }
     }
     // Words wrap at the rect's width; a word longer than the line gets a line of its own.
@@ -1861,7 +1942,7 @@ void SdlRenderer::EndInEllipsis(Broken& b, const DrawCommand& c) {
     Token dots = last.empty() ? Token{} : last.back();
     dots.text = "\u2026";
     dots.space = dots.sprite = dots.newline = false;
-    TTF_SizeUTF8(b.FontOf(dots), dots.text.c_str(), &dots.width, nullptr);
+    dots.width = WidthOf(b, dots);
     // Letters come off the end (whole UTF-8 sequences) until the line and its dots fit.
     while (!last.empty() && width + dots.width > maxWidth) {
         Token& t = last.back();
@@ -1878,7 +1959,7 @@ void SdlRenderer::EndInEllipsis(Broken& b, const DrawCommand& c) {
             last.pop_back();
             continue;
         }
-        TTF_SizeUTF8(b.FontOf(t), t.text.c_str(), &t.width, nullptr);
+        t.width = WidthOf(b, t);
         width += t.width;
     }
     width += dots.width;
@@ -1926,7 +2007,7 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
     layout.built = true;
 
     const Broken b = Fitted(c);
-    if (b.fonts[0] == nullptr) return layout;
+    if (b.faces[0] == nullptr) return layout;
     const int size = b.pixels;
     const float total = b.Height();
     const float top = (c.rect.h - total) * engine::ui::AlignY(c.alignment);
@@ -1960,6 +2041,7 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
                 if (texture) {
                     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                     layout.owned.push_back(texture);
+                    layout.bytes += static_cast<std::size_t>(surface->w) * surface->h * 4;
                     Segment s;
                     s.texture = texture;
                     s.place = {x, y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
@@ -1973,7 +2055,25 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const DrawCommand& c) {
             i = j;
         }
     }
+    textBytes_ += layout.bytes;
+    if (textBytes_ > kKeepTextBytes) DropOldestTexts();
     return layout;
+}
+
+void SdlRenderer::DropOldestTexts() {
+    // Down to three quarters of the budget, so that this runs once in many new texts; those of this frame
+    // stay.
+    std::vector<std::pair<uint64_t, uint64_t>> old;  // last used, key
+    for (const auto& [key, layout] : layouts_)
+        if (layout.lastUsed != frame_) old.emplace_back(layout.lastUsed, key);
+    std::sort(old.begin(), old.end());
+    for (const auto& [lastUsed, key] : old) {
+        if (textBytes_ <= kKeepTextBytes / 4 * 3) break;
+        const auto it = layouts_.find(key);
+        for (SDL_Texture* t : it->second.owned) Forget(t);
+        textBytes_ -= it->second.bytes;
+        layouts_.erase(it);
+    }
 }
 
 void SdlRenderer::DrawText(const DrawCommand& c) {
@@ -2039,6 +2139,7 @@ void SdlRenderer::EvictUnused(const DrawList& list) {
     for (auto it = layouts_.begin(); it != layouts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
             for (SDL_Texture* t : it->second.owned) Forget(t);
+            textBytes_ -= it->second.bytes;
             it = layouts_.erase(it);
         } else {
             ++it;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -78,6 +80,12 @@ class SdlRenderer {
     bool hasFont() const { return !fontPath_[0].empty(); }
     bool hasFallbackFont() const { return !fallbackPath_[0].empty(); }
 
+    // Texts' pictures kept between frames, at most: the texts of a screen take a small part of it, while an
+    // opening popup, whose texts grow frame by frame, or a running count leave a new picture every frame.
+    // Past it the texts drawn longest ago give theirs back (and are laid out again when next drawn).
+    static constexpr std::size_t kKeepTextBytes = 4u << 20;
+    std::size_t keptTextBytes() const { return textBytes_; }
+
   private:
     struct Segment {
         SDL_Texture* texture = nullptr;  // null for an inline sprite (drawn as a small disc)
@@ -88,6 +96,7 @@ class SdlRenderer {
     struct Layout {
         std::vector<Segment> segments;
         std::vector<SDL_Texture*> owned;
+        std::size_t bytes = 0;  // of the owned pictures
         uint64_t lastUsed = 0;
         bool built = false;
     };
@@ -173,9 +182,28 @@ class SdlRenderer {
     // A sprite's picture given back, with the scaled copies made from it (a texture made later may get its
     // address).
     void ForgetSprite(SDL_Texture* texture);
-    // Font 0 is the main one, 1 the fallback for letters the main one lacks (null when there is none).
-    TTF_Font* Font(int pixels, bool bold, int which = 0);
+    // One open font per font file, at the size it was last set to: an open font holds its file's tables
+    // (hundreds of kilobytes), and the texts come in dozens of sizes. Whoever measures or draws with it sets
+    // the size first (AtSize); a change of size drops only its cache of drawn letters.
+    struct Face {
+        TTF_Font* font = nullptr;
+        int pixels = 0;  // the size it is set to now
+        bool opened = false;
+        bool sizeWarned = false;
+        void* file = nullptr;  // the font file, mapped
+        std::size_t fileSize = 0;
+        std::array<int, 257> lineSkips{};  // per size, 0 until known
+    };
+    // Face 0 is the main one, 1 the fallback for letters the main one lacks; null when it can't be opened.
+    // A style without a file of its own shares the regular face.
+    Face* FaceFor(bool bold, int which, int pixels);
+    // The face's font set to `pixels`, or null (no face, or the size could not be set).
+    static TTF_Font* AtSize(Face* face, int pixels);
+    // The token's width at the broken text's size, kept for the next time the word comes at that size.
+    int WidthOf(const Broken& b, const Token& t);
     Layout& LayoutFor(const DrawCommand& c);
+    // Gives back the pictures of the texts drawn longest ago, past the budget for texts' pictures.
+    void DropOldestTexts();
     // Gives back the pictures not drawn for a while; the sprites the list still shows count as drawn.
     void EvictUnused(const DrawList& list);
 
@@ -185,7 +213,9 @@ class SdlRenderer {
     std::string fontPath_[2];      // regular, bold
     std::string fallbackPath_[2];  // regular, bold
     bool fontWarned_ = false;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    Face faces_[2][2];
+    std::unordered_map<std::string, int> widths_;  // by face, size and word
+    std::string widthKey_;                         // [which][bold]
     struct SpriteRead {
         int pixels = 0;  // the size an SVG was read at; 0 for a picture read at its own size
         SDL_Texture* texture = nullptr;
@@ -198,6 +228,7 @@ class SdlRenderer {
     };
     std::unordered_map<std::string, SpritePicture> sprites_;
     std::unordered_map<uint64_t, Layout> layouts_;
+    std::size_t textBytes_ = 0;  // the layouts' pictures
     uint64_t frame_ = 0;
     int calls_ = 0;
     struct ScaledKey {

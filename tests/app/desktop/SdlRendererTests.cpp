@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -271,6 +272,117 @@ TEST_F(SdlRendererTest, HangulIsDrawnInTheFallbackFontNotAsBoxes) {
     const std::vector<int> ga = pixelsOf("\xEA\xB0\x80");     // U+AC00
     const std::vector<int> hieut = pixelsOf("\xED\x9E\xA3");  // U+D7A3
     EXPECT_NE(ga, hieut);
+}
+
+// One open font serves every size: a text measured and drawn right after texts of other sizes, styles and
+// fonts (the fallback's Hangul, a shrunk one, a bold word in a regular line) comes out at the same size, in
+// the same lines and pixels as in a renderer that has drawn nothing else.
+TEST_F(SdlRendererTest, EachTextKeepsItsOwnSizeWhateverWasDrawnBefore) {
+    if (!renderer->hasFont()) GTEST_SKIP() << "no font installed";
+    struct Case {
+        const char* words;
+        PixelRect rect;
+        float pixels, smallest;
+        bool bold, ellipsis;
+    };
+    const Case cases[] = {
+        {"Big", {0, 0, 100, 100}, 48, 48, false, false},
+        {"small print that wraps", {5, 5, 90, 90}, 11, 11, false, false},
+        {"SHRINKS TO FIT", {0, 40, 100, 20}, 30, 8, true, false},
+        {"\xEA\xB0\x80\xEB\x82\x98 Hangul", {0, 0, 100, 60}, 26, 26, false, false},
+        {"cut off at the end of the line", {0, 0, 70, 16}, 16, 14, false, true},
+        {"Bold", {0, 0, 100, 100}, 48, 48, true, false},
+        {"Big", {0, 20, 100, 80}, 30, 30, false, false},
+    };
+    auto command = [](const Case& k) {
+        DrawCommand c = Flat(k.rect, {1, 1, 1, 1});
+        c.kind = DrawKind::Text;
+        c.fontPixels = k.pixels;
+        c.minFontPixels = k.smallest;
+        c.bold = k.bold;
+        c.ellipsis = k.ellipsis;
+        engine::ui::TextRun plain;
+        plain.text = k.words;
+        c.runs.push_back(plain);
+        engine::ui::TextRun strong;
+        strong.text = " and more";
+        strong.bold = !k.bold;
+        c.runs.push_back(strong);
+        return c;
+    };
+    auto pixels = [&] {
+        std::vector<Uint32> out(100 * 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                out[y * 100 + x] = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+        return out;
+    };
+    struct Seen {
+        app::desktop::SdlRenderer::TextExtent extent;
+        std::vector<Uint32> pixels;
+    };
+    std::vector<Seen> shared;
+    for (const Case& k : cases) {
+        const DrawCommand c = command(k);
+        Seen s;
+        s.extent = renderer->MeasureText(c);
+        Draw({c});
+        s.pixels = pixels();
+        shared.push_back(std::move(s));
+    }
+    renderer.reset();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].words);
+        renderer = std::make_unique<app::desktop::SdlRenderer>(sdl);
+        const DrawCommand c = command(cases[i]);
+        const app::desktop::SdlRenderer::TextExtent alone = renderer->MeasureText(c);
+        EXPECT_EQ(shared[i].extent.pixels, alone.pixels);
+        EXPECT_EQ(shared[i].extent.fits, alone.fits);
+        EXPECT_FLOAT_EQ(shared[i].extent.rect.w, alone.rect.w);
+        EXPECT_FLOAT_EQ(shared[i].extent.rect.h, alone.rect.h);
+        Draw({c});
+        EXPECT_TRUE(shared[i].pixels == pixels()) << "the same pixels";
+        renderer.reset();
+    }
+    renderer = std::make_unique<app::desktop::SdlRenderer>(sdl);
+}
+
+// A running count leaves a new text every frame: the pictures kept stay within their budget, the text on
+// screen keeps its own, and a count drawn again after its picture was given back draws the same pixels.
+TEST_F(SdlRendererTest, TextPicturesStayWithinTheirBudgetAndDrawAgainTheSame) {
+    if (!renderer->hasFont()) GTEST_SKIP() << "no font installed";
+    auto count = [](int n) {
+        DrawCommand c = Flat({0, 0, 1000, 100}, {1, 1, 1, 1});
+        c.kind = DrawKind::Text;
+        c.fontPixels = c.minFontPixels = 80;
+        engine::ui::TextRun run;
+        run.text = "Coins " + std::to_string(n);
+        c.runs.push_back(run);
+        return c;
+    };
+    DrawCommand title = Flat({0, 60, 100, 40}, {1, 1, 1, 1});
+    title.kind = DrawKind::Text;
+    title.fontPixels = 30;
+    engine::ui::TextRun words;
+    words.text = "Title";
+    title.runs.push_back(words);
+    auto pixels = [&] {
+        std::vector<Uint32> out(100 * 100);
+        for (int y = 0; y < 100; ++y)
+            std::memcpy(&out[y * 100], static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, 400);
+        return out;
+    };
+    Draw({count(0), title});
+    const std::vector<Uint32> first = pixels();
+    std::size_t most = 0;
+    for (int n = 1; n < 300; ++n) {
+        Draw({count(n), title});
+        most = std::max(most, renderer->keptTextBytes());
+    }
+    EXPECT_GT(most, app::desktop::SdlRenderer::kKeepTextBytes / 2) << "the counts filled the budget";
+    EXPECT_LE(most, app::desktop::SdlRenderer::kKeepTextBytes);
+    Draw({count(0), title});
+    EXPECT_TRUE(first == pixels()) << "the first count and the title draw as they did";
 }
 
 TEST_F(SdlRendererTest, SpritesComeFromTheAssetsAndMissingOnesArePlaceholdersLoggedOnce) {
