@@ -772,6 +772,16 @@ void ObjectStore::RefreshActivation(GameObject* go) {
 void ObjectStore::Reconcile(Component* c) {
     GameObject* go = c->gameObject_;
     if (!go || c->destroying_ || go->destroying_) return;
+    // Nothing to call (a template's components added under its sleeping root, the ones an activation change
+    // leaves as they were): no hook runs, so no hold on the component's life is needed either.
+    if (!go->activeInHierarchy_) {
+        if (!c->live_) {
+            detail::StopRoutinesOf(c);
+            return;
+        }
+    } else if (c->awoken_ && c->enabled_ == c->live_) {
+        return;
+    }
     const auto life = c->lifeToken();
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
@@ -810,6 +820,10 @@ void ObjectStore::RunStarts() {
     auto& candidates = S().startCandidates;
     std::vector<StartCandidate> later;
     using Due = std::pair<int32_t, Component*>;
+    // The candidates of the first look are sorted once (a new scene brings thousands); the few that Starts
+    // enable meanwhile wait in a heap beside them, and the walk takes the lower of the two each time.
+    std::vector<Due> first;
+    std::size_t firstAt = 0;
     std::priority_queue<Due, std::vector<Due>, std::greater<>> due;
     int32_t position = -1;
     // The first look is at a list just brought up to date: what it lacks (a Transform) never starts.
@@ -822,16 +836,27 @@ void ObjectStore::RunStarts() {
             const bool listed = index >= 0 && static_cast<std::size_t>(index) < list.size() &&
                                 list[static_cast<std::size_t>(index)] == candidate.component;
             if (listed && index > position) {
-                due.emplace(index, candidate.component);
+                if (listCurrent) {
+                    first.emplace_back(index, candidate.component);
+                } else {
+                    due.emplace(index, candidate.component);
+                }
             } else if (listed || !listCurrent) {
                 later.push_back(std::move(candidate));
             }
         }
     };
     take(true);
-    while (!due.empty()) {
-        const auto [index, c] = due.top();
-        due.pop();
+    std::sort(first.begin(), first.end());
+    while (firstAt < first.size() || !due.empty()) {
+        Due next;
+        if (due.empty() || (firstAt < first.size() && first[firstAt] < due.top())) {
+            next = first[firstAt++];
+        } else {
+            next = due.top();
+            due.pop();
+        }
+        const auto [index, c] = next;
         if (index <= position) continue;
         position = index;
         if (list[static_cast<std::size_t>(index)] != c || !c->live_ || c->started_) continue;

@@ -116,6 +116,54 @@ TEST_F(GameObjectTest, FrameHooksFollowHierarchyOrder) {
     EXPECT_EQ(updates(), (Log{"a", "a2", "a1", "b"}));
 }
 
+namespace {
+
+// Switches other components on from its own Start.
+class StartEnabler : public Recorder {
+  public:
+    std::vector<Component*> targets;
+    void Start() override {
+        Recorder::Start();
+        for (Component* t : targets) t->SetEnabled(true);
+    }
+};
+
+}  // namespace
+
+// Starts come in hierarchy order however the components were added; one that a Start switches on further
+// down starts in the same frame at its place, one above the Start that switched it on in the next frame.
+TEST_F(GameObjectTest, StartsFollowHierarchyOrderAndTakeInWhatAStartSwitchesOn) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    GameObject* d = GameObject::Create("d");
+    GameObject* e = GameObject::Create("e");
+    GameObject* a2 = GameObject::Create("a2", a->transform());
+    GameObject* d2 = GameObject::Create("d2", d->transform());
+    for (GameObject* go : {e, c, a, d}) go->AddComponent<Recorder>();
+    auto* enabler = b->AddComponent<StartEnabler>();
+    auto* above = a2->AddComponent<Recorder>();
+    auto* below = d2->AddComponent<Recorder>();
+    above->SetEnabled(false);
+    below->SetEnabled(false);
+    enabler->targets = {below, above};
+    Take();
+
+    const auto starts = [] {
+        Log out;
+        for (auto& s : Take()) {
+            if (s.ends_with(":Start")) out.push_back(s.substr(0, s.find(':')));
+        }
+        return out;
+    };
+    Runtime::Step(0.01);
+    EXPECT_EQ(starts(), (Log{"a", "b", "c", "d", "d2", "e"}));
+    Runtime::Step(0.01);
+    EXPECT_EQ(starts(), (Log{"a2"}));
+    Runtime::Step(0.01);
+    EXPECT_EQ(starts(), Log{});
+}
+
 // A component that changes the world while the frame walks it.
 class Mutator : public Component {
   public:
