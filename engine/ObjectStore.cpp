@@ -1024,8 +1024,11 @@ struct Pools {
     struct FreeBlock {
         FreeBlock* next;
     };
-    // Objects are made and freed on the frame thread; the lock only keeps a stray thread safe, so it is a
-    // flag rather than a system mutex (nobody waits on it in practice).
+    // The pools belong to the thread that first made an object (the frame thread), which takes and gives
+    // blocks without any atomic operation: a lock would wait on the object's own fresh stores every time. A
+    // block freed on another thread (the last reference to an object dropped there) waits in a list of its
+    // own, behind a lock, until the owner takes such blocks in; another thread that makes an object takes its
+    // block from the system allocator, and that block joins the pools once it is freed.
     struct Lock {
         std::atomic_flag& flag;
         explicit Lock(std::atomic_flag& f) : flag(f) {
@@ -1037,17 +1040,27 @@ struct Pools {
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
     };
-    std::atomic_flag busy;
-    FreeBlock* free[kMax / kStep + 1] = {};
-    char* cursor[kMax / kStep + 1] = {};
-    std::size_t left[kMax / kStep + 1] = {};
+    static constexpr std::size_t kClasses = kMax / kStep + 1;
+    const std::thread::id owner = std::this_thread::get_id();
+    FreeBlock* free[kClasses] = {};
+    char* cursor[kClasses] = {};
+    std::size_t left[kClasses] = {};
+    std::atomic_flag remoteBusy;
+    std::atomic<bool> remotePending{false};
+    FreeBlock* remote[kClasses] = {};
+
+    static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
     void* Take(std::size_t size) {
-        const std::size_t cls = (size + kStep - 1) / kStep;
+        const std::size_t cls = ClassOf(size);
         const std::size_t bytes = cls * kStep;
-        Lock lock(busy);
+        if (std::this_thread::get_id() != owner) return ::operator new(bytes);
+        if (remotePending.load(std::memory_order_relaxed)) TakeRemote();
         if (FreeBlock* b = free[cls]) {
             free[cls] = b->next;
+            // Freed blocks lie all over the slabs once a scene is gone: the next one is fetched ahead, so the
+            // next object made does not wait on memory to learn where the one after it lies.
+            __builtin_prefetch(b->next);
             return b;
         }
         if (left[cls] < bytes) {
@@ -1061,11 +1074,31 @@ struct Pools {
     }
 
     void Give(void* ptr, std::size_t size) {
-        const std::size_t cls = (size + kStep - 1) / kStep;
-        Lock lock(busy);
+        const std::size_t cls = ClassOf(size);
         auto* b = static_cast<FreeBlock*>(ptr);
-        b->next = free[cls];
-        free[cls] = b;
+        if (std::this_thread::get_id() == owner) {
+            b->next = free[cls];
+            free[cls] = b;
+            return;
+        }
+        Lock lock(remoteBusy);
+        b->next = remote[cls];
+        remote[cls] = b;
+        remotePending.store(true, std::memory_order_release);
+    }
+
+    // The owner takes in the blocks other threads freed.
+    void TakeRemote() {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        Lock lock(remoteBusy);
+        for (std::size_t cls = 0; cls < kClasses; ++cls) {
+            while (FreeBlock* b = remote[cls]) {
+                remote[cls] = b->next;
+                b->next = free[cls];
+                free[cls] = b;
+            }
+        }
+        remotePending.store(false, std::memory_order_relaxed);
     }
 };
 

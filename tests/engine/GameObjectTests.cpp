@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -162,6 +165,63 @@ TEST_F(GameObjectTest, StartsFollowHierarchyOrderAndTakeInWhatAStartSwitchesOn) 
     EXPECT_EQ(starts(), (Log{"a2"}));
     Runtime::Step(0.01);
     EXPECT_EQ(starts(), Log{});
+}
+
+// Objects come from pools kept by the frame thread. Another thread may make and drop objects of its own and
+// drop the last reference to one of the frame thread's (its life record is freed there) while the frame
+// thread makes and destroys objects: afterwards every object made still gets memory of its own.
+TEST_F(GameObjectTest, ObjectsMadeAndReferencesDroppedOnAnotherThreadLeaveThePoolsSound) {
+    std::mutex handing;
+    std::vector<Ref<GameObject>> handed;
+    bool done = false;
+    std::thread other([&] {
+        for (int round = 0;; ++round) {
+            std::vector<Ref<GameObject>> mine;
+            {
+                std::lock_guard lock(handing);
+                mine.swap(handed);
+                if (done && mine.empty()) break;
+            }
+            // Detached components, made and dropped here, and the references handed over dropped here.
+            for (int i = 0; i < 8; ++i) auto loose = std::make_unique<Other>();
+            mine.clear();
+            if (round > 100000) break;
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 20; ++i) {
+            made.push_back(GameObject::Create("pooled"));
+            made.back()->AddComponent<Other>();
+        }
+        {
+            std::lock_guard lock(handing);
+            for (GameObject* go : made) handed.emplace_back(go);
+        }
+        for (GameObject* go : made) DestroyImmediate(go);
+    }
+    {
+        std::lock_guard lock(handing);
+        done = true;
+    }
+    other.join();
+
+    std::set<const void*> seen;
+    std::vector<Ref<GameObject>> kept;
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* go = GameObject::Create("after");
+        Component* c = go->AddComponent<Other>();
+        EXPECT_TRUE(seen.insert(go).second);
+        EXPECT_TRUE(seen.insert(c).second);
+        EXPECT_TRUE(seen.insert(go->transform()).second);
+        kept.emplace_back(go);
+    }
+    for (auto& ref : kept) {
+        ASSERT_TRUE(ref);
+        EXPECT_EQ(ref->name(), "after");
+        DestroyImmediate(ref.get());
+        EXPECT_FALSE(ref);
+    }
 }
 
 // A component that changes the world while the frame walks it.
