@@ -463,10 +463,14 @@ struct ObjectStore::Lists {
                 out.insert(out.end(), kept[next].components.begin(), kept[next].components.end());
             }
             if (read == s.ordered.size()) break;
+            // A null takes in an entry put in ahead of it; one met before anything was put in stays where it
+            // is, so that what comes after it stays too.
             if (s.ordered[read]) {
                 out.push_back(s.ordered[read]);
-            } else {
+            } else if (out.size() > read - from) {
                 --s.holes;
+            } else {
+                out.push_back(nullptr);
             }
             if (next == kept.size() && out.size() == read + 1 - from) {
                 ++read;
@@ -479,7 +483,7 @@ struct ObjectStore::Lists {
         }
         for (std::size_t k = 0; k < out.size(); ++k) {
             Component* c = out[k];
-            c->orderIndex_ = static_cast<int32_t>(from + k);
+            if (c) c->orderIndex_ = static_cast<int32_t>(from + k);
             s.ordered[from + k] = c;
         }
         // Each lane the same way: its members from laneFrom on in their (new) list order, the blocks' own
@@ -514,7 +518,13 @@ struct ObjectStore::Lists {
                 }
                 Component* m = lane.components[k];
                 if (!m) {
-                    --s.laneHoles[h];
+                    // As in the list: a null takes in a member put in ahead of it, else it stays.
+                    if (members.size() > k - laneFrom[h]) {
+                        --s.laneHoles[h];
+                    } else {
+                        members.push_back(nullptr);
+                        bytes.push_back(0);
+                    }
                 } else {
                     for (; j < added.size() && added[j]->orderIndex_ < m->orderIndex_; ++j)
                         putAdded(added[j]);
@@ -534,7 +544,7 @@ struct ObjectStore::Lists {
                 const std::size_t at = laneFrom[h] + i;
                 lane.components[at] = members[i];
                 lane.runnable[at] = bytes[i];
-                members[i]->laneIndex_[h] = static_cast<int32_t>(at);
+                if (members[i]) members[i]->laneIndex_[h] = static_cast<int32_t>(at);
             }
             // The runnable list kept its order through the renumbering; the blocks' runnable members (left
             // out of it when they were taken out) are merged back in.
