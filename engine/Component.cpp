@@ -36,9 +36,18 @@ namespace detail {
 int32_t NumberComponentClass(const Component& component) {
     if (component.classIndex_ >= 0) return component.classIndex_;
     static std::unordered_map<std::type_index, int32_t> indices;
-    const auto [it, added] =
-        indices.try_emplace(std::type_index(typeid(component)), static_cast<int32_t>(indices.size()));
+    // Every component made asks once: its class's type record is looked up by address first (one record per
+    // class as a rule), and by name, which hashes the whole mangled name, only the first time an address
+    // comes (a class whose record the libraries hold twice gets the same number either way).
+    static std::unordered_map<const std::type_info*, int32_t> byAddress;
+    const std::type_info& type = typeid(component);
+    if (auto known = byAddress.find(&type); known != byAddress.end()) {
+        component.classIndex_ = known->second;
+        return known->second;
+    }
+    const auto [it, added] = indices.try_emplace(std::type_index(type), static_cast<int32_t>(indices.size()));
     (void)added;
+    byAddress.emplace(&type, it->second);
     component.classIndex_ = it->second;
     return it->second;
 }

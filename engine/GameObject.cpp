@@ -12,6 +12,8 @@ namespace engine {
 
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name)) {
     if (!transform) transform = std::make_unique<Transform>();
+    // Most objects hold a few components: room for them at once instead of growing one by one.
+    components_.reserve(4);
     transform_ = transform.get();
     transform->gameObject_ = this;
     detail::ComponentClassIndex(*transform);
@@ -41,7 +43,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
         scene.roots.push_back(std::move(owned));
     }
     ObjectStore::MarkChanged(go, true);
-    ObjectStore::RefreshActivation(go);
+    // Made under a parent that is not active, it is not active either, as it was made: nothing wakes (a
+    // template's objects, built under their sleeping root).
+    if (go->parent_ == nullptr || go->parent_->activeInHierarchy_) ObjectStore::RefreshActivation(go);
     return go;
 }
 

@@ -169,7 +169,9 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     bool destroyQueued_ = false;
-    uint8_t relist_ = 0;  // while the store lists changed objects again: 1 this object, 2 its whole subtree
+    // The object store's own byte: its low two bits while it lists changed objects again (1 this object, 2
+    // its whole subtree), the next two while the object waits in its list of changed objects.
+    uint8_t relist_ = 0;
 };
 
 template <typename T>

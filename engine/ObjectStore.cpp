@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <mutex>
+#include <atomic>
 #include <queue>
+#include <thread>
 #include <utility>
 
 #include "engine/Component.h"
@@ -36,7 +37,6 @@ struct Store {
     std::vector<Changed> changed;
     int walking = 0;
     bool dirty = true;
-    uint64_t version = 1;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     // Immediate destructions asked for while another one runs its callbacks.
@@ -48,6 +48,9 @@ struct Store {
     // Kept between the times the list is brought up to date, so that doing it allocates nothing.
     std::vector<Component*> scratch, scratchAdded, scratchLane;
     std::vector<uint8_t> scratchRunnable;
+    // The objects and components of the destruction under way.
+    std::vector<GameObject*> destroySubtree;
+    std::vector<Component*> destroyComponentsOf;
 
     Store() {
         persistent.handle = -1;
@@ -116,7 +119,7 @@ int ObjectStore::BeginScene(const std::string& name, int buildIndex) {
     s.activeHandle = rec->handle;
     s.scenes.push_back(std::move(rec));
     s.dirty = true;
-    ++s.version;
+    ++version_;
     return s.activeHandle;
 }
 
@@ -135,12 +138,20 @@ void ObjectStore::DropScene(int handle) {
     if (handle == s.persistent.handle || handle == s.activeHandle) return;
     std::erase_if(s.scenes, [handle](const auto& r) { return r->handle == handle; });
     s.dirty = true;
-    ++s.version;
+    ++version_;
 }
 
 namespace {
 
 constexpr uint8_t kHookBit[3] = {1, 2, 4};  // Component's FixedUpdate, Update, LateUpdate bits
+
+// An object's relist byte: its low bits (kRelistMask) say what a listing under way takes of it (1 the object,
+// 2 its subtree); the next two whether it waits in the list of changed objects, alone (its own components) or
+// with its subtree, so that changes below an object that waits with its subtree need no entry of their own.
+constexpr uint8_t kRelistMask = 3;
+constexpr uint8_t kQueuedShift = 2;
+constexpr uint8_t kQueuedAlone = 1;
+constexpr uint8_t kQueuedSubtree = 2;
 
 uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, bool started, bool destroying) {
     (void)c;
@@ -232,6 +243,19 @@ struct ObjectStore::Lists {
         for (int h = 0; h < 3; ++h) LeaveLane(s, c, h);
     }
 
+    static uint8_t Queued(const GameObject* go) { return static_cast<uint8_t>(go->relist_ >> kQueuedShift); }
+    static void SetQueued(GameObject* go, uint8_t queued) {
+        go->relist_ = static_cast<uint8_t>((go->relist_ & kRelistMask) | (queued << kQueuedShift));
+    }
+
+    // Empties the list of changed objects (the whole list is walked again, or they were listed).
+    static void ForgetChanged(Store& s) {
+        for (auto& change : s.changed) {
+            if (GameObject* go = change.go.get()) SetQueued(go, 0);
+        }
+        s.changed.clear();
+    }
+
     static void RebuildOrder(Store& s) {
         for (Component* c : s.ordered) {
             if (!c) continue;
@@ -259,7 +283,7 @@ struct ObjectStore::Lists {
         });
         s.holes = 0;
         for (std::size_t& h : s.laneHoles) h = 0;
-        s.changed.clear();
+        ForgetChanged(s);
         s.dirty = false;
     }
 
@@ -302,7 +326,7 @@ struct ObjectStore::Lists {
 
     // The object's last component still in the list, unless the object is being listed again.
     static Component* LastListedOf(const Store& s, GameObject* go) {
-        if (go->relist_ != 0) return nullptr;
+        if ((go->relist_ & kRelistMask) != 0) return nullptr;
         for (std::size_t i = go->components_.size(); i-- > 1;) {
             if (Listed(s, go->components_[i].get())) return go->components_[i].get();
         }
@@ -310,7 +334,7 @@ struct ObjectStore::Lists {
     }
 
     static Component* LastListedIn(const Store& s, GameObject* go) {
-        if (go->relist_ == 2) return nullptr;
+        if ((go->relist_ & kRelistMask) == 2) return nullptr;
         for (auto it = go->children_.rbegin(); it != go->children_.rend(); ++it) {
             if (Component* c = LastListedIn(s, it->get())) return c;
         }
@@ -341,7 +365,7 @@ struct ObjectStore::Lists {
 
     static void CollectForRelist(GameObject* go, bool withChildren, std::vector<GameObject*>& marked,
                                  std::vector<Component*>& out) {
-        go->relist_ = withChildren ? 2 : 1;
+        go->relist_ = static_cast<uint8_t>((go->relist_ & ~kRelistMask) | (withChildren ? 2 : 1));
         marked.push_back(go);
         for (std::size_t i = 1; i < go->components_.size(); ++i) out.push_back(go->components_[i].get());
         if (!withChildren) return;
@@ -362,13 +386,14 @@ struct ObjectStore::Lists {
         for (auto& change : std::exchange(s.changed, {})) {
             GameObject* go = change.go.get();
             if (!go) continue;
+            SetQueued(go, 0);
             std::vector<int> place = PlaceOf(s, go);
             if (place.empty()) {
                 // Out of the tree: what it lists goes until it is back.
                 std::vector<GameObject*> marked;
                 std::vector<Component*> gone;
                 CollectForRelist(go, change.withChildren, marked, gone);
-                for (GameObject* m : marked) m->relist_ = 0;
+                for (GameObject* m : marked) m->relist_ &= static_cast<uint8_t>(~kRelistMask);
                 for (Component* c : gone) Unlist(s, c);
                 continue;
             }
@@ -404,7 +429,7 @@ struct ObjectStore::Lists {
             kept[i].at = before ? static_cast<std::size_t>(before->orderIndex_) + 1 : 0;
             if (i > 0 && kept[i].at < kept[i - 1].at) inOrder = false;
         }
-        for (GameObject* m : marked) m->relist_ = 0;
+        for (GameObject* m : marked) m->relist_ &= static_cast<uint8_t>(~kRelistMask);
         if (!inOrder) return false;
 
         // The list from the first place on, the blocks put in and the nulls dropped, as far as the places
@@ -438,10 +463,14 @@ struct ObjectStore::Lists {
                 out.insert(out.end(), kept[next].components.begin(), kept[next].components.end());
             }
             if (read == s.ordered.size()) break;
+            // A null takes in an entry put in ahead of it; one met before anything was put in stays where it
+            // is, so that what comes after it stays too.
             if (s.ordered[read]) {
                 out.push_back(s.ordered[read]);
-            } else {
+            } else if (out.size() > read - from) {
                 --s.holes;
+            } else {
+                out.push_back(nullptr);
             }
             if (next == kept.size() && out.size() == read + 1 - from) {
                 ++read;
@@ -454,7 +483,7 @@ struct ObjectStore::Lists {
         }
         for (std::size_t k = 0; k < out.size(); ++k) {
             Component* c = out[k];
-            c->orderIndex_ = static_cast<int32_t>(from + k);
+            if (c) c->orderIndex_ = static_cast<int32_t>(from + k);
             s.ordered[from + k] = c;
         }
         // Each lane the same way: its members from laneFrom on in their (new) list order, the blocks' own
@@ -489,7 +518,13 @@ struct ObjectStore::Lists {
                 }
                 Component* m = lane.components[k];
                 if (!m) {
-                    --s.laneHoles[h];
+                    // As in the list: a null takes in a member put in ahead of it, else it stays.
+                    if (members.size() > k - laneFrom[h]) {
+                        --s.laneHoles[h];
+                    } else {
+                        members.push_back(nullptr);
+                        bytes.push_back(0);
+                    }
                 } else {
                     for (; j < added.size() && added[j]->orderIndex_ < m->orderIndex_; ++j)
                         putAdded(added[j]);
@@ -509,7 +544,7 @@ struct ObjectStore::Lists {
                 const std::size_t at = laneFrom[h] + i;
                 lane.components[at] = members[i];
                 lane.runnable[at] = bytes[i];
-                members[i]->laneIndex_[h] = static_cast<int32_t>(at);
+                if (members[i]) members[i]->laneIndex_[h] = static_cast<int32_t>(at);
             }
             // The runnable list kept its order through the renumbering; the blocks' runnable members (left
             // out of it when they were taken out) are merged back in.
@@ -564,14 +599,22 @@ const std::vector<Component*>& ObjectStore::Ordered() {
 
 void ObjectStore::MarkChanged(GameObject* go, bool withChildren) {
     Store& s = S();
-    ++s.version;
+    ++version_;
     if (s.dirty) return;
+    // Already listed again with a subtree it is in, or with its own components: a template's objects and
+    // components, made one by one under its new root, come in with the root.
+    const uint8_t queued = Lists::Queued(go);
+    if (queued == kQueuedSubtree || (!withChildren && queued == kQueuedAlone)) return;
+    for (const GameObject* above = go->parent_; above != nullptr; above = above->parent_) {
+        if (Lists::Queued(above) == kQueuedSubtree) return;
+    }
     // Past a few hundred changes at once (a scene load) one walk of the whole tree is cheaper.
     if (s.changed.size() >= 512) {
         s.dirty = true;
-        s.changed.clear();
+        Lists::ForgetChanged(s);
         return;
     }
+    Lists::SetQueued(go, withChildren ? kQueuedSubtree : kQueuedAlone);
     s.changed.push_back({Ref<GameObject>(go), withChildren});
 }
 
@@ -658,15 +701,7 @@ ObjectStore::WalkGuard::~WalkGuard() {
 
 void ObjectStore::MarkDirty() {
     S().dirty = true;
-    ++S().version;
-}
-
-uint64_t ObjectStore::HierarchyVersion() {
-    return S().version;
-}
-
-void ObjectStore::TouchHierarchy() {
-    ++S().version;
+    ++version_;
 }
 
 void ObjectStore::ClearSlot(Component* component) {
@@ -692,8 +727,37 @@ std::unique_ptr<GameObject> ObjectStore::TakeFromSiblings(GameObject* go) {
     return nullptr;
 }
 
+namespace {
+
+// The components whose activation changed, kept between calls so that switching an object on or off
+// allocates nothing; hooks that switch other objects meanwhile take a list of their own.
+using ActivationList = std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>>;
+
+struct ActivationLists {
+    std::vector<std::unique_ptr<ActivationList>> spare;
+
+    std::unique_ptr<ActivationList> Take() {
+        if (spare.empty()) return std::make_unique<ActivationList>();
+        std::unique_ptr<ActivationList> list = std::move(spare.back());
+        spare.pop_back();
+        return list;
+    }
+    void Give(std::unique_ptr<ActivationList> list) {
+        list->clear();
+        spare.push_back(std::move(list));
+    }
+};
+
+ActivationLists& TheActivationLists() {
+    static ActivationLists* lists = new ActivationLists();
+    return *lists;
+}
+
+}  // namespace
+
 void ObjectStore::RefreshActivation(GameObject* go) {
-    std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>> changed;
+    std::unique_ptr<ActivationList> held = TheActivationLists().Take();
+    ActivationList& changed = *held;
     // Below an object whose state stays, every state stays too (each one follows its parent's): only the
     // object asked about is looked under whatever it finds.
     auto walk = [&changed, go](auto& self, GameObject* node) -> void {
@@ -708,14 +772,26 @@ void ObjectStore::RefreshActivation(GameObject* go) {
         for (auto& child : node->children_) self(self, child.get());
     };
     walk(walk, go);
+    // A hook that throws is caught inside Reconcile, so the list always goes back.
     for (auto& [c, life] : changed) {
         if (life->alive) Reconcile(c);
     }
+    TheActivationLists().Give(std::move(held));
 }
 
 void ObjectStore::Reconcile(Component* c) {
     GameObject* go = c->gameObject_;
     if (!go || c->destroying_ || go->destroying_) return;
+    // Nothing to call (a template's components added under its sleeping root, the ones an activation change
+    // leaves as they were): no hook runs, so no hold on the component's life is needed either.
+    if (!go->activeInHierarchy_) {
+        if (!c->live_) {
+            detail::StopRoutinesOf(c);
+            return;
+        }
+    } else if (c->awoken_ && c->enabled_ == c->live_) {
+        return;
+    }
     const auto life = c->lifeToken();
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
@@ -754,6 +830,10 @@ void ObjectStore::RunStarts() {
     auto& candidates = S().startCandidates;
     std::vector<StartCandidate> later;
     using Due = std::pair<int32_t, Component*>;
+    // The candidates of the first look are sorted once (a new scene brings thousands); the few that Starts
+    // enable meanwhile wait in a heap beside them, and the walk takes the lower of the two each time.
+    std::vector<Due> first;
+    std::size_t firstAt = 0;
     std::priority_queue<Due, std::vector<Due>, std::greater<>> due;
     int32_t position = -1;
     // The first look is at a list just brought up to date: what it lacks (a Transform) never starts.
@@ -766,16 +846,27 @@ void ObjectStore::RunStarts() {
             const bool listed = index >= 0 && static_cast<std::size_t>(index) < list.size() &&
                                 list[static_cast<std::size_t>(index)] == candidate.component;
             if (listed && index > position) {
-                due.emplace(index, candidate.component);
+                if (listCurrent) {
+                    first.emplace_back(index, candidate.component);
+                } else {
+                    due.emplace(index, candidate.component);
+                }
             } else if (listed || !listCurrent) {
                 later.push_back(std::move(candidate));
             }
         }
     };
     take(true);
-    while (!due.empty()) {
-        const auto [index, c] = due.top();
-        due.pop();
+    std::sort(first.begin(), first.end());
+    while (firstAt < first.size() || !due.empty()) {
+        Due next;
+        if (due.empty() || (firstAt < first.size() && first[firstAt] < due.top())) {
+            next = first[firstAt++];
+        } else {
+            next = due.top();
+            due.pop();
+        }
+        const auto [index, c] = next;
         if (index <= position) continue;
         position = index;
         if (list[static_cast<std::size_t>(index)] != c || !c->live_ || c->started_) continue;
@@ -813,11 +904,15 @@ void ObjectStore::DestroyNow(GameObject* go) {
         return;
     }
     ++s.destroyDepth;
-    std::vector<GameObject*> subtree;
+    // Kept between destructions (one runs at a time: those asked for meanwhile wait), so that destroying
+    // allocates nothing.
+    std::vector<GameObject*>& subtree = s.destroySubtree;
+    std::vector<Component*>& components = s.destroyComponentsOf;
+    subtree.clear();
+    components.clear();
     CollectSubtree(go, subtree);
     for (GameObject* node : subtree) node->destroying_ = true;
     // Nothing below is freed until the end: destructions asked for meanwhile wait for this one.
-    std::vector<Component*> components;
     for (GameObject* node : subtree) {
         for (auto& c : node->components_) components.push_back(c.get());
     }
@@ -834,9 +929,11 @@ void ObjectStore::DestroyNow(GameObject* go) {
         if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         detail::StopRoutinesOf(c);
     }
+    subtree.clear();
+    components.clear();
     // Its components leave nulls in the list as they go.
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
-    ++s.version;
+    ++version_;
     holder.reset();
     --s.destroyDepth;
     RunLaterDestructions();
@@ -873,7 +970,7 @@ void ObjectStore::DestroyNow(Component* c) {
                 break;
             }
         }
-        ++s.version;
+        ++version_;
         holder.reset();
     }
     --s.destroyDepth;
@@ -916,7 +1013,7 @@ void ObjectStore::ResetForTests() {
     s.activeHandle = first->handle;
     s.scenes.push_back(std::move(first));
     s.dirty = true;
-    ++s.version;
+    ++version_;
     s.startPending = false;
     s.startCandidates.clear();
 }
@@ -937,10 +1034,82 @@ struct Pools {
     struct FreeBlock {
         FreeBlock* next;
     };
-    std::mutex mutex;
-    FreeBlock* free[kMax / kStep + 1] = {};
-    char* cursor[kMax / kStep + 1] = {};
-    std::size_t left[kMax / kStep + 1] = {};
+    // The pools belong to the thread that first made an object (the frame thread), which takes and gives
+    // blocks without any atomic operation: a lock would wait on the object's own fresh stores every time. A
+    // block freed on another thread (the last reference to an object dropped there) waits in a list of its
+    // own, behind a lock, until the owner takes such blocks in; another thread that makes an object takes its
+    // block from the system allocator, and that block joins the pools once it is freed.
+    struct Lock {
+        std::atomic_flag& flag;
+        explicit Lock(std::atomic_flag& f) : flag(f) {
+            while (flag.test_and_set(std::memory_order_acquire)) {
+                while (flag.test(std::memory_order_relaxed)) std::this_thread::yield();
+            }
+        }
+        ~Lock() { flag.clear(std::memory_order_release); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+    };
+    static constexpr std::size_t kClasses = kMax / kStep + 1;
+    const std::thread::id owner = std::this_thread::get_id();
+    FreeBlock* free[kClasses] = {};
+    char* cursor[kClasses] = {};
+    std::size_t left[kClasses] = {};
+    std::atomic_flag remoteBusy;
+    std::atomic<bool> remotePending{false};
+    FreeBlock* remote[kClasses] = {};
+
+    static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
+
+    void* Take(std::size_t size) {
+        const std::size_t cls = ClassOf(size);
+        const std::size_t bytes = cls * kStep;
+        if (std::this_thread::get_id() != owner) return ::operator new(bytes);
+        if (remotePending.load(std::memory_order_relaxed)) TakeRemote();
+        if (FreeBlock* b = free[cls]) {
+            free[cls] = b->next;
+            // Freed blocks lie all over the slabs once a scene is gone: the next one is fetched ahead, so the
+            // next object made does not wait on memory to learn where the one after it lies.
+            __builtin_prefetch(b->next);
+            return b;
+        }
+        if (left[cls] < bytes) {
+            cursor[cls] = static_cast<char*>(::operator new(kSlab));
+            left[cls] = kSlab;
+        }
+        void* out = cursor[cls];
+        cursor[cls] += bytes;
+        left[cls] -= bytes;
+        return out;
+    }
+
+    void Give(void* ptr, std::size_t size) {
+        const std::size_t cls = ClassOf(size);
+        auto* b = static_cast<FreeBlock*>(ptr);
+        if (std::this_thread::get_id() == owner) {
+            b->next = free[cls];
+            free[cls] = b;
+            return;
+        }
+        Lock lock(remoteBusy);
+        b->next = remote[cls];
+        remote[cls] = b;
+        remotePending.store(true, std::memory_order_release);
+    }
+
+    // The owner takes in the blocks other threads freed.
+    void TakeRemote() {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        Lock lock(remoteBusy);
+        for (std::size_t cls = 0; cls < kClasses; ++cls) {
+            while (FreeBlock* b = remote[cls]) {
+                remote[cls] = b->next;
+                b->next = free[cls];
+                free[cls] = b;
+            }
+        }
+        remotePending.store(false, std::memory_order_relaxed);
+    }
 };
 
 Pools& ThePools() {
@@ -948,26 +1117,39 @@ Pools& ThePools() {
     return *pools;
 }
 
+// Hands the shared life records of objects out of the same pools, so that making and dropping an object
+// does not go to the system allocator for them.
+template <typename T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: allocators convert between element types
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        static_assert(alignof(T) <= Pools::kStep);
+        if (bytes == 0 || bytes > Pools::kMax) return static_cast<T*>(::operator new(bytes));
+        return static_cast<T*>(ThePools().Take(bytes));
+    }
+    void deallocate(T* ptr, std::size_t n) noexcept {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes == 0 || bytes > Pools::kMax) {
+            ::operator delete(ptr);
+            return;
+        }
+        ThePools().Give(ptr, bytes);
+    }
+    template <typename U>
+    bool operator==(const PoolAllocator<U>&) const {
+        return true;
+    }
+};
+
 }  // namespace
 
 void* Object::operator new(std::size_t size) {
     if (size == 0 || size > Pools::kMax) return ::operator new(size);
-    const std::size_t cls = (size + Pools::kStep - 1) / Pools::kStep;
-    const std::size_t bytes = cls * Pools::kStep;
-    Pools& p = ThePools();
-    std::lock_guard<std::mutex> lock(p.mutex);
-    if (Pools::FreeBlock* b = p.free[cls]) {
-        p.free[cls] = b->next;
-        return b;
-    }
-    if (p.left[cls] < bytes) {
-        p.cursor[cls] = static_cast<char*>(::operator new(Pools::kSlab));
-        p.left[cls] = Pools::kSlab;
-    }
-    void* out = p.cursor[cls];
-    p.cursor[cls] += bytes;
-    p.left[cls] -= bytes;
-    return out;
+    return ThePools().Take(size);
 }
 
 void Object::operator delete(void* ptr, std::size_t size) noexcept {
@@ -976,15 +1158,10 @@ void Object::operator delete(void* ptr, std::size_t size) noexcept {
         ::operator delete(ptr);
         return;
     }
-    const std::size_t cls = (size + Pools::kStep - 1) / Pools::kStep;
-    Pools& p = ThePools();
-    std::lock_guard<std::mutex> lock(p.mutex);
-    auto* b = static_cast<Pools::FreeBlock*>(ptr);
-    b->next = p.free[cls];
-    p.free[cls] = b;
+    ThePools().Give(ptr, size);
 }
 
-Object::Object() : life_(std::make_shared<detail::Life>()) {
+Object::Object() : life_(std::allocate_shared<detail::Life>(PoolAllocator<detail::Life>())) {
     static int nextId = 1;
     id_ = nextId++;
 }

@@ -45,8 +45,9 @@ class ObjectStore {
     static std::string OrderProblemsForTests();
     // A number that grows with every change of the tree (objects and components added, moved, destroyed)
     // and with every canvas switched on or off, so what is derived from the tree is known to be current.
-    static uint64_t HierarchyVersion();
-    static void TouchHierarchy();
+    // Read by every cached look-up, so it is one load rather than a call.
+    static uint64_t HierarchyVersion() { return version_; }
+    static void TouchHierarchy() { ++version_; }
 
     // The components with a FixedUpdate (0), Update (1) or LateUpdate (2) hook, in hierarchy order,
     // beside one byte each telling whether the frame calls them now (started, enabled, active), and the
@@ -108,6 +109,7 @@ class ObjectStore {
 
   private:
     struct Lists;  // the keeping of the list and the lanes
+    static inline uint64_t version_ = 1;
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -114,6 +117,111 @@ TEST_F(GameObjectTest, FrameHooksFollowHierarchyOrder) {
     b->transform()->SetParent(a1->transform());
     Runtime::Step(0.01);
     EXPECT_EQ(updates(), (Log{"a", "a2", "a1", "b"}));
+}
+
+namespace {
+
+// Switches other components on from its own Start.
+class StartEnabler : public Recorder {
+  public:
+    std::vector<Component*> targets;
+    void Start() override {
+        Recorder::Start();
+        for (Component* t : targets) t->SetEnabled(true);
+    }
+};
+
+}  // namespace
+
+// Starts come in hierarchy order however the components were added; one that a Start switches on further
+// down starts in the same frame at its place, one above the Start that switched it on in the next frame.
+TEST_F(GameObjectTest, StartsFollowHierarchyOrderAndTakeInWhatAStartSwitchesOn) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    GameObject* d = GameObject::Create("d");
+    GameObject* e = GameObject::Create("e");
+    GameObject* a2 = GameObject::Create("a2", a->transform());
+    GameObject* d2 = GameObject::Create("d2", d->transform());
+    for (GameObject* go : {e, c, a, d}) go->AddComponent<Recorder>();
+    auto* enabler = b->AddComponent<StartEnabler>();
+    auto* above = a2->AddComponent<Recorder>();
+    auto* below = d2->AddComponent<Recorder>();
+    above->SetEnabled(false);
+    below->SetEnabled(false);
+    enabler->targets = {below, above};
+    Take();
+
+    const auto starts = [] {
+        Log out;
+        for (auto& s : Take()) {
+            if (s.ends_with(":Start")) out.push_back(s.substr(0, s.find(':')));
+        }
+        return out;
+    };
+    Runtime::Step(0.01);
+    EXPECT_EQ(starts(), (Log{"a", "b", "c", "d", "d2", "e"}));
+    Runtime::Step(0.01);
+    EXPECT_EQ(starts(), (Log{"a2"}));
+    Runtime::Step(0.01);
+    EXPECT_EQ(starts(), Log{});
+}
+
+// Objects come from pools kept by the frame thread. Another thread may make and drop objects of its own and
+// drop the last reference to one of the frame thread's (its life record is freed there) while the frame
+// thread makes and destroys objects: afterwards every object made still gets memory of its own.
+TEST_F(GameObjectTest, ObjectsMadeAndReferencesDroppedOnAnotherThreadLeaveThePoolsSound) {
+    std::mutex handing;
+    std::vector<Ref<GameObject>> handed;
+    bool done = false;
+    std::thread other([&] {
+        for (int round = 0;; ++round) {
+            std::vector<Ref<GameObject>> mine;
+            {
+                std::lock_guard lock(handing);
+                mine.swap(handed);
+                if (done && mine.empty()) break;
+            }
+            // Detached components, made and dropped here, and the references handed over dropped here.
+            for (int i = 0; i < 8; ++i) auto loose = std::make_unique<Other>();
+            mine.clear();
+            if (round > 100000) break;
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 20; ++i) {
+            made.push_back(GameObject::Create("pooled"));
+            made.back()->AddComponent<Other>();
+        }
+        {
+            std::lock_guard lock(handing);
+            for (GameObject* go : made) handed.emplace_back(go);
+        }
+        for (GameObject* go : made) DestroyImmediate(go);
+    }
+    {
+        std::lock_guard lock(handing);
+        done = true;
+    }
+    other.join();
+
+    std::set<const void*> seen;
+    std::vector<Ref<GameObject>> kept;
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* go = GameObject::Create("after");
+        Component* c = go->AddComponent<Other>();
+        EXPECT_TRUE(seen.insert(go).second);
+        EXPECT_TRUE(seen.insert(c).second);
+        EXPECT_TRUE(seen.insert(go->transform()).second);
+        kept.emplace_back(go);
+    }
+    for (auto& ref : kept) {
+        ASSERT_TRUE(ref);
+        EXPECT_EQ(ref->name(), "after");
+        DestroyImmediate(ref.get());
+        EXPECT_FALSE(ref);
+    }
 }
 
 // A component that changes the world while the frame walks it.

@@ -213,6 +213,38 @@ TEST(ObjectStoreOrder, ObjectsBehindAChangeKeepTheirPlaceAndTheirCalls) {
     EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
 }
 
+// An object waiting to be listed again with its subtree takes in what is made or moved below it before the
+// list is brought up to date (a template's objects come in with its root); one waiting with its own
+// components only still lists a child made under it, and what leaves the subtree is listed at its new place.
+TEST(ObjectStoreOrder, ChangesInsideAWaitingSubtreeComeInWithIt) {
+    std::vector<std::string> calls;
+    GameObject* first = GameObject::Create("first");
+    GameObject* last = GameObject::Create("last");
+    GameObject* kept = GameObject::Create("kept", first->transform());
+    for (GameObject* go : {first, last, kept}) go->AddComponent(std::make_unique<Caller>(&calls));
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+
+    GameObject* root = GameObject::Create("root");
+    root->transform()->SetSiblingIndex(1);  // between "first" and "last"
+    GameObject* child = GameObject::Create("child", root->transform());
+    GameObject* grandchild = GameObject::Create("grandchild", child->transform());
+    for (GameObject* go : {root, child, grandchild}) go->AddComponent(std::make_unique<Caller>(&calls));
+    kept->transform()->SetParent(child->transform());                   // a listed object moves into it
+    grandchild->transform()->SetParent(last->transform());              // and one made in it moves out
+    first->AddComponent(std::make_unique<Caller>(&calls));              // "first" waits with its components
+    GameObject* late = GameObject::Create("late", first->transform());  // and gets a child meanwhile
+    late->AddComponent(std::make_unique<Caller>(&calls));
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+
+    Runtime::Step(1.0 / 60);
+    calls.clear();
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "late", "root", "child", "kept", "last",
+                                               "grandchild"}));
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+}
+
 namespace {
 
 // A frame visits only the runnable components of a lane. Here components wake, sleep, are switched on and
