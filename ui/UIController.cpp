@@ -2,8 +2,10 @@
 
 #include "progression/wardrobe/BaseAvatar.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "core/CameraController.h"
 #include "core/CustomeSoundController.h"
@@ -42,6 +44,32 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 void SetText(const engine::Ref<engine::ui::Text>& label, std::string text) {
     if (label && label->text != text) label->SetText(std::move(text));
 }
+
+// A label's last number and its short form: the money and audience labels are refreshed many times a second,
+// mostly with the numbers they already show, and the formatting was most of the refresh.
+template <typename Number>
+class ShortForm {
+  public:
+    const std::string& Of(Number value) {
+        // Compared bit for bit, so 0 and -0 (or two NaNs) each keep their own text.
+        const auto bits = std::bit_cast<Bits>(value);
+        if (!known_ || bits != bits_) {
+            bits_ = bits;
+            text_ = Default::Extensions::Formatted(value);
+            known_ = true;
+        }
+        return text_;
+    }
+
+  private:
+    using Bits = std::conditional_t<sizeof(Number) == 8, std::uint64_t, std::uint32_t>;
+    Bits bits_ = 0;
+    bool known_ = false;
+    std::string text_;
+};
+
+ShortForm<int64_t> softText, viewersText, subscribersText;
+ShortForm<double> hardText, spinText;
 
 }  // namespace
 
@@ -385,9 +413,9 @@ void UIController::RefreshCurrency() {
     if (resources == nullptr) return;
     const double soft = resources->SoftCurrency();
     const int64_t whole = soft >= 9.2e18 ? INT64_MAX : (soft <= 0.0 ? 0 : static_cast<int64_t>(soft));
-    SetText(softCurrencyLabel, Default::Extensions::Formatted(whole));
-    SetText(hardCurrencyLabel, Default::Extensions::Formatted(resources->HardCurrency()));
-    SetText(spinCurrencyLabel, Default::Extensions::Formatted(resources->SpinCurrency()));
+    SetText(softCurrencyLabel, softText.Of(whole));
+    SetText(hardCurrencyLabel, hardText.Of(resources->HardCurrency()));
+    SetText(spinCurrencyLabel, spinText.Of(resources->SpinCurrency()));
 }
 
 void UIController::RefreshLevelProgress() {
@@ -400,10 +428,9 @@ void UIController::RefreshLevelProgress() {
 void UIController::RefreshViewers() {
     auto* progressData = PlayerData::ProgressWrapper();
     if (progressData == nullptr) return;
-    SetText(viewersLabel,
-            Default::Extensions::Formatted(progressData->GetRoundAudienceCount(Data::AudienceType::Viewers)));
-    SetText(subscribersLabel, Default::Extensions::Formatted(
-                                  progressData->GetRoundAudienceCount(Data::AudienceType::Subscribers)));
+    SetText(viewersLabel, viewersText.Of(progressData->GetRoundAudienceCount(Data::AudienceType::Viewers)));
+    SetText(subscribersLabel,
+            subscribersText.Of(progressData->GetRoundAudienceCount(Data::AudienceType::Subscribers)));
 }
 
 void UIController::UpdateLevelName() {

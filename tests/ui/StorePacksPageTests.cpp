@@ -7,9 +7,13 @@
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/Preferences.h"
+#include "data/localization/Localizator.h"
 #include "support/LogCapture.h"
 #include "ui/PopupTestScene.h"
 #include "ui/popups/StorePopupPacks.h"
+
+using Kestrova::Localization::Localizator;
+using Kestrova::Localization::SystemLanguage;
 
 namespace {
 
@@ -68,6 +72,65 @@ TEST_F(StorePacksPageTest, TheGridSkipsBrokenEntriesPutsBoughtItemsLastAndABough
         << "the zombie pack is started";
     EXPECT_EQ(Shown(page->elementsParent.get()), (std::vector<std::string>{"Shoes101", "Body102"}));
     EXPECT_EQ(page->uiItems.size(), 2u);
+}
+
+// Opening the page again with the same packs on offer keeps their tiles (no chips built anew), and their slot
+// words follow the language chosen meanwhile; a pack whose price changed is built again.
+TEST_F(StorePacksPageTest, ReopeningKeepsTheTilesOfUnchangedPacksAndTheirWordsFollowTheLanguage) {
+    const std::string prices = R"({"Packs": [{"Type": "Zombie", "Price": 75}, {"Type": "Deep", "Price": 120}],
+                                   "Items": [{"Type": "Shoes", "Id": 101, "Price": 15}]})";
+    StorePacksPage* page = OpenPage(prices);
+    ASSERT_NE(page, nullptr);
+    const auto tiles = [&] {
+        std::vector<UIStorePackItem*> shown;
+        for (int i = 0; i < page->packsParent->childCount(); ++i) {
+            engine::GameObject* object = page->packsParent->GetChild(i)->gameObject();
+            if (object->activeSelf()) shown.push_back(object->GetComponent<UIStorePackItem>());
+        }
+        return shown;
+    };
+    const auto chipWords = [](UIStorePackItem* tile) {
+        std::vector<std::string> words;
+        for (int i = 0; i < tile->itemsParent->childCount(); ++i) {
+            engine::Transform* chip = tile->itemsParent->GetChild(i);
+            if (!chip->gameObject()->activeSelf()) continue;
+            engine::Transform* label = chip->Find("Label");
+            words.push_back(label ? label->gameObject()->GetComponent<engine::ui::Text>()->text : "");
+        }
+        return words;
+    };
+    const std::vector<UIStorePackItem*> first = tiles();
+    ASSERT_EQ(first.size(), 2u);
+    const std::vector<std::string> english = chipWords(first.front());
+    ASSERT_FALSE(english.empty());
+    const int chips = first.front()->itemsParent->childCount();
+
+    Localizator::SetLanguage(SystemLanguage::Russian);
+    page->gameObject()->SetActive(false);
+    page->gameObject()->SetActive(true);
+    EXPECT_EQ(tiles(), first) << "the same packs keep their tiles";
+    EXPECT_EQ(first.front()->itemsParent->childCount(), chips) << "no chip built again";
+    const std::vector<std::string> russian = chipWords(first.front());
+    EXPECT_EQ(russian.size(), english.size());
+    EXPECT_NE(russian, english) << "the slot words are the language's";
+    Localizator::SetLanguage(SystemLanguage::English);
+    page->gameObject()->SetActive(false);
+    page->gameObject()->SetActive(true);
+    EXPECT_EQ(chipWords(first.front()), english);
+
+    // A new price for the zombie pack: the page shows it on new tiles, in the remote order.
+    engine::Preferences::SetString(
+        "clothes_shop_prices",
+        R"({"Packs": [{"Type": "Zombie", "Price": 60}, {"Type": "Deep", "Price": 120}],
+                                      "Items": [{"Type": "Shoes", "Id": 101, "Price": 15}]})");
+    RemoteConfig::RemoteConfig::UpdateStorePrices();
+    page->gameObject()->SetActive(false);
+    page->gameObject()->SetActive(true);
+    const std::vector<UIStorePackItem*> again = tiles();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(Shown(page->packsParent.get()), (std::vector<std::string>{"Zombie", "Deep"}));
+    EXPECT_EQ(again.front()->info.Price, 60);
+    EXPECT_EQ(again.front()->price->text, "60");
 }
 
 }  // namespace

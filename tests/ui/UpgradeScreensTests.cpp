@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Metronome.h"
+#include "data/SaveTestEnvironment.h"
+#include "data/config/MyTimer.h"
+#include "data/save/ProgressDataWrapper.h"
 #include "engine/Instantiate.h"
 #include "engine/Template.h"
 #include "engine/ui/EventSystem.h"
@@ -10,6 +14,7 @@
 #include "ui/popups/NewEquipmentPopup.h"
 #include "ui/popups/NewVisualPopup.h"
 #include "ui/popups/PrestigePopup.h"
+#include "ui/widgets/UIPrestigeElement.h"
 
 namespace {
 
@@ -64,6 +69,71 @@ TEST_F(PopupScene, AnAnnouncementRaisesItsEventOnceAfterItClosesAndTheShadeTakes
     EXPECT_EQ(closed, 1);
     NewVisualPopup::TakeNewVisualEvent.Remove(take);
     NewVisualPopup::NewVisualEvent.Remove(close);
+}
+
+// A closed ladder's rows show, when it opens again, what they would show had they been drawn on every half
+// tick meanwhile: the countdown's divider keeps its beat, and a block that ended while closed is gone.
+TEST_F(PopupScene, AReopenedPrestigeLadderShowsItsRowsAsIfDrawnAllAlong) {
+    PlayerStateTest::InstallStandardTables();  // steps at levels 0, 20 and 40; a block of 600 s
+    auto& progress = *PlayerData::ProgressWrapper();
+    progress.AddLevel(30 - progress.Level());
+    progress.Prestige().SetPrestige(1);
+    progress.Prestige().AddPrestige(1);
+    MyTimer::HardStartCustomeTimer("BlockPrestige");
+    ASSERT_NE(engine::Instantiate("Popups/PrestigePopup", registry->parent->transform()), nullptr);
+    InitRegistry();
+    auto* metronome = engine::GameObject::Create("Metronome")->AddComponent<Metronome>();
+    metronome->Activate();
+
+    const auto open = [&] {
+        auto* ladder =
+            dynamic_cast<PrestigePopup*>(registry->ShowPopupByType(PopupType::IncreasePrestigePopup, {}));
+        EXPECT_NE(ladder, nullptr);
+        return ladder;
+    };
+    const auto close = [&](PrestigePopup* ladder) {
+        ladder->Hide();
+        Run(1.0);
+        EXPECT_FALSE(ladder->gameObject()->activeSelf());
+    };
+    PrestigePopup* ladder = open();
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_GE(ladder->prestigeElement.size(), 2u);
+    UIPrestigeElement* row = ladder->prestigeElement[1].get();  // step 2: offered, blocked
+    ASSERT_TRUE(row && row->timeLabel);
+    ASSERT_TRUE(row->timeLabel->gameObject()->activeSelf());
+    ASSERT_EQ(row->timeLabel->text.size(), 8u);
+    const char first = row->timeLabel->text[2];
+    ASSERT_TRUE(first == ' ' || first == ':');
+    const char other = first == ' ' ? ':' : ' ';
+    // Each drawing flips the divider: the half ticks since, and the opening after them, decide its look.
+    int halfTicks = 0;
+    const auto token = Metronome::HalfTactPassedEvent.Add([&] { ++halfTicks; });
+    int openings = 0;
+    for (double closedFor : {1.5, 2.0, 3.25}) {
+        Run(0.75);
+        close(ladder);
+        Run(closedFor);
+        const int before = halfTicks;
+        ladder = open();
+        ASSERT_NE(ladder, nullptr);
+        EXPECT_EQ(halfTicks, before) << "the opening is no tick";
+        // Flips since the first drawing: every half tick and each drawing at an opening.
+        ++openings;
+        EXPECT_EQ(row->timeLabel->text[2], (halfTicks + openings) % 2 == 0 ? first : other)
+            << "after " << halfTicks << " half ticks";
+    }
+    Metronome::HalfTactPassedEvent.Remove(token);
+
+    // The block ends while the ladder is closed: opened again, the row offers its button without a countdown.
+    close(ladder);
+    MyTimer::StopCustomeTimer("BlockPrestige");
+    Run(1.0);
+    ladder = open();
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_FALSE(row->timeLabel->gameObject()->activeSelf());
+    ASSERT_TRUE(row->buttonShine);
+    EXPECT_TRUE(row->buttonShine->activeSelf());
 }
 
 }  // namespace

@@ -104,6 +104,25 @@ void UIStorePackItem::BuildItems() {
     }
 }
 
+bool UIStorePackItem::Shows(const StorePacksController::PackInfo& pack) const {
+    return info.Type == pack.Type && info.BoughtCount == pack.BoughtCount &&
+           info.TotalPrice == pack.TotalPrice && info.Price == pack.Price && info.Items == pack.Items;
+}
+
+void UIStorePackItem::RefreshLabels() {
+    if (!itemsParent) return;
+    engine::Transform* parent = itemsParent->transform();
+    std::size_t next = 0;
+    for (int i = 0; i < parent->childCount() && next < info.Items.size(); ++i) {
+        engine::GameObject* chip = parent->GetChild(i)->gameObject();
+        // Chips removed by an earlier build of this tile are on their way out.
+        if (!chip->activeSelf()) continue;
+        if (auto* label = ChildComponent<engine::ui::Text>(chip, "Label"))
+            label->SetText(SlotName(info.Items[next].first));
+        ++next;
+    }
+}
+
 void UIStorePackItem::RefreshPrice() {
     if (!price) return;
     // The price sits on the tile's buy button (its face's label).
@@ -186,12 +205,22 @@ void StorePacksPage::Refresh() {
 }
 
 void StorePacksPage::RefreshPacks() {
+    std::vector<StorePacksController::PackInfo> offered =
+        StorePacksController::GetConfiguredPacks(StorePacksController::GetAllAvailablePacks());
+    if (ShowsAlready(offered)) {
+        // The same packs as last time: the tiles stay, only their words follow the language.
+        for (auto& tile : shownTiles_) {
+            tile->RefreshLabels();
+            tile->RefreshPrice();
+        }
+        return;
+    }
     for (auto& [type, tile] : packItems)
         if (tile) Remove(tile->gameObject());
     packItems.clear();
+    shownTiles_.clear();
     engine::Transform* parent = packsParent ? packsParent->transform() : transform();
-    for (const auto& pack :
-         StorePacksController::GetConfiguredPacks(StorePacksController::GetAllAvailablePacks())) {
+    for (const auto& pack : offered) {
         engine::GameObject* object = engine::Instantiate(packPrefab, parent);
         auto* tile = object ? object->GetComponent<UIStorePackItem>() : nullptr;
         if (!tile) continue;
@@ -202,8 +231,18 @@ void StorePacksPage::RefreshPacks() {
             [this](StorePacksController::PackInfo info) { OpenPreview({std::any(std::move(info))}); });
         tile->Init(pack);
         packItems[pack.Type] = engine::Ref<UIStorePackItem>(tile);
+        shownTiles_.emplace_back(tile);
     }
     if (packsContainer) packsContainer->SetActive(!packItems.empty());
+}
+
+bool StorePacksPage::ShowsAlready(const std::vector<StorePacksController::PackInfo>& offered) const {
+    if (offered.size() != shownTiles_.size() || shownTiles_.size() != packItems.size()) return false;
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        const auto& tile = shownTiles_[i];
+        if (!tile || !tile->gameObject()->activeSelf() || !tile->Shows(offered[i])) return false;
+    }
+    return true;
 }
 
 void StorePacksPage::RefreshItems() {

@@ -36,6 +36,10 @@ class UIStorePackItem : public engine::Component {
     TAPCAST_METHODS(UIStorePackItem, engine::Component, OnBuyClick, OnClick)
 
     void Init(const StorePacksController::PackInfo& pack);
+    // The tile already shows this very pack (same price, saving and items).
+    bool Shows(const StorePacksController::PackInfo& pack) const;
+    // The chips' slot words again, in the language now chosen.
+    void RefreshLabels();
     void RefreshPrice();
     void OnEnable() override { RefreshPrice(); }
     void OnBuyClick();
@@ -45,7 +49,8 @@ class UIStorePackItem : public engine::Component {
     void BuildItems();
 };
 
-// The packs page: a tile per offered pack, rebuilt each time the page opens and after an item is bought,
+// The packs page: a tile per offered pack, rebuilt when the offered packs changed since the page last showed
+// them (an opening or a bought item),
 // and a grid of the single items the remote list prices, built once and refreshed, the ones still to buy
 // first.
 class StorePacksPage : public engine::Component {
@@ -89,5 +94,8 @@ class StorePacksPage : public engine::Component {
     void OnPackBoughtCallback() { OnPackBought.Invoke(); }
     void OnItemClick(Data::VisualType type, int id, bool bought);
     void Unsubscribe();
+    bool ShowsAlready(const std::vector<StorePacksController::PackInfo>& offered) const;
+    // The tiles in the order they were built: an opening that offers the same packs keeps them.
+    std::vector<engine::Ref<UIStorePackItem>> shownTiles_;
     bool subscribed_ = false;
 };

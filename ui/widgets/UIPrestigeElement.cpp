@@ -53,6 +53,12 @@ void UIPrestigeElement::PlaceGroups() {
 
 void UIPrestigeElement::Refresh() {
     const PrestigeLadder::Step step = PrestigeLadder::StepOf(index);
+    if (!gameObject()->activeInHierarchy()) {
+        // The ladder is closed: nothing of the row is seen, and its showing (Init) draws it whole. Only the
+        // countdown's blinking divider keeps its beat, so the row shows it as if it had drawn all along.
+        if (step.offered && step.blocked) isDividerDots = !isDividerDots;
+        return;
+    }
     PlaceGroups();
     if (levelLabel)
         levelLabel->text =
