@@ -51,10 +51,14 @@ int Constants::ToInt(float value) {
 
 float Constants::GetRemoteParameters(int index) {
     using Data::BalanceTables::BalanceTable;
+    GeneralRows& rows = General();
+    // Tables replaced or dropped go away with their registry, which moves the generation on.
+    const bool current = rows.filled && rows.generation == BalanceTable::Generation();
+    if (current && index >= 1 && static_cast<std::size_t>(index) <= rows.values.size())
+        return rows.values[static_cast<std::size_t>(index - 1)];
     Data::BalanceTables::BalanceTables* tables = Data::BalanceTables::BalanceTables::Instance();
     if (tables == nullptr) return 0.0f;
-    GeneralRows& rows = General();
-    if (!rows.filled || rows.registry != tables || rows.generation != BalanceTable::Generation()) {
+    if (!current || rows.registry != tables) {
         rows.values.clear();
         // Only the rows a lookup finds are copied: a missing row keeps its warning at every read.
         if (auto* table = dynamic_cast<Data::BalanceTables::BalanceTableBase*>((*tables)["General"])) {
