@@ -30,6 +30,9 @@ void Call(const Handler& handler, Args&&... args) {
 struct Registry {
     std::map<std::string, std::unique_ptr<AdNetworkStandIn>> networks;
     bool windowed = false;
+    // The buffers of UpdateAll's snapshots, kept from frame to frame.
+    std::vector<AdNetworkStandIn*> netsSnapshot;
+    std::vector<std::shared_ptr<StandInAd>> adsSnapshot;
 };
 
 Registry& R() {
@@ -254,9 +257,14 @@ bool AdNetworkStandIn::windowed() {
 }
 
 void AdNetworkStandIn::UpdateAll(double unscaledNow) {
-    // Handlers may load new ads or create networks: walk a snapshot.
-    std::vector<AdNetworkStandIn*> nets;
-    for (auto& [name, net] : R().networks) nets.push_back(net.get());
+    // Handlers may load new ads or create networks: walk a snapshot. Its buffers are taken from the
+    // registry and given back, so a call made from a handler has its own.
+    Registry& registry = R();
+    std::vector<AdNetworkStandIn*> nets = std::move(registry.netsSnapshot);
+    std::vector<std::shared_ptr<StandInAd>> live = std::move(registry.adsSnapshot);
+    nets.clear();
+    live.clear();
+    for (auto& [name, net] : registry.networks) nets.push_back(net.get());
     for (AdNetworkStandIn* net : nets) {
         if (net->initDone_) {
             auto done = std::move(net->initDone_);
@@ -264,7 +272,6 @@ void AdNetworkStandIn::UpdateAll(double unscaledNow) {
             net->initialized_ = true;
             done({{"com.google.ads.mediation.admob.AdMobAdapter", "Ready", "the network's own demand"}});
         }
-        std::vector<std::shared_ptr<StandInAd>> live;
         for (auto& weak : net->ads_) {
             if (auto ad = weak.lock()) live.push_back(std::move(ad));
         }
@@ -272,7 +279,10 @@ void AdNetworkStandIn::UpdateAll(double unscaledNow) {
                                        [](const std::weak_ptr<StandInAd>& w) { return w.expired(); }),
                         net->ads_.end());
         for (auto& ad : live) ad->Advance(unscaledNow);
+        live.clear();
     }
+    registry.netsSnapshot = std::move(nets);
+    registry.adsSnapshot = std::move(live);
 }
 
 void AdNetworkStandIn::SetBehaviour(AdFormat format, const AdBehaviour& behaviour) {

@@ -1,8 +1,11 @@
 #include "data/config/Constants.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "data/tables/BalanceTableKinds.h"
 #include "data/tables/BalanceTables.h"
 #include "data/localization/Localizator.h"
 #include "data/config/RemoteConfig.h"
@@ -13,6 +16,20 @@ namespace Data {
 namespace {
 int Remote(const char* key) {
     return RemoteConfig::RemoteConfig::GetValue(key);
+}
+
+// The rows of "General" copied out of the table, read every frame by the click feedback. They are
+// copied again when the registry is another or any table has read new rows since.
+struct GeneralRows {
+    const Data::BalanceTables::BalanceTables* registry = nullptr;
+    std::uint64_t generation = 0;
+    bool filled = false;
+    std::vector<float> values;  // row r at r - 1
+};
+
+GeneralRows& General() {
+    static GeneralRows rows;
+    return rows;
 }
 
 int IndexedRow(int firstRow, int index, int count, const char* name) {
@@ -33,8 +50,28 @@ int Constants::ToInt(float value) {
 }
 
 float Constants::GetRemoteParameters(int index) {
+    using Data::BalanceTables::BalanceTable;
+    GeneralRows& rows = General();
+    // Tables replaced or dropped go away with their registry, which moves the generation on.
+    const bool current = rows.filled && rows.generation == BalanceTable::Generation();
+    if (current && index >= 1 && static_cast<std::size_t>(index) <= rows.values.size())
+        return rows.values[static_cast<std::size_t>(index - 1)];
     Data::BalanceTables::BalanceTables* tables = Data::BalanceTables::BalanceTables::Instance();
     if (tables == nullptr) return 0.0f;
+    if (!current || rows.registry != tables) {
+        rows.values.clear();
+        // Only the rows a lookup finds are copied: a missing row keeps its warning at every read.
+        if (auto* table = dynamic_cast<Data::BalanceTables::BalanceTableBase*>((*tables)["General"])) {
+            const int levels = table->MaxLevel("General");
+            for (int row = 1; row <= levels; ++row)
+                rows.values.push_back(static_cast<float>(table->GetValue("General", row)));
+        }
+        rows.registry = tables;
+        rows.generation = BalanceTable::Generation();
+        rows.filled = true;
+    }
+    if (index >= 1 && static_cast<std::size_t>(index) <= rows.values.size())
+        return rows.values[static_cast<std::size_t>(index - 1)];
     return static_cast<float>((*tables)["General"]->GetValue("General", index));
 }
 

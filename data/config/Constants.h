@@ -7,7 +7,8 @@
 namespace Data {
 
 // The game's fixed numbers, names and text-key prefixes, and named getters over the tunable values
-// (remote configuration and rows of the "General" balance table), read afresh at every call.
+// (remote configuration, read afresh at every call, and rows of the "General" balance table, copied out
+// once and again whenever a table reads new rows).
 class Constants {
   public:
     // ---- compile-time constants ----

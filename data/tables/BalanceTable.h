@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,8 +69,15 @@ class BalanceTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
     };
 
     using Grid = Kestrova::Helpers::Utils::Grid;
-    using SimpleTSVRemoteData::OnData;
+    ~BalanceTable() override { ++generation_; }
+    void OnData(const std::string& text) override {
+        SimpleTSVRemoteData::OnData(text);
+        ++generation_;
+    }
     void OnData(const Grid& table) override = 0;
+    // Moves on whenever any table reads new rows or goes away, so a value copied out of a table knows
+    // when it must be looked up again.
+    static std::uint64_t Generation() { return generation_; }
 
     virtual int MaxLevel(std::string_view key) = 0;
     virtual Pair GetPair(std::string_view key, int level);
@@ -132,6 +140,8 @@ class BalanceTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
     // A number cell that must read 0 or more; -1 (a bad cell) when missing, not a number or negative.
     static double Number(const Grid& table, std::size_t row, std::size_t column);
     static int Integer(const Grid& table, std::size_t row, std::size_t column);
+
+    static inline std::uint64_t generation_ = 0;
 };
 
 // The rows of one kind, each key's arrays as long as the level run, with the index built on first use.
@@ -183,6 +193,7 @@ class KeyedBalanceTable : public BalanceTable {
             rows.push_back(std::move(row));
         }
         Rows = std::move(rows);
+        ++generation_;
     }
 
     StringMap<std::shared_ptr<const Row>> rowsDictionary;

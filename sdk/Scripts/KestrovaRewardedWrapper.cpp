@@ -95,16 +95,17 @@ void KestrovaRewardedWrapper::OnNetworkClose(AdNetwork from) {
 }
 
 void KestrovaRewardedWrapper::OnUpdate(double unscaledNow) {
-    std::deque<NetworkAction> due;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (isShowing && unscaledNow - lastTimeVideoStarted > showTimeLimit) {
-            engine::Debug::LogWarning("The rewarded video never reported its end; it counts as closed");
-            TryEnqueueCallback(std::exchange(current_.onClose, nullptr));
-            EndShow();
-        }
-        due.swap(callbacks);
+    std::unique_lock<std::mutex> guard(lock_);
+    if (isShowing && unscaledNow - lastTimeVideoStarted > showTimeLimit) {
+        engine::Debug::LogWarning("The rewarded video never reported its end; it counts as closed");
+        TryEnqueueCallback(std::exchange(current_.onClose, nullptr));
+        EndShow();
     }
+    // Most frames have nothing to run: no queue is built for them.
+    if (callbacks.empty()) return;
+    std::deque<NetworkAction> due;
+    due.swap(callbacks);
+    guard.unlock();
     // Callbacks run outside the lock: they may start the next show.
     for (NetworkAction& callback : due) {
         try {

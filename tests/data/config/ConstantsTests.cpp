@@ -50,6 +50,19 @@ TEST(Constants, GettersReadTheirRowsOfTheGeneralTable) {
     EXPECT_EQ(Constants::IAPHardAmount(4), 0);
 }
 
+TEST(Constants, ReadsTheNewTableOnceTheTablesAreReplaced) {
+    // The click feedback reads these rows every frame; a table that came afterwards must still be heard.
+    InstallGeneral({{156, "0.5"}, {159, "0.75"}});
+    EXPECT_FLOAT_EQ(Constants::VibrateBorder(), 0.5f);
+    EXPECT_FLOAT_EQ(Constants::CameraShakeBorder(), 0.75f);
+    InstallGeneral({{156, "0.25"}, {159, "0.125"}});
+    EXPECT_FLOAT_EQ(Constants::VibrateBorder(), 0.25f);
+    EXPECT_FLOAT_EQ(Constants::CameraShakeBorder(), 0.125f);
+    InstallGeneral({}, 100);  // shorter: the rows past its end are gone
+    EXPECT_FLOAT_EQ(Constants::VibrateBorder(), 0.0f);
+    EXPECT_FLOAT_EQ(Constants::clickDelay(), 7.0f);
+}
+
 TEST(Constants, AMissingRowReadsZero) {
     InstallGeneral({}, 40);
     EXPECT_EQ(Constants::HairColorPrice(), 0);
