@@ -47,6 +47,16 @@ class SdlRendererTest : public ::testing::Test {
         c.color = color;
         return c;
     }
+    // One run of white words at a size.
+    static DrawCommand Words(PixelRect rect, const std::string& text, float pixels) {
+        DrawCommand c = Flat(rect, {1, 1, 1, 1});
+        c.kind = DrawKind::Text;
+        c.fontPixels = pixels;
+        engine::ui::TextRun run;
+        run.text = text;
+        c.runs.push_back(run);
+        return c;
+    }
     app::desktop::DrawStats Draw(const std::vector<DrawCommand>& commands) {
         DrawList list;
         list.commands = commands;
@@ -235,12 +245,7 @@ TEST_F(SdlRendererTest, RadialFillsAndTextsDrawOnlyTheirShare) {
     pie.fillMethod = engine::ui::FillMethod::Radial360;
     pie.fillOrigin = 2;  // from the top, clockwise: the right half at 0.5
     pie.fillAmount = 0.5f;
-    DrawCommand text = Flat({0, 55, 100, 45}, {1, 1, 1, 1});
-    text.kind = DrawKind::Text;
-    text.fontPixels = 30;
-    engine::ui::TextRun run;
-    run.text = "WWW";
-    text.runs.push_back(run);
+    DrawCommand text = Words({0, 55, 100, 45}, "WWW", 30);
     Draw({pie, text});
     EXPECT_EQ(At(80, 25).g, 255) << "right of centre is filled";
     EXPECT_EQ(At(20, 25).g, 0) << "left of centre is not";
@@ -257,13 +262,7 @@ TEST_F(SdlRendererTest, RadialFillsAndTextsDrawOnlyTheirShare) {
 TEST_F(SdlRendererTest, HangulIsDrawnInTheFallbackFontNotAsBoxes) {
     if (!renderer->hasFont() || !renderer->hasFallbackFont()) GTEST_SKIP() << "no fonts installed";
     const auto pixelsOf = [&](const char* word) {
-        DrawCommand text = Flat({0, 0, 100, 100}, {1, 1, 1, 1});
-        text.kind = DrawKind::Text;
-        text.fontPixels = 60;
-        engine::ui::TextRun run;
-        run.text = word;
-        text.runs.push_back(run);
-        Draw({text});
+        Draw({Words({0, 0, 100, 100}, word, 60)});
         std::vector<int> bright;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) bright.push_back(At(x, y).r > 128 ? 1 : 0);
@@ -352,20 +351,11 @@ TEST_F(SdlRendererTest, EachTextKeepsItsOwnSizeWhateverWasDrawnBefore) {
 TEST_F(SdlRendererTest, TextPicturesStayWithinTheirBudgetAndDrawAgainTheSame) {
     if (!renderer->hasFont()) GTEST_SKIP() << "no font installed";
     auto count = [](int n) {
-        DrawCommand c = Flat({0, 0, 1000, 100}, {1, 1, 1, 1});
-        c.kind = DrawKind::Text;
-        c.fontPixels = c.minFontPixels = 80;
-        engine::ui::TextRun run;
-        run.text = "Coins " + std::to_string(n);
-        c.runs.push_back(run);
+        DrawCommand c = Words({0, 0, 1000, 100}, "Coins " + std::to_string(n), 80);
+        c.minFontPixels = 80;
         return c;
     };
-    DrawCommand title = Flat({0, 60, 100, 40}, {1, 1, 1, 1});
-    title.kind = DrawKind::Text;
-    title.fontPixels = 30;
-    engine::ui::TextRun words;
-    words.text = "Title";
-    title.runs.push_back(words);
+    const DrawCommand title = Words({0, 60, 100, 40}, "Title", 30);
     auto pixels = [&] {
         std::vector<Uint32> out(100 * 100);
         for (int y = 0; y < 100; ++y)
