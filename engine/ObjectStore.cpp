@@ -1099,8 +1099,7 @@ struct Pools {
 
     // The owner takes in the blocks other threads freed.
     void TakeRemote() {
-        std::atomic_thread_fence(std::memory_order_acquire);
-        Lock lock(remoteBusy);
+        Lock lock(remoteBusy);  // its acquire orders what the freeing threads wrote before they let go
         for (std::size_t cls = 0; cls < kClasses; ++cls) {
             while (FreeBlock* b = remote[cls]) {
                 remote[cls] = b->next;
