@@ -213,9 +213,9 @@ class SdlRenderer {
     std::string fontPath_[2];      // regular, bold
     std::string fallbackPath_[2];  // regular, bold
     bool fontWarned_ = false;
-    Face faces_[2][2];
+    Face faces_[2][2];                             // [which][bold]
     std::unordered_map<std::string, int> widths_;  // by face, size and word
-    std::string widthKey_;                         // [which][bold]
+    std::string widthKey_;                         // the look-up key, kept to spare its allocation
     struct SpriteRead {
         int pixels = 0;  // the size an SVG was read at; 0 for a picture read at its own size
         SDL_Texture* texture = nullptr;
