@@ -78,14 +78,7 @@ class Builder {
     bool AddComponents(const TemplateObject& spec, GameObject* made, GameObject* templateRoot,
                        std::string& error) {
         if (spec.components.empty()) return true;
-        GameObject* const rootObject = templateRoot;
-        reflect::ReadContext ctx;
-        ctx.deferred = &deferred_;
-        ctx.findObject = [rootObject](std::string_view refPath) -> GameObject* {
-            if (refPath.empty()) return rootObject;
-            Transform* t = rootObject->transform()->Find(refPath);
-            return t ? t->gameObject() : nullptr;
-        };
+        reflect::ReadContext& ctx = ContextFor(templateRoot);
         for (const TemplateComponent& c : spec.components) {
             Component* component = c.type->add(*made);
             void* self = component ? c.type->self(component) : nullptr;
@@ -116,6 +109,21 @@ class Builder {
         return true;
     }
 
+    // How the fields of a template's objects find the objects they refer to, made once per template root
+    // rather than once per object.
+    reflect::ReadContext& ContextFor(GameObject* rootObject) {
+        if (ctxRoot_ != rootObject || !ctx_.findObject) {
+            ctxRoot_ = rootObject;
+            ctx_.deferred = &deferred_;
+            ctx_.findObject = [rootObject](std::string_view refPath) -> GameObject* {
+                if (refPath.empty()) return rootObject;
+                Transform* t = rootObject->transform()->Find(refPath);
+                return t ? t->gameObject() : nullptr;
+            };
+        }
+        return ctx_;
+    }
+
     static bool Fail(const std::string& where, const std::string& message, std::string& error) {
         error = where + ": " + message;
         return false;
@@ -123,6 +131,8 @@ class Builder {
 
     std::vector<std::function<bool(std::string&)>>& deferred_;
     std::vector<const std::string*> deferredWhere_;
+    reflect::ReadContext ctx_;
+    GameObject* ctxRoot_ = nullptr;
 };
 
 void RegisterOnce() {

@@ -564,6 +564,9 @@ struct ObjectStore::Lists {
         return true;
     }
 
+    // ObjectStore::Reconcile with the component's life held by the caller (null: taken there).
+    static void Reconcile(Component* c, const std::shared_ptr<detail::Life>& held);
+
     // Drops a lane's nulls once they are many.
     static void CompactLane(Store& s, int h) {
         ObjectStore::Lane& lane = s.lanes[h];
@@ -679,6 +682,8 @@ ObjectStore::Lane& ObjectStore::LaneFor(int hook) {
 }
 
 void ObjectStore::Sync(Component* c) {
+    // In no lane (most components, and every one of a tree not listed yet): nothing to bring up to date.
+    if ((c->laneIndex_[0] & c->laneIndex_[1] & c->laneIndex_[2]) < 0) return;
     Store& s = S();
     for (int h = 0; h < 3; ++h) {
         if (!Lists::InLane(s, c, h)) continue;
@@ -772,14 +777,19 @@ void ObjectStore::RefreshActivation(GameObject* go) {
         for (auto& child : node->children_) self(self, child.get());
     };
     walk(walk, go);
-    // A hook that throws is caught inside Reconcile, so the list always goes back.
+    // A hook that throws is caught inside Reconcile, so the list always goes back. The list holds each
+    // component's life while its hooks run.
     for (auto& [c, life] : changed) {
-        if (life->alive) Reconcile(c);
+        if (life->alive) Lists::Reconcile(c, life);
     }
     TheActivationLists().Give(std::move(held));
 }
 
 void ObjectStore::Reconcile(Component* c) {
+    Lists::Reconcile(c, nullptr);
+}
+
+void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::Life>& held) {
     GameObject* go = c->gameObject_;
     if (!go || c->destroying_ || go->destroying_) return;
     // Nothing to call (a template's components added under its sleeping root, the ones an activation change
@@ -792,7 +802,10 @@ void ObjectStore::Reconcile(Component* c) {
     } else if (c->awoken_ && c->enabled_ == c->live_) {
         return;
     }
-    const auto life = c->lifeToken();
+    // Held by the caller, or here for as long as the hooks run.
+    std::shared_ptr<detail::Life> own;
+    if (!held) own = c->lifeToken();
+    const std::shared_ptr<detail::Life>& life = held ? held : own;
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
         // A component that failed to wake stays disabled; the rest of the object goes on.
@@ -809,7 +822,7 @@ void ObjectStore::Reconcile(Component* c) {
         if (!life->alive) return;
         if (!ok) {
             c->enabled_ = false;
-            Reconcile(c);
+            ObjectStore::Reconcile(c);
             return;
         }
     } else if (!want && c->live_) {

@@ -9,7 +9,7 @@ bool ReadRefPath(const Json& v, std::string& path, std::string& error) {
             "expected a reference \"@Path\", got " + (v.is_string() ? v.dump() : std::string(KindName(v)));
         return false;
     }
-    path = v.get<std::string>().substr(1);
+    path.assign(v.get_ref<const std::string&>(), 1);
     return true;
 }
 
@@ -112,7 +112,8 @@ bool ReadBoundCalls(const Json& v, ReadContext& ctx, std::string& error,
         std::shared_ptr<const Json> argument =
             call.argument ? std::make_shared<Json>(*call.argument) : nullptr;
         auto findObject = ctx.findObject;
-        ctx.deferred->push_back([call, argument, findObject, add, i](std::string& err) {
+        ctx.deferred->push_back([call = std::move(call), argument = std::move(argument),
+                                 findObject = std::move(findObject), add, i](std::string& err) {
             ReadContext inner;
             inner.findObject = findObject;
             GameObject* go = ResolveObject(inner, call.path, err);
