@@ -817,7 +817,8 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
         c->live_ = true;
         Sync(c);
         S().startPending = true;
-        S().startCandidates.push_back({c, life});
+        // One started before (enabled again) never starts again: the Start phase would pass it over.
+        if (!c->started_) S().startCandidates.push_back({c, life});
         const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
         if (!life->alive) return;
         if (!ok) {
@@ -870,7 +871,20 @@ void ObjectStore::RunStarts() {
         }
     };
     take(true);
-    std::sort(first.begin(), first.end());
+    if (first.size() > 64 && first.size() * 8 > list.size()) {
+        // Many (a new scene): put in order by their places in the list, which are known, instead of sorted.
+        // Nothing runs meanwhile, so the places can be kept in one list for every call.
+        static auto* const places = new std::vector<Component*>();
+        places->assign(list.size(), nullptr);
+        for (const auto& [index, c] : first) (*places)[static_cast<std::size_t>(index)] = c;
+        first.clear();
+        for (std::size_t i = 0; i < places->size(); ++i) {
+            if (Component* c = (*places)[i]) first.emplace_back(static_cast<int32_t>(i), c);
+        }
+        places->clear();
+    } else {
+        std::sort(first.begin(), first.end());
+    }
     while (firstAt < first.size() || !due.empty()) {
         Due next;
         if (due.empty() || (firstAt < first.size() && first[firstAt] < due.top())) {
