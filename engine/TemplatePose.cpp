@@ -1,9 +1,27 @@
 #include "engine/TemplatePose.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+
+// Setting no turn on a transform that has none changes nothing (a template's objects are made unturned, and
+// most stay so); the rotation would only be worked out from the angles again.
+void SetAngles(Transform& transform, Vector3 degrees) {
+    // Plus zeros only: minus zero angles would leave minus zeros in the rotation.
+    const auto zero = [](float v) { return v == 0.0f && !std::signbit(v); };
+    const Quaternion now = transform.localRotation();
+    if (zero(degrees.x) && zero(degrees.y) && zero(degrees.z) && zero(now.x) && zero(now.y) && zero(now.z) &&
+        now.w == 1.0f)
+        return;
+    transform.SetLocalEulerAngles(degrees);
+}
+
+}  // namespace
 
 bool CheckRectPose(const Json& pose, reflect::ReadContext& ctx, std::string& error) {
     return reflect::CheckObject(RectPose::StaticTypeInfo(), pose, ctx, error);
@@ -45,13 +63,13 @@ bool ApplyPose(Transform& transform, const PreparedPose& pose, std::string& erro
         rt->SetAnchoredPosition(p.anchoredPosition);
         rt->SetSizeDelta(p.sizeDelta);
         rt->SetLocalScale(p.localScale);
-        rt->SetLocalEulerAngles(p.localEulerAngles);
+        SetAngles(*rt, p.localEulerAngles);
         return true;
     }
     if (!pose.given) return true;
     const TransformPose& p = pose.transformPose;
     transform.SetLocalPosition(p.localPosition);
-    transform.SetLocalEulerAngles(p.localEulerAngles);
+    SetAngles(transform, p.localEulerAngles);
     transform.SetLocalScale(p.localScale);
     return true;
 }

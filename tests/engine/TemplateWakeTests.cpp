@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/Math.h"
 #include "engine/ObjectStore.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Runtime.h"
@@ -48,7 +50,8 @@ class WakeStep : public Component {
     void Start() override { Log().push_back("Start " + label); }
     void OnDisable() override { Log().push_back("OnDisable " + label); }
 
-    TAPCAST_FIELDS(WakeStep, engine::Component, label, buildOnAwake, destroyOnAwake, destroySelfOnEnable, peer)
+    TAPCAST_FIELDS(WakeStep, engine::Component, label, buildOnAwake, destroyOnAwake, destroySelfOnEnable,
+                   peer)
 };
 
 class TemplateWakeTest : public ::testing::Test {
@@ -77,7 +80,8 @@ class TemplateWakeTest : public ::testing::Test {
 TEST_F(TemplateWakeTest, ATemplateBuiltInAnAwakeWakesWholeBeforeTheRestAndEachReferenceFindsItsOwnTree) {
     // Both trees hold an object named Peer: each reference must find the one of its own template, also
     // after the inner template was built between the outer one's objects.
-    Write("Inner", R"({"name": "Inner", "components": [{"type": "WakeStep", "label": "inner", "peer": "@Peer"}],
+    Write("Inner",
+          R"({"name": "Inner", "components": [{"type": "WakeStep", "label": "inner", "peer": "@Peer"}],
         "children": [{"name": "Peer", "components": [{"type": "WakeStep", "label": "inner-peer"}]}]})");
     Write("Outer", R"({"name": "Outer", "components": [
         {"type": "WakeStep", "label": "outer", "buildOnAwake": "Inner", "peer": "@Peer"}],
@@ -115,16 +119,45 @@ TEST_F(TemplateWakeTest, HooksThatDestroyPartsOfTheWakingTreeLeaveTheRestWakingI
     ASSERT_NE(room, nullptr);
     Runtime::Step(1.0 / 60.0);
     room->SetActive(false);
-    const std::vector<std::string> expected = {
-        "Awake first", "OnEnable first", "Awake quitter", "OnEnable quitter", "OnDisable quitter",
-        "Awake quitter-2", "OnEnable quitter-2", "Awake rest", "OnEnable rest",
-        "Start first", "Start quitter-2", "Start rest",
-        "OnDisable first", "OnDisable quitter-2", "OnDisable rest"};
+    const std::vector<std::string> expected = {"Awake first",        "OnEnable first",      "Awake quitter",
+                                               "OnEnable quitter",   "OnDisable quitter",   "Awake quitter-2",
+                                               "OnEnable quitter-2", "Awake rest",          "OnEnable rest",
+                                               "Start first",        "Start quitter-2",     "Start rest",
+                                               "OnDisable first",    "OnDisable quitter-2", "OnDisable rest"};
     EXPECT_EQ(Log(), expected);
     EXPECT_EQ(room->transform()->Find("Doomed"), nullptr);
     ASSERT_NE(room->transform()->Find("Quitter"), nullptr);
     EXPECT_EQ(room->transform()->Find("Quitter")->gameObject()->GetComponents<WakeStep>().size(), 1u);
     EXPECT_TRUE(ObjectStore::OrderProblemsForTests().empty()) << ObjectStore::OrderProblemsForTests();
+}
+
+TEST_F(TemplateWakeTest, PosesWithAndWithoutATurnGiveTheRotationTheirAnglesGive) {
+    // An unturned pose leaves a new transform as setting its angles would; an instance that takes the turn
+    // of its template away is unturned again; turned ones keep their turn.
+    const Quaternion unturned = Quaternion::Euler(Vector3{0.0f, 0.0f, 0.0f});
+    const Quaternion made{};
+    EXPECT_EQ(std::memcmp(&unturned, &made, sizeof made), 0);
+    Write("Turned", R"({"name": "Turned", "transform": {"localEulerAngles": [0, 0, 30]}})");
+    Write("Holder", R"({"name": "Holder", "rect": {}, "children": [
+        {"template": "Turned", "name": "Straightened", "transform": {"localEulerAngles": [0, 0, 0]}},
+        {"template": "Turned", "name": "Kept"},
+        {"name": "Plain", "transform": {"localPosition": [1, 0, 0]}},
+        {"name": "Flat", "rect": {"localEulerAngles": [0, 0, 0]}},
+        {"name": "Tilted", "rect": {"localEulerAngles": [10, 0, 0]}}]})");
+    GameObject* holder = Instantiate("Holder");
+    ASSERT_NE(holder, nullptr);
+    const auto rotationOf = [holder](const char* name) {
+        Transform* t = holder->transform()->Find(name);
+        return t ? t->localRotation() : Quaternion{9.0f, 9.0f, 9.0f, 9.0f};
+    };
+    const auto same = [](Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(rotationOf("Straightened"), unturned));
+    EXPECT_TRUE(same(rotationOf("Kept"), Quaternion::Euler(Vector3{0.0f, 0.0f, 30.0f})));
+    EXPECT_TRUE(same(rotationOf("Plain"), unturned));
+    EXPECT_TRUE(same(rotationOf("Flat"), unturned));
+    EXPECT_TRUE(same(rotationOf("Tilted"), Quaternion::Euler(Vector3{10.0f, 0.0f, 0.0f})));
+    EXPECT_TRUE(
+        same(holder->transform()->Find("Tilted")->rotation(), Quaternion::Euler(Vector3{10.0f, 0.0f, 0.0f})));
 }
 
 }  // namespace
