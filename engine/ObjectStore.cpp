@@ -48,6 +48,8 @@ struct Store {
     // Kept between the times the list is brought up to date, so that doing it allocates nothing.
     std::vector<Component*> scratch, scratchAdded, scratchLane;
     std::vector<uint8_t> scratchRunnable;
+    std::vector<Component*> scratchSpread;
+    std::vector<uint8_t> scratchSpreadBytes;
     // The objects and components of the destruction under way.
     std::vector<GameObject*> destroySubtree;
     std::vector<Component*> destroyComponentsOf;
@@ -66,11 +68,6 @@ struct Store {
 Store& S() {
     static Store* store = new Store();
     return *store;
-}
-
-void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
-    out.push_back(go);
-    for (int i = 0; i < go->childCount(); ++i) CollectSubtree(go->GetChild(i), out);
 }
 
 void RunLaterDestructions() {
@@ -152,6 +149,9 @@ constexpr uint8_t kRelistMask = 3;
 constexpr uint8_t kQueuedShift = 2;
 constexpr uint8_t kQueuedAlone = 1;
 constexpr uint8_t kQueuedSubtree = 2;
+
+// A tail of the list written out to its end keeps one spare null after every this many entries.
+constexpr std::size_t kSpread = 8;
 
 uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, bool started, bool destroying) {
     (void)c;
@@ -268,9 +268,18 @@ struct ObjectStore::Lists {
             lane.runnable.clear();
             lane.run.clear();
         }
-        ForEachInOrder(s, [&s](Component* c) {
+        s.holes = 0;
+        for (std::size_t& h : s.laneHoles) h = 0;
+        // With the spare nulls a tail written out by Relist gets.
+        std::size_t listed = 0;
+        std::size_t inLane[3] = {0, 0, 0};
+        ForEachInOrder(s, [&](Component* c) {
             c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
             s.ordered.push_back(c);
+            if (++listed % kSpread == 0) {
+                s.ordered.push_back(nullptr);
+                ++s.holes;
+            }
             for (int h = 0; h < 3; ++h) {
                 if (!(c->hooks_ & kHookBit[h])) continue;
                 ObjectStore::Lane& lane = s.lanes[h];
@@ -279,10 +288,13 @@ struct ObjectStore::Lists {
                 const uint8_t runnable = RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_);
                 lane.runnable.push_back(runnable);
                 if (runnable) lane.run.push_back(c);
+                if (++inLane[h] % kSpread == 0) {
+                    lane.components.push_back(nullptr);
+                    lane.runnable.push_back(0);
+                    ++s.laneHoles[h];
+                }
             }
         });
-        s.holes = 0;
-        for (std::size_t& h : s.laneHoles) h = 0;
         ForgetChanged(s);
         s.dirty = false;
     }
@@ -370,6 +382,33 @@ struct ObjectStore::Lists {
         for (std::size_t i = 1; i < go->components_.size(); ++i) out.push_back(go->components_[i].get());
         if (!withChildren) return;
         for (auto& child : go->children_) CollectForRelist(child.get(), true, marked, out);
+    }
+
+    // Lays out a tail of the list (or of a lane, with its runnable bytes) that runs to the end: its nulls go
+    // and a spare one follows every kSpread entries; holes, the count of nulls, follows.
+    static void Spread(Store& s, std::vector<Component*>& tail, std::size_t& holes,
+                       std::vector<uint8_t>* bytes = nullptr) {
+        std::vector<Component*>& spread = s.scratchSpread;
+        std::vector<uint8_t>& spreadBytes = s.scratchSpreadBytes;
+        spread.clear();
+        spreadBytes.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            Component* c = tail[i];
+            if (!c) {
+                --holes;
+                continue;
+            }
+            spread.push_back(c);
+            if (bytes) spreadBytes.push_back((*bytes)[i]);
+            if (++kept % kSpread == 0) {
+                spread.push_back(nullptr);
+                if (bytes) spreadBytes.push_back(0);
+                ++holes;
+            }
+        }
+        tail.swap(spread);
+        if (bytes) bytes->swap(spreadBytes);
     }
 
     // Lists the changed objects again at their place, the rest of the list staying where it is. False when it
@@ -477,8 +516,11 @@ struct ObjectStore::Lists {
                 break;
             }
         }
-        // [from, read) of the list becomes out; past read nothing moves.
+        // [from, read) of the list becomes out; past read nothing moves. Written to the end, the tail gets a
+        // spare null every few entries, so that the next object listed inside it moves the entries up to the
+        // next spare ones rather than all the rest of the list.
         if (read == s.ordered.size()) {
+            Spread(s, out, s.holes);
             s.ordered.resize(from + out.size());
         }
         for (std::size_t k = 0; k < out.size(); ++k) {
@@ -537,6 +579,7 @@ struct ObjectStore::Lists {
                 }
             }
             if (k == lane.components.size()) {
+                Spread(s, members, s.laneHoles[h], &bytes);
                 lane.components.resize(laneFrom[h] + members.size());
                 lane.runnable.resize(laneFrom[h] + members.size());
             }
@@ -562,6 +605,15 @@ struct ObjectStore::Lists {
             lane.run.swap(merged);
         }
         return true;
+    }
+
+    // The object and everything below it, marked as being destroyed, and their components, in one walk.
+    static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
+                                  std::vector<Component*>& components) {
+        subtree.push_back(go);
+        go->destroying_ = true;
+        for (auto& c : go->components_) components.push_back(c.get());
+        for (auto& child : go->children_) CollectForDestroy(child.get(), subtree, components);
     }
 
     // Drops a lane's nulls once they are many.
@@ -910,12 +962,8 @@ void ObjectStore::DestroyNow(GameObject* go) {
     std::vector<Component*>& components = s.destroyComponentsOf;
     subtree.clear();
     components.clear();
-    CollectSubtree(go, subtree);
-    for (GameObject* node : subtree) node->destroying_ = true;
     // Nothing below is freed until the end: destructions asked for meanwhile wait for this one.
-    for (GameObject* node : subtree) {
-        for (auto& c : node->components_) components.push_back(c.get());
-    }
+    Lists::CollectForDestroy(go, subtree, components);
     // A hook that throws here must not stop the destruction half way: the objects would stay marked.
     for (Component* c : components) {
         if (c->live_) {
@@ -923,11 +971,11 @@ void ObjectStore::DestroyNow(GameObject* go) {
             Sync(c);
             detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
         }
-        detail::StopRoutinesOf(c);
+        if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
     for (Component* c : components) {
         if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
-        detail::StopRoutinesOf(c);
+        if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
     subtree.clear();
     components.clear();
