@@ -411,6 +411,23 @@ struct ObjectStore::Lists {
         if (bytes) bytes->swap(spreadBytes);
     }
 
+    // The first place at or past lo in a lane (in list order, with nulls) from which on every member stands
+    // at index or further in the list.
+    static std::size_t LanePlace(const std::vector<Component*>& members, std::size_t lo, int32_t index) {
+        std::size_t hi = members.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            std::size_t m = mid;
+            while (m < hi && !members[m]) ++m;
+            if (m == hi || members[m]->orderIndex_ >= index) {
+                hi = mid;
+            } else {
+                lo = m + 1;
+            }
+        }
+        return lo;
+    }
+
     // Lists the changed objects again at their place, the rest of the list staying where it is. False when it
     // cannot (the whole list is then walked again).
     static bool Relist(Store& s) {
@@ -474,27 +491,20 @@ struct ObjectStore::Lists {
         // The list from the first place on, the blocks put in and the nulls dropped, as far as the places
         // move: once every block is in and as many entries went in as were read, the rest of the list stands
         // where it stood (its nulls kept), and its components are not touched.
-        const std::size_t from = kept.front().at;
+        std::size_t from = kept.front().at;
         // Each lane from its first member at or past that place, as it was (before the numbers change).
         std::size_t laneFrom[3];
-        for (int h = 0; h < 3; ++h) {
-            const auto& members = s.lanes[h].components;
-            std::size_t lo = 0;
-            std::size_t hi = members.size();
-            while (lo < hi) {
-                const std::size_t mid = lo + (hi - lo) / 2;
-                std::size_t m = mid;
-                while (m < hi && !members[m]) ++m;
-                if (m == hi || static_cast<std::size_t>(members[m]->orderIndex_) >= from) {
-                    hi = mid;
-                } else {
-                    lo = m + 1;
-                }
-            }
-            laneFrom[h] = lo;
-        }
+        for (int h = 0; h < 3; ++h)
+            laneFrom[h] = LanePlace(s.lanes[h].components, 0, static_cast<int32_t>(from));
         std::vector<Component*>& out = s.scratch;
         out.clear();
+        const auto writeOut = [&s, &out, &from] {
+            for (std::size_t k = 0; k < out.size(); ++k) {
+                Component* c = out[k];
+                if (c) c->orderIndex_ = static_cast<int32_t>(from + k);
+                s.ordered[from + k] = c;
+            }
+        };
         std::size_t next = 0;
         std::size_t read = from;
         for (;; ++read) {
@@ -511,9 +521,18 @@ struct ObjectStore::Lists {
             } else {
                 out.push_back(nullptr);
             }
-            if (next == kept.size() && out.size() == read + 1 - from) {
-                ++read;
-                break;
+            if (out.size() == read + 1 - from) {
+                if (next == kept.size()) {
+                    ++read;
+                    break;
+                }
+                // Even again before the next block: what lies between stays where it is.
+                if (kept[next].at > read + 1) {
+                    writeOut();
+                    out.clear();
+                    from = kept[next].at;
+                    read = from - 1;
+                }
             }
         }
         // [from, read) of the list becomes out; past read nothing moves. Written to the end, the tail gets a
@@ -523,11 +542,7 @@ struct ObjectStore::Lists {
             Spread(s, out, s.holes);
             s.ordered.resize(from + out.size());
         }
-        for (std::size_t k = 0; k < out.size(); ++k) {
-            Component* c = out[k];
-            if (c) c->orderIndex_ = static_cast<int32_t>(from + k);
-            s.ordered[from + k] = c;
-        }
+        writeOut();
         // Each lane the same way: its members from laneFrom on in their (new) list order, the blocks' own
         // merged in.
         for (int h = 0; h < 3; ++h) {
@@ -553,6 +568,15 @@ struct ObjectStore::Lists {
                 members.push_back(c);
                 bytes.push_back(RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
             };
+            std::size_t& start = laneFrom[h];
+            const auto writeMembers = [&] {
+                for (std::size_t i = 0; i < members.size(); ++i) {
+                    const std::size_t at = start + i;
+                    lane.components[at] = members[i];
+                    lane.runnable[at] = bytes[i];
+                    if (members[i]) members[i]->laneIndex_[h] = static_cast<int32_t>(at);
+                }
+            };
             for (;; ++k) {
                 if (k == lane.components.size()) {
                     for (; j < added.size(); ++j) putAdded(added[j]);
@@ -573,22 +597,28 @@ struct ObjectStore::Lists {
                     members.push_back(m);
                     bytes.push_back(lane.runnable[k]);
                 }
-                if (j == added.size() && members.size() == k + 1 - laneFrom[h]) {
-                    ++k;
-                    break;
+                if (members.size() == k + 1 - start) {
+                    if (j == added.size()) {
+                        ++k;
+                        break;
+                    }
+                    // Even again: the members before the place of the next one put in stay where they are.
+                    const std::size_t place = LanePlace(lane.components, k + 1, added[j]->orderIndex_);
+                    if (place > k + 1) {
+                        writeMembers();
+                        members.clear();
+                        bytes.clear();
+                        start = place;
+                        k = place - 1;
+                    }
                 }
             }
             if (k == lane.components.size()) {
                 Spread(s, members, s.laneHoles[h], &bytes);
-                lane.components.resize(laneFrom[h] + members.size());
-                lane.runnable.resize(laneFrom[h] + members.size());
+                lane.components.resize(start + members.size());
+                lane.runnable.resize(start + members.size());
             }
-            for (std::size_t i = 0; i < members.size(); ++i) {
-                const std::size_t at = laneFrom[h] + i;
-                lane.components[at] = members[i];
-                lane.runnable[at] = bytes[i];
-                if (members[i]) members[i]->laneIndex_[h] = static_cast<int32_t>(at);
-            }
+            writeMembers();
             // The runnable list kept its order through the renumbering; the blocks' runnable members (left
             // out of it when they were taken out) are merged back in.
             std::vector<Component*>& joining = s.scratchAdded;
