@@ -1,6 +1,6 @@
 // Dropping a scene and listing objects into a long list: the hooks of a dropped scene run root by root (every
-// OnDisable of a root's tree, then every OnDestroy), what it held reads as dead, and the frame's list stays in
-// hierarchy order however many objects come in at the front, middle or end of a long list.
+// OnDisable of a root's tree, then every OnDestroy), what it held reads as dead, and the frame's list stays
+// in hierarchy order however many objects come in at the front, middle or end of a long list.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,9 +68,9 @@ TEST(ObjectStoreDrop, ADroppedSceneGoesRootByRootAndLeavesOnlyDeadReferences) {
     Runtime::Step(kFrame);
     log.clear();
     ObjectStore::DropScene(old);
-    EXPECT_EQ(log, (std::vector<std::string>{"disable first", "disable inner", "disable deep", "destroy first",
-                                             "destroy inner", "destroy deep", "disable second",
-                                             "destroy second", "destroy sleeping"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"disable first", "disable inner", "disable deep",
+                                             "destroy first", "destroy inner", "destroy deep",
+                                             "disable second", "destroy second", "destroy sleeping"}));
     for (const Ref<GameObject>& ref : held) EXPECT_FALSE(ref.alive());
     EXPECT_FALSE(heldComponent.alive());
     EXPECT_EQ(ObjectStore::FindScene(old), nullptr);
@@ -82,8 +82,8 @@ TEST(ObjectStoreDrop, ADroppedSceneGoesRootByRootAndLeavesOnlyDeadReferences) {
     EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
 }
 
-// Blocks far bigger than the room left between entries come in at the front, in the middle and at the end of a
-// long list, some between frames and some together; objects also go. After each round the frame calls every
+// Blocks far bigger than the room left between entries come in at the front, in the middle and at the end of
+// a long list, some between frames and some together; objects also go. After each round the frame calls every
 // Update in hierarchy order and the list matches a walk of the tree.
 TEST(ObjectStoreDrop, BlocksListedIntoALongListKeepHierarchyOrder) {
     std::vector<std::string>& log = g_log;
@@ -99,8 +99,8 @@ TEST(ObjectStoreDrop, BlocksListedIntoALongListKeepHierarchyOrder) {
         bool frameBetween;       // a frame after each block, or all of them before one frame
     };
     const std::vector<Round> rounds = {
-        {{0}, 40, true},         {{299}, 40, true},        {{150}, 120, true},
-        {{1, 2, 3}, 30, false},  {{10, 200, 298}, 25, true}, {{0, 0, 0}, 60, false},
+        {{0}, 40, true},        {{299}, 40, true},          {{150}, 120, true},
+        {{1, 2, 3}, 30, false}, {{10, 200, 298}, 25, true}, {{0, 0, 0}, 60, false},
         {{75, 76}, 200, true},
     };
     int made = 0;
