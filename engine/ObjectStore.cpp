@@ -428,6 +428,23 @@ struct ObjectStore::Lists {
         return lo;
     }
 
+    // Where a stretch that takes count entries in at place may start instead, so that the nulls just before
+    // the place take them in and the entries between move back, rather than the rest of the list forward (a
+    // row of objects made behind the one they replace, which goes at the end of the frame, comes in there
+    // each time): the furthest of count nulls met looking back at most kSpread entries for each; place itself
+    // when there are not so many.
+    static std::size_t TakeInFrom(const std::vector<Component*>& list, std::size_t place, std::size_t count) {
+        if (count == 0) return place;
+        const std::size_t reach = count * kSpread;
+        const std::size_t limit = place > reach ? place - reach : 0;
+        std::size_t nulls = 0;
+        for (std::size_t at = place; at > limit;) {
+            --at;
+            if (!list[at] && ++nulls == count) return at;
+        }
+        return place;
+    }
+
     // Lists the changed objects again at their place, the rest of the list staying where it is. False when it
     // cannot (the whole list is then walked again).
     static bool Relist(Store& s) {
@@ -491,11 +508,17 @@ struct ObjectStore::Lists {
         // The list from the first place on, the blocks put in and the nulls dropped, as far as the places
         // move: once every block is in and as many entries went in as were read, the rest of the list stands
         // where it stood (its nulls kept), and its components are not touched.
-        std::size_t from = kept.front().at;
+        const std::size_t first = kept.front().at;
         // Each lane from its first member at or past that place, as it was (before the numbers change).
         std::size_t laneFrom[3];
         for (int h = 0; h < 3; ++h)
-            laneFrom[h] = LanePlace(s.lanes[h].components, 0, static_cast<int32_t>(from));
+            laneFrom[h] = LanePlace(s.lanes[h].components, 0, static_cast<int32_t>(first));
+        // The blocks that go in at the first place, and the nulls before it that take them in.
+        std::size_t firstBlocks = 0;
+        std::size_t firstCount = 0;
+        for (; firstBlocks < kept.size() && kept[firstBlocks].at == first; ++firstBlocks)
+            firstCount += kept[firstBlocks].components.size();
+        std::size_t from = TakeInFrom(s.ordered, first, firstCount);
         std::vector<Component*>& out = s.scratch;
         out.clear();
         const auto writeOut = [&s, &out, &from] {
@@ -516,7 +539,7 @@ struct ObjectStore::Lists {
             // is, so that what comes after it stays too.
             if (s.ordered[read]) {
                 out.push_back(s.ordered[read]);
-            } else if (out.size() > read - from) {
+            } else if (out.size() > read - from || read < first) {
                 --s.holes;
             } else {
                 out.push_back(nullptr);
@@ -549,8 +572,10 @@ struct ObjectStore::Lists {
             ObjectStore::Lane& lane = s.lanes[h];
             std::vector<Component*>& added = s.scratchAdded;
             added.clear();
-            for (const Block& b : kept) {
-                for (Component* c : b.components) {
+            std::size_t firstAdded = 0;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                if (i == firstBlocks) firstAdded = added.size();
+                for (Component* c : kept[i].components) {
                     if (c->hooks_ & kHookBit[h]) {
                         added.push_back(c);
                     } else {
@@ -562,6 +587,9 @@ struct ObjectStore::Lists {
             auto& bytes = s.scratchRunnable;
             members.clear();
             bytes.clear();
+            if (firstBlocks == kept.size()) firstAdded = added.size();
+            const std::size_t laneFirst = laneFrom[h];
+            laneFrom[h] = TakeInFrom(lane.components, laneFirst, firstAdded);
             std::size_t j = 0;
             std::size_t k = laneFrom[h];
             const auto putAdded = [&](Component* c) {
@@ -585,7 +613,7 @@ struct ObjectStore::Lists {
                 Component* m = lane.components[k];
                 if (!m) {
                     // As in the list: a null takes in a member put in ahead of it, else it stays.
-                    if (members.size() > k - laneFrom[h]) {
+                    if (members.size() > k - laneFrom[h] || k < laneFirst) {
                         --s.laneHoles[h];
                     } else {
                         members.push_back(nullptr);

@@ -129,3 +129,37 @@ TEST(ObjectStoreDrop, BlocksListedIntoALongListKeepHierarchyOrder) {
         ASSERT_EQ(ObjectStore::OrderProblemsForTests(), "") << "round " << r;
     }
 }
+
+// A panel in the middle of a long list fills its rows again each time it shows: the old rows are destroyed at
+// the end of the frame and the new ones made behind them meanwhile, so each round lists the new rows while
+// the old ones still stand, and the old rows' room is left just before the next round's. The frame calls the
+// rows of the round, in order, between the objects around the panel.
+TEST(ObjectStoreDrop, RowsMadeBehindTheRowsTheyReplaceKeepHierarchyOrder) {
+    std::vector<std::string>& log = g_log;
+    log.clear();
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 120; ++i) row.push_back(Made("before" + std::to_string(i), nullptr, &log));
+    GameObject* panel = Made("panel", nullptr, &log);
+    row.push_back(panel);
+    for (int i = 0; i < 120; ++i) row.push_back(Made("after" + std::to_string(i), nullptr, &log));
+    Runtime::Step(kFrame);
+    int made = 0;
+    for (int round = 0; round < 8; ++round) {
+        for (int i = 0; i < panel->childCount(); ++i) Destroy(panel->GetChild(i));
+        // Rounds of different sizes, so that the room the old rows leave is sometimes too small.
+        const int rows = round % 3 == 2 ? 30 : 12;
+        for (int i = 0; i < rows; ++i) {
+            GameObject* r = Made("row" + std::to_string(made++), panel, &log);
+            Made("label" + std::to_string(made++), r, &log);
+        }
+        Runtime::Step(kFrame);  // lists the new rows, starts them, and the old ones go at its end
+        ASSERT_EQ(ObjectStore::OrderProblemsForTests(), "") << "round " << round;
+        log.clear();
+        Runtime::Step(kFrame);
+        std::vector<std::string> expected;
+        for (GameObject* go : row) WalkNames(go, expected);
+        EXPECT_EQ(log, expected) << "round " << round;
+        EXPECT_EQ(panel->childCount(), rows);
+        ASSERT_EQ(ObjectStore::OrderProblemsForTests(), "") << "round " << round;
+    }
+}
