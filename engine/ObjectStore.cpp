@@ -120,24 +120,6 @@ int ObjectStore::BeginScene(const std::string& name, int buildIndex) {
     return s.activeHandle;
 }
 
-void ObjectStore::DropScene(int handle) {
-    Store& s = S();
-    // Destroy root by root: callbacks may create or destroy other objects meanwhile.
-    for (int round = 0; round < 64; ++round) {
-        SceneRecord* rec = FindScene(handle);
-        if (!rec || rec->roots.empty()) break;
-        std::vector<Ref<GameObject>> roots;
-        for (auto& r : rec->roots) roots.emplace_back(r.get());
-        for (auto& r : roots) {
-            if (r) DestroyNow(r.get());
-        }
-    }
-    if (handle == s.persistent.handle || handle == s.activeHandle) return;
-    std::erase_if(s.scenes, [handle](const auto& r) { return r->handle == handle; });
-    s.dirty = true;
-    ++version_;
-}
-
 namespace {
 
 constexpr uint8_t kHookBit[3] = {1, 2, 4};  // Component's FixedUpdate, Update, LateUpdate bits
@@ -254,6 +236,28 @@ struct ObjectStore::Lists {
             if (GameObject* go = change.go.get()) SetQueued(go, 0);
         }
         s.changed.clear();
+    }
+
+    // Empties the list and the lanes; the whole tree is walked again at the next safe point.
+    static void Forget(Store& s) {
+        for (Component* c : s.ordered) {
+            if (c) c->orderIndex_ = -1;
+        }
+        s.ordered.clear();
+        for (int h = 0; h < 3; ++h) {
+            ObjectStore::Lane& lane = s.lanes[h];
+            for (Component* c : lane.components) {
+                if (c) c->laneIndex_[h] = -1;
+            }
+            lane.components.clear();
+            lane.runnable.clear();
+            lane.run.clear();
+            s.laneHoles[h] = 0;
+        }
+        s.holes = 0;
+        ForgetChanged(s);
+        s.dirty = true;
+        ++version_;
     }
 
     static void RebuildOrder(Store& s) {
@@ -691,6 +695,31 @@ struct ObjectStore::Lists {
         s.laneHoles[h] = 0;
     }
 };
+
+void ObjectStore::DropScene(int handle) {
+    Store& s = S();
+    // A scene that goes is followed by a walk of the whole tree: rather than each of its components leaving
+    // its place in the lists one by one as it is freed, the lists are let go at once, unless a walk is going
+    // over them.
+    if (handle != s.persistent.handle && handle != s.activeHandle && s.walking == 0) {
+        const SceneRecord* rec = FindScene(handle);
+        if (rec && !rec->roots.empty()) Lists::Forget(s);
+    }
+    // Destroy root by root: callbacks may create or destroy other objects meanwhile.
+    for (int round = 0; round < 64; ++round) {
+        SceneRecord* rec = FindScene(handle);
+        if (!rec || rec->roots.empty()) break;
+        std::vector<Ref<GameObject>> roots;
+        for (auto& r : rec->roots) roots.emplace_back(r.get());
+        for (auto& r : roots) {
+            if (r) DestroyNow(r.get());
+        }
+    }
+    if (handle == s.persistent.handle || handle == s.activeHandle) return;
+    std::erase_if(s.scenes, [handle](const auto& r) { return r->handle == handle; });
+    s.dirty = true;
+    ++version_;
+}
 
 const std::vector<Component*>& ObjectStore::Ordered() {
     Store& s = S();
