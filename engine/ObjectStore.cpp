@@ -49,6 +49,8 @@ struct Store {
     std::vector<Component*> scratch, scratchAdded, scratchLane;
     std::vector<uint8_t> scratchRunnable;
     std::vector<Component*> scratchSpread;
+    // By class number: the per-frame hooks its components are known to lack.
+    std::vector<uint8_t> missingHooks;
     std::vector<uint8_t> scratchSpreadBytes;
     // The objects and components of the destruction under way.
     std::vector<GameObject*> destroySubtree;
@@ -155,6 +157,14 @@ struct ObjectStore::Lists {
             for (auto& root : rec->roots) walk(walk, root.get());
         }
         for (auto& root : s.persistent.roots) walk(walk, root.get());
+    }
+
+    // The component's hooks, less those its class is known to lack.
+    static uint8_t HooksOf(Store& s, Component* c) {
+        const auto index = static_cast<std::size_t>(c->classIndex_);
+        if (c->classIndex_ >= 0 && index < s.missingHooks.size())
+            c->hooks_ &= static_cast<uint8_t>(~s.missingHooks[index]);
+        return c->hooks_;
     }
 
     static bool Listed(const Store& s, const Component* c) {
@@ -278,6 +288,7 @@ struct ObjectStore::Lists {
         std::size_t listed = 0;
         std::size_t inLane[3] = {0, 0, 0};
         ForEachInOrder(s, [&](Component* c) {
+            const uint8_t hooks = HooksOf(s, c);
             c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
             s.ordered.push_back(c);
             if (++listed % kSpread == 0) {
@@ -285,7 +296,7 @@ struct ObjectStore::Lists {
                 ++s.holes;
             }
             for (int h = 0; h < 3; ++h) {
-                if (!(c->hooks_ & kHookBit[h])) continue;
+                if (!(hooks & kHookBit[h])) continue;
                 ObjectStore::Lane& lane = s.lanes[h];
                 c->laneIndex_[h] = static_cast<int32_t>(lane.components.size());
                 lane.components.push_back(c);
@@ -580,7 +591,7 @@ struct ObjectStore::Lists {
             for (std::size_t i = 0; i < kept.size(); ++i) {
                 if (i == firstBlocks) firstAdded = added.size();
                 for (Component* c : kept[i].components) {
-                    if (c->hooks_ & kHookBit[h]) {
+                    if (HooksOf(s, c) & kHookBit[h]) {
                         added.push_back(c);
                     } else {
                         c->laneIndex_[h] = -1;
@@ -810,6 +821,14 @@ std::string ObjectStore::OrderProblemsForTests() {
             problems += "lane " + std::to_string(h) + "'s nulls are miscounted; ";
     }
     return problems;
+}
+
+void ObjectStore::NoteMissingHook(const Component* c, int hook) {
+    if (c->classIndex_ < 0) return;
+    auto& missing = S().missingHooks;
+    const auto index = static_cast<std::size_t>(c->classIndex_);
+    if (index >= missing.size()) missing.resize(index + 1, 0);
+    missing[index] |= kHookBit[hook];
 }
 
 ObjectStore::Lane& ObjectStore::LaneFor(int hook) {

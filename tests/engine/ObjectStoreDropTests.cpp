@@ -3,6 +3,7 @@
 // in hierarchy order however many objects come in at the front, middle or end of a long list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,4 +163,43 @@ TEST(ObjectStoreDrop, RowsMadeBehindTheRowsTheyReplaceKeepHierarchyOrder) {
         EXPECT_EQ(panel->childCount(), rows);
         ASSERT_EQ(ObjectStore::OrderProblemsForTests(), "") << "round " << round;
     }
+}
+
+namespace {
+
+class Counter : public Component {
+  public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+// Has no frame hooks of its own.
+class Still : public Component {};
+
+bool InLane(const Component* c, int hook) {
+    const auto& members = ObjectStore::LaneFor(hook).components;
+    return std::find(members.begin(), members.end(), c) != members.end();
+}
+
+}  // namespace
+
+// Once a component of a class shows the class has no Update of its own, the components of that class made
+// later never join the Update lane, while a class with its own Update keeps being called.
+TEST(ObjectStoreDrop, AClassFoundWithoutAHookLeavesItsLaterComponentsOutOfThatLane) {
+    GameObject* first = GameObject::Create("first");
+    Still* firstStill = first->AddComponent<Still>();
+    first->AddComponent<Counter>();
+    Runtime::Step(kFrame);
+    Runtime::Step(kFrame);
+    EXPECT_FALSE(InLane(firstStill, 1));
+
+    GameObject* later = GameObject::Create("later");
+    Still* laterStill = later->AddComponent<Still>();
+    Counter* laterCounter = later->AddComponent<Counter>();
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+    EXPECT_FALSE(InLane(laterStill, 1));
+    EXPECT_TRUE(InLane(laterCounter, 1));
+    Runtime::Step(kFrame);
+    Runtime::Step(kFrame);
+    EXPECT_EQ(laterCounter->updates, 2);  // started in the first of the two frames and called in each
+    EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
 }
