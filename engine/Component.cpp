@@ -106,14 +106,17 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::FixedUpdate() {
     hooks_ &= static_cast<uint8_t>(~kFixedUpdate);
+    ObjectStore::NoteMissingHook(this, 0);
     ObjectStore::Sync(this);
 }
 void Component::Update() {
     hooks_ &= static_cast<uint8_t>(~kUpdate);
+    ObjectStore::NoteMissingHook(this, 1);
     ObjectStore::Sync(this);
 }
 void Component::LateUpdate() {
     hooks_ &= static_cast<uint8_t>(~kLateUpdate);
+    ObjectStore::NoteMissingHook(this, 2);
     ObjectStore::Sync(this);
 }
 

@@ -48,6 +48,10 @@ struct Store {
     // Kept between the times the list is brought up to date, so that doing it allocates nothing.
     std::vector<Component*> scratch, scratchAdded, scratchLane;
     std::vector<uint8_t> scratchRunnable;
+    std::vector<Component*> scratchSpread;
+    // By class number: the per-frame hooks its components are known to lack.
+    std::vector<uint8_t> missingHooks;
+    std::vector<uint8_t> scratchSpreadBytes;
     // The objects and components of the destruction under way.
     std::vector<GameObject*> destroySubtree;
     std::vector<Component*> destroyComponentsOf;
@@ -66,11 +70,6 @@ struct Store {
 Store& S() {
     static Store* store = new Store();
     return *store;
-}
-
-void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
-    out.push_back(go);
-    for (int i = 0; i < go->childCount(); ++i) CollectSubtree(go->GetChild(i), out);
 }
 
 void RunLaterDestructions() {
@@ -123,24 +122,6 @@ int ObjectStore::BeginScene(const std::string& name, int buildIndex) {
     return s.activeHandle;
 }
 
-void ObjectStore::DropScene(int handle) {
-    Store& s = S();
-    // Destroy root by root: callbacks may create or destroy other objects meanwhile.
-    for (int round = 0; round < 64; ++round) {
-        SceneRecord* rec = FindScene(handle);
-        if (!rec || rec->roots.empty()) break;
-        std::vector<Ref<GameObject>> roots;
-        for (auto& r : rec->roots) roots.emplace_back(r.get());
-        for (auto& r : roots) {
-            if (r) DestroyNow(r.get());
-        }
-    }
-    if (handle == s.persistent.handle || handle == s.activeHandle) return;
-    std::erase_if(s.scenes, [handle](const auto& r) { return r->handle == handle; });
-    s.dirty = true;
-    ++version_;
-}
-
 namespace {
 
 constexpr uint8_t kHookBit[3] = {1, 2, 4};  // Component's FixedUpdate, Update, LateUpdate bits
@@ -152,6 +133,9 @@ constexpr uint8_t kRelistMask = 3;
 constexpr uint8_t kQueuedShift = 2;
 constexpr uint8_t kQueuedAlone = 1;
 constexpr uint8_t kQueuedSubtree = 2;
+
+// A tail of the list written out to its end keeps one spare null after every this many entries.
+constexpr std::size_t kSpread = 8;
 
 uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, bool started, bool destroying) {
     (void)c;
@@ -173,6 +157,14 @@ struct ObjectStore::Lists {
             for (auto& root : rec->roots) walk(walk, root.get());
         }
         for (auto& root : s.persistent.roots) walk(walk, root.get());
+    }
+
+    // The component's hooks, less those its class is known to lack.
+    static uint8_t HooksOf(Store& s, Component* c) {
+        const auto index = static_cast<std::size_t>(c->classIndex_);
+        if (c->classIndex_ >= 0 && index < s.missingHooks.size())
+            c->hooks_ &= static_cast<uint8_t>(~s.missingHooks[index]);
+        return c->hooks_;
     }
 
     static bool Listed(const Store& s, const Component* c) {
@@ -256,6 +248,28 @@ struct ObjectStore::Lists {
         s.changed.clear();
     }
 
+    // Empties the list and the lanes; the whole tree is walked again at the next safe point.
+    static void Forget(Store& s) {
+        for (Component* c : s.ordered) {
+            if (c) c->orderIndex_ = -1;
+        }
+        s.ordered.clear();
+        for (int h = 0; h < 3; ++h) {
+            ObjectStore::Lane& lane = s.lanes[h];
+            for (Component* c : lane.components) {
+                if (c) c->laneIndex_[h] = -1;
+            }
+            lane.components.clear();
+            lane.runnable.clear();
+            lane.run.clear();
+            s.laneHoles[h] = 0;
+        }
+        s.holes = 0;
+        ForgetChanged(s);
+        s.dirty = true;
+        ++version_;
+    }
+
     static void RebuildOrder(Store& s) {
         for (Component* c : s.ordered) {
             if (!c) continue;
@@ -268,21 +282,34 @@ struct ObjectStore::Lists {
             lane.runnable.clear();
             lane.run.clear();
         }
-        ForEachInOrder(s, [&s](Component* c) {
+        s.holes = 0;
+        for (std::size_t& h : s.laneHoles) h = 0;
+        // With the spare nulls a tail written out by Relist gets.
+        std::size_t listed = 0;
+        std::size_t inLane[3] = {0, 0, 0};
+        ForEachInOrder(s, [&](Component* c) {
+            const uint8_t hooks = HooksOf(s, c);
             c->orderIndex_ = static_cast<int32_t>(s.ordered.size());
             s.ordered.push_back(c);
+            if (++listed % kSpread == 0) {
+                s.ordered.push_back(nullptr);
+                ++s.holes;
+            }
             for (int h = 0; h < 3; ++h) {
-                if (!(c->hooks_ & kHookBit[h])) continue;
+                if (!(hooks & kHookBit[h])) continue;
                 ObjectStore::Lane& lane = s.lanes[h];
                 c->laneIndex_[h] = static_cast<int32_t>(lane.components.size());
                 lane.components.push_back(c);
                 const uint8_t runnable = RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_);
                 lane.runnable.push_back(runnable);
                 if (runnable) lane.run.push_back(c);
+                if (++inLane[h] % kSpread == 0) {
+                    lane.components.push_back(nullptr);
+                    lane.runnable.push_back(0);
+                    ++s.laneHoles[h];
+                }
             }
         });
-        s.holes = 0;
-        for (std::size_t& h : s.laneHoles) h = 0;
         ForgetChanged(s);
         s.dirty = false;
     }
@@ -372,6 +399,67 @@ struct ObjectStore::Lists {
         for (auto& child : go->children_) CollectForRelist(child.get(), true, marked, out);
     }
 
+    // Lays out a tail of the list (or of a lane, with its runnable bytes) that runs to the end: its nulls go
+    // and a spare one follows every kSpread entries; holes, the count of nulls, follows.
+    static void Spread(Store& s, std::vector<Component*>& tail, std::size_t& holes,
+                       std::vector<uint8_t>* bytes = nullptr) {
+        std::vector<Component*>& spread = s.scratchSpread;
+        std::vector<uint8_t>& spreadBytes = s.scratchSpreadBytes;
+        spread.clear();
+        spreadBytes.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            Component* c = tail[i];
+            if (!c) {
+                --holes;
+                continue;
+            }
+            spread.push_back(c);
+            if (bytes) spreadBytes.push_back((*bytes)[i]);
+            if (++kept % kSpread == 0) {
+                spread.push_back(nullptr);
+                if (bytes) spreadBytes.push_back(0);
+                ++holes;
+            }
+        }
+        tail.swap(spread);
+        if (bytes) bytes->swap(spreadBytes);
+    }
+
+    // The first place at or past lo in a lane (in list order, with nulls) from which on every member stands
+    // at index or further in the list.
+    static std::size_t LanePlace(const std::vector<Component*>& members, std::size_t lo, int32_t index) {
+        std::size_t hi = members.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            std::size_t m = mid;
+            while (m < hi && !members[m]) ++m;
+            if (m == hi || members[m]->orderIndex_ >= index) {
+                hi = mid;
+            } else {
+                lo = m + 1;
+            }
+        }
+        return lo;
+    }
+
+    // Where a stretch that takes count entries in at place may start instead, so that the nulls just before
+    // the place take them in and the entries between move back, rather than the rest of the list forward (a
+    // row of objects made behind the one they replace, which goes at the end of the frame, comes in there
+    // each time): the furthest of count nulls met looking back at most kSpread entries for each; place itself
+    // when there are not so many.
+    static std::size_t TakeInFrom(const std::vector<Component*>& list, std::size_t place, std::size_t count) {
+        if (count == 0) return place;
+        const std::size_t reach = count * kSpread;
+        const std::size_t limit = place > reach ? place - reach : 0;
+        std::size_t nulls = 0;
+        for (std::size_t at = place; at > limit;) {
+            --at;
+            if (!list[at] && ++nulls == count) return at;
+        }
+        return place;
+    }
+
     // Lists the changed objects again at their place, the rest of the list staying where it is. False when it
     // cannot (the whole list is then walked again).
     static bool Relist(Store& s) {
@@ -435,27 +523,26 @@ struct ObjectStore::Lists {
         // The list from the first place on, the blocks put in and the nulls dropped, as far as the places
         // move: once every block is in and as many entries went in as were read, the rest of the list stands
         // where it stood (its nulls kept), and its components are not touched.
-        const std::size_t from = kept.front().at;
+        const std::size_t first = kept.front().at;
         // Each lane from its first member at or past that place, as it was (before the numbers change).
         std::size_t laneFrom[3];
-        for (int h = 0; h < 3; ++h) {
-            const auto& members = s.lanes[h].components;
-            std::size_t lo = 0;
-            std::size_t hi = members.size();
-            while (lo < hi) {
-                const std::size_t mid = lo + (hi - lo) / 2;
-                std::size_t m = mid;
-                while (m < hi && !members[m]) ++m;
-                if (m == hi || static_cast<std::size_t>(members[m]->orderIndex_) >= from) {
-                    hi = mid;
-                } else {
-                    lo = m + 1;
-                }
-            }
-            laneFrom[h] = lo;
-        }
+        for (int h = 0; h < 3; ++h)
+            laneFrom[h] = LanePlace(s.lanes[h].components, 0, static_cast<int32_t>(first));
+        // The blocks that go in at the first place, and the nulls before it that take them in.
+        std::size_t firstBlocks = 0;
+        std::size_t firstCount = 0;
+        for (; firstBlocks < kept.size() && kept[firstBlocks].at == first; ++firstBlocks)
+            firstCount += kept[firstBlocks].components.size();
+        std::size_t from = TakeInFrom(s.ordered, first, firstCount);
         std::vector<Component*>& out = s.scratch;
         out.clear();
+        const auto writeOut = [&s, &out, &from] {
+            for (std::size_t k = 0; k < out.size(); ++k) {
+                Component* c = out[k];
+                if (c) c->orderIndex_ = static_cast<int32_t>(from + k);
+                s.ordered[from + k] = c;
+            }
+        };
         std::size_t next = 0;
         std::size_t read = from;
         for (;; ++read) {
@@ -467,34 +554,44 @@ struct ObjectStore::Lists {
             // is, so that what comes after it stays too.
             if (s.ordered[read]) {
                 out.push_back(s.ordered[read]);
-            } else if (out.size() > read - from) {
+            } else if (out.size() > read - from || read < first) {
                 --s.holes;
             } else {
                 out.push_back(nullptr);
             }
-            if (next == kept.size() && out.size() == read + 1 - from) {
-                ++read;
-                break;
+            if (out.size() == read + 1 - from) {
+                if (next == kept.size()) {
+                    ++read;
+                    break;
+                }
+                // Even again before the next block: what lies between stays where it is.
+                if (kept[next].at > read + 1) {
+                    writeOut();
+                    out.clear();
+                    from = kept[next].at;
+                    read = from - 1;
+                }
             }
         }
-        // [from, read) of the list becomes out; past read nothing moves.
+        // [from, read) of the list becomes out; past read nothing moves. Written to the end, the tail gets a
+        // spare null every few entries, so that the next object listed inside it moves the entries up to the
+        // next spare ones rather than all the rest of the list.
         if (read == s.ordered.size()) {
+            Spread(s, out, s.holes);
             s.ordered.resize(from + out.size());
         }
-        for (std::size_t k = 0; k < out.size(); ++k) {
-            Component* c = out[k];
-            if (c) c->orderIndex_ = static_cast<int32_t>(from + k);
-            s.ordered[from + k] = c;
-        }
+        writeOut();
         // Each lane the same way: its members from laneFrom on in their (new) list order, the blocks' own
         // merged in.
         for (int h = 0; h < 3; ++h) {
             ObjectStore::Lane& lane = s.lanes[h];
             std::vector<Component*>& added = s.scratchAdded;
             added.clear();
-            for (const Block& b : kept) {
-                for (Component* c : b.components) {
-                    if (c->hooks_ & kHookBit[h]) {
+            std::size_t firstAdded = 0;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                if (i == firstBlocks) firstAdded = added.size();
+                for (Component* c : kept[i].components) {
+                    if (HooksOf(s, c) & kHookBit[h]) {
                         added.push_back(c);
                     } else {
                         c->laneIndex_[h] = -1;
@@ -505,11 +602,23 @@ struct ObjectStore::Lists {
             auto& bytes = s.scratchRunnable;
             members.clear();
             bytes.clear();
+            if (firstBlocks == kept.size()) firstAdded = added.size();
+            const std::size_t laneFirst = laneFrom[h];
+            laneFrom[h] = TakeInFrom(lane.components, laneFirst, firstAdded);
             std::size_t j = 0;
             std::size_t k = laneFrom[h];
             const auto putAdded = [&](Component* c) {
                 members.push_back(c);
                 bytes.push_back(RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
+            };
+            std::size_t& start = laneFrom[h];
+            const auto writeMembers = [&] {
+                for (std::size_t i = 0; i < members.size(); ++i) {
+                    const std::size_t at = start + i;
+                    lane.components[at] = members[i];
+                    lane.runnable[at] = bytes[i];
+                    if (members[i]) members[i]->laneIndex_[h] = static_cast<int32_t>(at);
+                }
             };
             for (;; ++k) {
                 if (k == lane.components.size()) {
@@ -519,7 +628,7 @@ struct ObjectStore::Lists {
                 Component* m = lane.components[k];
                 if (!m) {
                     // As in the list: a null takes in a member put in ahead of it, else it stays.
-                    if (members.size() > k - laneFrom[h]) {
+                    if (members.size() > k - laneFrom[h] || k < laneFirst) {
                         --s.laneHoles[h];
                     } else {
                         members.push_back(nullptr);
@@ -531,21 +640,28 @@ struct ObjectStore::Lists {
                     members.push_back(m);
                     bytes.push_back(lane.runnable[k]);
                 }
-                if (j == added.size() && members.size() == k + 1 - laneFrom[h]) {
-                    ++k;
-                    break;
+                if (members.size() == k + 1 - start) {
+                    if (j == added.size()) {
+                        ++k;
+                        break;
+                    }
+                    // Even again: the members before the place of the next one put in stay where they are.
+                    const std::size_t place = LanePlace(lane.components, k + 1, added[j]->orderIndex_);
+                    if (place > k + 1) {
+                        writeMembers();
+                        members.clear();
+                        bytes.clear();
+                        start = place;
+                        k = place - 1;
+                    }
                 }
             }
             if (k == lane.components.size()) {
-                lane.components.resize(laneFrom[h] + members.size());
-                lane.runnable.resize(laneFrom[h] + members.size());
+                Spread(s, members, s.laneHoles[h], &bytes);
+                lane.components.resize(start + members.size());
+                lane.runnable.resize(start + members.size());
             }
-            for (std::size_t i = 0; i < members.size(); ++i) {
-                const std::size_t at = laneFrom[h] + i;
-                lane.components[at] = members[i];
-                lane.runnable[at] = bytes[i];
-                if (members[i]) members[i]->laneIndex_[h] = static_cast<int32_t>(at);
-            }
+            writeMembers();
             // The runnable list kept its order through the renumbering; the blocks' runnable members (left
             // out of it when they were taken out) are merged back in.
             std::vector<Component*>& joining = s.scratchAdded;
@@ -567,6 +683,15 @@ struct ObjectStore::Lists {
     // ObjectStore::Reconcile with the component's life held by the caller (null: taken there).
     static void Reconcile(Component* c, const std::shared_ptr<detail::Life>& held);
 
+    // The object and everything below it, marked as being destroyed, and their components, in one walk.
+    static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
+                                  std::vector<Component*>& components) {
+        subtree.push_back(go);
+        go->destroying_ = true;
+        for (auto& c : go->components_) components.push_back(c.get());
+        for (auto& child : go->children_) CollectForDestroy(child.get(), subtree, components);
+    }
+
     // Drops a lane's nulls once they are many.
     static void CompactLane(Store& s, int h) {
         ObjectStore::Lane& lane = s.lanes[h];
@@ -584,6 +709,31 @@ struct ObjectStore::Lists {
         s.laneHoles[h] = 0;
     }
 };
+
+void ObjectStore::DropScene(int handle) {
+    Store& s = S();
+    // A scene that goes is followed by a walk of the whole tree: rather than each of its components leaving
+    // its place in the lists one by one as it is freed, the lists are let go at once, unless a walk is going
+    // over them.
+    if (handle != s.persistent.handle && handle != s.activeHandle && s.walking == 0) {
+        const SceneRecord* rec = FindScene(handle);
+        if (rec && !rec->roots.empty()) Lists::Forget(s);
+    }
+    // Destroy root by root: callbacks may create or destroy other objects meanwhile.
+    for (int round = 0; round < 64; ++round) {
+        SceneRecord* rec = FindScene(handle);
+        if (!rec || rec->roots.empty()) break;
+        std::vector<Ref<GameObject>> roots;
+        for (auto& r : rec->roots) roots.emplace_back(r.get());
+        for (auto& r : roots) {
+            if (r) DestroyNow(r.get());
+        }
+    }
+    if (handle == s.persistent.handle || handle == s.activeHandle) return;
+    std::erase_if(s.scenes, [handle](const auto& r) { return r->handle == handle; });
+    s.dirty = true;
+    ++version_;
+}
 
 const std::vector<Component*>& ObjectStore::Ordered() {
     Store& s = S();
@@ -674,6 +824,14 @@ std::string ObjectStore::OrderProblemsForTests() {
             problems += "lane " + std::to_string(h) + "'s nulls are miscounted; ";
     }
     return problems;
+}
+
+void ObjectStore::NoteMissingHook(const Component* c, int hook) {
+    if (c->classIndex_ < 0) return;
+    auto& missing = S().missingHooks;
+    const auto index = static_cast<std::size_t>(c->classIndex_);
+    if (index >= missing.size()) missing.resize(index + 1, 0);
+    missing[index] |= kHookBit[hook];
 }
 
 ObjectStore::Lane& ObjectStore::LaneFor(int hook) {
@@ -937,12 +1095,8 @@ void ObjectStore::DestroyNow(GameObject* go) {
     std::vector<Component*>& components = s.destroyComponentsOf;
     subtree.clear();
     components.clear();
-    CollectSubtree(go, subtree);
-    for (GameObject* node : subtree) node->destroying_ = true;
     // Nothing below is freed until the end: destructions asked for meanwhile wait for this one.
-    for (GameObject* node : subtree) {
-        for (auto& c : node->components_) components.push_back(c.get());
-    }
+    Lists::CollectForDestroy(go, subtree, components);
     // A hook that throws here must not stop the destruction half way: the objects would stay marked.
     for (Component* c : components) {
         if (c->live_) {
@@ -950,11 +1104,11 @@ void ObjectStore::DestroyNow(GameObject* go) {
             Sync(c);
             detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
         }
-        detail::StopRoutinesOf(c);
+        if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
     for (Component* c : components) {
         if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
-        detail::StopRoutinesOf(c);
+        if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
     subtree.clear();
     components.clear();

@@ -63,6 +63,9 @@ class ObjectStore {
         int32_t at = -1;
     };
     static Lane& LaneFor(int hook);
+    // The component's class has no hook of its own there (its base hook ran): the components of the class
+    // listed from now on are left out of that lane from the start.
+    static void NoteMissingHook(const Component* component, int hook);
     // Brings the component's runnable bytes up to date after its state changed.
     static void Sync(Component* component);
     // While a walk is in progress the lists are not rebuilt (they stay valid; destroyed entries null).
