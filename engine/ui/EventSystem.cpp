@@ -88,22 +88,26 @@ void TransformPoints(const Transform& from, Vector3* points, std::size_t count) 
     }
 }
 
-// Transform::InverseTransformPoint of several points, undone from the top down as its calls unwind.
+// Transform::InverseTransformPoint of several points, undone from the top down as its calls unwind, each
+// level as CarriedThrough carries it (the turn and the scale left out where there are none): for the screen
+// and the hit test, which tell no zero's sign apart, the same points.
 void InverseTransformPoints(const Transform& t, Vector3* points, std::size_t count) {
     if (const Transform* p = t.parent()) InverseTransformPoints(*p, points, count);
-    const Vector3 place = t.localPosition();
-    const Quaternion undo = Quaternion::Inverse(t.localRotation());
-    const Vector3 scale = t.localScale();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Vector3 v = undo * (points[i] - place);
-        points[i] = {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
-    }
+    const CarriedThrough carry(t, t.localPosition());
+    for (std::size_t i = 0; i < count; ++i) points[i] = carry(points[i]);
 }
 
 // CarriedDown for a walk that knows the parent's rect: a rect's place in its parent is read from that
 // rect rather than looked up again (the same numbers localPosition gives).
+// One point the way CarriedThrough carries many, without keeping the step.
 Vector3 CarriedDown(const Transform& t, const RectTransform* rt, const Rect& parentRect, Vector3 inParent) {
-    return CarriedThrough(t, rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition())(inParent);
+    const Vector3 moved = inParent - (rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition());
+    const Quaternion q = t.localRotation();
+    const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+    const Vector3 v = turned ? Quaternion::Inverse(q) * moved : moved;
+    const Vector3 scale = t.localScale();
+    if (scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f) return v;
+    return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
 }
 
 // Whether the rect (its own rect read already) holds the point, given in the rect's own space (the tap
@@ -319,7 +323,8 @@ std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points) {
         for (std::size_t k = 0; k < probes.size(); ++k) probes[k].local = onCanvas[k];
         const RectTransform* rt = canvas->rectTransform();
         EachWalk walk{hits, 0, ProbeScratch()};
-        WalkFrontToBackEach(*canvas->gameObject(), probes, rt != nullptr ? rt->parentRect() : Rect{}, walk, 0);
+        WalkFrontToBackEach(*canvas->gameObject(), probes, rt != nullptr ? rt->parentRect() : Rect{}, walk,
+                            0);
     }
     return hits;
 }

@@ -153,7 +153,8 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
         EXPECT_TRUE(fast.x == slow.x && fast.y == slow.y && fast.width == slow.width &&
                     fast.height == slow.height)
             << rt->gameObject()->name() << ": " << fast.x << "," << fast.y << " " << fast.width << "x"
-            << fast.height << " against " << slow.x << "," << slow.y << " " << slow.width << "x" << slow.height;
+            << fast.height << " against " << slow.x << "," << slow.y << " " << slow.width << "x"
+            << slow.height;
     }
     std::vector<Vector2> points;
     for (float x = 0; x <= 720; x += 17) {
