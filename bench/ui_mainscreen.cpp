@@ -1,7 +1,7 @@
 // The main screen over the running location scene, headless: one frame with the heads-up display, the camera
 // and the tap intensity (goal: median under 15 us), one tick that pays income and refreshes the display
-// (goal: under 50 us), a tap's hit test with every popup loaded (goal: under 10 us), and one game hour of
-// play at 5 taps a second (goal: under 5 wall seconds).
+// (goal: under 50 us), a tap's hit test with every popup loaded (goal: under 10 us), the monkey's listing of
+// what it can press, and one game hour of play at 5 taps a second (goal: under 5 wall seconds).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -13,11 +13,13 @@
 
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "app/UiProbe.h"
 #include "bench/support/QuietHeadlessRun.h"
 #include "core/Metronome.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -71,6 +73,15 @@ void BM_TapHitTest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TapHitTest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What the monkey can press on the main screen with every popup loaded: the layouts brought up to date, each
+// widget's screen rect and one hit test for all their centres (the tree listed once, as it stays the same).
+void BM_MonkeyListing(benchmark::State& state) {
+    EnsureMainScreen();
+    app::PressableWidgets widgets([](const engine::GameObject&) { return false; });
+    for (auto _ : state) benchmark::DoNotOptimize(widgets.Now());
+}
+BENCHMARK(BM_MonkeyListing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The tick pays income, which changes the soft balance, which refreshes every label and the level bar.
 void BM_TickWithDisplay(benchmark::State& state) {

@@ -23,11 +23,11 @@ EventSystem*& Current() {
     return current;
 }
 
-// Inside for many points of one rect: its rect and whether it covers any pixel are worked out once (the
-// latter only when a point falls in), not once a point.
+// Inside for many points of one rect: whether it covers any pixel is worked out once (only when a point
+// falls in), not once a point. Its rect comes from the walk, which works each rect out from its parent's.
 class InsideMany {
   public:
-    explicit InsideMany(const RectTransform& rt) : rt_(rt), rect_(rt.rect()) {}
+    InsideMany(const RectTransform& rt, const Rect& rect) : rt_(rt), rect_(rect) {}
     bool operator()(Vector3 local) {
         if (!rect_.Contains({local.x, local.y})) return false;
         if (covers_ < 0) {
@@ -51,27 +51,63 @@ float SafeDiv(float a, float b) {
     return b != 0.0f ? a / b : 0.0f;
 }
 
-// The point carried from the parent's space into the transform's: one level of InverseTransformPoint, the
-// same arithmetic, with the turn and the scale left out where there are none (most of the UI), which gives
-// the same point but perhaps for the sign of a zero, and no containment test tells those apart.
-// The turn and the scale of the step, once the transform's place is taken off.
-Vector3 CarriedFrom(const Transform& t, Vector3 moved) {
+// Points carried from the parent's space into the transform's: one level of InverseTransformPoint, the same
+// arithmetic, with the turn and the scale left out where there are none (most of the UI), which gives the
+// same point but perhaps for the sign of a zero, and no containment test tells those apart. The place, the
+// turn and the scale are read once for all the points carried through.
+class CarriedThrough {
+  public:
+    CarriedThrough(const Transform& t, Vector3 place) : place_(place), scale_(t.localScale()) {
+        const Quaternion q = t.localRotation();
+        turned_ = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+        if (turned_) undo_ = Quaternion::Inverse(q);
+        scaled_ = scale_.x != 1.0f || scale_.y != 1.0f || scale_.z != 1.0f;
+    }
+    Vector3 operator()(Vector3 inParent) const {
+        const Vector3 moved = inParent - place_;
+        const Vector3 v = turned_ ? undo_ * moved : moved;
+        if (!scaled_) return v;
+        return {SafeDiv(v.x, scale_.x), SafeDiv(v.y, scale_.y), SafeDiv(v.z, scale_.z)};
+    }
+
+  private:
+    Vector3 place_;
+    Vector3 scale_;
+    Quaternion undo_{};
+    bool turned_ = false;
+    bool scaled_ = false;
+};
+
+// Transform::TransformPoint of several points with one climb up the parents, the same arithmetic for each.
+void TransformPoints(const Transform& from, Vector3* points, std::size_t count) {
+    for (const Transform* t = &from; t != nullptr; t = t->parent()) {
+        const Vector3 place = t->localPosition();
+        const Quaternion q = t->localRotation();
+        const Vector3 scale = t->localScale();
+        for (std::size_t i = 0; i < count; ++i) points[i] = place + q * Vector3::Scale(scale, points[i]);
+    }
+}
+
+// Transform::InverseTransformPoint of several points, undone from the top down as its calls unwind, each
+// level as CarriedThrough carries it (the turn and the scale left out where there are none): for the screen
+// and the hit test, which tell no zero's sign apart, the same points.
+void InverseTransformPoints(const Transform& t, Vector3* points, std::size_t count) {
+    if (const Transform* p = t.parent()) InverseTransformPoints(*p, points, count);
+    const CarriedThrough carry(t, t.localPosition());
+    for (std::size_t i = 0; i < count; ++i) points[i] = carry(points[i]);
+}
+
+// CarriedDown for a walk that knows the parent's rect: a rect's place in its parent is read from that
+// rect rather than looked up again (the same numbers localPosition gives).
+// One point the way CarriedThrough carries many, without keeping the step.
+Vector3 CarriedDown(const Transform& t, const RectTransform* rt, const Rect& parentRect, Vector3 inParent) {
+    const Vector3 moved = inParent - (rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition());
     const Quaternion q = t.localRotation();
     const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
     const Vector3 v = turned ? Quaternion::Inverse(q) * moved : moved;
     const Vector3 scale = t.localScale();
     if (scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f) return v;
     return {SafeDiv(v.x, scale.x), SafeDiv(v.y, scale.y), SafeDiv(v.z, scale.z)};
-}
-
-Vector3 CarriedDown(const Transform& t, Vector3 inParent) {
-    return CarriedFrom(t, inParent - t.localPosition());
-}
-
-// CarriedDown for a walk that knows the parent's rect: a rect's place in its parent is read from that
-// rect rather than looked up again (the same numbers localPosition gives).
-Vector3 CarriedDown(const Transform& t, const RectTransform* rt, const Rect& parentRect, Vector3 inParent) {
-    return CarriedFrom(t, inParent - (rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition()));
 }
 
 // Whether the rect (its own rect read already) holds the point, given in the rect's own space (the tap
@@ -146,19 +182,23 @@ std::deque<std::vector<Probe>>& ProbeScratch() {
     return scratch;
 }
 
-bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, EachWalk& walk,
-                         std::size_t depth) {
+bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const Rect& parentRect,
+                         EachWalk& walk, std::size_t depth) {
     if (!go.activeInHierarchy()) return true;
     const std::size_t atEntry = walk.answered;
     if (walk.scratch.size() <= depth) walk.scratch.resize(depth + 1);
     std::vector<Probe>& here = walk.scratch[depth];
     here.clear();
-    for (const Probe& p : probes) here.push_back({p.index, CarriedDown(*go.transform(), p.local)});
-    if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
-        if (const auto* rt = engine::detail::ComponentCast<RectTransform>(go.transform())) {
-            InsideMany inside(*rt);
-            std::erase_if(here, [&inside](const Probe& p) { return !inside(p.local); });
-        }
+    const Transform& t = *go.transform();
+    const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
+    // The rect and its place in the parent, from the parent's rect: the numbers rect() and
+    // localPosition() give.
+    const Rect own = rt != nullptr ? rt->RectIn(parentRect) : Rect{};
+    const CarriedThrough carry(t, rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition());
+    for (const Probe& p : probes) here.push_back({p.index, carry(p.local)});
+    if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled() && rt != nullptr) {
+        InsideMany inside(*rt, own);
+        std::erase_if(here, [&inside](const Probe& p) { return !inside(p.local); });
     }
     std::vector<Graphic*>& hits = walk.hits;
     // Only a list that may hold an answered probe is combed.
@@ -169,18 +209,18 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, EachW
         combed = walk.answered;
     };
     for (int i = go.childCount() - 1; i >= 0 && !here.empty(); --i) {
-        if (!WalkFrontToBackEach(*go.GetChild(i), here, walk, depth + 1)) here.clear();
+        if (!WalkFrontToBackEach(*go.GetChild(i), here, own, walk, depth + 1)) here.clear();
         dropAnswered(here);
     }
-    if (!here.empty()) {
+    // A graphic's rect is its object's: where no point falls in it, the graphics are not looked at.
+    const auto inOwn = [&own](const Probe& p) { return own.Contains({p.local.x, p.local.y}); };
+    if (rt != nullptr && std::any_of(here.begin(), here.end(), inOwn)) {
         const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
         int blocks = -1;  // whether the object's groups let taps through, once asked
+        InsideMany inside(*rt, own);
         for (auto it = graphics.rbegin(); it != graphics.rend() && !here.empty(); ++it) {
             Graphic* g = *it;
             if (!g->enabled() || !g->raycastTarget) continue;
-            const RectTransform* rt = g->rectTransform();
-            if (rt == nullptr) continue;
-            InsideMany inside(*rt);
             for (const Probe& p : here) {
                 if (!inside(p.local)) continue;
                 if (blocks < 0) blocks = CanvasGroup::GroupBlocksRaycasts(go) ? 1 : 0;
@@ -264,28 +304,59 @@ Graphic* EventSystem::Raycast(Vector2 screen) {
 
 std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points) {
     std::vector<Graphic*> hits(points.size(), nullptr);
+    std::vector<Probe> probes;
+    std::vector<Vector3> onCanvas;
     for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
-        std::vector<Probe> probes;
+        // ScreenToWorld and the parent's InverseTransformPoint of every point still looking, with one climb.
+        probes.clear();
+        onCanvas.clear();
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (hits[i] != nullptr) continue;
-            const Vector3 world = canvas->ScreenToWorld(points[i]);
-            const Transform* above = canvas->transform()->parent();
-            probes.push_back({i, above ? above->InverseTransformPoint(world) : world});
+            const Vector2 local = canvas->ScreenToCanvas(points[i]);
+            probes.push_back({i, {}});
+            onCanvas.push_back({local.x, local.y, 0.0f});
         }
         if (probes.empty()) break;
+        TransformPoints(*canvas->rootCanvas()->transform(), onCanvas.data(), onCanvas.size());
+        if (const Transform* above = canvas->transform()->parent())
+            InverseTransformPoints(*above, onCanvas.data(), onCanvas.size());
+        for (std::size_t k = 0; k < probes.size(); ++k) probes[k].local = onCanvas[k];
+        const RectTransform* rt = canvas->rectTransform();
         EachWalk walk{hits, 0, ProbeScratch()};
-        WalkFrontToBackEach(*canvas->gameObject(), probes, walk, 0);
+        WalkFrontToBackEach(*canvas->gameObject(), probes, rt != nullptr ? rt->parentRect() : Rect{}, walk,
+                            0);
     }
     return hits;
 }
 
 Rect EventSystem::ScreenRect(const RectTransform& rect) {
     const Canvas* canvas = Canvas::NearestOf(rect);
-    Vector3 corners[4];
-    rect.GetWorldCorners(corners);
+    // The corners GetWorldCorners gives and the points WorldToScreen makes of them, worked out together
+    // with one climb up the parents instead of one for every corner.
+    const Rect r = rect.rect();
+    Vector3 corners[4] = {{r.xMin(), r.yMin(), 0.0f},
+                          {r.xMin(), r.yMax(), 0.0f},
+                          {r.xMax(), r.yMax(), 0.0f},
+                          {r.xMax(), r.yMin(), 0.0f}};
+    // Carried up to the world level by level with TransformPoint's arithmetic, the turn and the scale left
+    // out where there are none (most of the UI): the same points but perhaps for the sign of a zero, which
+    // the screen's half size added on a canvas does away with (a rect on none keeps every turn).
+    for (const Transform* t = &rect; t != nullptr; t = t->parent()) {
+        const Vector3 place = t->localPosition();
+        const Quaternion q = t->localRotation();
+        const Vector3 scale = t->localScale();
+        const bool turned = canvas == nullptr || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+        const bool scaled = scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f;
+        for (Vector3& corner : corners) {
+            const Vector3 v = scaled ? Vector3::Scale(scale, corner) : corner;
+            corner = place + (turned ? q * v : v);
+        }
+    }
+    if (canvas != nullptr) InverseTransformPoints(*canvas->rootCanvas()->transform(), corners, 4);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
-        const Vector2 p = canvas ? canvas->WorldToScreen(corners[i]) : Vector2{corners[i].x, corners[i].y};
+        const Vector2 p = canvas ? canvas->CanvasToScreen({corners[i].x, corners[i].y})
+                                 : Vector2{corners[i].x, corners[i].y};
         if (i == 0 || p.x < minX) minX = p.x;
         if (i == 0 || p.y < minY) minY = p.y;
         if (i == 0 || p.x > maxX) maxX = p.x;

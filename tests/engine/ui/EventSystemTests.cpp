@@ -106,6 +106,69 @@ TEST(EventSystem, HitTestingUsesTheRectInScreenPixelsExactly) {
     }
 }
 
+// The screen rect as its definition reads: the bounds of the four world corners, each taken to the screen.
+Rect ScreenRectByCorners(const RectTransform& rt) {
+    Vector3 corners[4];
+    rt.GetWorldCorners(corners);
+    const Canvas* canvas = Canvas::NearestOf(rt);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 p = canvas ? canvas->WorldToScreen(corners[i]) : Vector2{corners[i].x, corners[i].y};
+        if (i == 0 || p.x < minX) minX = p.x;
+        if (i == 0 || p.y < minY) minY = p.y;
+        if (i == 0 || p.x > maxX) maxX = p.x;
+        if (i == 0 || p.y > maxY) maxY = p.y;
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
+    Canvas* canvas = MakeCanvas();
+    canvas->transform()->SetLocalPosition({3.25f, -1.5f, 0});
+    RectTransform* panel = MakeImage("Panel", canvas->transform(), {-40.5f, 60.25f}, {200, 150});
+    RectTransform* plain = MakeImage("Plain", panel, {10.1f, -20.3f}, {33.3f, 17.7f});
+    RectTransform* turned = MakeImage("Turned", panel, {-30, 12}, {70, 30});
+    turned->SetLocalEulerAngles({0, 0, 30});
+    RectTransform* scaled = MakeImage("Scaled", turned, {5, 5}, {20, 10});
+    scaled->SetLocalScale({1.5f, 0.25f, 1});
+    RectTransform* shrunk = MakeImage("Shrunk", panel, {0, 0}, {40, 40});
+    shrunk->SetLocalScale({0, 0, 1});
+    RectTransform* off = MakeRect("Off", nullptr, {12.5f, 7}, {10, 10});
+    off->SetLocalEulerAngles({0, 0, 45});
+    GameObject* inner = GameObject::Create<RectTransform>("Inner", panel);
+    inner->AddComponent<Canvas>();
+    RectTransform* onInner = MakeImage("OnInner", inner->transform(), {8, -8}, {16, 12});
+    // A canvas under a turned, scaled holder: its points come through the holder and back.
+    Transform* holder = GameObject::Create("Holder")->transform();
+    holder->SetLocalPosition({-2.5f, 4, 0});
+    holder->SetLocalEulerAngles({0, 0, 10});
+    holder->SetLocalScale({1.25f, 0.8f, 1});
+    GameObject* held = GameObject::Create<RectTransform>("Held", holder);
+    held->AddComponent<Canvas>()->sortingOrder = 5;
+    RectTransform* onHeld = MakeImage("OnHeld", held->transform(), {-15, 25}, {50, 20});
+    onHeld->SetLocalEulerAngles({0, 0, -20});
+    for (const RectTransform* rt : {panel, plain, turned, scaled, shrunk, off, onInner, onHeld}) {
+        const Rect fast = EventSystem::ScreenRect(*rt);
+        const Rect slow = ScreenRectByCorners(*rt);
+        EXPECT_TRUE(fast.x == slow.x && fast.y == slow.y && fast.width == slow.width &&
+                    fast.height == slow.height)
+            << rt->gameObject()->name() << ": " << fast.x << "," << fast.y << " " << fast.width << "x"
+            << fast.height << " against " << slow.x << "," << slow.y << " " << slow.width << "x"
+            << slow.height;
+    }
+    std::vector<Vector2> points;
+    for (float x = 0; x <= 720; x += 17) {
+        for (float y = 0; y <= 1280; y += 19) points.push_back({x, y});
+    }
+    const std::vector<Graphic*> hits = RaycastEach(points);
+    bool heldHit = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(hits[i], EventSystem::Raycast(points[i])) << points[i].x << "," << points[i].y;
+        heldHit = heldHit || (hits[i] != nullptr && hits[i]->gameObject() == onHeld->gameObject());
+    }
+    EXPECT_TRUE(heldHit) << "the held canvas's image is in front where it lies";
+}
+
 TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
     Canvas* back = MakeCanvas("BackCanvas", 0);
     Canvas* front = MakeCanvas("FrontCanvas", 5);
