@@ -102,7 +102,8 @@ class AnimatorStateMachine {
         int leaving = -1;
         double leaveRemaining = 0.0;
         // The transitions leaving `heldState` whose conditions held when the parameters were at
-        // `heldAt`: conditions read the parameters alone, so they are tested again only once one changed.
+        // `heldAt`: conditions read the parameters alone, so they are tested again only once one that
+        // the state's transitions read changed.
         uint64_t heldAt = 0;
         int heldState = -1;
         std::vector<int> held;
@@ -113,13 +114,12 @@ class AnimatorStateMachine {
     int Find(AnimatorParameterId& id) const;
     int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const;
     void Warn(std::string_view name, const char* what);
-    void ParametersChanged() { ++parametersVersion_; }
-    // Stores a parameter's value; only a new value counts as a change (the conditions read the same).
+    // Stores parameter i's value; only a new value counts as a change (the conditions read the same).
     template <typename Slot, typename V>
-    void Write(Slot&& slot, V value) {
+    void Write(std::size_t i, Slot&& slot, V value) {
         const V old = slot;
         slot = value;
-        if (!(old == value)) ParametersChanged();
+        if (!(old == value)) changedAt_[i] = ++parametersVersion_;
     }
     const std::vector<int>& HeldTransitions(int layerIndex, const AnimatorLayer& layer);
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const;
@@ -136,11 +136,15 @@ class AnimatorStateMachine {
     std::vector<LayerRun> layers_;
     // For each layer and state, the transitions that may leave it, in the controller's order.
     std::vector<std::vector<std::vector<int>>> leaving_;
+    // For each layer and state, the parameters those transitions read.
+    std::vector<std::vector<std::vector<int>>> reads_;
+    // For each parameter, the count of writes when it last changed.
+    std::vector<uint64_t> changedAt_;
     std::set<std::string, std::less<>> warned_;
     // Set anew (unique over every machine) when the controller changes, so a hook that swaps it stops the
     // walk and a parameter id found for the old one is looked up again.
     uint64_t generation_ = 0;
-    // Counts the writes to the parameters (from 1, so a layer that never tested its conditions differs).
+    // Counts the changes of parameters (from 1, so a layer that never tested its conditions differs).
     uint64_t parametersVersion_ = 1;
 };
 

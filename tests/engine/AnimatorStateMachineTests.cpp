@@ -187,6 +187,19 @@ TEST_F(AnimatorStateMachineTest, AParameterChangedAfterManyQuietStepsIsSeenAtThe
         m.Advance(1.0f / 60.0f);
         EXPECT_EQ(m.GetCurrentStateInfo(0).name, c.expected) << c.name;
     }
+    // A parameter the state's transitions do not read changes every step; one they read is still seen.
+    {
+        Recorder m;
+        m.SetController(Figure());
+        for (int i = 0; i < 60; ++i) {
+            m.SetBool("IsBoring", i % 2 == 0);
+            m.Advance(1.0f / 60.0f);
+        }
+        ASSERT_EQ(m.GetCurrentStateInfo(0).name, "Idle");
+        m.SetInteger("imageIndex", 3);
+        m.Advance(1.0f / 60.0f);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, "Image");
+    }
     // A trigger used by a transition is spent: the same state is not entered again until it is set again.
     machine.SetTrigger("Click");
     machine.Advance(0.6f);  // the click plays and returns to idle
