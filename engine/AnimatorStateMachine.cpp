@@ -290,12 +290,16 @@ bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
 const std::vector<int>& AnimatorStateMachine::HeldTransitions(int layerIndex, const AnimatorLayer& layer) {
     LayerRun& run = layers_[static_cast<std::size_t>(layerIndex)];
     if (run.heldAt != 0 && run.heldState == run.state) {
+        if (run.heldAt == parametersVersion_) return run.held;  // no parameter changed at all
         const std::vector<int>& reads =
             reads_[static_cast<std::size_t>(layerIndex)][static_cast<std::size_t>(run.state)];
         const bool unchanged = std::all_of(reads.begin(), reads.end(), [this, &run](int p) {
             return changedAt_[static_cast<std::size_t>(p)] <= run.heldAt;
         });
-        if (unchanged) return run.held;
+        if (unchanged) {
+            run.heldAt = parametersVersion_;  // what changed so far is read by none of these
+            return run.held;
+        }
     }
     run.held.clear();
     for (const int leaving :
