@@ -76,8 +76,18 @@ engine::Routine CatController::SitUpRoutine() {
 
 void CatFigureView::LateUpdate() {
     if (!animator || !body) return;
-    const bool sitting = animator->HasParameter("isSitUp") && animator->GetBool("isSitUp");
-    // Sitting up, the back rises and tilts and the head lifts above it.
-    body->SetLocalEulerAngles({sitting ? -35.0f : 0.0f, 0.0f, 0.0f});
-    if (head) head->SetLocalPosition({0.0f, sitting ? 0.42f : 0.22f, sitting ? 0.12f : 0.26f});
+    const bool sitting = animator->HasParameter(sitUpId_) && animator->GetBool(sitUpId_);
+    // Sitting up, the back rises and tilts and the head lifts above it. Most frames the cat is posed so
+    // already: the transforms are set only when the pose or something else moved them.
+    const engine::Vector3 pose{sitting ? -35.0f : 0.0f, 0.0f, 0.0f};
+    if (!posed_ || pose != bodyPose_ || body->localRotation() != bodyRotation_) {
+        body->SetLocalEulerAngles(pose);
+        bodyPose_ = pose;
+        bodyRotation_ = body->localRotation();
+        posed_ = true;
+    }
+    if (head) {
+        const engine::Vector3 at{0.0f, sitting ? 0.42f : 0.22f, sitting ? 0.12f : 0.26f};
+        if (head->localPosition() != at) head->SetLocalPosition(at);
+    }
 }

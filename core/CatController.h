@@ -50,4 +50,10 @@ class CatFigureView : public engine::Component {
     engine::Ref<engine::Transform> head;
     void LateUpdate() override;
     TAPCAST_FIELDS(CatFigureView, engine::Component, animator, body, head)
+
+  private:
+    engine::AnimatorParameterId sitUpId_{"isSitUp"};
+    engine::Vector3 bodyPose_{};
+    engine::Quaternion bodyRotation_{};
+    bool posed_ = false;
 };

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/Debug.h"
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
-#include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 
@@ -48,6 +48,7 @@ Animator::Animator() {
 
 Animator::~Animator() {
     std::erase(Live(), this);
+    FrameWalk<Animator>::Gone(this);
 }
 
 bool Animator::SetController(const std::string& name) {
@@ -154,30 +155,13 @@ void Animator::OnDisable() {
 }
 
 void Animator::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
-    if (Live().empty()) return;
-    // Event handlers may disable or destroy animators while others still wait their turn. The list of
-    // them is kept from frame to frame, so a frame allocates nothing (a nested call takes its own).
-    static std::vector<Ref<Animator>> kept;
-    static bool walking = false;
-    std::vector<Ref<Animator>> own;
-    std::vector<Ref<Animator>>& snapshot = walking ? own : kept;
-    snapshot.assign(Live().begin(), Live().end());
-    const bool outer = !walking;
-    walking = true;
-    struct Done {
-        bool outer;
-        std::vector<Ref<Animator>>& list;
-        ~Done() {
-            if (!outer) return;
-            list.clear();
-            walking = false;
-        }
-    } done{outer, snapshot};
-    for (const Ref<Animator>& ref : snapshot) {
-        Animator* a = ref.get();
-        if (!a || !a->listed_) continue;
-        a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);
-    }
+    // Event handlers may disable or destroy animators while others still wait their turn.
+    FrameWalk<Animator>::Run(
+        Live(), [](const Animator&) { return true; },
+        [=](Animator& a) {
+            if (a.listed_)
+                a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);
+        });
 }
 
 }  // namespace engine

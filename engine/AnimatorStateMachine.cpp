@@ -1,5 +1,6 @@
 #include "engine/AnimatorStateMachine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -26,6 +27,8 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
     bools_.clear();
     layers_.clear();
     leaving_.clear();
+    reads_.clear();
+    changedAt_.assign(controller_ ? controller_->parameters.size() : 0, 0);
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters) {
         floats_.push_back(p.defaultFloat);
@@ -45,6 +48,16 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
                 const int s = static_cast<int>(state);
                 if (t.from >= 0 ? t.from == s : (t.to != s || t.canTransitionToSelf))
                     byState[state].push_back(static_cast<int>(i));
+            }
+        }
+        std::vector<std::vector<int>>& readsByState = reads_.emplace_back(layer.states.size());
+        for (std::size_t state = 0; state < byState.size(); ++state) {
+            for (const int t : byState[state]) {
+                for (const AnimatorCondition& c : layer.transitions[static_cast<std::size_t>(t)].conditions) {
+                    std::vector<int>& reads = readsByState[state];
+                    if (std::find(reads.begin(), reads.end(), c.parameter) == reads.end())
+                        reads.push_back(c.parameter);
+                }
             }
         }
     }
@@ -73,27 +86,32 @@ int AnimatorStateMachine::Parameter(std::string_view name, AnimatorParameterType
 
 void AnimatorStateMachine::SetFloat(std::string_view name, float value) {
     const int i = Parameter(name, AnimatorParameterType::Float, AnimatorParameterType::Float);
-    if (i >= 0) floats_[static_cast<std::size_t>(i)] = value;
+    if (i < 0) return;
+    Write(static_cast<std::size_t>(i), floats_[static_cast<std::size_t>(i)], value);
 }
 
 void AnimatorStateMachine::SetInteger(std::string_view name, int value) {
     const int i = Parameter(name, AnimatorParameterType::Int, AnimatorParameterType::Int);
-    if (i >= 0) ints_[static_cast<std::size_t>(i)] = value;
+    if (i < 0) return;
+    Write(static_cast<std::size_t>(i), ints_[static_cast<std::size_t>(i)], value);
 }
 
 void AnimatorStateMachine::SetBool(std::string_view name, bool value) {
     const int i = Parameter(name, AnimatorParameterType::Bool, AnimatorParameterType::Bool);
-    if (i >= 0) bools_[static_cast<std::size_t>(i)] = value;
+    if (i < 0) return;
+    Write(static_cast<std::size_t>(i), bools_[static_cast<std::size_t>(i)], value);
 }
 
 void AnimatorStateMachine::SetTrigger(std::string_view name) {
     const int i = Parameter(name, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger);
-    if (i >= 0) bools_[static_cast<std::size_t>(i)] = true;
+    if (i < 0) return;
+    Write(static_cast<std::size_t>(i), bools_[static_cast<std::size_t>(i)], true);
 }
 
 void AnimatorStateMachine::ResetTrigger(std::string_view name) {
     const int i = Parameter(name, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger);
-    if (i >= 0) bools_[static_cast<std::size_t>(i)] = false;
+    if (i < 0) return;
+    Write(static_cast<std::size_t>(i), bools_[static_cast<std::size_t>(i)], false);
 }
 
 float AnimatorStateMachine::GetFloat(std::string_view name) {
@@ -131,12 +149,21 @@ int AnimatorStateMachine::Parameter(AnimatorParameterId& id, AnimatorParameterTy
 void AnimatorStateMachine::SetFloat(AnimatorParameterId& id, float value) {
     const int i = Parameter(id, AnimatorParameterType::Float);
     if (i < 0) return SetFloat(id.name(), value);  // warns as by name
-    floats_[static_cast<std::size_t>(i)] = value;
+    Write(static_cast<std::size_t>(i), floats_[static_cast<std::size_t>(i)], value);
 }
 
 float AnimatorStateMachine::GetFloat(AnimatorParameterId& id) {
     const int i = Parameter(id, AnimatorParameterType::Float);
     return i >= 0 ? floats_[static_cast<std::size_t>(i)] : GetFloat(id.name());
+}
+
+bool AnimatorStateMachine::GetBool(AnimatorParameterId& id) {
+    if (Find(id) >= 0) {
+        const AnimatorParameterType type = controller_->parameters[static_cast<std::size_t>(id.index_)].type;
+        if (type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger)
+            return bools_[static_cast<std::size_t>(id.index_)];
+    }
+    return GetBool(id.name());  // warns as by name
 }
 
 bool AnimatorStateMachine::HasParameter(AnimatorParameterId& id) const {
@@ -181,6 +208,15 @@ AnimatorStateInfo AnimatorStateMachine::GetCurrentStateInfo(int layer) const {
     info.loop = state.clip.loop;
     info.normalizedTime = state.clip.length > 0.0f ? static_cast<float>(run.time / state.clip.length) : 1.0f;
     return info;
+}
+
+const std::string& AnimatorStateMachine::CurrentStateName(int layer) const {
+    static const std::string none;
+    if (!ValidLayer(layer)) return none;
+    const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    return controller_->layers[static_cast<std::size_t>(layer)]
+        .states[static_cast<std::size_t>(run.state)]
+        .name;
 }
 
 bool AnimatorStateMachine::IsInTransition(int layer) const {
@@ -251,6 +287,30 @@ bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
+const std::vector<int>& AnimatorStateMachine::HeldTransitions(int layerIndex, const AnimatorLayer& layer) {
+    LayerRun& run = layers_[static_cast<std::size_t>(layerIndex)];
+    if (run.heldAt != 0 && run.heldState == run.state) {
+        if (run.heldAt == parametersVersion_) return run.held;  // no parameter changed at all
+        const std::vector<int>& reads =
+            reads_[static_cast<std::size_t>(layerIndex)][static_cast<std::size_t>(run.state)];
+        const bool unchanged = std::all_of(reads.begin(), reads.end(), [this, &run](int p) {
+            return changedAt_[static_cast<std::size_t>(p)] <= run.heldAt;
+        });
+        if (unchanged) {
+            run.heldAt = parametersVersion_;  // what changed so far is read by none of these
+            return run.held;
+        }
+    }
+    run.held.clear();
+    for (const int leaving :
+         leaving_[static_cast<std::size_t>(layerIndex)][static_cast<std::size_t>(run.state)]) {
+        if (ConditionsHold(layer.transitions[static_cast<std::size_t>(leaving)])) run.held.push_back(leaving);
+    }
+    run.heldAt = parametersVersion_;
+    run.heldState = run.state;
+    return run.held;
+}
+
 void AnimatorStateMachine::FinishLeaving(int layerIndex) {
     LayerRun& run = layers_[static_cast<std::size_t>(layerIndex)];
     if (run.leaving < 0) return;
@@ -274,7 +334,7 @@ void AnimatorStateMachine::AdvanceClip(LayerRun& run, const AnimatorState& state
 void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
         const auto i = static_cast<std::size_t>(c.parameter);
-        if (controller_->parameters[i].type == AnimatorParameterType::Trigger) bools_[i] = false;
+        if (controller_->parameters[i].type == AnimatorParameterType::Trigger) Write(i, bools_[i], false);
     }
     const uint64_t generation = generation_;
     FinishLeaving(layerIndex);
@@ -320,10 +380,8 @@ void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, uint64_t gene
         const AnimatorTransition* best = nullptr;
         double bestOffset = std::numeric_limits<double>::infinity();
         if (taken < kMaxTransitionsPerStep) {
-            for (const int leaving :
-                 leaving_[static_cast<std::size_t>(layerIndex)][static_cast<std::size_t>(run().state)]) {
+            for (const int leaving : HeldTransitions(layerIndex, layer)) {
                 const AnimatorTransition& t = layer.transitions[static_cast<std::size_t>(leaving)];
-                if (!ConditionsHold(t)) continue;
                 double offset = 0.0;
                 if (t.hasExitTime) {
                     const double now = run().time;

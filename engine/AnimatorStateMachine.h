@@ -63,6 +63,7 @@ class AnimatorStateMachine {
     // The same through an id: by number once found, with the same warnings for an unknown name.
     void SetFloat(AnimatorParameterId& id, float value);
     [[nodiscard]] float GetFloat(AnimatorParameterId& id);
+    [[nodiscard]] bool GetBool(AnimatorParameterId& id);
     [[nodiscard]] bool HasParameter(AnimatorParameterId& id) const;
 
     [[nodiscard]] int layerCount() const;
@@ -72,6 +73,8 @@ class AnimatorStateMachine {
     [[nodiscard]] float GetLayerWeight(int layer) const;
 
     [[nodiscard]] AnimatorStateInfo GetCurrentStateInfo(int layer) const;
+    // The name of the layer's state, without making a whole state info (empty for an unknown layer).
+    [[nodiscard]] const std::string& CurrentStateName(int layer) const;
     // True while the state left by a transition with a duration is still being left.
     [[nodiscard]] bool IsInTransition(int layer) const;
     // Jumps to a state at once (leaving the current one); false for an unknown state or layer.
@@ -98,6 +101,12 @@ class AnimatorStateMachine {
         float weight = 1.0f;
         int leaving = -1;
         double leaveRemaining = 0.0;
+        // The transitions leaving `heldState` whose conditions held when the parameters were at
+        // `heldAt`: conditions read the parameters alone, so they are tested again only once one that
+        // the state's transitions read changed.
+        uint64_t heldAt = 0;
+        int heldState = -1;
+        std::vector<int> held;
     };
 
     int Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b);
@@ -105,6 +114,14 @@ class AnimatorStateMachine {
     int Find(AnimatorParameterId& id) const;
     int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const;
     void Warn(std::string_view name, const char* what);
+    // Stores parameter i's value; only a new value counts as a change (the conditions read the same).
+    template <typename Slot, typename V>
+    void Write(std::size_t i, Slot&& slot, V value) {
+        const V old = slot;
+        slot = value;
+        if (!(old == value)) changedAt_[i] = ++parametersVersion_;
+    }
+    const std::vector<int>& HeldTransitions(int layerIndex, const AnimatorLayer& layer);
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const;
     void AdvanceLayer(int layerIndex, double dt, uint64_t generation);
     void AdvanceClip(LayerRun& run, const AnimatorState& state, double clipDelta);
@@ -119,10 +136,16 @@ class AnimatorStateMachine {
     std::vector<LayerRun> layers_;
     // For each layer and state, the transitions that may leave it, in the controller's order.
     std::vector<std::vector<std::vector<int>>> leaving_;
+    // For each layer and state, the parameters those transitions read.
+    std::vector<std::vector<std::vector<int>>> reads_;
+    // For each parameter, the count of writes when it last changed.
+    std::vector<uint64_t> changedAt_;
     std::set<std::string, std::less<>> warned_;
     // Set anew (unique over every machine) when the controller changes, so a hook that swaps it stops the
     // walk and a parameter id found for the old one is looked up again.
     uint64_t generation_ = 0;
+    // Counts the changes of parameters (from 1, so a layer that never tested its conditions differs).
+    uint64_t parametersVersion_ = 1;
 };
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 #include "engine/AudioBackend.h"
 #include "engine/AudioListener.h"
 #include "engine/Debug.h"
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
-#include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -76,6 +76,7 @@ AudioSource::AudioSource() {
 AudioSource::~AudioSource() {
     if (playing_) Finish();
     std::erase(Sources(), this);
+    FrameWalk<AudioSource>::Gone(this);
 }
 
 bool AudioSource::SetClip(const std::string& name) {
@@ -211,14 +212,10 @@ void AudioSource::AdvanceAll(float unscaledDeltaTime) {
             b->SetListener(l->transform()->position(), l->transform()->rotation());
     }
     if (AudioListener::pause || Sources().empty()) return;
-    // Only what plays moves on; one that a callback destroys during the walk reads as null.
-    std::vector<Ref<AudioSource>> snapshot;
-    for (AudioSource* s : Sources()) {
-        if (s->playing_ && !s->paused_) snapshot.emplace_back(s);
-    }
-    for (const Ref<AudioSource>& ref : snapshot) {
-        if (AudioSource* s = ref.get()) s->Advance(unscaledDeltaTime);
-    }
+    // Only what plays moves on.
+    FrameWalk<AudioSource>::Run(
+        Sources(), [](const AudioSource& s) { return s.playing_ && !s.paused_; },
+        [unscaledDeltaTime](AudioSource& s) { s.Advance(unscaledDeltaTime); });
 }
 
 const std::vector<AudioPlayRecord>& AudioSource::Log() {

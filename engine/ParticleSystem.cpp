@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
-#include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 
@@ -33,6 +33,7 @@ ParticleSystem::ParticleSystem() {
 
 ParticleSystem::~ParticleSystem() {
     std::erase(Systems(), this);
+    FrameWalk<ParticleSystem>::Gone(this);
 }
 
 template <typename F>
@@ -155,12 +156,10 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::SimulateAll(float deltaTime, float unscaledDeltaTime) {
-    if (Systems().empty()) return;
-    std::vector<Ref<ParticleSystem>> snapshot(Systems().begin(), Systems().end());
-    for (const Ref<ParticleSystem>& ref : snapshot) {
-        if (ParticleSystem* p = ref.get())
-            p->Simulate(p->main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
-    }
+    // A system that neither plays nor has a particle alive has nothing to simulate.
+    FrameWalk<ParticleSystem>::Run(
+        Systems(), [](const ParticleSystem& p) { return p.playing_ || !p.particles_.empty(); },
+        [=](ParticleSystem& p) { p.Simulate(p.main.useUnscaledTime ? unscaledDeltaTime : deltaTime); });
 }
 
 void ParticleSystem::OnEnable() {

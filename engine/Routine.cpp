@@ -41,6 +41,7 @@ struct Scheduler {
     std::vector<std::shared_ptr<RoutineState>> all;
     int iterating = 0;
     uint64_t started = 0;
+    bool anyEnded = false;  // since the list was last compacted
     // The routines that started to wait for a fixed step or for the end of the frame since the last pass for
     // it: that pass visits them alone (in the order they started) rather than every routine.
     std::vector<RoutineState*> fixedStepWaiters, endOfFrameWaiters, passing;
@@ -54,6 +55,7 @@ Scheduler& Sch() {
 void End(RoutineState* s) {
     if (s->ended) return;
     s->ended = true;
+    Sch().anyEnded = true;
     if (s->owner && s->ownerLife && s->ownerLife->alive) RoutineScheduler::CountEnded(s->owner);
     s->wait = {};
     s->current = {};
@@ -311,7 +313,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::Compact() {
     Scheduler& sch = Sch();
-    if (sch.iterating > 0) return;
+    if (sch.iterating > 0 || !sch.anyEnded) return;
+    sch.anyEnded = false;
     // The waiter lists hold routines without owning them: the ended ones leave them before they are freed.
     const auto ended = [](const RoutineState* s) { return s->ended; };
     std::erase_if(sch.fixedStepWaiters, ended);

@@ -8,6 +8,7 @@
 
 #include "engine/AnimationClip.h"
 #include "engine/Debug.h"
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Ref.h"
@@ -88,6 +89,7 @@ VideoPlayer::VideoPlayer() {
 
 VideoPlayer::~VideoPlayer() {
     std::erase(Players(), this);
+    FrameWalk<VideoPlayer>::Gone(this);
 }
 
 void VideoPlayer::SetClip(std::shared_ptr<const VideoClip> clip) {
@@ -192,10 +194,10 @@ void VideoPlayer::AdvanceAll(float deltaTime) {
     // An idle screen's player (no clip, or paused) costs no more than this look.
     const auto busy = [](const VideoPlayer* p) { return p->preparing_ || p->playing_; };
     if (std::none_of(Players().begin(), Players().end(), busy)) return;
-    std::vector<Ref<VideoPlayer>> snapshot(Players().begin(), Players().end());
-    for (const Ref<VideoPlayer>& ref : snapshot) {
-        if (VideoPlayer* p = ref.get()) p->Advance(deltaTime);
-    }
+    // Every player is visited: an event of one may set off another further on.
+    FrameWalk<VideoPlayer>::Run(
+        Players(), [](const VideoPlayer&) { return true; },
+        [deltaTime](VideoPlayer& p) { p.Advance(deltaTime); });
 }
 
 void VideoPlayer::OnEnable() {

@@ -314,13 +314,13 @@ void StreamerFigureView::LateUpdate() {
     engine::Animator& a = *animator;
     const float activity = a.HasParameter(activityId_) ? a.GetFloat(activityId_) : 0.0f;
     const float click = a.HasParameter(clickId_) ? a.GetFloat(clickId_) : 0.0f;
-    const engine::AnimatorStateInfo state = a.GetCurrentStateInfo(0);
-    const bool boring = a.HasParameter(boringId_) && state.name.rfind("Boring", 0) == 0;
-    const bool angry = state.IsName("Angry");
+    const std::string& stateName = a.CurrentStateName(0);
+    const bool boring = a.HasParameter(boringId_) && stateName.starts_with("Boring");
+    const bool angry = stateName == "Angry";
     // Leaning towards the desk with activity, a nod per click, slumped while bored, shaking when angry.
     float lean = -8.0f - 18.0f * activity - 10.0f * click;
     if (boring) lean = 14.0f;
-    const float shake = angry ? 6.0f * std::sin(state.normalizedTime * 40.0f) : 0.0f;
+    const float shake = angry ? 6.0f * std::sin(a.GetCurrentStateInfo(0).normalizedTime * 40.0f) : 0.0f;
     // Bored, the streamer leans back and turns away from the desk.
     const engine::Vector3 pose{lean, boring ? 35.0f : 0.0f, shake};
     if (!hasPose_ || pose != posed_ || body->localRotation() != posedRotation_) {

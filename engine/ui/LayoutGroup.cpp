@@ -69,6 +69,8 @@ void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths,
                                                std::vector<AxisRequest>& heights,
                                                std::vector<RectTransform*>& children) const {
     children = LaidOutChildren();
+    widths.reserve(widths.size() + children.size());
+    heights.reserve(heights.size() + children.size());
     for (RectTransform* child : children) {
         const Rect r = child->rect();
         const Vector2 natural = NaturalPreferred(*child);

@@ -532,14 +532,19 @@ void VellituneAnalitycs::SendBatch() {
 
 void VellituneAnalitycs::SaveQueue() {
     // Each event is written out once; a save joins the texts, so a full queue costs no frame.
-    std::string queue = "{\"toSendQueue\":[";
-    bool first = true;
+    std::size_t length = 0;
     for (VellituneEvent& e : toSendQueue) {
         if (e.savedText.empty()) {
             VellituneEvent waiting = e;
             waiting.status = 0;
             e.savedText = waiting.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         }
+        length += e.savedText.size() + 1;
+    }
+    std::string queue = "{\"toSendQueue\":[";
+    queue.reserve(queue.size() + length + 2);  // one allocation for the whole text
+    bool first = true;
+    for (const VellituneEvent& e : toSendQueue) {
         if (!first) queue += ',';
         queue += e.savedText;
         first = false;

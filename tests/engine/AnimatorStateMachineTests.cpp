@@ -144,6 +144,77 @@ TEST_F(AnimatorStateMachineTest, ConditionsOnEachParameterType) {
     }
 }
 
+// Conditions are tested again only when a parameter changed: a change after many quiet steps, one undone
+// before the next step, a value set again unchanged, and a trigger a transition used must each read right.
+TEST_F(AnimatorStateMachineTest, AParameterChangedAfterManyQuietStepsIsSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*change)(AnimatorStateMachine&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"float falls below its threshold", [](AnimatorStateMachine& m) { m.SetFloat("activity", 0.05f); },
+         "Boring"},
+        {"float set to the same value", [](AnimatorStateMachine& m) { m.SetFloat("activity", 0.5f); },
+         "Idle"},
+        {"float changed and changed back",
+         [](AnimatorStateMachine& m) {
+             m.SetFloat("activity", 0.05f);
+             m.SetFloat("activity", 0.5f);
+         },
+         "Idle"},
+        {"float through an id",
+         [](AnimatorStateMachine& m) {
+             engine::AnimatorParameterId activity{"activity"};
+             m.SetFloat(activity, 0.0f);
+         },
+         "Boring"},
+        {"int reaches its value", [](AnimatorStateMachine& m) { m.SetInteger("imageIndex", 3); }, "Image"},
+        {"trigger set and reset",
+         [](AnimatorStateMachine& m) {
+             m.SetTrigger("Hit");
+             m.ResetTrigger("Hit");
+         },
+         "Idle"},
+        {"any-state trigger", [](AnimatorStateMachine& m) { m.SetTrigger("Hit"); }, "Hit"},
+    };
+    for (const Case& c : cases) {
+        Recorder m;
+        m.SetController(Figure());
+        for (int i = 0; i < 100; ++i) m.Advance(1.0f / 60.0f);
+        ASSERT_EQ(m.GetCurrentStateInfo(0).name, "Idle") << c.name;
+        c.change(m);
+        m.Advance(1.0f / 60.0f);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, c.expected) << c.name;
+    }
+    // A parameter the state's transitions do not read changes every step; one they read is still seen.
+    {
+        Recorder m;
+        m.SetController(Figure());
+        for (int i = 0; i < 60; ++i) {
+            m.SetBool("IsBoring", i % 2 == 0);
+            m.Advance(1.0f / 60.0f);
+        }
+        ASSERT_EQ(m.GetCurrentStateInfo(0).name, "Idle");
+        m.SetInteger("imageIndex", 3);
+        m.Advance(1.0f / 60.0f);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, "Image");
+    }
+    // A trigger used by a transition is spent: the same state is not entered again until it is set again.
+    machine.SetTrigger("Click");
+    machine.Advance(0.6f);  // the click plays and returns to idle
+    for (int i = 0; i < 30; ++i) machine.Advance(1.0f / 60.0f);
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_FALSE(machine.GetBool("Click"));
+    engine::AnimatorParameterId click{"Click"};
+    machine.SetTrigger("Click");
+    EXPECT_TRUE(machine.GetBool(click));
+    machine.Advance(1.0f / 60.0f);
+    EXPECT_EQ(State(), "Click");
+    EXPECT_EQ(machine.CurrentStateName(0), "Click");
+    EXPECT_EQ(machine.CurrentStateName(5), "");
+}
+
 TEST_F(AnimatorStateMachineTest, ExitTimeOnALoopingStateWaitsForThatPointOfALoop) {
     machine.SetBool("IsBoring", true);
     machine.SetFloat("activity", 0.0f);
