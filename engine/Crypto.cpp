@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <openssl/evp.h>
@@ -201,11 +202,44 @@ std::optional<Bytes> Crypto::TripleDesCbcDecrypt(const Bytes& cipher, const Byte
 
 // ---- Base64 ----
 
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12 bits, in the order they are written: a saved game is tens of kilobytes
+// of Base64 written at every save, two characters a look-up.
+const std::array<std::array<char, 2>, 4096>& Base64Pairs() {
+    static const auto pairs = [] {
+        std::array<std::array<char, 2>, 4096> table{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = {kBase64Alphabet[i >> 6], kBase64Alphabet[i & 63]};
+        return table;
+    }();
+    return pairs;
+}
+
+}  // namespace
+
 std::string Crypto::Base64Encode(const Bytes& data) {
-    std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
-                                        static_cast<int>(data.size()));
-    out.resize(static_cast<std::size_t>(written));
+    const std::size_t size = data.size();
+    std::string out(4 * ((size + 2) / 3), '\0');
+    const auto& pairs = Base64Pairs();
+    const uint8_t* in = data.data();
+    char* put = out.data();
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3, put += 4) {
+        const uint32_t v = (uint32_t{in[i]} << 16) | (uint32_t{in[i + 1]} << 8) | in[i + 2];
+        std::memcpy(put, pairs[v >> 12].data(), 2);
+        std::memcpy(put + 2, pairs[v & 0xfff].data(), 2);
+    }
+    if (i < size) {
+        const bool two = i + 1 < size;
+        const uint32_t v = (uint32_t{in[i]} << 16) | (two ? uint32_t{in[i + 1]} << 8 : 0u);
+        put[0] = kBase64Alphabet[v >> 18];
+        put[1] = kBase64Alphabet[(v >> 12) & 63];
+        put[2] = two ? kBase64Alphabet[(v >> 6) & 63] : '=';
+        put[3] = '=';
+    }
     return out;
 }
 
@@ -250,6 +284,20 @@ Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
         *put++ = static_cast<uint8_t>(u >> 8);
     };
     for (std::size_t i = 0; i < utf8.size();) {
+        // Eight plain ASCII bytes at a time, each widened to a unit of its own.
+        if (i + 8 <= utf8.size()) {
+            uint64_t chunk = 0;
+            std::memcpy(&chunk, utf8.data() + i, 8);
+            if ((chunk & 0x8080808080808080ull) == 0) {
+                for (int k = 0; k < 8; ++k) {
+                    put[2 * k] = static_cast<uint8_t>(utf8[i + static_cast<std::size_t>(k)]);
+                    put[2 * k + 1] = 0;
+                }
+                put += 16;
+                i += 8;
+                continue;
+            }
+        }
         const auto lead = static_cast<uint8_t>(utf8[i]);
         if (lead < 0x80) {
             *put++ = lead;
