@@ -2,6 +2,10 @@
 
 #include <sys/random.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -284,6 +288,20 @@ Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
         *put++ = static_cast<uint8_t>(u >> 8);
     };
     for (std::size_t i = 0; i < utf8.size();) {
+#if defined(__SSE2__)
+        // Sixteen plain ASCII bytes at a time, each widened to a unit of its own.
+        if (i + 16 <= utf8.size()) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + i));
+            if (_mm_movemask_epi8(chunk) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(put), _mm_unpacklo_epi8(chunk, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(put + 16), _mm_unpackhi_epi8(chunk, zero));
+                put += 32;
+                i += 16;
+                continue;
+            }
+        }
+#endif
         // Eight plain ASCII bytes at a time, each widened to a unit of its own.
         if (i + 8 <= utf8.size()) {
             uint64_t chunk = 0;

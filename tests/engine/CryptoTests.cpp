@@ -139,20 +139,26 @@ TEST(Encoding, Utf16LeRoundTripsAndRejectsBrokenText) {
     EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("00de")));       // lone low surrogate
     EXPECT_EQ(Encoding::Utf8ToUtf16Le("\xFF"), FromHex("fdff"));  // malformed UTF-8 reads as U+FFFD
 
-    // Long texts of plain runs and other letters at every offset convert as their pieces do one by one.
+    // Long texts of plain runs and other letters at every offset convert as their pieces do one by one (no
+    // piece begins with a continuation byte, so a lone lead byte stands for itself).
     const std::vector<std::string> pieces = {
-        "a", "Bcdefgh", "0123456", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF", "\xC3"};
+        "a",        "Bcdefgh",      "0123456",          "{\"LastSaveSynchronizedTime\":1766700000.25,",
+        "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF",
+        "\xC3"};
     std::mt19937 random(11);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     for (int round = 0; round < 200; ++round) {
         std::string text;
         Bytes expected;
         for (int n = round % 40; n > 0; --n) {
-            // A lone lead byte only stands for itself when no continuation byte follows it.
             const std::string& piece = pieces[pick(random)];
             text += piece;
-            const Bytes part = Encoding::Utf8ToUtf16Le(piece);
-            expected.insert(expected.end(), part.begin(), part.end());
+            if (static_cast<uint8_t>(piece[0]) < 0x80) {
+                for (const char c : piece) expected.insert(expected.end(), {static_cast<uint8_t>(c), 0});
+            } else {
+                const Bytes part = Encoding::Utf8ToUtf16Le(piece);
+                expected.insert(expected.end(), part.begin(), part.end());
+            }
         }
         EXPECT_EQ(Encoding::Utf8ToUtf16Le(text), expected) << text;
     }
