@@ -7,6 +7,7 @@
 #endif
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -231,6 +232,18 @@ std::string Crypto::Base64Encode(const Bytes& data) {
     const uint8_t* in = data.data();
     char* put = out.data();
     std::size_t i = 0;
+    // Six bytes (eight characters) a step, read in one load while eight bytes are left.
+    for (; i + 8 <= size; i += 6, put += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, in + i, 8);
+        // The six bytes, the first one highest.
+        const uint64_t v =
+            (std::endian::native == std::endian::little ? __builtin_bswap64(word) : word) >> 16;
+        std::memcpy(put, pairs[(v >> 36) & 0xfff].data(), 2);
+        std::memcpy(put + 2, pairs[(v >> 24) & 0xfff].data(), 2);
+        std::memcpy(put + 4, pairs[(v >> 12) & 0xfff].data(), 2);
+        std::memcpy(put + 6, pairs[v & 0xfff].data(), 2);
+    }
     for (; i + 3 <= size; i += 3, put += 4) {
         const uint32_t v = (uint32_t{in[i]} << 16) | (uint32_t{in[i + 1]} << 8) | in[i + 2];
         std::memcpy(put, pairs[v >> 12].data(), 2);
