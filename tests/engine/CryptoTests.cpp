@@ -64,6 +64,21 @@ TEST(Crypto, DesCbcMatchesKnownCipherTextsAndRoundTrips) {
     EXPECT_EQ(Encoding::ToHex(*Crypto::DesCbcEncrypt(Encoding::ToBytes("abc"), kDesKey, kIv)),
               "818ec43929ad3f5c");
     EXPECT_EQ(Crypto::DesCbcDecrypt(*des, kDesKey, kIv), Encoding::ToBytes(kPlain));
+    // Every length, and keys changing between uses, read back by OpenSSL's own cipher.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (std::size_t size = 0; size < 80; ++size) {
+        Bytes plain(size);
+        for (auto& b : plain) b = static_cast<uint8_t>(byte(random));
+        Bytes key = kDesKey;
+        key[size % 8] = static_cast<uint8_t>(byte(random));
+        for (const Bytes* k : {static_cast<const Bytes*>(&key), &kDesKey}) {
+            const auto sealed = Crypto::DesCbcEncrypt(plain, *k, kIv);
+            ASSERT_TRUE(sealed.has_value());
+            EXPECT_EQ(sealed->size(), size / 8 * 8 + 8);
+            EXPECT_EQ(Crypto::DesCbcDecrypt(*sealed, *k, kIv), plain) << size << " bytes";
+        }
+    }
 
     const auto triple = Crypto::TripleDesCbcEncrypt(Encoding::ToBytes(kPlain), kTripleKey, kIv);
     ASSERT_TRUE(triple.has_value());
