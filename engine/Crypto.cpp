@@ -2,10 +2,19 @@
 
 #include <sys/random.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
+// Single DES's block function is only reachable through the API OpenSSL 3 marks as deprecated.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/des.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -92,6 +101,81 @@ std::optional<Bytes> RunCipher(const EVP_CIPHER* cipher, bool encrypt, const Byt
     kept.cipher = cipher;
     if (!sameKey) kept.key = key;
     out.resize(static_cast<std::size_t>(written + last));
+    return out;
+}
+
+// DES-CBC encryption straight on the block function, for the saved game's tens of kilobytes at every save.
+// DES begins each block with a bit permutation and ends it with its inverse; both are linear, so the chain
+// is carried in the permuted form (the permuted cipher block is what the rounds leave) and the two
+// permutations stay off it.
+void PermuteStep(uint32_t& a, uint32_t& b, int shift, uint32_t mask) {
+    const uint32_t t = ((a >> shift) ^ b) & mask;
+    b ^= t;
+    a ^= t << shift;
+}
+void InitialPermutation(uint32_t& l, uint32_t& r) {
+    PermuteStep(r, l, 4, 0x0f0f0f0fu);
+    PermuteStep(l, r, 16, 0x0000ffffu);
+    PermuteStep(r, l, 2, 0x33333333u);
+    PermuteStep(l, r, 8, 0x00ff00ffu);
+    PermuteStep(r, l, 1, 0x55555555u);
+}
+void FinalPermutation(uint32_t& l, uint32_t& r) {
+    PermuteStep(l, r, 1, 0x55555555u);
+    PermuteStep(r, l, 8, 0x00ff00ffu);
+    PermuteStep(l, r, 2, 0x33333333u);
+    PermuteStep(r, l, 16, 0x0000ffffu);
+    PermuteStep(l, r, 4, 0x0f0f0f0fu);
+}
+uint32_t LoadLe(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+void StoreLe(uint32_t v, uint8_t* p) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// The key schedule of the key last used on this thread: the save enciphers with the same key every time.
+struct KeptSchedule {
+    bool valid = false;
+    std::array<uint8_t, 8> key{};
+    DES_key_schedule schedule{};
+};
+
+Bytes DesCbcEncryptBlocks(const Bytes& plain, const Bytes& key, const Bytes& iv) {
+    thread_local KeptSchedule kept;
+    if (!kept.valid || std::memcmp(kept.key.data(), key.data(), 8) != 0) {
+        std::memcpy(kept.key.data(), key.data(), 8);
+        DES_set_key_unchecked(reinterpret_cast<const_DES_cblock*>(kept.key.data()), &kept.schedule);
+        kept.valid = true;
+    }
+    // PKCS#7: one to eight bytes of padding, each holding their count.
+    const std::size_t whole = plain.size() / 8 * 8;
+    Bytes out(whole + 8);
+    std::array<uint8_t, 8> last{};
+    std::memcpy(last.data(), plain.data() + whole, plain.size() - whole);
+    std::memset(last.data() + (plain.size() - whole), static_cast<int>(8 - (plain.size() - whole)),
+                8 - (plain.size() - whole));
+    uint32_t chainR = LoadLe(iv.data());
+    uint32_t chainL = LoadLe(iv.data() + 4);
+    InitialPermutation(chainR, chainL);
+    for (std::size_t i = 0; i <= whole; i += 8) {
+        const uint8_t* in = i < whole ? plain.data() + i : last.data();
+        uint32_t r = LoadLe(in);
+        uint32_t l = LoadLe(in + 4);
+        InitialPermutation(r, l);
+        DES_LONG block[2] = {r ^ chainR, l ^ chainL};
+        DES_encrypt2(block, &kept.schedule, DES_ENCRYPT);
+        chainR = static_cast<uint32_t>(block[0]);
+        chainL = static_cast<uint32_t>(block[1]);
+        uint32_t outR = chainL;
+        uint32_t outL = chainR;
+        FinalPermutation(outR, outL);
+        StoreLe(outL, out.data() + i);
+        StoreLe(outR, out.data() + i + 4);
+    }
     return out;
 }
 
@@ -187,7 +271,9 @@ std::string Crypto::Sha256Hex(std::string_view data) {
 // ---- ciphers ----
 
 std::optional<Bytes> Crypto::DesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
-    return RunCipher(Legacy().cipher, true, plain, key, iv, 8);
+    // Offered where deciphering is, so nothing is written that could not be read back.
+    if (Legacy().cipher == nullptr || key.size() != 8 || iv.size() != 8) return std::nullopt;
+    return DesCbcEncryptBlocks(plain, key, iv);
 }
 std::optional<Bytes> Crypto::DesCbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv) {
     return RunCipher(Legacy().cipher, false, cipher, key, iv, 8);
@@ -201,11 +287,56 @@ std::optional<Bytes> Crypto::TripleDesCbcDecrypt(const Bytes& cipher, const Byte
 
 // ---- Base64 ----
 
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12 bits, in the order they are written: a saved game is tens of kilobytes
+// of Base64 written at every save, two characters a look-up.
+const std::array<std::array<char, 2>, 4096>& Base64Pairs() {
+    static const auto pairs = [] {
+        std::array<std::array<char, 2>, 4096> table{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = {kBase64Alphabet[i >> 6], kBase64Alphabet[i & 63]};
+        return table;
+    }();
+    return pairs;
+}
+
+}  // namespace
+
 std::string Crypto::Base64Encode(const Bytes& data) {
-    std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
-                                        static_cast<int>(data.size()));
-    out.resize(static_cast<std::size_t>(written));
+    const std::size_t size = data.size();
+    std::string out(4 * ((size + 2) / 3), '\0');
+    const auto& pairs = Base64Pairs();
+    const uint8_t* in = data.data();
+    char* put = out.data();
+    std::size_t i = 0;
+    // Six bytes (eight characters) a step, read in one load while eight bytes are left.
+    for (; i + 8 <= size; i += 6, put += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, in + i, 8);
+        // The six bytes, the first one highest.
+        const uint64_t v =
+            (std::endian::native == std::endian::little ? __builtin_bswap64(word) : word) >> 16;
+        std::memcpy(put, pairs[(v >> 36) & 0xfff].data(), 2);
+        std::memcpy(put + 2, pairs[(v >> 24) & 0xfff].data(), 2);
+        std::memcpy(put + 4, pairs[(v >> 12) & 0xfff].data(), 2);
+        std::memcpy(put + 6, pairs[v & 0xfff].data(), 2);
+    }
+    for (; i + 3 <= size; i += 3, put += 4) {
+        const uint32_t v = (uint32_t{in[i]} << 16) | (uint32_t{in[i + 1]} << 8) | in[i + 2];
+        std::memcpy(put, pairs[v >> 12].data(), 2);
+        std::memcpy(put + 2, pairs[v & 0xfff].data(), 2);
+    }
+    if (i < size) {
+        const bool two = i + 1 < size;
+        const uint32_t v = (uint32_t{in[i]} << 16) | (two ? uint32_t{in[i + 1]} << 8 : 0u);
+        put[0] = kBase64Alphabet[v >> 18];
+        put[1] = kBase64Alphabet[(v >> 12) & 63];
+        put[2] = two ? kBase64Alphabet[(v >> 6) & 63] : '=';
+        put[3] = '=';
+    }
     return out;
 }
 
@@ -250,6 +381,34 @@ Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
         *put++ = static_cast<uint8_t>(u >> 8);
     };
     for (std::size_t i = 0; i < utf8.size();) {
+#if defined(__SSE2__)
+        // Sixteen plain ASCII bytes at a time, each widened to a unit of its own.
+        if (i + 16 <= utf8.size()) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + i));
+            if (_mm_movemask_epi8(chunk) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(put), _mm_unpacklo_epi8(chunk, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(put + 16), _mm_unpackhi_epi8(chunk, zero));
+                put += 32;
+                i += 16;
+                continue;
+            }
+        }
+#endif
+        // Eight plain ASCII bytes at a time, each widened to a unit of its own.
+        if (i + 8 <= utf8.size()) {
+            uint64_t chunk = 0;
+            std::memcpy(&chunk, utf8.data() + i, 8);
+            if ((chunk & 0x8080808080808080ull) == 0) {
+                for (int k = 0; k < 8; ++k) {
+                    put[2 * k] = static_cast<uint8_t>(utf8[i + static_cast<std::size_t>(k)]);
+                    put[2 * k + 1] = 0;
+                }
+                put += 16;
+                i += 8;
+                continue;
+            }
+        }
         const auto lead = static_cast<uint8_t>(utf8[i]);
         if (lead < 0x80) {
             *put++ = lead;

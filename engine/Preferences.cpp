@@ -128,11 +128,13 @@ int OpenAndLoad(const std::string& path, sqlite3** out, std::map<std::string, Va
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    // Write-ahead log with full sync: a commit is on disk when Save returns, and a kill at any point
-    // leaves either the previous or the new committed state.
+    // Write-ahead log: a kill at any point leaves either the previous or the new committed state. A commit
+    // is with the operating system when it returns and on disk once the log is synced (Save, checkpoints;
+    // see GatheredLogVfs): the full syncs at checkpoints are how the log's file system tells them apart.
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
+        "PRAGMA checkpoint_fullfsync=ON;"
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
         "WITHOUT ROWID;";
     char* err = nullptr;
@@ -178,6 +180,7 @@ int OpenAndLoad(const std::string& path, sqlite3** out, std::map<std::string, Va
         "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(sqlite3_column_int(version.stmt, 0)) +
         "; COMMIT;";
     rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = detail::SyncLog(db);
     if (rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return fail(sqlite3_extended_errcode(db));
@@ -409,6 +412,9 @@ void Preferences::Close() {
         // Everything committed moves from the write-ahead log into the file itself, so a copy of the file
         // alone is the whole store.
         FinalizeKept(S());
+        if (const int rc = detail::SyncLog(S().db); rc != SQLITE_OK)
+            Debug::LogWarning(std::string("Preferences: the log could not be synced on closing: ") +
+                              sqlite3_errstr(rc));
         sqlite3_wal_checkpoint_v2(S().db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_close(S().db);
     }
@@ -557,6 +563,29 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save(std::string* error) {
+    if (!Commit(error)) return false;
+    std::string failure;
+    {
+        std::lock_guard lock(S().mutex);
+        if (!S().db) {
+            SetError(error, "the preference store is not open");
+            return false;
+        }
+        if (const int rc = detail::SyncLog(S().db); rc != SQLITE_OK)
+            failure = "cannot put the preferences of '" + S().path + "' on disk: " + sqlite3_errstr(rc);
+    }
+    if (failure.empty()) return true;
+    SetError(error, failure);
+    Debug::LogError("Preferences: " + failure);
+    return false;
+}
+
+bool Preferences::HasUnsyncedCommits() {
+    std::lock_guard lock(S().mutex);
+    return detail::LogHasUnsyncedCommits(S().db);
+}
+
+bool Preferences::Commit(std::string* error) {
     std::string failure;
     {
         std::lock_guard lock(S().mutex);

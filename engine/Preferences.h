@@ -6,7 +6,7 @@
 namespace engine {
 
 // The stored preferences: string, int and float values by key, kept in memory and written to an SQLite
-// file in the data folder in one transaction on Save (and by the runtime on pause and on quit).
+// file in the data folder in one transaction on Save or Commit (and by the runtime on pause and on quit).
 // A key holds one type at a time; reading it as another type, or reading an absent key, gives the default.
 class Preferences {
   public:
@@ -48,9 +48,17 @@ class Preferences {
     // Forgets every key; the next successful Save empties the file and removes its backup too.
     static void DeleteAll();
 
-    // Writes every change since the last save in one transaction; a failing write is reported here
-    // (false and *error) and what is on disk stays the last saved state.
+    // Writes every change since the last save in one transaction and waits until it, and every commit
+    // before it, is on disk; a failing write is reported here (false and *error) and what is on disk stays
+    // the last saved state.
     [[nodiscard]] static bool Save(std::string* error = nullptr);
+    // Writes every change since the last save in one transaction without waiting for the disk: once it
+    // returns, the commit survives the game being killed or crashing (the operating system holds it), and
+    // a power cut leaves the file whole, losing at most the commits since the log last reached the disk
+    // (the next Save, Checkpoint or Close). Failures as with Save.
+    [[nodiscard]] static bool Commit(std::string* error = nullptr);
+    // True while commits are held by the operating system but not yet on disk.
+    [[nodiscard]] static bool HasUnsyncedCommits();
 
     // The string under the key as the file holds it after the last Save (what a restart would read), not
     // what memory holds now. Nullopt when the file has no such string or no store is open.

@@ -27,6 +27,8 @@ struct LogFile {
     sqlite3_file* real;
     std::vector<unsigned char> gathered;
     sqlite3_int64 gatheredAt = 0;
+    // Commits handed to the operating system since the log last reached the disk.
+    bool unsynced = false;
 };
 
 constexpr std::size_t kHeader = (sizeof(LogFile) + 15) / 16 * 16;
@@ -90,10 +92,26 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     return RealMethods(log)->xTruncate(log->real, size);
 }
 
+// A full sync asks for SQLITE_SYNC_FULL (checkpoints and a log begun again, with checkpoint_fullfsync on);
+// a commit's asks for SQLITE_SYNC_NORMAL.
+bool IsFullSync(int flags) {
+    return (flags & 0x0f) == SQLITE_SYNC_FULL;
+}
+
+int RealSync(LogFile* log, int flags) {
+    const int rc = RealMethods(log)->xSync(log->real, flags);
+    if (rc == SQLITE_OK) log->unsynced = false;
+    return rc;
+}
+
 int Sync(sqlite3_file* file, int flags) {
     LogFile* log = Log(file);
     if (const int rc = Flush(log); rc != SQLITE_OK) return rc;
-    return RealMethods(log)->xSync(log->real, flags);
+    if (!IsFullSync(flags)) {
+        log->unsynced = true;
+        return SQLITE_OK;
+    }
+    return RealSync(log, flags);
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -252,6 +270,32 @@ const char* Register() {
 const char* GatheredLogVfs() {
     static const char* name = Register();
     return name;
+}
+
+namespace {
+
+// The connection's log when it is one of this file system's, else null.
+LogFile* LogOf(sqlite3* db) {
+    if (db == nullptr) return nullptr;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods != &kLogMethods)
+        return nullptr;
+    return Log(file);
+}
+
+}  // namespace
+
+int SyncLog(sqlite3* db) {
+    LogFile* log = LogOf(db);
+    if (log == nullptr) return SQLITE_OK;
+    if (const int rc = Flush(log); rc != SQLITE_OK) return rc;
+    return log->unsynced ? RealSync(log, SQLITE_SYNC_NORMAL) : SQLITE_OK;
+}
+
+bool LogHasUnsyncedCommits(sqlite3* db) {
+    const LogFile* log = LogOf(db);
+    return log != nullptr && log->unsynced;
 }
 
 }  // namespace engine::detail

@@ -1,6 +1,7 @@
 #include "data/save/SaveManagerBase.h"
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "data/save/SPlayerPrefs.h"
@@ -159,17 +160,20 @@ bool SaveManagerBase::LoadPlayerData(std::string* error) {
 }
 
 bool SaveManagerBase::SavePlayerData() {
-    const std::string stored = SPlayerPrefs::StoredFormOf(SaveKey, ToJsonText(saveData));
+    std::string stored = SPlayerPrefs::StoredFormOf(SaveKey, ToJsonText(saveData));
     // The previous successful save goes in first as the last good copy, so storage always holds one
     // readable record a damaged save falls back to, never older than one save.
     if (lastGoodStored && *lastGoodStored != stored) SPlayerPrefs::SetStored(LastGoodKey, *lastGoodStored);
     SPlayerPrefs::SetStored(SaveKey, stored);
+    // The save is with the operating system when this returns, so a killed or crashed game keeps it; the
+    // disk gets it with the next checkpoint, and a purchase's grant and the save on pause and on quit wait
+    // for the disk themselves.
     std::string error;
-    if (!SPlayerPrefs::Save(&error)) {
+    if (!engine::Preferences::Commit(&error)) {
         engine::Debug::LogError("SaveManagerBase: the game could not be saved: " + error);
         return false;
     }
-    lastGoodStored = stored;
+    lastGoodStored = std::move(stored);
     const double now = engine::Time::unscaledTime();
     // The log is folded into the store file at least once a game minute, so damage to the log after a kill
     // costs no more than that.

@@ -87,8 +87,10 @@ bool StorePurchases::GrantOnce(const std::string& purchaseId, const std::string&
     // scene now.
     PlayerData::StoreLedger()->Grants.push_back({purchaseId, productKey});
     const MainController::GrantResult grant = MainController::OnSuccess(productKey);
-    // Only a grant on disk is confirmed to the store.
-    if (!grant.saved) {
+    // Only a grant on disk is confirmed to the store: the save is put on disk before the store hears of it.
+    std::string syncError;
+    const bool onDisk = grant.saved && engine::Preferences::Save(&syncError);
+    if (!onDisk) {
         engine::Debug::LogError("StorePurchases: " + purchaseId +
                                 " granted but not saved; the store keeps it owed");
     } else {

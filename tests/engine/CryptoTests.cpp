@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <openssl/evp.h>
 
 using engine::Bytes;
 namespace Crypto = engine::Crypto;
@@ -60,6 +64,21 @@ TEST(Crypto, DesCbcMatchesKnownCipherTextsAndRoundTrips) {
     EXPECT_EQ(Encoding::ToHex(*Crypto::DesCbcEncrypt(Encoding::ToBytes("abc"), kDesKey, kIv)),
               "818ec43929ad3f5c");
     EXPECT_EQ(Crypto::DesCbcDecrypt(*des, kDesKey, kIv), Encoding::ToBytes(kPlain));
+    // Every length, and keys changing between uses, read back by OpenSSL's own cipher.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (std::size_t size = 0; size < 80; ++size) {
+        Bytes plain(size);
+        for (auto& b : plain) b = static_cast<uint8_t>(byte(random));
+        Bytes key = kDesKey;
+        key[size % 8] = static_cast<uint8_t>(byte(random));
+        for (const Bytes* k : {static_cast<const Bytes*>(&key), &kDesKey}) {
+            const auto sealed = Crypto::DesCbcEncrypt(plain, *k, kIv);
+            ASSERT_TRUE(sealed.has_value());
+            EXPECT_EQ(sealed->size(), size / 8 * 8 + 8);
+            EXPECT_EQ(Crypto::DesCbcDecrypt(*sealed, *k, kIv), plain) << size << " bytes";
+        }
+    }
 
     const auto triple = Crypto::TripleDesCbcEncrypt(Encoding::ToBytes(kPlain), kTripleKey, kIv);
     ASSERT_TRUE(triple.has_value());
@@ -112,6 +131,17 @@ TEST(Crypto, Base64MatchesTheReferenceVectorsAndRejectsBadText) {
          {"Zg=", "Zg", "Z===", "Zm9v!A==", "Zm=v", "=Zm9", "Zg==Zg==", "Zm9v Yg==", "Zm9\n"}) {
         EXPECT_FALSE(Crypto::Base64Decode(bad)) << bad;
     }
+    // Every length and byte, against OpenSSL's encoder.
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (std::size_t size = 0; size < 200; ++size) {
+        Bytes data(size);
+        for (auto& b : data) b = static_cast<uint8_t>(byte(random));
+        std::string reference(4 * ((size + 2) / 3) + 1, '\0');
+        reference.resize(static_cast<std::size_t>(EVP_EncodeBlock(
+            reinterpret_cast<unsigned char*>(reference.data()), data.data(), static_cast<int>(size))));
+        EXPECT_EQ(Crypto::Base64Encode(data), reference) << size << " bytes";
+    }
 }
 
 TEST(Encoding, Utf16LeRoundTripsAndRejectsBrokenText) {
@@ -123,6 +153,30 @@ TEST(Encoding, Utf16LeRoundTripsAndRejectsBrokenText) {
     EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("3dd84100")));   // high surrogate without its pair
     EXPECT_FALSE(Encoding::Utf16LeToUtf8(FromHex("00de")));       // lone low surrogate
     EXPECT_EQ(Encoding::Utf8ToUtf16Le("\xFF"), FromHex("fdff"));  // malformed UTF-8 reads as U+FFFD
+
+    // Long texts of plain runs and other letters at every offset convert as their pieces do one by one (no
+    // piece begins with a continuation byte, so a lone lead byte stands for itself).
+    const std::vector<std::string> pieces = {
+        "a",        "Bcdefgh",      "0123456",          "{\"LastSaveSynchronizedTime\":1766700000.25,",
+        "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF",
+        "\xC3"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        Bytes expected;
+        for (int n = round % 40; n > 0; --n) {
+            const std::string& piece = pieces[pick(random)];
+            text += piece;
+            if (static_cast<uint8_t>(piece[0]) < 0x80) {
+                for (const char c : piece) expected.insert(expected.end(), {static_cast<uint8_t>(c), 0});
+            } else {
+                const Bytes part = Encoding::Utf8ToUtf16Le(piece);
+                expected.insert(expected.end(), part.begin(), part.end());
+            }
+        }
+        EXPECT_EQ(Encoding::Utf8ToUtf16Le(text), expected) << text;
+    }
 }
 
 TEST(Encoding, UrlEncodingKeepsUnreservedAndRoundTrips) {

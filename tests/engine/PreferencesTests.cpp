@@ -675,3 +675,76 @@ TEST_F(PreferencesTest, SavesOfEverySizeAreInTheFileWholeWhenSaveReturns) {
     Preferences::Close();
     EXPECT_EQ(ReadByAnotherConnection(path, "small"), "beside 400000");
 }
+
+// A commit is with the operating system when it returns and reaches the disk at the next Save, checkpoint
+// or close; a Save with nothing new still puts the commits before it on disk. A child killed right after
+// a commit returned leaves every commit it made readable at the next open.
+TEST_F(PreferencesTest, ACommitSurvivesAKillAndSaveCheckpointAndCloseSyncIt) {
+    Reopen();
+    EXPECT_FALSE(Preferences::HasUnsyncedCommits());
+    const std::function<bool()> syncs[] = {
+        [] { return Preferences::Save(); },
+        [] { return Preferences::Checkpoint(); },
+    };
+    int value = 0;
+    for (const auto& sync : syncs) {
+        Preferences::SetInt("n", ++value);
+        ASSERT_TRUE(Preferences::Commit());
+        EXPECT_TRUE(Preferences::HasUnsyncedCommits());
+        ASSERT_TRUE(sync());
+        EXPECT_FALSE(Preferences::HasUnsyncedCommits());
+    }
+    // Nothing new to write, yet the commit before is put on disk.
+    Preferences::SetString("s", "text");
+    ASSERT_TRUE(Preferences::Commit());
+    ASSERT_TRUE(Preferences::HasUnsyncedCommits());
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_FALSE(Preferences::HasUnsyncedCommits());
+    EXPECT_EQ(Preferences::GetSavedString("s"), "text");
+    Preferences::SetString("s", "closed");
+    ASSERT_TRUE(Preferences::Commit());
+    Reopen();
+    EXPECT_FALSE(Preferences::HasUnsyncedCommits());
+    EXPECT_EQ(Preferences::GetString("s"), "closed");
+
+    constexpr int kKills = 12;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Preferences::Close();
+        int committed[2] = {-1, -1};
+        ASSERT_EQ(::pipe(committed), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(committed[0]);
+            if (!Preferences::Open(path)) ::_exit(10);
+            for (int generation = Preferences::GetInt("generation") + 1;; ++generation) {
+                Preferences::SetInt("generation", generation);
+                Preferences::SetString("text",
+                                       std::string(static_cast<std::size_t>(generation % 7) * 900, 'g') +
+                                           std::to_string(generation));
+                if (!Preferences::Commit()) ::_exit(11);
+                if (::write(committed[1], &generation, sizeof generation) != sizeof generation) ::_exit(12);
+            }
+        }
+        ::close(committed[1]);
+        // Killed right after the child says a commit returned (a few commits in, the kills moving on).
+        int last = 0;
+        for (int read = 0; read < 3 + kill; ++read)
+            ASSERT_EQ(::read(committed[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(committed[0]);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the committing child stopped by itself with " << WEXITSTATUS(status);
+
+        std::string error;
+        ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+        const int generation = Preferences::GetInt("generation");
+        EXPECT_GE(generation, last) << "a commit that had returned was lost";
+        EXPECT_EQ(
+            Preferences::GetString("text"),
+            std::string(static_cast<std::size_t>(generation % 7) * 900, 'g') + std::to_string(generation));
+    }
+}

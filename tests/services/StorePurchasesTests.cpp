@@ -10,6 +10,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/PlayerSettingsWrapper.h"
 #include "data/save/VisualProgressWrapper.h"
+#include "engine/Preferences.h"
 #include "progression/offers/BeginnerPackController.h"
 
 namespace {
@@ -50,8 +51,13 @@ TEST_F(StorePurchasesTest, OnlyASucceededPurchaseGrantsAndItIsLedgeredAndConfirm
         const size_t grants = Grants();
         int refused = 0;
         const int token = StorePurchases::OnRefusedEvent.Add([&](const std::string&, auto) { ++refused; });
+        // A save of play before it, not yet on disk: a grant is put on disk before the store hears of it.
+        PlayerData::ResourcesWrapper()->AddCurrency(Data::CurrencyType::Soft, 1);
+        ASSERT_TRUE(PlayerData::Save());
+        ASSERT_TRUE(engine::Preferences::HasUnsyncedCommits());
         platform::StoreStandIn::SetNextOutcome(c.outcome);
         EXPECT_EQ(StorePurchases::Buy("hardpack2"), c.result);
+        EXPECT_EQ(engine::Preferences::HasUnsyncedCommits(), !c.grants);
         StorePurchases::OnRefusedEvent.Remove(token);
         EXPECT_EQ(Hard() - before, c.grants ? Data::Constants::IAPHardAmount(1) : 0.0);
         EXPECT_EQ(Grants() - grants, c.grants ? 1u : 0u);

@@ -5,7 +5,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "BuildPaths.h"
 
 #include "data/SaveTestEnvironment.h"
 #include "engine/Preferences.h"
@@ -149,4 +152,21 @@ TEST_F(SPlayerPrefsTest, ATextSetAgainWritesNothingAndReadsFollowTheStoreAndTheC
     EXPECT_EQ(SPlayerPrefs::GetInt("coins", -1), 100);
     SPlayerPrefs::ReloadSettings();
     EXPECT_EQ(SPlayerPrefs::StoredFormOf("coins", "100"), before);
+}
+
+// A saved game as an earlier build stored it: its text enciphered again gives the very same bytes, also
+// after other texts of other sizes were enciphered in between.
+TEST_F(SPlayerPrefsTest, ARecordStoredByAnEarlierBuildIsEncipheredToTheSameBytes) {
+    std::ifstream in(std::string(TAPCAST_TEST_DIR) + "/data/save/stored-record.b64");
+    std::string stored;
+    ASSERT_TRUE(std::getline(in, stored));
+    ASSERT_GT(stored.size(), 10'000u);
+    const auto text = SPlayerPrefs::Decrypt(stored);
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->front(), '{');
+    EXPECT_EQ(SPlayerPrefs::Encrypt(*text), stored);
+    EXPECT_EQ(SPlayerPrefs::Encrypt("-5"), "63QntSO9tqI=");
+    EXPECT_EQ(SPlayerPrefs::Encrypt(*text + *text), SPlayerPrefs::Encrypt(*text + *text));
+    EXPECT_EQ(SPlayerPrefs::Decrypt(SPlayerPrefs::Encrypt(*text + *text)), *text + *text);
+    EXPECT_EQ(SPlayerPrefs::Encrypt(*text), stored);
 }

@@ -16,6 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using PlayerSaveData::SaveData::SaveData;
 using PlayerSaveData::SaveData::SaveManagerBase;
 
@@ -476,4 +480,67 @@ TEST_F(SaveManagerBaseTest, TheStoresLogIsFoldedIntoItsFileAtLeastOnceAGameMinut
     SaveManagerBase reader;
     ASSERT_TRUE(reader.LoadPlayerData(&error)) << error;
     EXPECT_GE(reader.saveData.ProgressData.CurrentLevel, 4) << "no more than a game minute lost";
+}
+
+// A save returns without waiting for the disk; a killed game still reads back every save that returned.
+// The save on pause and on quit waits for the disk, with the saves before it.
+TEST_F(SaveManagerBaseTest, AGameKilledRightAfterASaveReadsItBackAndPauseAndQuitPutItOnDisk) {
+    const std::function<void()> ends[] = {[] { engine::Runtime::Pause(true); },
+                                          [] { engine::Runtime::Quit(); }};
+    int level = 1;
+    for (const auto& end : ends) {
+        SaveManagerBase manager;
+        ASSERT_TRUE(manager.LoadPlayerData());
+        // The first save of a session checkpoints and backs up the store; the ones after it do not.
+        manager.saveData.ProgressData.CurrentLevel = ++level;
+        ASSERT_TRUE(manager.SavePlayerData());
+        EXPECT_FALSE(engine::Preferences::HasUnsyncedCommits());
+        manager.saveData.ProgressData.CurrentLevel = ++level;
+        ASSERT_TRUE(manager.SavePlayerData());
+        EXPECT_TRUE(engine::Preferences::HasUnsyncedCommits());
+        end();
+        EXPECT_FALSE(engine::Preferences::HasUnsyncedCommits());
+    }
+
+    for (int kill = 0; kill < 6; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        engine::Preferences::Close();
+        int saved[2] = {-1, -1};
+        ASSERT_EQ(::pipe(saved), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(saved[0]);
+            if (!engine::Preferences::Open((dataDir / "prefs.sqlite").string())) ::_exit(10);
+            SaveManagerBase manager;
+            if (!manager.LoadPlayerData()) ::_exit(11);
+            for (int next = manager.saveData.ProgressData.CurrentLevel + 1;; ++next) {
+                manager.saveData.ProgressData.CurrentLevel = next;
+                manager.saveData.LastSaveSynchronizedTime = 1766700000.0 + next;
+                if (!manager.SavePlayerData()) ::_exit(12);
+                if (::write(saved[1], &next, sizeof next) != sizeof next) ::_exit(13);
+            }
+        }
+        ::close(saved[1]);
+        int last = 0;
+        for (int read = 0; read < 2 + kill; ++read)
+            ASSERT_EQ(::read(saved[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(saved[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself with " << WEXITSTATUS(status);
+
+        OpenStore();
+        SaveManagerBase reader;
+        std::string error;
+        ASSERT_TRUE(reader.LoadPlayerData(&error)) << error;
+        EXPECT_GE(reader.saveData.ProgressData.CurrentLevel, last) << "a save that had returned was lost";
+        EXPECT_GT(reader.saveData.ProgressData.CurrentLevel, level);
+        const auto previous = SPlayerPrefs::Decrypt(*SPlayerPrefs::GetStored(SaveManagerBase::LastGoodKey));
+        ASSERT_TRUE(previous);
+        SaveData lastGood;
+        ASSERT_TRUE(PlayerSaveData::SaveData::FromJsonText(*previous, lastGood, &error)) << error;
+        EXPECT_EQ(lastGood.ProgressData.CurrentLevel, reader.saveData.ProgressData.CurrentLevel - 1);
+    }
 }
