@@ -10,6 +10,7 @@
 #include "data/localization/Localizator.h"
 #include "support/LogCapture.h"
 #include "ui/PopupTestScene.h"
+#include "ui/popups/StorePopup.h"
 #include "ui/popups/StorePopupPacks.h"
 
 using Kestrova::Localization::Localizator;
@@ -25,7 +26,8 @@ class StorePacksPageTest : public PopupScene {
         RemoteConfig::RemoteConfig::UpdateStorePrices();
         engine::GameObject* store = engine::Instantiate("Popups/StorePopup", registry->parent->transform());
         if (!store) return nullptr;
-        store->SetActive(true);
+        // The store is open: its page builds only for a store the player sees.
+        if (auto* popup = store->GetComponent<BasePopup>()) popup->Show();
         engine::Transform* packs = store->transform()->Find("Packs");
         if (!packs) return nullptr;
         packs->gameObject()->SetActive(false);
@@ -131,6 +133,52 @@ TEST_F(StorePacksPageTest, ReopeningKeepsTheTilesOfUnchangedPacksAndTheirWordsFo
     EXPECT_EQ(Shown(page->packsParent.get()), (std::vector<std::string>{"Zombie", "Deep"}));
     EXPECT_EQ(again.front()->info.Price, 60);
     EXPECT_EQ(again.front()->price->text, "60");
+}
+
+// The store wakes with the scene before the popup layer puts it away: its packs page builds nothing then
+// (no tile, no cell), and it is filled when the player opens the store on it.
+TEST_F(StorePacksPageTest, APageWokenWithAHiddenStoreIsFilledWhenTheStoreOpensOnIt) {
+    engine::Preferences::SetString("clothes_shop_prices",
+                                   R"({"Packs": [{"Type": "Zombie", "Price": 75}],
+                                       "Items": [{"Type": "Shoes", "Id": 101, "Price": 15}]})");
+    RemoteConfig::RemoteConfig::UpdateStorePrices();
+    engine::GameObject* store = engine::Instantiate("Popups/StorePopup", registry->parent->transform());
+    ASSERT_NE(store, nullptr);
+    engine::Transform* packs = store->transform()->Find("Packs");
+    ASSERT_NE(packs, nullptr);
+    auto* page = packs->gameObject()->GetComponent<StorePacksPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->gameObject()->activeInHierarchy()) << "the page wakes with the store";
+    EXPECT_TRUE(page->packItems.empty());
+    EXPECT_TRUE(page->uiItems.empty());
+
+    registry->Init();
+    engine::Runtime::Run(0.5);
+    ASSERT_FALSE(store->activeSelf()) << "put away by the popup layer";
+    EXPECT_TRUE(page->uiItems.empty()) << "nothing built for the hidden store";
+
+    BasePopup* shown = registry->ShowPopupByType(PopupType::StorePopup, {StorePopup::StoreTabType::Packs});
+    ASSERT_EQ(shown, store->GetComponent<BasePopup>());
+    ASSERT_TRUE(page->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Shown(page->packsParent.get()), (std::vector<std::string>{"Zombie"}));
+    EXPECT_EQ(Shown(page->elementsParent.get()), (std::vector<std::string>{"Shoes101"}));
+
+    // Put away and opened on the currency page, then turned to the packs: the same tiles, filled once.
+    const std::vector<engine::Ref<UIStorePackItem>> tiles = [&] {
+        std::vector<engine::Ref<UIStorePackItem>> all;
+        for (const auto& [type, tile] : page->packItems) all.push_back(tile);
+        return all;
+    }();
+    shown->ForceFlag = true;
+    shown->Hide();
+    engine::Runtime::Run(0.5);
+    ASSERT_NE(registry->ShowPopupByType(PopupType::StorePopup, {StorePopup::StoreTabType::Currency}),
+              nullptr);
+    EXPECT_FALSE(page->gameObject()->activeInHierarchy());
+    store->GetComponent<StorePopup>()->OpenByType(StorePopup::StoreTabType::Packs);
+    ASSERT_EQ(page->packItems.size(), tiles.size());
+    EXPECT_EQ(page->packItems.begin()->second, tiles.front());
+    EXPECT_EQ(Shown(page->elementsParent.get()), (std::vector<std::string>{"Shoes101"}));
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ class BasePopup : public engine::Component {
     UIButtonSetup* AcceptButton() const { return acceptButton.get(); }
     bool IsUseOpenedParameter() const { return UseIsOpenedParameter; }
     bool IsClosing() const { return isClosing; }
+    // Shown and not yet closed (also while it goes out).
+    bool IsShown() const { return state_ == State::Open || state_ == State::Closing; }
     bool isButtonsActive() const { return isActive; }
     bool canCloseByClickShade() const { return canCloseByClickShade_; }
     // The next close is instant: no tween, no sound, no money burst, no callback.

@@ -77,8 +77,9 @@ class StorePacksPage : public engine::Component {
     // A pack or an item was bought on the page (a tile or the preview); the store closes on it.
     engine::Event<> OnPackBought;
 
-    // Each opening of the store: the preview starts hidden.
-    void Init() { HidePreview(); }
+    // Each opening of the store: the preview starts hidden, and a page woken while its store was put away
+    // is filled now.
+    void Init();
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override { Unsubscribe(); }
@@ -98,4 +99,7 @@ class StorePacksPage : public engine::Component {
     // The tiles in the order they were built: an opening that offers the same packs keeps them.
     std::vector<engine::Ref<UIStorePackItem>> shownTiles_;
     bool subscribed_ = false;
+    // Woken while its store was not shown (the store's tree wakes once as the scene is built, before the
+    // popups are put away): filled when the store is shown instead.
+    bool unfilled_ = false;
 };
