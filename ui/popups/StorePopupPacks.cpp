@@ -146,17 +146,17 @@ void UIStorePackItem::OnBuyClick() {
 
 // ---- the page ----
 
-void StorePacksPage::Init() {
-    HidePreview();
+void StorePacksPage::FillIfUnfilled() {
     if (unfilled_ && gameObject()->activeInHierarchy()) Refresh();
 }
 
 void StorePacksPage::OnEnable() {
     HidePreview();
-    // Tiles and cells are built for a store the player sees, not for one that wakes with the scene and is
-    // put away at once: that one is filled when it is shown.
+    // Tiles and cells are built for a store the player sees on this page, not for one that wakes with the
+    // scene and is put away at once, nor for one coming in that its opener turns to another page: the store
+    // fills the page when it turns to it.
     const BasePopup* store = GetComponentInParent<BasePopup>();
-    if (store == nullptr || store->IsShown()) {
+    if (store == nullptr || (store->IsShown() && !store->IsComingIn())) {
         Refresh();
     } else {
         unfilled_ = true;

@@ -77,9 +77,10 @@ class StorePacksPage : public engine::Component {
     // A pack or an item was bought on the page (a tile or the preview); the store closes on it.
     engine::Event<> OnPackBought;
 
-    // Each opening of the store: the preview starts hidden, and a page woken while its store was put away
-    // is filled now.
-    void Init();
+    // Each opening of the store: the preview starts hidden.
+    void Init() { HidePreview(); }
+    // Fills a shown page that woke before its store had chosen it (see unfilled_).
+    void FillIfUnfilled();
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override { Unsubscribe(); }
@@ -100,6 +101,7 @@ class StorePacksPage : public engine::Component {
     std::vector<engine::Ref<UIStorePackItem>> shownTiles_;
     bool subscribed_ = false;
     // Woken while its store was not shown (the store's tree wakes once as the scene is built, before the
-    // popups are put away): filled when the store is shown instead.
+    // popups are put away) or while the store was coming in with the page it showed last, before the opener
+    // chose its page: filled when the store turns to it instead.
     bool unfilled_ = false;
 };
