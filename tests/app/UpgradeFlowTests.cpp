@@ -216,6 +216,8 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     Press(kUpgrades + "Tabs/Improvements");
     const std::string improvementRow = kUpgrades + "Panels/Improvements/Viewport/Content/ImprovementRow0/";
     ASSERT_TRUE(Shown(improvementRow + "Button"));
+    const engine::Ref<engine::GameObject> improvementRowObject(
+        app::LookAt(kUpgrades + "Panels/Improvements/Viewport/Content/ImprovementRow0").object);
     ImprovementSceneSetup* room = ImprovementSceneSetup::instance;
     ASSERT_NE(room, nullptr);
     const int placed = room->effectsPlayed();
@@ -236,6 +238,9 @@ TEST_F(UpgradeFlow, EachKindOfRowIsBoughtAndUpgradedTooLittleMoneyChangesNothing
     TapOn(improvementRow + "Button");
     EXPECT_GE(Soft(), soft) << "nothing was taken (the ticks go on paying)";
     EXPECT_TRUE(Shown(kUpgrades + "Panels/Improvements/Viewport/Content/ImprovementRow0/DonePanel"));
+    ASSERT_TRUE(improvementRowObject) << "the row is kept while the location stays";
+    EXPECT_EQ(app::LookAt(kUpgrades + "Panels/Improvements/Viewport/Content/ImprovementRow0").object,
+              improvementRowObject.get());
     Press(kUpgrades + "CloseButton");
     engine::Runtime::Run(1.0);
 

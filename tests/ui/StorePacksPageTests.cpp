@@ -10,6 +10,7 @@
 #include "data/localization/Localizator.h"
 #include "support/LogCapture.h"
 #include "ui/PopupTestScene.h"
+#include "ui/popups/StorePopup.h"
 #include "ui/popups/StorePopupPacks.h"
 
 using Kestrova::Localization::Localizator;
@@ -25,7 +26,8 @@ class StorePacksPageTest : public PopupScene {
         RemoteConfig::RemoteConfig::UpdateStorePrices();
         engine::GameObject* store = engine::Instantiate("Popups/StorePopup", registry->parent->transform());
         if (!store) return nullptr;
-        store->SetActive(true);
+        // The store is open: its page builds only for a store the player sees.
+        if (auto* popup = store->GetComponent<BasePopup>()) popup->Show();
         engine::Transform* packs = store->transform()->Find("Packs");
         if (!packs) return nullptr;
         packs->gameObject()->SetActive(false);
@@ -131,6 +133,71 @@ TEST_F(StorePacksPageTest, ReopeningKeepsTheTilesOfUnchangedPacksAndTheirWordsFo
     EXPECT_EQ(Shown(page->packsParent.get()), (std::vector<std::string>{"Zombie", "Deep"}));
     EXPECT_EQ(again.front()->info.Price, 60);
     EXPECT_EQ(again.front()->price->text, "60");
+}
+
+// The store wakes with the scene before the popup layer puts it away, and it comes in with the page it showed
+// last before its opener turns it to the asked one: its packs page builds nothing for either (no tile, no
+// cell). It is filled when the player sees it: the store opened on it, or turned to it.
+TEST_F(StorePacksPageTest, ThePacksPageIsFilledOnlyWhenTheStoreShowsIt) {
+    engine::Preferences::SetString("clothes_shop_prices",
+                                   R"({"Packs": [{"Type": "Zombie", "Price": 75}],
+                                       "Items": [{"Type": "Shoes", "Id": 101, "Price": 15}]})");
+    RemoteConfig::RemoteConfig::UpdateStorePrices();
+    engine::GameObject* store = engine::Instantiate("Popups/StorePopup", registry->parent->transform());
+    ASSERT_NE(store, nullptr);
+    engine::Transform* packs = store->transform()->Find("Packs");
+    ASSERT_NE(packs, nullptr);
+    auto* page = packs->gameObject()->GetComponent<StorePacksPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->gameObject()->activeInHierarchy()) << "the page wakes with the store";
+    EXPECT_TRUE(page->packItems.empty());
+    EXPECT_TRUE(page->uiItems.empty());
+
+    registry->Init();
+    engine::Runtime::Run(0.5);
+    ASSERT_FALSE(store->activeSelf()) << "put away by the popup layer";
+    const auto close = [&] {
+        auto* popup = store->GetComponent<BasePopup>();
+        popup->ForceFlag = true;
+        popup->Hide();
+        engine::Runtime::Run(0.5);
+    };
+
+    // Opened on the currency page: the packs page came in with the store and was turned away unbuilt.
+    ASSERT_NE(registry->ShowPopupByType(PopupType::StorePopup, {StorePopup::StoreTabType::Currency}),
+              nullptr);
+    EXPECT_FALSE(page->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(page->packItems.empty());
+    EXPECT_TRUE(page->uiItems.empty());
+    close();
+
+    BasePopup* shown = registry->ShowPopupByType(PopupType::StorePopup, {StorePopup::StoreTabType::Packs});
+    ASSERT_EQ(shown, store->GetComponent<BasePopup>());
+    ASSERT_TRUE(page->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Shown(page->packsParent.get()), (std::vector<std::string>{"Zombie"}));
+    EXPECT_EQ(Shown(page->elementsParent.get()), (std::vector<std::string>{"Shoes101"}));
+    const engine::Ref<UIStorePackItem> tile = page->packItems.begin()->second;
+    close();
+
+    // Opened on the currency page again, then turned to the packs: the same tile, the cells brought up to
+    // date.
+    ASSERT_NE(registry->ShowPopupByType(PopupType::StorePopup, {StorePopup::StoreTabType::Currency}),
+              nullptr);
+    EXPECT_FALSE(page->gameObject()->activeInHierarchy());
+    store->GetComponent<StorePopup>()->OpenByType(StorePopup::StoreTabType::Packs);
+    ASSERT_EQ(page->packItems.size(), 1u);
+    EXPECT_EQ(page->packItems.begin()->second, tile);
+    EXPECT_EQ(Shown(page->elementsParent.get()), (std::vector<std::string>{"Shoes101"}));
+    close();
+
+    // Opened on the packs page it showed last: filled for this opening too (an item bought meanwhile goes
+    // last).
+    PlayerData::ProgressWrapper()->Visuals().AddItemInAvailableList(Data::VisualType::Shoes, 101);
+    ASSERT_NE(registry->ShowPopupByType(PopupType::StorePopup, {StorePopup::StoreTabType::Packs}), nullptr);
+    ASSERT_TRUE(page->gameObject()->activeInHierarchy());
+    ASSERT_EQ(page->uiItems.size(), 1u);
+    EXPECT_TRUE(page->uiItems.front().cell->isAvailable());
+    EXPECT_FALSE(page->uiItems.front().cell->buyButton->activeSelf()) << "owned: no price any more";
 }
 
 }  // namespace

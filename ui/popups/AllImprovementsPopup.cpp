@@ -59,10 +59,20 @@ void VisualPanel::OnHide() {
 }
 
 void ImprovementsPanel::OnShow() {
-    if (!isInited) {
+    auto* progressData = PlayerData::ProgressWrapper();
+    const int location = progressData ? progressData->Location() : 0;
+    // The rows follow the current location: those of another one go, those of this one stay and are
+    // brought up to date.
+    if (isInited && location != builtLocation_) DropRows();
+    if (isInited) {
+        for (auto& row : elements) {
+            if (!row) continue;
+            row->Refresh();
+            row->StartRefreshing();
+        }
+    } else {
         if (verticalGroup) verticalGroup->SetEnabled(true);
-        auto* progressData = PlayerData::ProgressWrapper();
-        const int location = progressData ? progressData->Location() : 0;
+        builtLocation_ = location;
         for (const ImprovementUpgrade& model : UpgradeCatalogue::ImprovementRows(location)) {
             engine::GameObject* object = BuildRow();
             auto* row = object ? object->GetComponent<UIImprovementElement>() : nullptr;
@@ -72,21 +82,24 @@ void ImprovementsPanel::OnShow() {
             elements.emplace_back(row);
         }
         isInited = true;
-    } else {
-        for (UIBottomElement* row : Rows()) row->Refresh();
     }
     ScrollToTop();
 }
 
 void ImprovementsPanel::OnHide() {
-    // Rebuilt on the next show, so the list always matches the current location.
+    // Hidden rows do not follow the currency.
+    for (auto& row : elements)
+        if (row) row->StopRefreshing();
+}
+
+void ImprovementsPanel::DropRows() {
     for (auto& row : elements) {
         if (!row) continue;
         row->StopRefreshing();
         row->gameObject()->SetActive(false);
         engine::Destroy(row->gameObject());
     }
-    if (!elements.empty()) isInited = false;
+    isInited = false;
     elements.clear();
 }
 

@@ -85,13 +85,18 @@ class VisualPanel : public RowsPanel<UIVisualElement> {
     TAPCAST_FIELDS(VisualPanel, BaseImprovementPanel)
 };
 
-// The improvements of the current location, built anew on every show.
+// The improvements of the current location: built on the first show, kept while the location stays and
+// built anew for another one.
 class ImprovementsPanel : public RowsPanel<UIImprovementElement> {
   public:
     ImprovementsPanel() { type = PopupType::improvements; }
     void OnShow() override;
     void OnHide() override;
     TAPCAST_FIELDS(ImprovementsPanel, BaseImprovementPanel)
+
+  private:
+    void DropRows();
+    int builtLocation_ = -1;
 };
 
 // The skills of the older record: rows built once, refreshed from that record's balance while shown.

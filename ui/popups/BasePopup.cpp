@@ -98,7 +98,9 @@ void BasePopup::Show() {
         subscribedEscape_ = true;
     }
 
+    comingIn_ = true;
     PlayShowTween();
+    comingIn_ = false;
     if (resetMoneyEffectAtStart) moneyEffectOnClose = false;
 
     isActive = !deactivateOnStart;

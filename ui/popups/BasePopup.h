@@ -81,6 +81,10 @@ class BasePopup : public engine::Component {
     UIButtonSetup* AcceptButton() const { return acceptButton.get(); }
     bool IsUseOpenedParameter() const { return UseIsOpenedParameter; }
     bool IsClosing() const { return isClosing; }
+    // Shown and not yet closed (also while it goes out).
+    bool IsShown() const { return state_ == State::Open || state_ == State::Closing; }
+    // Inside Show while its tree wakes: what it shows is not yet chosen (its opener's arguments come next).
+    bool IsComingIn() const { return comingIn_; }
     bool isButtonsActive() const { return isActive; }
     bool canCloseByClickShade() const { return canCloseByClickShade_; }
     // The next close is instant: no tween, no sound, no money burst, no callback.
@@ -148,6 +152,7 @@ class BasePopup : public engine::Component {
     bool isClosing = false;
     bool canCloseByClickShade_ = false;
     bool subscribedTick_ = false, subscribedEscape_ = false;
+    bool comingIn_ = false;
     engine::RoutineHandle routine_;
     engine::RoutineHandle blockRoutine_;
     engine::Tween hideTween_;

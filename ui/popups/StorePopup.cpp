@@ -123,6 +123,7 @@ void StorePopup::OpenByType(StoreTabType type) {
         if (tab.Type == type) page = tab.ParentObject.get();
     }
     if (page == nullptr) return;
+    if (packsController && packsController->gameObject() == page) packsController->FillIfUnfilled();
     auto* scroll = page->GetComponentInChildren<engine::ui::ScrollRect>();
     if (scroll == nullptr) scroll = page->GetComponent<engine::ui::ScrollRect>();
     if (scroll != nullptr)

@@ -146,9 +146,21 @@ void UIStorePackItem::OnBuyClick() {
 
 // ---- the page ----
 
+void StorePacksPage::FillIfUnfilled() {
+    if (unfilled_ && gameObject()->activeInHierarchy()) Refresh();
+}
+
 void StorePacksPage::OnEnable() {
     HidePreview();
-    Refresh();
+    // Tiles and cells are built for a store the player sees on this page, not for one that wakes with the
+    // scene and is put away at once, nor for one coming in that its opener turns to another page: the store
+    // fills the page when it turns to it.
+    const BasePopup* store = GetComponentInParent<BasePopup>();
+    if (store == nullptr || (store->IsShown() && !store->IsComingIn())) {
+        Refresh();
+    } else {
+        unfilled_ = true;
+    }
     if (!subscribed_) {
         UIDressingRoomItem::OnItemClickEvent2.Add(this, &StorePacksPage::OnItemClick);
         PackOfferPopup::OnBought.Add(this, &StorePacksPage::OnPackBoughtCallback);
@@ -200,6 +212,7 @@ void StorePacksPage::HidePreview() {
 }
 
 void StorePacksPage::Refresh() {
+    unfilled_ = false;
     RefreshPacks();
     RefreshItems();
 }

@@ -79,6 +79,8 @@ class StorePacksPage : public engine::Component {
 
     // Each opening of the store: the preview starts hidden.
     void Init() { HidePreview(); }
+    // Fills a shown page that woke before its store had chosen it (see unfilled_).
+    void FillIfUnfilled();
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override { Unsubscribe(); }
@@ -98,4 +100,8 @@ class StorePacksPage : public engine::Component {
     // The tiles in the order they were built: an opening that offers the same packs keeps them.
     std::vector<engine::Ref<UIStorePackItem>> shownTiles_;
     bool subscribed_ = false;
+    // Woken while its store was not shown (the store's tree wakes once as the scene is built, before the
+    // popups are put away) or while the store was coming in with the page it showed last, before the opener
+    // chose its page: filled when the store turns to it instead.
+    bool unfilled_ = false;
 };

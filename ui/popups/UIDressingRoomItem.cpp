@@ -82,8 +82,9 @@ void UIDressingRoomItem::Refresh() {
     if (wornMark) wornMark->SetActive(owned && isActive());
     if (marker) marker->Refresh();
     // Pack items may be sold only by the clothes shop.
-    if (RemoteConfig::RemoteConfig::GetValue("shop_mode") != 0 && isWardrobe &&
-        specVisualGroupType != Data::SpecVisualGroupType::None && !owned)
+    // (The remote switch is read last: most cells are no pack items, and the look-up is the dearest test.)
+    if (isWardrobe && specVisualGroupType != Data::SpecVisualGroupType::None && !owned &&
+        RemoteConfig::RemoteConfig::GetValue("shop_mode") != 0)
         shown = false;
     if (gameObject()->activeSelf() != shown) gameObject()->SetActive(shown);
 }
