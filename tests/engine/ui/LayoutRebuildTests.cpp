@@ -51,7 +51,8 @@ struct NestedList {
         AddGroup<VerticalLayoutGroup>(inner, false, true);
         auto* off = still->gameObject()->AddComponent<HorizontalLayoutGroup>();
         off->SetEnabled(false);
-        // A group lays out when it is switched on: these start where a switched-off or hidden one leaves them.
+        // A group lays out when it is switched on: these start where a switched-off or hidden one leaves
+        // them.
         stillCell->SetAnchoredPosition({3, 3});
         hiddenCell->SetAnchoredPosition({0, 0});
     }
