@@ -25,24 +25,17 @@ Vector2 NaturalPreferred(const RectTransform& child, const Rect& r) {
     return {r.width, r.height};
 }
 
-// The active children a group lays out, in order, each with its enabled layout element (or null).
-void LaidOut(Transform& t, std::vector<RectTransform*>& children,
-             std::vector<const LayoutElement*>* elements) {
-    for (int i = 0; i < t.childCount(); ++i) {
-        auto* child = engine::detail::ComponentCast<RectTransform>(t.GetChild(i));
-        if (child == nullptr || !child->gameObject()->activeSelf()) continue;
-        const LayoutElement* e = ElementOf(*child);
-        if (e && e->ignoreLayout) continue;
-        children.push_back(child);
-        if (elements) elements->push_back(e);
-    }
-}
-
 }  // namespace
 
 std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
     std::vector<RectTransform*> out;
-    LaidOut(*transform(), out, nullptr);
+    Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        auto* child = engine::detail::ComponentCast<RectTransform>(t->GetChild(i));
+        if (child == nullptr || !child->gameObject()->activeSelf()) continue;
+        if (const LayoutElement* e = ElementOf(*child); e && e->ignoreLayout) continue;
+        out.push_back(child);
+    }
     return out;
 }
 
@@ -74,15 +67,13 @@ LinearLayout HorizontalOrVerticalLayoutGroup::Settings() const {
 void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths,
                                                std::vector<AxisRequest>& heights,
                                                std::vector<RectTransform*>& children) const {
-    std::vector<const LayoutElement*> elements;
-    children.clear();
-    LaidOut(*transform(), children, &elements);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const Rect r = children[i]->rect();
-        const Vector2 natural = NaturalPreferred(*children[i], r);
+    children = LaidOutChildren();
+    for (RectTransform* child : children) {
+        const Rect r = child->rect();
+        const Vector2 natural = NaturalPreferred(*child, r);
         AxisRequest w{r.width, natural.x, 0};
         AxisRequest h{r.height, natural.y, 0};
-        if (const LayoutElement* e = elements[i]) {
+        if (const LayoutElement* e = ElementOf(*child)) {
             if (e->preferredWidth >= 0) w.preferred = e->preferredWidth;
             if (e->preferredHeight >= 0) h.preferred = e->preferredHeight;
             if (e->flexibleWidth >= 0) w.flexible = e->flexibleWidth;
