@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/LayoutGroup.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -99,6 +102,44 @@ TEST(LayoutRebuild, NestedGroupsAreSizedFromTheInsideOutThenPlaced) {
     EXPECT_FLOAT_EQ(scene.hidden->rect().width, 300);
     EXPECT_FLOAT_EQ(Corner(*scene.wrapper).y, 20 + 300);
     EXPECT_FLOAT_EQ(scene.list->rect().height, 20 + 300 + 60 + 5);
+}
+
+// Many rects changed at once on two canvases (as when a screen is built): every canvas is due for a whole
+// rebuild, and what changes after that is laid out with the rest at the next frame.
+TEST(LayoutRebuild, ManyChangesOnEveryCanvasAreLaidOutAtTheNextFrame) {
+    struct Column {
+        RectTransform* list;
+        std::vector<RectTransform*> rows;
+    };
+    auto makeColumn = [](Canvas* canvas, int rows) {
+        Column column{MakeRect("List", canvas->transform(), {0, 0}, {100, 10}), {}};
+        AddGroup<VerticalLayoutGroup>(column.list, false, true);
+        for (int i = 0; i < rows; ++i)
+            column.rows.push_back(MakeRect("Row" + std::to_string(i), column.list, {0, 0}, {10, 10}));
+        return column;
+    };
+    Column a = makeColumn(MakeCanvas("A"), 40);
+    Column b = makeColumn(MakeCanvas("B", 1), 3);
+    Runtime::Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(a.list->rect().height, 400);
+    EXPECT_FLOAT_EQ(b.list->rect().height, 30);
+
+    for (RectTransform* row : a.rows) row->SetSizeDelta({10, 5});
+    b.rows[0]->SetSizeDelta({10, 20});
+    // Both canvases are due now: these come after.
+    b.rows[2]->SetSizeDelta({10, 40});
+    a.rows[39]->SetSizeDelta({10, 15});
+    Runtime::Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(a.list->rect().height, 39 * 5 + 15);
+    EXPECT_FLOAT_EQ(Corner(*a.rows[39]).y, 39 * 5);
+    EXPECT_FLOAT_EQ(b.list->rect().height, 20 + 10 + 40);
+    EXPECT_FLOAT_EQ(Corner(*b.rows[2]).y, 30);
+
+    // A single change afterwards is laid out by itself.
+    b.rows[1]->SetSizeDelta({10, 1});
+    Runtime::Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(b.list->rect().height, 20 + 1 + 40);
+    EXPECT_FLOAT_EQ(Corner(*b.rows[2]).y, 21);
 }
 
 }  // namespace
