@@ -124,12 +124,13 @@ RectTransform* Canvas::rectTransform() const {
     return engine::detail::ComponentCast<RectTransform>(transform());
 }
 
-float Canvas::scaleFactor() const {
-    const Canvas* root = rootCanvas();
-    if (root != this) return root->scaleFactor();
-    const float refW = referenceResolution.x > 0 ? referenceResolution.x : 360.0f;
-    const float refH = referenceResolution.y > 0 ? referenceResolution.y : 640.0f;
-    const float match = Mathf::Clamp01(matchWidthOrHeight);
+namespace {
+
+// The scale factor of a root canvas (what scaleFactor gives for every canvas of its tree).
+float RootScale(const Canvas& root) {
+    const float refW = root.referenceResolution.x > 0 ? root.referenceResolution.x : 360.0f;
+    const float refH = root.referenceResolution.y > 0 ? root.referenceResolution.y : 640.0f;
+    const float match = Mathf::Clamp01(root.matchWidthOrHeight);
     // Asked by every canvas every frame with the same screen and settings: the last answer is kept.
     struct Last {
         int width = -1, height = -1;
@@ -147,10 +148,16 @@ float Canvas::scaleFactor() const {
     return last.scale;
 }
 
+}  // namespace
+
+float Canvas::scaleFactor() const {
+    return RootScale(*rootCanvas());
+}
+
 void Canvas::Refresh() {
     RectTransform* rt = rectTransform();
     if (rt == nullptr || !isRootCanvas()) return;
-    const float scale = scaleFactor();
+    const float scale = RootScale(*this);
     rt->SetAnchorMin({0.5f, 0.5f});
     rt->SetAnchorMax({0.5f, 0.5f});
     rt->SetSizeDelta(
@@ -159,7 +166,7 @@ void Canvas::Refresh() {
 
 Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
     const Canvas* root = rootCanvas();
-    const float scale = root->scaleFactor();
+    const float scale = RootScale(*root);
     Vector2 local{(screen.x - static_cast<float>(Screen::width()) * 0.5f) / scale,
                   (screen.y - static_cast<float>(Screen::height()) * 0.5f) / scale};
     if (RectTransform* rt = root->rectTransform()) {
@@ -172,7 +179,7 @@ Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
 
 Vector2 Canvas::CanvasToScreen(Vector2 local) const {
     const Canvas* root = rootCanvas();
-    const float scale = root->scaleFactor();
+    const float scale = RootScale(*root);
     if (RectTransform* rt = root->rectTransform()) local = local - rt->rect().center();
     return {local.x * scale + static_cast<float>(Screen::width()) * 0.5f,
             local.y * scale + static_cast<float>(Screen::height()) * 0.5f};
@@ -261,7 +268,24 @@ bool ReachedFrom(const Canvas& canvas, RectTransform& rect) {
 
 }  // namespace
 
+namespace {
+// Past the changed-subtree limit a mark only makes its tree's root canvas due for a whole rebuild, and a
+// canvas already due stays due however often it is marked. Once every enabled canvas is due, a mark changes
+// nothing (a canvas that is not enabled now is laid out whole when it is enabled again, as that changes the
+// tree): a tree being built there skips looking up its canvas for each of its rects.
+bool EveryCanvasDue(const std::vector<Canvas*>& live, bool tooManyChanged, bool (*due)(const Canvas&)) {
+    if (!tooManyChanged) return false;
+    for (const Canvas* c : live) {
+        if (!due(*c)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void Canvas::MarkLayoutChanged(const Transform& rect) {
+    if (EveryCanvasDue(Canvases().live, Canvases().tooManyChanged,
+                       [](const Canvas& c) { return c.laidOutChanges_ != c.layoutChanges_; }))
+        return;
     Canvas* nearest = NearestOf(rect);
     if (nearest == nullptr) {
         // A rect on no canvas is laid out by nobody, unless a canvas hangs below it.

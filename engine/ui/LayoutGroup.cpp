@@ -18,9 +18,8 @@ const LayoutElement* ElementOf(const RectTransform& child) {
     return e && e->enabled() ? e : nullptr;
 }
 
-// A child with a layout group and a size fitter asks for what its content asks.
-Vector2 NaturalPreferred(const RectTransform& child) {
-    const Rect r = child.rect();
+// A child with a layout group and a size fitter asks for what its content asks (r is the child's rect).
+Vector2 NaturalPreferred(const RectTransform& child, const Rect& r) {
     if (const LayoutGroup* g = child.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled())
         return g->PreferredSize();
     return {r.width, r.height};
@@ -73,7 +72,7 @@ void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths,
     heights.reserve(heights.size() + children.size());
     for (RectTransform* child : children) {
         const Rect r = child->rect();
-        const Vector2 natural = NaturalPreferred(*child);
+        const Vector2 natural = NaturalPreferred(*child, r);
         AxisRequest w{r.width, natural.x, 0};
         AxisRequest h{r.height, natural.y, 0};
         if (const LayoutElement* e = ElementOf(*child)) {
@@ -155,30 +154,45 @@ void ContentSizeFitter::SetLayout() {
 
 namespace {
 
-void SizePass(RectTransform& rect) {
-    for (int i = 0; i < rect.childCount(); ++i) {
-        auto* child = engine::detail::ComponentCast<RectTransform>(rect.GetChild(i));
-        if (child && child->gameObject()->activeSelf()) SizePass(*child);
-    }
-    if (LayoutGroup* g = rect.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
-    if (ContentSizeFitter* f = rect.gameObject()->GetComponent<ContentSizeFitter>(); f && f->enabled())
-        f->SetLayout();
-}
+// One rect of the subtree that controls a layout, with what it holds (enabled, looked up once per rebuild).
+struct Controller {
+    LayoutGroup* group;
+    ContentSizeFitter* fitter;
+};
 
-void PlacePass(RectTransform& rect) {
-    if (LayoutGroup* g = rect.gameObject()->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
-    for (int i = 0; i < rect.childCount(); ++i) {
-        auto* child = engine::detail::ComponentCast<RectTransform>(rect.GetChild(i));
-        if (child && child->gameObject()->activeSelf()) PlacePass(*child);
+// Gathers the subtree's active controllers once, in both orders the two passes need: innermost first (each
+// after its children) for sizing, and outermost first (each before its children) for placing. Nothing a
+// layout does switches an object on or off or adds a component, so the lists hold for both passes.
+struct Passes {
+    std::vector<Controller> sizing;
+    std::vector<LayoutGroup*> placing;
+
+    void Gather(RectTransform& rect) {
+        GameObject* go = rect.gameObject();
+        LayoutGroup* g = go->GetComponent<LayoutGroup>();
+        if (g != nullptr && !g->enabled()) g = nullptr;
+        ContentSizeFitter* f = go->GetComponent<ContentSizeFitter>();
+        if (f != nullptr && !f->enabled()) f = nullptr;
+        if (g != nullptr) placing.push_back(g);
+        for (int i = 0; i < rect.childCount(); ++i) {
+            auto* child = engine::detail::ComponentCast<RectTransform>(rect.GetChild(i));
+            if (child && child->gameObject()->activeSelf()) Gather(*child);
+        }
+        if (g != nullptr || f != nullptr) sizing.push_back({g, f});
     }
-}
+};
 
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (rect == nullptr) return;
-    SizePass(*rect);
-    PlacePass(*rect);
+    Passes passes;
+    passes.Gather(*rect);
+    for (const Controller& c : passes.sizing) {
+        if (c.group != nullptr) c.group->SetLayout();
+        if (c.fitter != nullptr) c.fitter->SetLayout();
+    }
+    for (LayoutGroup* g : passes.placing) g->SetLayout();
 }
 
 }  // namespace engine::ui

@@ -7,7 +7,20 @@ namespace engine::ui {
 
 namespace {
 uint64_t geometryVersion = 1;
+
+// The point the anchored position is measured from, in the parent's space. Read for every rect on every walk
+// that places one on the screen, so it stays in this file where the calls to it can be folded in.
+Vector2 AnchorPoint(Vector2 min, Vector2 max, Vector2 pivot, const Rect& pr) {
+    return {pr.x + pr.width * (min.x + (max.x - min.x) * pivot.x),
+            pr.y + pr.height * (min.y + (max.y - min.y) * pivot.y)};
 }
+
+Rect ParentRectOf(const Transform* parent) {
+    if (const auto* p = engine::detail::ComponentCast<RectTransform>(const_cast<Transform*>(parent)))
+        return p->rect();
+    return Rect{};
+}
+}  // namespace
 
 uint64_t RectTransform::GeometryVersion() {
     return geometryVersion;
@@ -24,8 +37,7 @@ void RectTransform::Changed() const {
 }
 
 Rect RectTransform::parentRect() const {
-    if (const auto* p = engine::detail::ComponentCast<RectTransform>(parent())) return p->rect();
-    return Rect{};
+    return ParentRectOf(parent());
 }
 
 Rect RectTransform::rect() const {
@@ -33,7 +45,7 @@ Rect RectTransform::rect() const {
     // anywhere changed and the tree kept its shape.
     const uint64_t hierarchy = ObjectStore::HierarchyVersion();
     if (cachedGeometry_ == geometryVersion && cachedHierarchy_ == hierarchy) return cachedRect_;
-    cachedRect_ = RectIn(parentRect());
+    cachedRect_ = RectIn(ParentRectOf(parent()));
     cachedGeometry_ = geometryVersion;
     cachedHierarchy_ = hierarchy;
     return cachedRect_;
@@ -46,21 +58,21 @@ Rect RectTransform::RectIn(const Rect& pr) const {
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& pr) const {
-    return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
-            pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+    return AnchorPoint(anchorMin_, anchorMax_, pivot_, pr);
 }
 
 Vector3 RectTransform::localPosition() const {
-    return LocalPositionIn(parentRect());
+    const Vector2 ref = AnchorPoint(anchorMin_, anchorMax_, pivot_, ParentRectOf(parent()));
+    return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
 }
 
 Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
-    const Vector2 ref = AnchorReference(parentRect);
+    const Vector2 ref = AnchorPoint(anchorMin_, anchorMax_, pivot_, parentRect);
     return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
 }
 
 void RectTransform::SetLocalPosition(Vector3 value) {
-    const Vector2 ref = AnchorReference(parentRect());
+    const Vector2 ref = AnchorPoint(anchorMin_, anchorMax_, pivot_, ParentRectOf(parent()));
     anchoredPosition_ = {value.x - ref.x, value.y - ref.y};
     z_ = value.z;
 }

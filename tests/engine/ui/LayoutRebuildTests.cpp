@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/LayoutGroup.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+using namespace uitest;
+
+namespace {
+
+// Upper-left corner of a rect in its parent's rect, from the parent's upper-left corner, y down.
+Vector2 Corner(const RectTransform& child) {
+    const auto* parent = dynamic_cast<const RectTransform*>(child.parent());
+    const Rect pr = parent->rect();
+    const Vector3 p = child.localPosition();
+    const Rect r = child.rect();
+    return {p.x + r.xMin() - pr.xMin(), pr.yMax() - (p.y + r.yMax())};
+}
+
+template <typename Group>
+Group* AddGroup(RectTransform* rect, bool fitWidth, bool fitHeight) {
+    auto* group = rect->gameObject()->AddComponent<Group>();
+    group->childForceExpandWidth = group->childForceExpandHeight = false;
+    auto* fitter = rect->gameObject()->AddComponent<ContentSizeFitter>();
+    if (fitWidth) fitter->horizontalFit = FitMode::PreferredSize;
+    if (fitHeight) fitter->verticalFit = FitMode::PreferredSize;
+    return group;
+}
+
+// A list of rows that fit their content, a row hidden, a group behind a rect that lays out nothing and a
+// row whose group is switched off: sizes are known from the inside out before the outer list places them.
+struct NestedList {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* list = MakeRect("List", canvas->transform(), {0, 0}, {200, 10});
+    RectTransform* row = MakeRect("Row", list, {0, 0}, {1, 1});
+    RectTransform* first = MakeRect("First", row, {0, 0}, {30, 20});
+    RectTransform* second = MakeRect("Second", row, {0, 0}, {50, 10});
+    RectTransform* hidden = MakeRect("Hidden", list, {0, 0}, {1, 1});
+    RectTransform* hiddenCell = MakeRect("HiddenCell", hidden, {0, 0}, {300, 300});
+    RectTransform* wrapper = MakeRect("Wrapper", list, {0, 0}, {100, 60});
+    RectTransform* inner = MakeRect("Inner", wrapper, {0, 0}, {10, 1});
+    RectTransform* top = MakeRect("Top", inner, {0, 0}, {10, 15});
+    RectTransform* bottom = MakeRect("Bottom", inner, {0, 0}, {10, 25});
+    RectTransform* still = MakeRect("Still", list, {0, 0}, {40, 5});
+    RectTransform* stillCell = MakeRect("StillCell", still, {3, 3}, {90, 90});
+
+    NestedList() {
+        AddGroup<VerticalLayoutGroup>(list, false, true);
+        AddGroup<HorizontalLayoutGroup>(row, true, true);
+        AddGroup<HorizontalLayoutGroup>(hidden, true, true);
+        hidden->gameObject()->SetActive(false);
+        AddGroup<VerticalLayoutGroup>(inner, false, true);
+        auto* off = still->gameObject()->AddComponent<HorizontalLayoutGroup>();
+        off->SetEnabled(false);
+        // A group lays out when it is switched on: these start where a switched-off or hidden one leaves
+        // them.
+        stillCell->SetAnchoredPosition({3, 3});
+        hiddenCell->SetAnchoredPosition({0, 0});
+    }
+
+    void ExpectPlaced(float secondWidth) const {
+        EXPECT_FLOAT_EQ(row->rect().width, 30 + secondWidth);
+        EXPECT_FLOAT_EQ(row->rect().height, 20);
+        EXPECT_FLOAT_EQ(Corner(*second).x, 30);
+        EXPECT_FLOAT_EQ(inner->rect().height, 40);
+        EXPECT_FLOAT_EQ(Corner(*bottom).y, 15);
+        EXPECT_FLOAT_EQ(Corner(*top).y, 0);
+        EXPECT_FLOAT_EQ(list->rect().height, 20 + 60 + 5) << "the hidden row takes no room";
+        EXPECT_FLOAT_EQ(Corner(*wrapper).y, 20);
+        EXPECT_FLOAT_EQ(Corner(*still).y, 80);
+        EXPECT_FLOAT_EQ(stillCell->anchoredPosition().x, 3) << "a switched-off group places nothing";
+        EXPECT_FLOAT_EQ(hiddenCell->anchoredPosition().x, 0) << "a hidden branch is not laid out";
+    }
+};
+
+TEST(LayoutRebuild, NestedGroupsAreSizedFromTheInsideOutThenPlaced) {
+    NestedList scene;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(scene.list);
+    scene.ExpectPlaced(50);
+
+    // A second rebuild with nothing changed places everything where it is.
+    LayoutRebuilder::ForceRebuildLayoutImmediate(scene.list);
+    scene.ExpectPlaced(50);
+
+    // A cell growing deep inside moves the rows around it by the next frame.
+    scene.second->SetSizeDelta({70, 10});
+    Runtime::Step(1.0 / 60);
+    scene.ExpectPlaced(70);
+
+    // A rebuild of an inner branch alone sizes that branch.
+    scene.top->SetSizeDelta({10, 35});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(scene.inner);
+    EXPECT_FLOAT_EQ(scene.inner->rect().height, 60);
+    EXPECT_FLOAT_EQ(Corner(*scene.bottom).y, 35);
+
+    // Showing the hidden row lays it out with the rest.
+    scene.top->SetSizeDelta({10, 15});
+    scene.hidden->gameObject()->SetActive(true);
+    Runtime::Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(scene.hidden->rect().width, 300);
+    EXPECT_FLOAT_EQ(Corner(*scene.wrapper).y, 20 + 300);
+    EXPECT_FLOAT_EQ(scene.list->rect().height, 20 + 300 + 60 + 5);
+}
+
+// Many rects changed at once on two canvases (as when a screen is built): every canvas is due for a whole
+// rebuild, and what changes after that is laid out with the rest at the next frame.
+TEST(LayoutRebuild, ManyChangesOnEveryCanvasAreLaidOutAtTheNextFrame) {
+    struct Column {
+        RectTransform* list;
+        std::vector<RectTransform*> rows;
+    };
+    auto makeColumn = [](Canvas* canvas, int rows) {
+        Column column{MakeRect("List", canvas->transform(), {0, 0}, {100, 10}), {}};
+        AddGroup<VerticalLayoutGroup>(column.list, false, true);
+        for (int i = 0; i < rows; ++i)
+            column.rows.push_back(MakeRect("Row" + std::to_string(i), column.list, {0, 0}, {10, 10}));
+        return column;
+    };
+    Column a = makeColumn(MakeCanvas("A"), 40);
+    Column b = makeColumn(MakeCanvas("B", 1), 3);
+    Runtime::Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(a.list->rect().height, 400);
+    EXPECT_FLOAT_EQ(b.list->rect().height, 30);
+
+    for (RectTransform* row : a.rows) row->SetSizeDelta({10, 5});
+    b.rows[0]->SetSizeDelta({10, 20});
+    // Both canvases are due now: these come after.
+    b.rows[2]->SetSizeDelta({10, 40});
+    a.rows[39]->SetSizeDelta({10, 15});
+    Runtime::Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(a.list->rect().height, 39 * 5 + 15);
+    EXPECT_FLOAT_EQ(Corner(*a.rows[39]).y, 39 * 5);
+    EXPECT_FLOAT_EQ(b.list->rect().height, 20 + 10 + 40);
+    EXPECT_FLOAT_EQ(Corner(*b.rows[2]).y, 30);
+
+    // A single change afterwards is laid out by itself.
+    b.rows[1]->SetSizeDelta({10, 1});
+    Runtime::Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(b.list->rect().height, 20 + 1 + 40);
+    EXPECT_FLOAT_EQ(Corner(*b.rows[2]).y, 21);
+}
+
+}  // namespace
