@@ -61,8 +61,14 @@ std::string ChildNames(const GameObject& go) {
 engine::Component* ClickHandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
         // Most objects on the way take no tap: their components are not listed.
-        if (!go->activeInHierarchy() || go->GetComponent<engine::ui::IPointerClickHandler>() == nullptr)
-            continue;
+        if (!go->activeInHierarchy()) continue;
+        const auto* first = go->GetComponent<engine::ui::IPointerClickHandler>();
+        if (first == nullptr) continue;
+        // Mostly the first handler is the object's widget, switched on: then it is the one, unlisted.
+        if (auto* s = go->GetComponent<engine::ui::Selectable>();
+            s != nullptr && engine::detail::ComponentCast<engine::ui::IPointerClickHandler>(s) == first &&
+            s->isActiveAndEnabled())
+            return s;
         for (engine::Component* c : go->GetAllComponents()) {
             if (engine::detail::ComponentCast<engine::ui::IPointerClickHandler>(c) != nullptr &&
                 c->isActiveAndEnabled())

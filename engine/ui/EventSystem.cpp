@@ -258,7 +258,8 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
 template <typename I>
 Component* HandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
-        if (!go->activeInHierarchy()) continue;
+        // Most objects on the way handle nothing: their components are not listed.
+        if (!go->activeInHierarchy() || go->GetComponent<I>() == nullptr) continue;
         for (Component* c : go->GetAllComponents()) {
             if (engine::detail::ComponentCast<I>(c) != nullptr && c->isActiveAndEnabled()) return c;
         }
