@@ -61,8 +61,14 @@ std::string ChildNames(const GameObject& go) {
 engine::Component* ClickHandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
         // Most objects on the way take no tap: their components are not listed.
-        if (!go->activeInHierarchy() || go->GetComponent<engine::ui::IPointerClickHandler>() == nullptr)
-            continue;
+        if (!go->activeInHierarchy()) continue;
+        const auto* first = go->GetComponent<engine::ui::IPointerClickHandler>();
+        if (first == nullptr) continue;
+        // Mostly the first handler is the object's widget, switched on: then it is the one, unlisted.
+        if (auto* s = go->GetComponent<engine::ui::Selectable>();
+            s != nullptr && engine::detail::ComponentCast<engine::ui::IPointerClickHandler>(s) == first &&
+            s->isActiveAndEnabled())
+            return s;
         for (engine::Component* c : go->GetAllComponents()) {
             if (engine::detail::ComponentCast<engine::ui::IPointerClickHandler>(c) != nullptr &&
                 c->isActiveAndEnabled())
@@ -425,6 +431,7 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     // What PressablePaths asks of each widget through its path, asked of the objects.
     std::vector<Reachable> aimed;
     std::vector<engine::Component*> handlers;
+    std::vector<engine::ui::KnownScreenRect> rects;  // the hit test's own look at each, worked out once
     const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     const bool taps = engine::ui::EventSystem::current() != nullptr;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && taps; ++canvas) {
@@ -443,16 +450,18 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
             if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
                 s && s != c.selectable && !s->IsInteractable())
                 continue;
-            const engine::Vector2 centre = engine::ui::EventSystem::ScreenRect(*c.rect).center();
+            const engine::Rect onScreen = engine::ui::EventSystem::ScreenRect(*c.rect);
+            const engine::Vector2 centre = onScreen.center();
             if (!OnScreen(centre)) continue;
             aimed.push_back({c.named, centre, c.namedFoundByItsPath});
             handlers.push_back(handler);
+            rects.push_back({c.rect, onScreen});
         }
     }
     std::vector<engine::Vector2> centres;
     centres.reserve(aimed.size());
     for (const Reachable& r : aimed) centres.push_back(r.centre);
-    const std::vector<engine::ui::Graphic*> hits = engine::ui::RaycastEach(centres);
+    const std::vector<engine::ui::Graphic*> hits = engine::ui::RaycastEach(centres, rects);
     std::vector<Reachable> reachable;
     for (std::size_t k = 0; k < aimed.size(); ++k) {
         // Mostly the widget's own picture is hit, and then its own handler takes the tap.

@@ -20,6 +20,7 @@
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -82,6 +83,21 @@ void BM_MonkeyListing(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(widgets.Now());
 }
 BENCHMARK(BM_MonkeyListing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The listing after the tree changed, as it mostly is in play (a popup opened, a label switched on): every
+// list is made again.
+void BM_MonkeyListingAfterAChange(benchmark::State& state) {
+    EnsureMainScreen();
+    app::PressableWidgets widgets([](const engine::GameObject&) { return false; });
+    for (auto _ : state) {
+        engine::ObjectStore::TouchHierarchy();
+        benchmark::DoNotOptimize(widgets.Now());
+    }
+}
+BENCHMARK(BM_MonkeyListingAfterAChange)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The tick pays income, which changes the soft balance, which refreshes every label and the level bar.
 void BM_TickWithDisplay(benchmark::State& state) {

@@ -25,21 +25,33 @@ EventSystem*& Current() {
 
 // Inside for many points of one rect: whether it covers any pixel is worked out once (only when a point
 // falls in), not once a point. Its rect comes from the walk, which works each rect out from its parent's.
+// The screen rect taken from those known when it is one of them.
 class InsideMany {
   public:
-    InsideMany(const RectTransform& rt, const Rect& rect) : rt_(rt), rect_(rect) {}
+    InsideMany(const RectTransform& rt, const Rect& rect, const std::vector<KnownScreenRect>* known = nullptr)
+        : rt_(rt), rect_(rect), known_(known) {}
     bool operator()(Vector3 local) {
         if (!rect_.Contains({local.x, local.y})) return false;
         if (covers_ < 0) {
-            const Rect onScreen = EventSystem::ScreenRect(rt_);
+            const Rect onScreen = OnScreen();
             covers_ = onScreen.width > 0.0f && onScreen.height > 0.0f ? 1 : 0;
         }
         return covers_ == 1;
     }
 
   private:
+    Rect OnScreen() const {
+        if (known_ != nullptr) {
+            for (const KnownScreenRect& k : *known_) {
+                if (k.rect == &rt_) return k.onScreen;
+            }
+        }
+        return EventSystem::ScreenRect(rt_);
+    }
+
     const RectTransform& rt_;
     Rect rect_;
+    const std::vector<KnownScreenRect>* known_;
     int covers_ = -1;
 };
 
@@ -136,7 +148,9 @@ bool WalkFrontToBack(const GameObject& go, Vector3 inParent, const Rect& parentR
     for (int i = go.childCount() - 1; i >= 0; --i) {
         if (!WalkFrontToBack(*go.GetChild(i), local, own, visit)) return false;
     }
-    if (rt == nullptr || !own.Contains({local.x, local.y})) return true;
+    // Most objects draw nothing: their components are not listed.
+    if (rt == nullptr || !own.Contains({local.x, local.y}) || go.GetComponent<Graphic>() == nullptr)
+        return true;
     const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
@@ -175,6 +189,7 @@ struct EachWalk {
     std::vector<Graphic*>& hits;
     std::size_t answered = 0;
     std::deque<std::vector<Probe>>& scratch;  // a deque: a deeper list added leaves the others in place
+    const std::vector<KnownScreenRect>& known;
 };
 
 std::deque<std::vector<Probe>>& ProbeScratch() {
@@ -214,10 +229,12 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     }
     // A graphic's rect is its object's: where no point falls in it, the graphics are not looked at.
     const auto inOwn = [&own](const Probe& p) { return own.Contains({p.local.x, p.local.y}); };
-    if (rt != nullptr && std::any_of(here.begin(), here.end(), inOwn)) {
+    // Most objects draw nothing: their components are not listed.
+    if (rt != nullptr && go.GetComponent<Graphic>() != nullptr &&
+        std::any_of(here.begin(), here.end(), inOwn)) {
         const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
         int blocks = -1;  // whether the object's groups let taps through, once asked
-        InsideMany inside(*rt, own);
+        InsideMany inside(*rt, own, &walk.known);
         for (auto it = graphics.rbegin(); it != graphics.rend() && !here.empty(); ++it) {
             Graphic* g = *it;
             if (!g->enabled() || !g->raycastTarget) continue;
@@ -241,7 +258,8 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
 template <typename I>
 Component* HandlerFor(GameObject* object) {
     for (GameObject* go = object; go != nullptr; go = go->parent()) {
-        if (!go->activeInHierarchy()) continue;
+        // Most objects on the way handle nothing: their components are not listed.
+        if (!go->activeInHierarchy() || go->GetComponent<I>() == nullptr) continue;
         for (Component* c : go->GetAllComponents()) {
             if (engine::detail::ComponentCast<I>(c) != nullptr && c->isActiveAndEnabled()) return c;
         }
@@ -302,7 +320,8 @@ Graphic* EventSystem::Raycast(Vector2 screen) {
     return hit;
 }
 
-std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points) {
+std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points,
+                                  const std::vector<KnownScreenRect>& known) {
     std::vector<Graphic*> hits(points.size(), nullptr);
     std::vector<Probe> probes;
     std::vector<Vector3> onCanvas;
@@ -322,7 +341,7 @@ std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points) {
             InverseTransformPoints(*above, onCanvas.data(), onCanvas.size());
         for (std::size_t k = 0; k < probes.size(); ++k) probes[k].local = onCanvas[k];
         const RectTransform* rt = canvas->rectTransform();
-        EachWalk walk{hits, 0, ProbeScratch()};
+        EachWalk walk{hits, 0, ProbeScratch(), known};
         WalkFrontToBackEach(*canvas->gameObject(), probes, rt != nullptr ? rt->parentRect() : Rect{}, walk,
                             0);
     }

@@ -254,3 +254,54 @@ TEST(UiProbeAboveCanvas, AFadeAboveTheCanvasHidesItsWidgets) {
 }
 
 }  // namespace
+
+namespace {
+
+// The aim and the listing pick the handler a tap reaches: the first one switched on, on the object or
+// above it, whatever component it is.
+TEST(UiProbeHandlers, AnAimGoesToTheFirstHandlerSwitchedOn) {
+    GameObject* canvas = GameObject::Create<engine::ui::RectTransform>("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    int buttonClicks = 0;
+    int triggerClicks = 0;
+    // A widget switched off, with a trigger after it that still takes the tap.
+    GameObject* both = Box("Both", canvas->transform(), {0.1f, 0.1f}, {0.3f, 0.3f});
+    engine::ui::Button* off = ButtonOn(both, &buttonClicks);
+    off->SetEnabled(false);
+    both->AddComponent<engine::ui::EventTrigger>()->AddListener(
+        engine::ui::EventTriggerType::PointerClick,
+        [&triggerClicks](engine::ui::PointerEventData&) { ++triggerClicks; });
+    // A picture on a button: its taps reach the button above it.
+    GameObject* go = Box("Go", canvas->transform(), {0.6f, 0.6f}, {0.9f, 0.9f});
+    ButtonOn(go, &buttonClicks);
+    Box("Picture", go->transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
+    engine::Runtime::Step(1.0 / 60.0);
+
+    const app::PressAim both_aim = app::AimAt("Canvas/Both");
+    ASSERT_TRUE(both_aim.point.has_value()) << both_aim.why;
+    engine::ui::EventSystem::current()->Tap(*both_aim.point);
+    EXPECT_EQ(triggerClicks, 1);
+    const app::PressAim go_aim = app::AimAt("Canvas/Go");
+    ASSERT_TRUE(go_aim.point.has_value()) << go_aim.why;
+    engine::ui::EventSystem::current()->Tap(*go_aim.point);
+    EXPECT_EQ(buttonClicks, 1);
+
+    // The listing offers only widgets switched on, through the picture that covers the button.
+    app::PressableWidgets widgets([](const GameObject&) { return false; });
+    std::vector<std::string> listed;
+    for (const app::PressableWidgets::Reachable& r : widgets.Now()) listed.push_back(app::PathOf(*r.object));
+    EXPECT_EQ(listed, std::vector<std::string>{"Canvas/Go"});
+    EXPECT_EQ(app::PressablePaths(), listed);
+    // Switched on again, the widget is the first handler and takes the tap itself.
+    off->SetEnabled(true);
+    engine::ui::EventSystem::current()->Tap(*both_aim.point);
+    EXPECT_EQ(buttonClicks, 2);
+    EXPECT_EQ(triggerClicks, 1);
+    listed.clear();
+    for (const app::PressableWidgets::Reachable& r : widgets.Now()) listed.push_back(app::PathOf(*r.object));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Canvas/Both", "Canvas/Go"}));
+    engine::Destroy(canvas);
+    engine::Runtime::Step(1.0 / 60.0);
+}
+
+}  // namespace

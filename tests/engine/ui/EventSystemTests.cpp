@@ -333,7 +333,8 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     turned->SetLocalEulerAngles({0, 0, 30});
     MakeImage("Hidden", front->transform(), {0, 0}, {400, 400})->gameObject()->SetActive(false);
     // Shrunk away: every point lands on its centre in its own space, yet it covers no pixel.
-    MakeImage("Shrunk", front->transform(), {-100, 150}, {80, 80})->SetLocalScale({0, 0, 1});
+    RectTransform* shrunk = MakeImage("Shrunk", front->transform(), {-100, 150}, {80, 80});
+    shrunk->SetLocalScale({0, 0, 1});
 
     std::vector<Vector2> points;
     for (float x = -20; x <= 740; x += 23) {
@@ -350,5 +351,10 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     EXPECT_LT(hitCount, static_cast<int>(points.size()));
     EXPECT_EQ(RaycastEach(points), hits)
         << "a second walk, on the lists kept from the first, answers the same";
+    // The screen rects a caller worked out already, the shrunk one among them, give the same answers.
+    std::vector<KnownScreenRect> known;
+    for (RectTransform* rt : {panel, glass, turned, shrunk})
+        known.push_back({rt, EventSystem::ScreenRect(*rt)});
+    EXPECT_EQ(RaycastEach(points, known), hits);
     EXPECT_TRUE(RaycastEach({}).empty());
 }
