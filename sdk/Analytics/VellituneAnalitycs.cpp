@@ -231,6 +231,7 @@ void VellituneAnalitycs::Init(bool allowPersonalized, bool /*isNewUser*/) {
             userProperties.push_back(std::move(tuple));
         }
         userPropertiesDirty_ = true;
+        savedPropertiesDirty_ = true;
     }
     const auto queue = nlohmann::json::parse(
         engine::Preferences::GetString(Key(VellituneAnalitycs::_amEvents)), nullptr, false);
@@ -300,6 +301,7 @@ void VellituneAnalitycs::SetUserProperty(const std::string& title, const nlohman
         userProperties.emplace_back(title, value);
     }
     userPropertiesDirty_ = true;
+    savedPropertiesDirty_ = true;
     queueDirty_ = true;
 }
 
@@ -550,17 +552,21 @@ void VellituneAnalitycs::SaveQueue() {
         first = false;
     }
     queue += "]}";
-    nlohmann::ordered_json tuples = nlohmann::ordered_json::array();
-    for (const Tuple& t : userProperties) {
-        tuples.push_back({{"key", t.key},
-                          {"stringValue", t.stringValue},
-                          {"longValue", t.longValue},
-                          {"doubleValue", t.doubleValue},
-                          {"boolValue", t.boolValue},
-                          {"type", t.type}});
+    // The properties change seldom; their text is written again only when one did.
+    if (savedPropertiesDirty_) {
+        nlohmann::ordered_json tuples = nlohmann::ordered_json::array();
+        for (const Tuple& t : userProperties) {
+            tuples.push_back({{"key", t.key},
+                              {"stringValue", t.stringValue},
+                              {"longValue", t.longValue},
+                              {"doubleValue", t.doubleValue},
+                              {"boolValue", t.boolValue},
+                              {"type", t.type}});
+        }
+        savedPropertiesText_ = nlohmann::ordered_json{{"UserProperties", std::move(tuples)}}.dump();
+        savedPropertiesDirty_ = false;
     }
-    engine::Preferences::SetString(Key(VellituneAnalitycs::_amUserProperties),
-                                   nlohmann::ordered_json{{"UserProperties", std::move(tuples)}}.dump());
+    engine::Preferences::SetString(Key(VellituneAnalitycs::_amUserProperties), savedPropertiesText_);
     engine::Preferences::SetString(Key(VellituneAnalitycs::_amEvents), queue);
     queueDirty_ = false;
 }

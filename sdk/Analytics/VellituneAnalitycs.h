@@ -126,6 +126,9 @@ class VellituneAnalitycs : public AbstractAnalyticsWithImpressionLevel {
     std::vector<Tuple> userProperties;
     std::string userPropertiesText_ = "{}";
     bool userPropertiesDirty_ = false;
+    // The properties as the save holds them, made again only after a change.
+    std::string savedPropertiesText_;
+    bool savedPropertiesDirty_ = true;
     bool collectPersonalData = false;
     bool idsCached_ = false;
     bool attStatus = false;
