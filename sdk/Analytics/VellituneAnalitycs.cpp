@@ -296,7 +296,13 @@ void VellituneAnalitycs::SetUserProperty(const std::string& title, const nlohman
     auto it = std::find_if(userProperties.begin(), userProperties.end(),
                            [&title](const Tuple& t) { return t.key == title; });
     if (it != userProperties.end()) {
-        it->SetValue(value);
+        // The same value again changes nothing to save: most properties are set again and again.
+        Tuple next = *it;
+        next.SetValue(value);
+        if (next.type == it->type && next.longValue == it->longValue && next.doubleValue == it->doubleValue &&
+            next.boolValue == it->boolValue && next.stringValue == it->stringValue)
+            return;
+        *it = std::move(next);
     } else {
         userProperties.emplace_back(title, value);
     }

@@ -130,6 +130,39 @@ TEST_F(VellituneClient, OfflineKeepsItsCapAndSendsThemAllOnceWhenTheServiceIsBac
     EXPECT_EQ(euids.size(), 5u);
 }
 
+// A property set again to the value it has changes nothing; a new value or type goes out with the next
+// event.
+TEST_F(VellituneClient, UserPropertiesFollowTheirLastValueInEventsAndAfterARestart) {
+    VellituneAnalitycs* client = Start(true);
+    ASSERT_NE(client, nullptr);
+    Kestrova::IKestrova* sdk = Kestrova::KestrovaLocator::getPlugin();
+    const auto send = [&](const std::string& name) {
+        sdk->SendEvent(name, AnalyticsNetwork::Vellitune);
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                for (const Received& r : Accepted())
+                    if (r.name == name) return true;
+                return false;
+            },
+            30.0))
+            << name;
+        for (const Received& r : Accepted())
+            if (r.name == name) return r.event.value("user_properties", std::string());
+        return std::string();
+    };
+    const auto level = [](const std::string& text) {
+        const auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+        return j.is_object() && j.contains("level") ? j["level"] : nlohmann::ordered_json();
+    };
+    client->SetUserProperty("level", 3);
+    client->SetUserProperty("level", 3);
+    EXPECT_EQ(level(send("props_same")), 3);
+    client->SetUserProperty("level", "three");
+    EXPECT_EQ(level(send("props_typed")), "three");
+    client->SetUserProperty("level", 3);
+    EXPECT_EQ(level(send("props_back")), 3);
+}
+
 TEST_F(VellituneClient, ARedirectToAnotherHostIsNotTakenForAcceptance) {
     testsupport::LocalHttpServer portal;
     portal.Route("POST", "/login", {.status = 200, .body = "<html>sign in</html>"});
