@@ -3,7 +3,6 @@
 #include <array>
 
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,7 +11,6 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
-#include "engine/ObjectStore.h"
 #include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/ColorSetup.h"
@@ -33,30 +31,14 @@ engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
 }
 
 // The surfaces of both streamer sets, shown or not, so a hidden figure is right when it is shown.
-// Kept while the tree is as it was when they were found: painting again walks no figure.
 template <typename T>
 std::vector<T*> SurfacesOfBothSets() {
-    if (SexController::instance == nullptr) return engine::GameObject::FindObjectsOfType<T>();
-    struct Found {
-        bool valid = false;
-        uint64_t version = 0;
-        std::array<StreamerRig*, 2> rigs{};
-        std::vector<T*> surfaces;
-    };
-    static Found found;
-    const std::array<StreamerRig*, 2> rigs{SexController::instance->male.get(),
-                                           SexController::instance->female.get()};
-    const uint64_t version = engine::ObjectStore::HierarchyVersion();
-    if (found.valid && found.version == version && found.rigs == rigs) return found.surfaces;
     std::vector<T*> out;
-    for (StreamerRig* rig : rigs) {
+    if (SexController::instance == nullptr) return engine::GameObject::FindObjectsOfType<T>();
+    for (StreamerRig* rig : {SexController::instance->male.get(), SexController::instance->female.get()}) {
         if (rig == nullptr) continue;
         for (T* t : rig->gameObject()->GetComponentsInChildren<T>(true)) out.push_back(t);
     }
-    found.valid = true;
-    found.version = version;
-    found.rigs = rigs;
-    found.surfaces = out;
     return out;
 }
 

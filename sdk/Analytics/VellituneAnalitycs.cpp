@@ -303,6 +303,8 @@ void VellituneAnalitycs::SetUserProperty(const std::string& title, const nlohman
             next.boolValue == it->boolValue && next.stringValue == it->stringValue)
             return;
         *it = std::move(next);
+        const auto index = static_cast<std::size_t>(it - userProperties.begin());
+        if (index < savedTupleTexts_.size()) savedTupleTexts_[index].clear();
     } else {
         userProperties.emplace_back(title, value);
     }
@@ -558,18 +560,31 @@ void VellituneAnalitycs::SaveQueue() {
         first = false;
     }
     queue += "]}";
-    // The properties change seldom; their text is written again only when one did.
+    // Each property is written out when it changed; the saved text joins them.
     if (savedPropertiesDirty_) {
-        nlohmann::ordered_json tuples = nlohmann::ordered_json::array();
-        for (const Tuple& t : userProperties) {
-            tuples.push_back({{"key", t.key},
-                              {"stringValue", t.stringValue},
-                              {"longValue", t.longValue},
-                              {"doubleValue", t.doubleValue},
-                              {"boolValue", t.boolValue},
-                              {"type", t.type}});
+        savedTupleTexts_.resize(userProperties.size());
+        std::size_t propertiesLength = 0;
+        for (std::size_t i = 0; i < userProperties.size(); ++i) {
+            std::string& text = savedTupleTexts_[i];
+            if (text.empty()) {
+                const Tuple& t = userProperties[i];
+                text = nlohmann::ordered_json{{"key", t.key},
+                                              {"stringValue", t.stringValue},
+                                              {"longValue", t.longValue},
+                                              {"doubleValue", t.doubleValue},
+                                              {"boolValue", t.boolValue},
+                                              {"type", t.type}}
+                           .dump();
+            }
+            propertiesLength += text.size() + 1;
         }
-        savedPropertiesText_ = nlohmann::ordered_json{{"UserProperties", std::move(tuples)}}.dump();
+        savedPropertiesText_ = "{\"UserProperties\":[";
+        savedPropertiesText_.reserve(savedPropertiesText_.size() + propertiesLength + 2);
+        for (std::size_t i = 0; i < savedTupleTexts_.size(); ++i) {
+            if (i > 0) savedPropertiesText_ += ',';
+            savedPropertiesText_ += savedTupleTexts_[i];
+        }
+        savedPropertiesText_ += "]}";
         savedPropertiesDirty_ = false;
     }
     engine::Preferences::SetString(Key(VellituneAnalitycs::_amUserProperties), savedPropertiesText_);

@@ -11,6 +11,7 @@
 #include "SdkSceneFixture.h"
 #include "engine/Application.h"
 #include "engine/Crypto.h"
+#include "engine/Preferences.h"
 #include "platform/AnalyticsClientStandIn.h"
 #include "platform/NativeSdk.h"
 #include "sdk/Analytics/AnalyticsManager.h"
@@ -131,8 +132,8 @@ TEST_F(VellituneClient, OfflineKeepsItsCapAndSendsThemAllOnceWhenTheServiceIsBac
 }
 
 // A property set again to the value it has changes nothing; a new value or type goes out with the next
-// event.
-TEST_F(VellituneClient, UserPropertiesFollowTheirLastValueInEventsAndAfterARestart) {
+// event and the store.
+TEST_F(VellituneClient, UserPropertiesFollowTheirLastValueInEventsAndInTheStore) {
     VellituneAnalitycs* client = Start(true);
     ASSERT_NE(client, nullptr);
     Kestrova::IKestrova* sdk = Kestrova::KestrovaLocator::getPlugin();
@@ -161,6 +162,23 @@ TEST_F(VellituneClient, UserPropertiesFollowTheirLastValueInEventsAndAfterAResta
     EXPECT_EQ(level(send("props_typed")), "three");
     client->SetUserProperty("level", 3);
     EXPECT_EQ(level(send("props_back")), 3);
+    // The stored list keeps every field of each property in its order, the changed one as it is now.
+    client->SetUserProperty("name", "Streamer \"One\"");
+    client->OnPause();
+    const auto stored = nlohmann::ordered_json::parse(
+        engine::Preferences::GetString(VellituneAnalitycs::Key(VellituneAnalitycs::_amUserProperties)),
+        nullptr, false);
+    ASSERT_TRUE(stored.is_object() && stored.contains("UserProperties"));
+    nlohmann::ordered_json levelEntry, nameEntry;
+    for (const auto& t : stored["UserProperties"]) {
+        if (t.value("key", "") == "level") levelEntry = t;
+        if (t.value("key", "") == "name") nameEntry = t;
+    }
+    EXPECT_EQ(
+        levelEntry.dump(),
+        R"({"key":"level","stringValue":"three","longValue":3,"doubleValue":0.0,"boolValue":false,"type":0})");
+    EXPECT_EQ(nameEntry.value("stringValue", ""), "Streamer \"One\"");
+    EXPECT_EQ(nameEntry.value("type", -1), 3);
 }
 
 TEST_F(VellituneClient, ARedirectToAnotherHostIsNotTakenForAcceptance) {
