@@ -332,26 +332,24 @@ void StreamerFigureView::LateUpdate() {
     // Eyebrows, eyes and mouth are pictures on the face, one per emotion, so every emotion shows.
     static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
         "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
-    auto facePicture = [](const engine::Ref<FaceGroupController>& part,
-                          engine::Ref<engine::Renderer>& picture, const char* what) {
+    auto facePicture = [this](const engine::Ref<FaceGroupController>& part, std::size_t slot,
+                              const char* what) {
         if (!part) return;
+        engine::Ref<engine::Renderer>& picture = facePictures_[slot];
         if (!picture || picture->gameObject() != part->gameObject())
             picture = part->gameObject()->GetComponent<engine::Renderer>();
         engine::Renderer* r = picture.get();
         const int emotion = static_cast<int>(part->currentEmotion);
         if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
-        // "Face/<part>_<emotion>", compared in place: most frames the picture is already the right one.
-        const std::string_view prefix = "Face/";
-        const std::string_view part_name = what;
-        const std::string_view emotion_name = kEmotionNames[static_cast<std::size_t>(emotion)];
-        const std::string_view shown = r->material().mainTexture;
-        if (shown.size() == prefix.size() + part_name.size() + 1 + emotion_name.size() &&
-            shown.starts_with(prefix) && shown.substr(prefix.size(), part_name.size()) == part_name &&
-            shown[prefix.size() + part_name.size()] == '_' && shown.ends_with(emotion_name))
-            return;
-        r->material().mainTexture = std::string(prefix) + what + "_" + kEmotionNames[emotion];
+        // "Face/<part>_<emotion>", made when the emotion changes: most frames the picture is already it.
+        std::string& wanted = faceTextures_[slot];
+        if (faceEmotions_[slot] != emotion || wanted.empty()) {
+            wanted = std::string("Face/") + what + "_" + kEmotionNames[static_cast<std::size_t>(emotion)];
+            faceEmotions_[slot] = emotion;
+        }
+        if (r->material().mainTexture != wanted) r->material().mainTexture = wanted;
     };
-    facePicture(eyebrows, facePictures_[0], "eyebrows");
-    facePicture(eyes, facePictures_[1], "eyes");
-    facePicture(mouth, facePictures_[2], "mouth");
+    facePicture(eyebrows, 0, "eyebrows");
+    facePicture(eyes, 1, "eyes");
+    facePicture(mouth, 2, "mouth");
 }

@@ -170,6 +170,9 @@ class StreamerFigureView : public engine::Component {
     bool hasPose_ = false;
     // Each face part's picture, found once rather than looked up by type every frame.
     std::array<engine::Ref<engine::Renderer>, 3> facePictures_{};
+    // The picture each part should show and the emotion it was made for.
+    std::array<std::string, 3> faceTextures_{};
+    std::array<int, 3> faceEmotions_{-1, -1, -1};
     // The parameters read every frame, found by name once.
     engine::AnimatorParameterId activityId_{"activity"}, clickId_{"Click"}, boringId_{"IsBoring"};
 };

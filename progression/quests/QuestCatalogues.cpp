@@ -1,6 +1,8 @@
 #include "progression/quests/QuestCatalogues.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "data/catalogues/CatalogueJson.h"
 #include "data/config/Constants.h"
@@ -16,6 +18,26 @@ std::optional<engine::Json> ListOf(const char* typeName, const std::string& text
     const auto it = json->find(member);
     if (it == json->end() || !it->is_array()) return engine::Json::array();
     return *it;
+}
+
+// A catalogue is read at every location change; its text seldom changes, so the last one read is kept
+// and copied while the asset's text stays the same. A text that does not read is read again each time.
+template <typename Catalogue>
+std::unique_ptr<Catalogue> LoadCatalogue(const char* path) {
+    struct Kept {
+        std::string text;
+        std::unique_ptr<Catalogue> catalogue;
+    };
+    static Kept kept;
+    const auto text = engine::Resources::LoadText(path);
+    if (!text) return nullptr;
+    if (!kept.catalogue || kept.text != *text) {
+        auto catalogue = Catalogue::FromJson(*text);
+        if (!catalogue) return nullptr;
+        kept.text = *text;
+        kept.catalogue = std::move(catalogue);
+    }
+    return std::make_unique<Catalogue>(*kept.catalogue);
 }
 
 }  // namespace
@@ -52,8 +74,7 @@ std::unique_ptr<MainQuestList> MainQuestList::FromJson(const std::string& text) 
 }
 
 std::unique_ptr<MainQuestList> MainQuestList::Load() {
-    const auto text = engine::Resources::LoadText("Catalogues/MainQuestList");
-    return text ? FromJson(*text) : nullptr;
+    return LoadCatalogue<MainQuestList>("Catalogues/MainQuestList");
 }
 
 const QuestIconPair* QuestIcons::Find(int type) const {
@@ -94,6 +115,5 @@ std::unique_ptr<QuestIcons> QuestIcons::FromJson(const std::string& text) {
 }
 
 std::unique_ptr<QuestIcons> QuestIcons::Load() {
-    const auto text = engine::Resources::LoadText("Catalogues/QuestIcons");
-    return text ? FromJson(*text) : nullptr;
+    return LoadCatalogue<QuestIcons>("Catalogues/QuestIcons");
 }

@@ -231,6 +231,7 @@ void VellituneAnalitycs::Init(bool allowPersonalized, bool /*isNewUser*/) {
             userProperties.push_back(std::move(tuple));
         }
         userPropertiesDirty_ = true;
+        savedPropertiesDirty_ = true;
     }
     const auto queue = nlohmann::json::parse(
         engine::Preferences::GetString(Key(VellituneAnalitycs::_amEvents)), nullptr, false);
@@ -295,11 +296,20 @@ void VellituneAnalitycs::SetUserProperty(const std::string& title, const nlohman
     auto it = std::find_if(userProperties.begin(), userProperties.end(),
                            [&title](const Tuple& t) { return t.key == title; });
     if (it != userProperties.end()) {
-        it->SetValue(value);
+        // The same value again changes nothing to save: most properties are set again and again.
+        Tuple next = *it;
+        next.SetValue(value);
+        if (next.type == it->type && next.longValue == it->longValue && next.doubleValue == it->doubleValue &&
+            next.boolValue == it->boolValue && next.stringValue == it->stringValue)
+            return;
+        *it = std::move(next);
+        const auto index = static_cast<std::size_t>(it - userProperties.begin());
+        if (index < savedTupleTexts_.size()) savedTupleTexts_[index].clear();
     } else {
         userProperties.emplace_back(title, value);
     }
     userPropertiesDirty_ = true;
+    savedPropertiesDirty_ = true;
     queueDirty_ = true;
 }
 
@@ -550,17 +560,34 @@ void VellituneAnalitycs::SaveQueue() {
         first = false;
     }
     queue += "]}";
-    nlohmann::ordered_json tuples = nlohmann::ordered_json::array();
-    for (const Tuple& t : userProperties) {
-        tuples.push_back({{"key", t.key},
-                          {"stringValue", t.stringValue},
-                          {"longValue", t.longValue},
-                          {"doubleValue", t.doubleValue},
-                          {"boolValue", t.boolValue},
-                          {"type", t.type}});
+    // Each property is written out when it changed; the saved text joins them.
+    if (savedPropertiesDirty_) {
+        savedTupleTexts_.resize(userProperties.size());
+        std::size_t propertiesLength = 0;
+        for (std::size_t i = 0; i < userProperties.size(); ++i) {
+            std::string& text = savedTupleTexts_[i];
+            if (text.empty()) {
+                const Tuple& t = userProperties[i];
+                text = nlohmann::ordered_json{{"key", t.key},
+                                              {"stringValue", t.stringValue},
+                                              {"longValue", t.longValue},
+                                              {"doubleValue", t.doubleValue},
+                                              {"boolValue", t.boolValue},
+                                              {"type", t.type}}
+                           .dump();
+            }
+            propertiesLength += text.size() + 1;
+        }
+        savedPropertiesText_ = "{\"UserProperties\":[";
+        savedPropertiesText_.reserve(savedPropertiesText_.size() + propertiesLength + 2);
+        for (std::size_t i = 0; i < savedTupleTexts_.size(); ++i) {
+            if (i > 0) savedPropertiesText_ += ',';
+            savedPropertiesText_ += savedTupleTexts_[i];
+        }
+        savedPropertiesText_ += "]}";
+        savedPropertiesDirty_ = false;
     }
-    engine::Preferences::SetString(Key(VellituneAnalitycs::_amUserProperties),
-                                   nlohmann::ordered_json{{"UserProperties", std::move(tuples)}}.dump());
+    engine::Preferences::SetString(Key(VellituneAnalitycs::_amUserProperties), savedPropertiesText_);
     engine::Preferences::SetString(Key(VellituneAnalitycs::_amEvents), queue);
     queueDirty_ = false;
 }

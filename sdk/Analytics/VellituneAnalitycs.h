@@ -126,6 +126,10 @@ class VellituneAnalitycs : public AbstractAnalyticsWithImpressionLevel {
     std::vector<Tuple> userProperties;
     std::string userPropertiesText_ = "{}";
     bool userPropertiesDirty_ = false;
+    // The properties as the save holds them, made again only after a change.
+    std::string savedPropertiesText_;
+    std::vector<std::string> savedTupleTexts_;  // one per property, empty when it changed since
+    bool savedPropertiesDirty_ = true;
     bool collectPersonalData = false;
     bool idsCached_ = false;
     bool attStatus = false;

@@ -14,6 +14,7 @@
 
 #include "core/StreamController.h"
 #include "core/chat/CommentRatePanel.h"
+#include "core/stream/StreamPanel.h"
 #include "core/stream/StreamerEventController.h"
 #include "data/config/Constants.h"
 #include "data/config/RemoteConfig.h"
@@ -234,6 +235,32 @@ TEST_F(StreamGameFlow, AVideoSkipsARecordingFreeAndAVideoPublishesItForTwiceTheS
     EXPECT_DOUBLE_EQ(saved["ProgressData"]["StreamsIncomePercTotal"].get<double>(), bonus)
         << "the lasting bonus is added once";
     EXPECT_DOUBLE_EQ(SavedSoft(saved), Resources().SoftCurrency());
+}
+
+// The skip offer's price and time follow the recording while it is open, and a label written over by
+// something else shows the figure again at the next frame.
+TEST_F(StreamGameFlow, TheSkipOfferFollowsThePriceAndTimeLeftWhileOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartRecording());
+    StreamController* stream = StreamController::instance;
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(Press(kCanvas + "StreamPanel/StreamButton"));
+    ASSERT_TRUE(Until(kPopupLayer + "SkipStreamPopup/SkipButton", 3.0, 2.5));
+    SkipStreamPopup* skip = Open<SkipStreamPopup>();
+    ASSERT_NE(skip, nullptr);
+    ASSERT_TRUE(skip->hardAmount && skip->timeLabel);
+    const auto shows = [&](const char* when) {
+        EXPECT_EQ(skip->hardAmount->GetText(), "\u2666 " + std::to_string(stream->GetSkipPrice())) << when;
+        EXPECT_EQ(skip->timeLabel->GetText(), StreamPanel::GetStringTime(stream->GetTimeLeft())) << when;
+    };
+    shows("when shown");
+    const std::string before = skip->timeLabel->GetText();
+    Run(3.0);
+    shows("three seconds later");
+    EXPECT_NE(skip->timeLabel->GetText(), before) << "the time runs down";
+    skip->hardAmount->SetText("x");
+    skip->timeLabel->SetText("y");
+    Run(0.1);
+    shows("after the labels were written over");
 }
 
 TEST_F(StreamGameFlow, TheGuestEventDoublesIncomeForItsWindowEndsAndIsThenStartedForCrystalsOrAVideoOnce) {

@@ -9,6 +9,7 @@
 #include "data/catalogues/VisualDefault.h"
 #include "progression/locations/LocationSetup.h"
 #include "progression/prestige/PrestigeSetup.h"
+#include "progression/quests/QuestCatalogues.h"
 #include "progression/upgrades/EquipmentsSetup.h"
 #include "ui/popups/NewEquipmentPopup.h"
 #include "ui/popups/NewVisualPopup.h"
@@ -67,6 +68,28 @@ TEST_F(CataloguesTest, TheShippedCataloguesReadAndCoverEveryKind) {
         }
     EXPECT_EQ(outfits->GetVisualData(static_cast<SexType>(2)), nullptr);
     EXPECT_EQ(outfits->GetId(VisualType::Body, static_cast<SexType>(2)), nullptr);
+}
+
+// The quest catalogues are read at every location change from the text kept after the first read: each
+// read is a catalogue of its own, equal to the asset, whatever an earlier reader did to its copy.
+TEST_F(CataloguesTest, QuestCataloguesReadAgainAreFreshCopiesOfTheAsset) {
+    auto firstIcons = QuestIcons::Load();
+    auto firstList = MainQuestList::Load();
+    ASSERT_NE(firstIcons, nullptr);
+    ASSERT_NE(firstList, nullptr);
+    ASSERT_FALSE(firstIcons->questIconPair.empty());
+    ASSERT_FALSE(firstList->mainQuestRequirement.empty());
+    const std::string icon = firstIcons->questIconPair.front().icon;
+    const int quests = firstList->GetQuestCount();
+    firstIcons->questIconPair.front().icon = "changed by its reader";
+    firstList->mainQuestRequirement.clear();
+    auto againIcons = QuestIcons::Load();
+    auto againList = MainQuestList::Load();
+    ASSERT_NE(againIcons, nullptr);
+    ASSERT_NE(againList, nullptr);
+    EXPECT_NE(againIcons.get(), firstIcons.get());
+    EXPECT_EQ(againIcons->questIconPair.front().icon, icon);
+    EXPECT_EQ(againList->GetQuestCount(), quests);
 }
 
 TEST_F(CataloguesTest, LookupsAnswerTheFirstMatchAndMissValuesOtherwise) {

@@ -11,6 +11,7 @@
 #include "SdkSceneFixture.h"
 #include "engine/Application.h"
 #include "engine/Crypto.h"
+#include "engine/Preferences.h"
 #include "platform/AnalyticsClientStandIn.h"
 #include "platform/NativeSdk.h"
 #include "sdk/Analytics/AnalyticsManager.h"
@@ -128,6 +129,56 @@ TEST_F(VellituneClient, OfflineKeepsItsCapAndSendsThemAllOnceWhenTheServiceIsBac
     EXPECT_EQ(names,
               (std::vector<std::string>{"offline_3", "offline_4", "offline_5", "offline_6", "offline_7"}));
     EXPECT_EQ(euids.size(), 5u);
+}
+
+// A property set again to the value it has changes nothing; a new value or type goes out with the next
+// event and the store.
+TEST_F(VellituneClient, UserPropertiesFollowTheirLastValueInEventsAndInTheStore) {
+    VellituneAnalitycs* client = Start(true);
+    ASSERT_NE(client, nullptr);
+    Kestrova::IKestrova* sdk = Kestrova::KestrovaLocator::getPlugin();
+    const auto send = [&](const std::string& name) {
+        sdk->SendEvent(name, AnalyticsNetwork::Vellitune);
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                for (const Received& r : Accepted())
+                    if (r.name == name) return true;
+                return false;
+            },
+            30.0))
+            << name;
+        for (const Received& r : Accepted())
+            if (r.name == name) return r.event.value("user_properties", std::string());
+        return std::string();
+    };
+    const auto level = [](const std::string& text) {
+        const auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+        return j.is_object() && j.contains("level") ? j["level"] : nlohmann::ordered_json();
+    };
+    client->SetUserProperty("level", 3);
+    client->SetUserProperty("level", 3);
+    EXPECT_EQ(level(send("props_same")), 3);
+    client->SetUserProperty("level", "three");
+    EXPECT_EQ(level(send("props_typed")), "three");
+    client->SetUserProperty("level", 3);
+    EXPECT_EQ(level(send("props_back")), 3);
+    // The stored list keeps every field of each property in its order, the changed one as it is now.
+    client->SetUserProperty("name", "Streamer \"One\"");
+    client->OnPause();
+    const auto stored = nlohmann::ordered_json::parse(
+        engine::Preferences::GetString(VellituneAnalitycs::Key(VellituneAnalitycs::_amUserProperties)),
+        nullptr, false);
+    ASSERT_TRUE(stored.is_object() && stored.contains("UserProperties"));
+    nlohmann::ordered_json levelEntry, nameEntry;
+    for (const auto& t : stored["UserProperties"]) {
+        if (t.value("key", "") == "level") levelEntry = t;
+        if (t.value("key", "") == "name") nameEntry = t;
+    }
+    EXPECT_EQ(
+        levelEntry.dump(),
+        R"({"key":"level","stringValue":"three","longValue":3,"doubleValue":0.0,"boolValue":false,"type":0})");
+    EXPECT_EQ(nameEntry.value("stringValue", ""), "Streamer \"One\"");
+    EXPECT_EQ(nameEntry.value("type", -1), 3);
 }
 
 TEST_F(VellituneClient, ARedirectToAnotherHostIsNotTakenForAcceptance) {

@@ -120,8 +120,23 @@ void SkipStreamPopup::Update() {
 
 void SkipStreamPopup::ShowPriceAndTime() {
     if (streamController == nullptr) return;
-    if (hardAmount) hardAmount->SetText("\u2666 " + std::to_string(streamController->GetSkipPrice()));
-    if (timeLabel) timeLabel->SetText(StreamPanel::GetStringTime(streamController->GetTimeLeft()));
+    // Asked every frame, written only when a figure changed or the label no longer shows it.
+    if (hardAmount) {
+        const int price = streamController->GetSkipPrice();
+        if (price != shownPrice_ || hardAmount->GetText() != shownPriceText_) {
+            shownPrice_ = price;
+            shownPriceText_ = "\u2666 " + std::to_string(price);
+            hardAmount->SetText(shownPriceText_);
+        }
+    }
+    if (timeLabel) {
+        const int left = streamController->GetTimeLeft();
+        if (left != shownTime_ || timeLabel->GetText() != shownTimeText_) {
+            shownTime_ = left;
+            shownTimeText_ = StreamPanel::GetStringTime(left);
+            timeLabel->SetText(shownTimeText_);
+        }
+    }
 }
 
 void SkipStreamPopup::OnShow() {

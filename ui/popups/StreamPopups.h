@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ class SkipStreamPopup : public StreamPopupBase {
   private:
     void ShowPriceAndTime();
     bool pressed = false;
+    // What the labels were last given, so an unchanged figure is not formatted again.
+    int shownPrice_ = std::numeric_limits<int>::min();
+    int shownTime_ = std::numeric_limits<int>::min();
+    std::string shownPriceText_;
+    std::string shownTimeText_;
 };
 
 // The finished recording, ready to go out: publishing leads to the stream's reward.
