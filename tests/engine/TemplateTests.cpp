@@ -245,6 +245,55 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
               screen->GetChild(1)->transform());
 }
 
+// References are found by the children's positions in the template; they must land where a search by
+// name lands: the first child of a repeated name, through a nested template, in each copy built.
+TEST_F(TemplateTest, ReferencesByPositionLandWhereASearchByNameDoes) {
+    Write("Popup", kPopup);
+    Write("Row", R"({"name": "Row", "rect": {}, "children": [
+        {"name": "Title", "components": [{"type": "Text", "text": "first"}]},
+        {"name": "Title", "components": [{"type": "Text", "text": "second"}]}]})");
+    Write("List", R"({"name": "List", "rect": {},
+        "components": [{"type": "Probe", "target": "@Rows/Row", "caption": "@Rows/Row/Title",
+                        "button": "@Popup/Panel/OkButton"}],
+        "children": [
+          {"name": "Rows", "rect": {}, "children": [{"template": "Row"}, {"template": "Row"},
+                                                    {"name": "Row", "rect": {}}]},
+          {"template": "Popup", "active": false}]})");
+    std::shared_ptr<const TemplateData> list = Templates::Load("List");
+    ASSERT_NE(list, nullptr);
+    const TemplateChildPath& title = list->ChildPositions("Rows/Row/Title");
+    ASSERT_TRUE(title.found);
+    ASSERT_EQ(title.steps.size(), 3u);
+    EXPECT_EQ(title.steps[0].index, 0);
+    EXPECT_EQ(title.steps[1].index, 0);
+    EXPECT_EQ(title.steps[1].siblings, 3);
+    EXPECT_EQ(title.steps[2].index, 0);
+    EXPECT_EQ(*title.steps[2].name, "Title");
+    EXPECT_FALSE(list->ChildPositions("Rows/Missing").found);
+    EXPECT_FALSE(list->ChildPositions("Rows/Row/Title/Deeper").found);
+    // A copy points into its own tree, so it finds the positions again.
+    TemplateData copy = *list;
+    EXPECT_EQ(copy.ChildPositions("Rows/Row/Title").steps[0].name, &copy.root.children[0].name);
+    EXPECT_EQ(list->ChildPositions("Rows/Row/Title").steps[0].name, &list->root.children[0].name);
+
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        GameObject* made = Instantiate("List");
+        ASSERT_NE(made, nullptr) << (errors_.empty() ? "" : errors_[0]);
+        auto* probe = made->GetComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->target.get(), made->transform()->Find("Rows/Row")->gameObject());
+        EXPECT_EQ(probe->caption.get(),
+                  made->transform()->Find("Rows/Row/Title")->gameObject()->GetComponent<ui::Text>());
+        EXPECT_EQ(probe->caption->text, "first");
+        EXPECT_EQ(probe->button.get(),
+                  made->transform()->Find("Popup/Panel/OkButton")->gameObject()->GetComponent<ui::Button>());
+        // The nested popup's own references point into the popup of this copy.
+        Probe* inner = made->transform()->Find("Popup")->gameObject()->GetComponent<Probe>();
+        EXPECT_EQ(inner->button.get(), probe->button.get());
+    }
+}
+
 // Every component built from a template holds what reading its values straight from the data gives:
 // plain values decoded once, partly given values that keep the field's defaults, references inside nested
 // templates and into the template that holds an instance, and an instance's overrides.
