@@ -24,7 +24,15 @@ class Builder {
     // Runs the references and bound calls read while building, once the whole tree exists; a failure names
     // the file, the object and the component it came from.
     bool ResolveDeferred(std::string& error) {
-        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        std::size_t ref = 0;
+        for (std::size_t i = 0; i <= deferred_.size(); ++i) {
+            // The references read before this call, then the call: the order they were read in.
+            for (; ref < references_.size() && references_[ref].deferredBefore == i; ++ref) {
+                if (SetReference(ref, error)) continue;
+                error = *refWhere_[ref].where + "." + error;
+                return false;
+            }
+            if (i == deferred_.size()) break;
             if (deferred_[i](error)) continue;
             error = *deferredWhere_[i] + "." + error;
             return false;
@@ -108,6 +116,7 @@ class Builder {
             }
             // Name the file and the field on references that fail once the tree exists.
             deferredWhere_.resize(deferred_.size(), &c.where);
+            refWhere_.resize(references_.size(), RefOrigin{&c.where, templateRoot, templateData});
         }
         return true;
     }
@@ -115,9 +124,12 @@ class Builder {
     // How the fields of a template's objects find the objects they refer to, made once per template root
     // rather than once per object.
     reflect::ReadContext& ContextFor(GameObject* rootObject, const TemplateData* templateData) {
-        if (ctxRoot_ != rootObject || !ctx_.findObject) {
+        if (ctxRoot_ != rootObject || ctxData_ != templateData || !ctx_.findObject) {
             ctxRoot_ = rootObject;
+            ctxData_ = templateData;
             ctx_.deferred = &deferred_;
+            ctx_.references = &references_;
+            ctx_.boundCalls = &templateData->BoundCalls();
             ctx_.findObject = [rootObject, templateData](std::string_view refPath) -> GameObject* {
                 if (refPath.empty()) return rootObject;
                 if (GameObject* go = ByPosition(rootObject, *templateData, refPath)) return go;
@@ -144,15 +156,43 @@ class Builder {
         return at;
     }
 
+    // Sets a reference read while building from the object its path names below its template's root.
+    bool SetReference(std::size_t index, std::string& error) const {
+        const reflect::PendingRef& ref = references_[index];
+        const RefOrigin& origin = refWhere_[index];
+        GameObject* go = nullptr;
+        if (ref.path.empty()) {
+            go = origin.root;
+        } else if ((go = ByPosition(origin.root, *origin.data, ref.path)) == nullptr) {
+            Transform* t = origin.root->transform()->Find(ref.path);
+            go = t ? t->gameObject() : nullptr;
+        }
+        if (go == nullptr) {
+            error = "no object at @" + std::string(ref.path);
+            return false;
+        }
+        return ref.set(ref.field, go, ref.path, error);
+    }
+
     static bool Fail(const std::string& where, const std::string& message, std::string& error) {
         error = where + ": " + message;
         return false;
     }
 
+    // Where a reference was read: the file and field for messages, and the template root it is below.
+    struct RefOrigin {
+        const std::string* where = nullptr;
+        GameObject* root = nullptr;
+        const TemplateData* data = nullptr;
+    };
+
     std::vector<std::function<bool(std::string&)>>& deferred_;
     std::vector<const std::string*> deferredWhere_;
+    std::vector<reflect::PendingRef> references_;
+    std::vector<RefOrigin> refWhere_;
     reflect::ReadContext ctx_;
     GameObject* ctxRoot_ = nullptr;
+    const TemplateData* ctxData_ = nullptr;
 };
 
 void RegisterOnce() {

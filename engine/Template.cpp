@@ -254,7 +254,7 @@ const TemplateObject* FindTemplateObject(const TemplateObject& root, std::string
 }
 
 const TemplateChildPath& TemplateData::ChildPositions(std::string_view path) const {
-    auto& paths = childPaths_.paths;
+    auto& paths = cache_.paths;
     if (auto it = paths.find(path); it != paths.end()) return it->second;
     // Walks the way Transform::Find does: empty parts are skipped, the first child of the name is taken.
     TemplateChildPath found;
@@ -308,7 +308,7 @@ std::shared_ptr<const TemplateData> Templates::FromJson(const Json& json, const 
 
 bool Templates::Prepare(TemplateData& data, std::string* error) {
     std::string reason;
-    data.childPaths_.paths.clear();
+    data.cache_.Clear();
     data.prepared = PrepareObject(data.root, data.file, "", reason);
     if (!data.prepared && error) *error = reason;
     return data.prepared;

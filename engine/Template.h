@@ -80,23 +80,30 @@ struct TemplateData {
 
     // The child positions of a path below the root, found on first use and kept (Prepare forgets them).
     const TemplateChildPath& ChildPositions(std::string_view path) const;
+    // The bound calls of this template's values, read on the first build and kept (Prepare forgets them).
+    reflect::BoundCallPlans& BoundCalls() const { return cache_.boundCalls; }
 
   private:
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // The positions point into this data's own tree, so a copy starts without them.
-    struct PathCache {
-        PathCache() = default;
-        PathCache(const PathCache&) {}
-        PathCache& operator=(const PathCache&) {
-            paths.clear();
+    // What building found out once; it points into this data's own tree, so a copy starts without it.
+    struct BuildCache {
+        BuildCache() = default;
+        BuildCache(const BuildCache&) {}
+        BuildCache& operator=(const BuildCache&) {
+            Clear();
             return *this;
         }
+        void Clear() {
+            paths.clear();
+            boundCalls.byValue.clear();
+        }
         std::unordered_map<std::string, TemplateChildPath, PathHash, std::equal_to<>> paths;
+        reflect::BoundCallPlans boundCalls;
     };
-    mutable PathCache childPaths_;
+    mutable BuildCache cache_;
     friend class Templates;
 };
 

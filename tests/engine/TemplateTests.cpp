@@ -294,6 +294,59 @@ TEST_F(TemplateTest, ReferencesByPositionLandWhereASearchByNameDoes) {
     }
 }
 
+// The bound calls and references a template's values give are read on its first build and serve every
+// later one; each copy is wired to its own objects, and a copy of the data prepared again reads its own.
+TEST_F(TemplateTest, WiringReadOnceServesEveryBuildAndFailuresNameTheFirstFieldRead) {
+    Write("Popup", kPopup);
+    std::shared_ptr<const TemplateData> popup = Templates::Load("Popup");
+    ASSERT_NE(popup, nullptr);
+    std::vector<GameObject*> built;
+    for (int build = 0; build < 3; ++build) built.push_back(Instantiate(*popup, nullptr, nullptr));
+    for (GameObject* made : built) {
+        ASSERT_NE(made, nullptr);
+        auto* ok = made->transform()->Find("Panel/OkButton")->gameObject()->GetComponent<ui::Button>();
+        EXPECT_EQ(made->GetComponent<Probe>()->button.get(), ok);
+        EXPECT_EQ(ok->onClick.GetPersistentEventCount(), 2);
+        ok->onClick.Invoke();
+    }
+    // Each press reached the probe of its own copy only.
+    for (GameObject* made : built) EXPECT_EQ(made->GetComponent<Probe>()->calls, (std::vector<int>{5, -1}));
+
+    // Data changed after loading is prepared again and read again: the new binding, not the one kept.
+    TemplateData changed = *popup;
+    changed.root.children[0].children[1].components[1].values["onClick"][0]["argument"] = 9;
+    ASSERT_TRUE(Templates::Prepare(changed));
+    GameObject* made = Instantiate(changed, nullptr, nullptr);
+    ASSERT_NE(made, nullptr);
+    made->transform()->Find("Panel/OkButton")->gameObject()->GetComponent<ui::Button>()->onClick.Invoke();
+    EXPECT_EQ(made->GetComponent<Probe>()->calls, (std::vector<int>{9, -1}));
+
+    // Wiring that fails only once the tree exists names the first field read that fails, builds nothing.
+    struct Case {
+        std::string button, onClickTarget, expected;
+    };
+    const std::vector<Case> cases = {
+        {"@Nowhere", "@", "@: Probe.no object at @Nowhere"},
+        {"@Panel/Title", "@", "@: Probe.the object at @Panel/Title has no component of the wanted type"},
+        {"@Panel/OkButton", "@Nowhere", "@Panel/OkButton: Button.[0].target: no object at @Nowhere"},
+        {"@Nowhere", "@Elsewhere", "@: Probe.no object at @Nowhere"},
+        {"@Panel/OkButton", "@Panel",
+         "@Panel/OkButton: Button.[0].target: the object at @Panel has no Probe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TemplateData broken = *popup;
+        broken.root.components[1].values["button"] = c.button;
+        broken.root.children[0].children[1].components[1].values["onClick"][0]["target"] = c.onClickTarget;
+        ASSERT_TRUE(Templates::Prepare(broken));
+        const int roots = RootCount();
+        std::string error;
+        EXPECT_EQ(Instantiate(broken, nullptr, &error), nullptr);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(RootCount(), roots);
+    }
+}
+
 // Every component built from a template holds what reading its values straight from the data gives:
 // plain values decoded once, partly given values that keep the field's defaults, references inside nested
 // templates and into the template that holds an instance, and an instance's overrides.
