@@ -24,7 +24,15 @@ class Builder {
     // Runs the references and bound calls read while building, once the whole tree exists; a failure names
     // the file, the object and the component it came from.
     bool ResolveDeferred(std::string& error) {
-        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        std::size_t ref = 0;
+        for (std::size_t i = 0; i <= deferred_.size(); ++i) {
+            // The references read before this call, then the call: the order they were read in.
+            for (; ref < references_.size() && references_[ref].deferredBefore == i; ++ref) {
+                if (SetReference(ref, error)) continue;
+                error = *refWhere_[ref].where + "." + error;
+                return false;
+            }
+            if (i == deferred_.size()) break;
             if (deferred_[i](error)) continue;
             error = *deferredWhere_[i] + "." + error;
             return false;
@@ -32,13 +40,15 @@ class Builder {
         return true;
     }
 
-    // Builds one object and its children; references resolve against the root of the template it is in.
-    bool Object(const TemplateObject& spec, Transform* parent, GameObject*& templateRoot, GameObject*& made,
-                std::string& error) {
+    // Builds one object and its children; references resolve against the root of the template it is in
+    // (templateRoot, built from templateData's root).
+    bool Object(const TemplateObject& spec, Transform* parent, GameObject*& templateRoot,
+                const TemplateData* templateData, GameObject*& made, std::string& error) {
         if (spec.instanceOf) {
             const bool isRoot = templateRoot == nullptr;
             GameObject* nestedRoot = nullptr;
-            const bool ok = Object(spec.instanceOf->root, parent, nestedRoot, made, error);
+            const bool ok =
+                Object(spec.instanceOf->root, parent, nestedRoot, spec.instanceOf.get(), made, error);
             if (isRoot) templateRoot = nestedRoot;
             if (!ok) return false;
             made->SetName(spec.name);
@@ -47,7 +57,7 @@ class Builder {
             if (!spec.pose.is_null() && !ApplyPose(*made->transform(), spec.preparedPose, error))
                 return Fail(spec.where, error, error);
             // Components the instance adds to its root, wired against the template that holds the instance.
-            return AddComponents(spec, made, templateRoot, error);
+            return AddComponents(spec, made, templateRoot, templateData, error);
         }
         std::unique_ptr<Transform> transform;
         if (spec.rect) {
@@ -66,19 +76,20 @@ class Builder {
         }
         if (!ApplyPose(*made->transform(), spec.preparedPose, error)) return Fail(spec.where, error, error);
 
-        if (!AddComponents(spec, made, templateRoot, error)) return false;
+        if (!AddComponents(spec, made, templateRoot, templateData, error)) return false;
         for (const TemplateObject& child : spec.children) {
             GameObject* childObject = nullptr;
-            if (!Object(child, made->transform(), templateRoot, childObject, error)) return false;
+            if (!Object(child, made->transform(), templateRoot, templateData, childObject, error))
+                return false;
         }
         return true;
     }
 
   private:
     bool AddComponents(const TemplateObject& spec, GameObject* made, GameObject* templateRoot,
-                       std::string& error) {
+                       const TemplateData* templateData, std::string& error) {
         if (spec.components.empty()) return true;
-        reflect::ReadContext& ctx = ContextFor(templateRoot);
+        reflect::ReadContext& ctx = ContextFor(templateRoot, templateData);
         for (const TemplateComponent& c : spec.components) {
             Component* component = c.type->add(*made);
             void* self = component ? c.type->self(component) : nullptr;
@@ -105,18 +116,23 @@ class Builder {
             }
             // Name the file and the field on references that fail once the tree exists.
             deferredWhere_.resize(deferred_.size(), &c.where);
+            refWhere_.resize(references_.size(), RefOrigin{&c.where, templateRoot, templateData});
         }
         return true;
     }
 
     // How the fields of a template's objects find the objects they refer to, made once per template root
     // rather than once per object.
-    reflect::ReadContext& ContextFor(GameObject* rootObject) {
-        if (ctxRoot_ != rootObject || !ctx_.findObject) {
+    reflect::ReadContext& ContextFor(GameObject* rootObject, const TemplateData* templateData) {
+        if (ctxRoot_ != rootObject || ctxData_ != templateData || !ctx_.findObject) {
             ctxRoot_ = rootObject;
+            ctxData_ = templateData;
             ctx_.deferred = &deferred_;
-            ctx_.findObject = [rootObject](std::string_view refPath) -> GameObject* {
+            ctx_.references = &references_;
+            ctx_.boundCalls = &templateData->BoundCalls();
+            ctx_.findObject = [rootObject, templateData](std::string_view refPath) -> GameObject* {
                 if (refPath.empty()) return rootObject;
+                if (GameObject* go = ByPosition(rootObject, *templateData, refPath)) return go;
                 Transform* t = rootObject->transform()->Find(refPath);
                 return t ? t->gameObject() : nullptr;
             };
@@ -124,15 +140,59 @@ class Builder {
         return ctx_;
     }
 
+    // The object at a template path reached by the child positions the template gives it, as the tree
+    // was built; nullptr when the built tree does not match there (then it is searched for by name).
+    static GameObject* ByPosition(GameObject* rootObject, const TemplateData& templateData,
+                                  std::string_view refPath) {
+        const TemplateChildPath& path = templateData.ChildPositions(refPath);
+        if (!path.found) return nullptr;
+        GameObject* at = rootObject;
+        for (const TemplateChildPath::Step& step : path.steps) {
+            if (at->childCount() != step.siblings) return nullptr;
+            GameObject* child = at->GetChild(step.index);
+            if (child == nullptr || child->isDestroyPending() || child->name() != *step.name) return nullptr;
+            at = child;
+        }
+        return at;
+    }
+
+    // Sets a reference read while building from the object its path names below its template's root.
+    bool SetReference(std::size_t index, std::string& error) const {
+        const reflect::PendingRef& ref = references_[index];
+        const RefOrigin& origin = refWhere_[index];
+        GameObject* go = nullptr;
+        if (ref.path.empty()) {
+            go = origin.root;
+        } else if ((go = ByPosition(origin.root, *origin.data, ref.path)) == nullptr) {
+            Transform* t = origin.root->transform()->Find(ref.path);
+            go = t ? t->gameObject() : nullptr;
+        }
+        if (go == nullptr) {
+            error = "no object at @" + std::string(ref.path);
+            return false;
+        }
+        return ref.set(ref.field, go, ref.path, error);
+    }
+
     static bool Fail(const std::string& where, const std::string& message, std::string& error) {
         error = where + ": " + message;
         return false;
     }
 
+    // Where a reference was read: the file and field for messages, and the template root it is below.
+    struct RefOrigin {
+        const std::string* where = nullptr;
+        GameObject* root = nullptr;
+        const TemplateData* data = nullptr;
+    };
+
     std::vector<std::function<bool(std::string&)>>& deferred_;
     std::vector<const std::string*> deferredWhere_;
+    std::vector<reflect::PendingRef> references_;
+    std::vector<RefOrigin> refWhere_;
     reflect::ReadContext ctx_;
     GameObject* ctxRoot_ = nullptr;
+    const TemplateData* ctxData_ = nullptr;
 };
 
 void RegisterOnce() {
@@ -156,7 +216,7 @@ GameObject* Instantiate(const TemplateData& data, Transform* parent, std::string
     std::string reason;
     GameObject* root = nullptr;
     GameObject* made = nullptr;
-    bool ok = builder.Object(data.root, parent, root, made, reason);
+    bool ok = builder.Object(data.root, parent, root, &data, made, reason);
     ok = ok && builder.ResolveDeferred(reason);
     if (!ok) {
         if (root) DestroyImmediate(root);

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,29 @@ namespace reflect {
 
 using Json = nlohmann::ordered_json;
 
+struct ComponentType;
+
+// A reference read while a template is built, set once every object exists: the field, the path below
+// the template root (pointing into the template's own value) and how to set the field from the object.
+struct PendingRef {
+    void* field = nullptr;
+    std::string_view path;
+    bool (*set)(void* field, GameObject* target, std::string_view path, std::string& error) = nullptr;
+    // How many deferred calls were read before it, so references and calls run in the order read.
+    std::size_t deferredBefore = 0;
+};
+
+// The bound calls of a template's values, read once and kept by the template for every later build.
+struct BoundCallPlans {
+    struct Call {
+        std::string path;
+        const ComponentType* type = nullptr;
+        std::string method;
+        std::shared_ptr<const Json> argument;
+    };
+    std::unordered_map<const Json*, std::vector<Call>> byValue;
+};
+
 // What reading a value may need beyond the value: the template's objects for "@Path" references.
 struct ReadContext {
     // Finds an object of the template being built by its path below the template root ("" is the root).
@@ -42,6 +67,10 @@ struct ReadContext {
     std::function<bool(std::string_view path, std::type_index wanted, std::string& error)> checkRef;
     // References whose targets exist only once every object is built; run after the whole tree.
     std::vector<std::function<bool(std::string& error)>>* deferred = nullptr;
+    // While building, when set: references go here instead of into deferred calls of their own.
+    std::vector<PendingRef>* references = nullptr;
+    // While building, when set: the bound calls already read from the values of the template being built.
+    BoundCallPlans* boundCalls = nullptr;
 };
 
 // ---- value readers ----

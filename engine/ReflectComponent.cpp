@@ -2,14 +2,21 @@
 
 namespace engine::reflect {
 
-bool ReadRefPath(const Json& v, std::string& path, std::string& error) {
+bool ReadRefPath(const Json& v, std::string_view& path, std::string& error) {
     if (!v.is_string() || v.get_ref<const std::string&>().empty() ||
         v.get_ref<const std::string&>()[0] != '@') {
         error =
             "expected a reference \"@Path\", got " + (v.is_string() ? v.dump() : std::string(KindName(v)));
         return false;
     }
-    path.assign(v.get_ref<const std::string&>(), 1);
+    path = std::string_view(v.get_ref<const std::string&>()).substr(1);
+    return true;
+}
+
+bool ReadRefPath(const Json& v, std::string& path, std::string& error) {
+    std::string_view at;
+    if (!ReadRefPath(v, at, error)) return false;
+    path.assign(at);
     return true;
 }
 
@@ -85,11 +92,65 @@ bool ReadCall(const Json& item, Call& call, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// Binds a bound call read before to the method of the first component of its class on its target.
+bool BindCall(const BoundCallPlans::Call& call, std::size_t i, GameObject* go, std::string& err,
+              const std::function<void(Component*, std::string, std::function<void()>)>& add) {
+    for (Component* c : go->GetAllComponents()) {
+        void* owner = call.type->methodOwner(c);
+        if (owner == nullptr) continue;
+        const MethodInfo* method = call.type->methods->Find(call.method, owner);
+        add(c, call.method, method->bind(owner, call.argument.get()));
+        return true;
+    }
+    err = "[" + std::to_string(i) + "].target: the object at @" + call.path + " has no " + call.type->name;
+    return false;
+}
+
+// Reads the calls of a value once; the template keeps them for its later builds.
+const std::vector<BoundCallPlans::Call>* PlannedCalls(const Json& v, BoundCallPlans& plans,
+                                                      std::string& error) {
+    if (auto it = plans.byValue.find(&v); it != plans.byValue.end()) return &it->second;
+    std::vector<BoundCallPlans::Call> calls;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        Call call;
+        if (!ReadCall(v[i], call, error)) {
+            error = "[" + std::to_string(i) + "]." + error;
+            return nullptr;
+        }
+        calls.push_back(
+            BoundCallPlans::Call{std::move(call.path), call.type, std::move(call.method),
+                                 call.argument ? std::make_shared<Json>(*call.argument) : nullptr});
+    }
+    return &plans.byValue.emplace(&v, std::move(calls)).first->second;
+}
+
+}  // namespace
+
 bool ReadBoundCalls(const Json& v, ReadContext& ctx, std::string& error,
                     const std::function<void(Component*, std::string, std::function<void()>)>& add) {
     if (!v.is_array()) {
         error = "expected an array of bound calls, got " + std::string(KindName(v));
         return false;
+    }
+    if (ctx.boundCalls != nullptr && !ctx.checkRef && ctx.findObject && ctx.deferred != nullptr) {
+        const std::vector<BoundCallPlans::Call>* calls = PlannedCalls(v, *ctx.boundCalls, error);
+        if (calls == nullptr) return false;
+        for (std::size_t i = 0; i < calls->size(); ++i) {
+            const BoundCallPlans::Call* call = &(*calls)[i];
+            ctx.deferred->push_back([call, findObject = ctx.findObject, add, i](std::string& err) {
+                ReadContext inner;
+                inner.findObject = findObject;
+                GameObject* go = ResolveObject(inner, call->path, err);
+                if (go == nullptr) {
+                    err = "[" + std::to_string(i) + "].target: " + err;
+                    return false;
+                }
+                return BindCall(*call, i, go, err, add);
+            });
+        }
+        return true;
     }
     for (std::size_t i = 0; i < v.size(); ++i) {
         Call call;
@@ -109,29 +170,19 @@ bool ReadBoundCalls(const Json& v, ReadContext& ctx, std::string& error,
             return false;
         }
         // The argument is decoded now; the JSON it came from may not outlive the build.
-        std::shared_ptr<const Json> argument =
-            call.argument ? std::make_shared<Json>(*call.argument) : nullptr;
-        auto findObject = ctx.findObject;
-        ctx.deferred->push_back([call = std::move(call), argument = std::move(argument),
-                                 findObject = std::move(findObject), add, i](std::string& err) {
-            ReadContext inner;
-            inner.findObject = findObject;
-            GameObject* go = ResolveObject(inner, call.path, err);
-            if (go == nullptr) {
-                err = "[" + std::to_string(i) + "].target: " + err;
-                return false;
-            }
-            for (Component* c : go->GetAllComponents()) {
-                void* owner = call.type->methodOwner(c);
-                if (owner == nullptr) continue;
-                const MethodInfo* method = call.type->methods->Find(call.method, owner);
-                add(c, call.method, method->bind(owner, argument.get()));
-                return true;
-            }
-            err = "[" + std::to_string(i) + "].target: the object at @" + call.path + " has no " +
-                  call.type->name;
-            return false;
-        });
+        BoundCallPlans::Call planned{std::move(call.path), call.type, std::move(call.method),
+                                     call.argument ? std::make_shared<Json>(*call.argument) : nullptr};
+        ctx.deferred->push_back(
+            [planned = std::move(planned), findObject = ctx.findObject, add, i](std::string& err) {
+                ReadContext inner;
+                inner.findObject = findObject;
+                GameObject* go = ResolveObject(inner, planned.path, err);
+                if (go == nullptr) {
+                    err = "[" + std::to_string(i) + "].target: " + err;
+                    return false;
+                }
+                return BindCall(planned, i, go, err, add);
+            });
     }
     return true;
 }

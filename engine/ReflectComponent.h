@@ -64,17 +64,41 @@ class BoundEvent {
 namespace reflect {
 
 bool ReadRefPath(const Json& v, std::string& path, std::string& error);
+// The same, without copying: the path points into the value.
+bool ReadRefPath(const Json& v, std::string_view& path, std::string& error);
 // The object at a template path, or an error naming the path.
 GameObject* ResolveObject(ReadContext& ctx, const std::string& path, std::string& error);
 
 template <typename T>
 struct Codec<Ref<T>> {
+    // Sets the field from the object its path names.
+    static bool Set(void* field, GameObject* go, std::string_view path, std::string& error) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            *static_cast<Ref<T>*>(field) = go;
+        } else {
+            T* target = go->GetComponent<T>();
+            if (target == nullptr) {
+                error = "the object at @" + std::string(path) + " has no component of the wanted type";
+                return false;
+            }
+            *static_cast<Ref<T>*>(field) = target;
+        }
+        return true;
+    }
+
     static bool Read(const Json& v, Ref<T>& out, ReadContext& ctx, std::string& error) {
-        std::string path;
         if (v.is_null()) {
             out = nullptr;
             return true;
         }
+        if (ctx.references != nullptr && !ctx.checkRef) {
+            std::string_view at;
+            if (!ReadRefPath(v, at, error)) return false;
+            ctx.references->push_back(
+                PendingRef{&out, at, &Set, ctx.deferred != nullptr ? ctx.deferred->size() : 0});
+            return true;
+        }
+        std::string path;
         if (!ReadRefPath(v, path, error)) return false;
         if (ctx.checkRef) return ctx.checkRef(path, std::type_index(typeid(T)), error);
         if (!ctx.findObject || ctx.deferred == nullptr) {
@@ -87,18 +111,7 @@ struct Codec<Ref<T>> {
             ReadContext inner;
             inner.findObject = findObject;
             GameObject* go = ResolveObject(inner, path, err);
-            if (go == nullptr) return false;
-            if constexpr (std::is_same_v<T, GameObject>) {
-                *field = go;
-            } else {
-                T* target = go->GetComponent<T>();
-                if (target == nullptr) {
-                    err = "the object at @" + path + " has no component of the wanted type";
-                    return false;
-                }
-                *field = target;
-            }
-            return true;
+            return go != nullptr && Set(field, go, path, err);
         });
         return true;
     }

@@ -253,6 +253,35 @@ const TemplateObject* FindTemplateObject(const TemplateObject& root, std::string
     return at;
 }
 
+const TemplateChildPath& TemplateData::ChildPositions(std::string_view path) const {
+    auto& paths = cache_.paths;
+    if (auto it = paths.find(path); it != paths.end()) return it->second;
+    // Walks the way Transform::Find does: empty parts are skipped, the first child of the name is taken.
+    TemplateChildPath found;
+    const TemplateObject* at = &root;
+    std::string_view rest = path;
+    bool ok = true;
+    while (ok && !rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part.empty()) continue;
+        while (at->instanceOf) at = &at->instanceOf->root;
+        ok = false;
+        for (std::size_t i = 0; i < at->children.size(); ++i) {
+            if (at->children[i].name != part) continue;
+            found.steps.push_back(TemplateChildPath::Step{
+                static_cast<int>(i), static_cast<int>(at->children.size()), &at->children[i].name});
+            at = &at->children[i];
+            ok = true;
+            break;
+        }
+    }
+    found.found = ok && !found.steps.empty();
+    if (!found.found) found.steps.clear();
+    return paths.emplace(std::string(path), std::move(found)).first->second;
+}
+
 std::shared_ptr<const TemplateData> Templates::Parse(std::string_view text, const std::string& file,
                                                      std::string* error) {
     std::string parseError;
@@ -279,6 +308,7 @@ std::shared_ptr<const TemplateData> Templates::FromJson(const Json& json, const 
 
 bool Templates::Prepare(TemplateData& data, std::string* error) {
     std::string reason;
+    data.cache_.Clear();
     data.prepared = PrepareObject(data.root, data.file, "", reason);
     if (!data.prepared && error) *error = reason;
     return data.prepared;

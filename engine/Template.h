@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Json.h"
@@ -55,6 +56,20 @@ struct TemplateObject {
     std::string where;
 };
 
+// Where a path below a template's root leads, as child positions: each step the child's index, how many
+// children its parent has and the child's name, so an object built from the template is reached without
+// searching siblings by name (and the step is known not to fit when the built tree differs).
+struct TemplateChildPath {
+    struct Step {
+        int index = 0;
+        int siblings = 0;
+        const std::string* name = nullptr;
+    };
+    // False when the path names no object below the root (it is then searched for by name).
+    bool found = false;
+    std::vector<Step> steps;
+};
+
 struct TemplateData {
     std::string name;
     std::string file;
@@ -62,6 +77,34 @@ struct TemplateData {
     // Set once the fields are looked up and the poses read for building (Templates do it as they read a
     // file). The prepared form points into this data's own values: prepare a copy again before building.
     bool prepared = false;
+
+    // The child positions of a path below the root, found on first use and kept (Prepare forgets them).
+    const TemplateChildPath& ChildPositions(std::string_view path) const;
+    // The bound calls of this template's values, read on the first build and kept (Prepare forgets them).
+    reflect::BoundCallPlans& BoundCalls() const { return cache_.boundCalls; }
+
+  private:
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // What building found out once; it points into this data's own tree, so a copy starts without it.
+    struct BuildCache {
+        BuildCache() = default;
+        BuildCache(const BuildCache&) {}
+        BuildCache& operator=(const BuildCache&) {
+            Clear();
+            return *this;
+        }
+        void Clear() {
+            paths.clear();
+            boundCalls.byValue.clear();
+        }
+        std::unordered_map<std::string, TemplateChildPath, PathHash, std::equal_to<>> paths;
+        reflect::BoundCallPlans boundCalls;
+    };
+    mutable BuildCache cache_;
+    friend class Templates;
 };
 
 // Editor templates as data under <assets>/templates/, read once and checked whole before use, so a broken

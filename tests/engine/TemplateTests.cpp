@@ -245,6 +245,108 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
               screen->GetChild(1)->transform());
 }
 
+// References are found by the children's positions in the template; they must land where a search by
+// name lands: the first child of a repeated name, through a nested template, in each copy built.
+TEST_F(TemplateTest, ReferencesByPositionLandWhereASearchByNameDoes) {
+    Write("Popup", kPopup);
+    Write("Row", R"({"name": "Row", "rect": {}, "children": [
+        {"name": "Title", "components": [{"type": "Text", "text": "first"}]},
+        {"name": "Title", "components": [{"type": "Text", "text": "second"}]}]})");
+    Write("List", R"({"name": "List", "rect": {},
+        "components": [{"type": "Probe", "target": "@Rows/Row", "caption": "@Rows/Row/Title",
+                        "button": "@Popup/Panel/OkButton"}],
+        "children": [
+          {"name": "Rows", "rect": {}, "children": [{"template": "Row"}, {"template": "Row"},
+                                                    {"name": "Row", "rect": {}}]},
+          {"template": "Popup", "active": false}]})");
+    std::shared_ptr<const TemplateData> list = Templates::Load("List");
+    ASSERT_NE(list, nullptr);
+    const TemplateChildPath& title = list->ChildPositions("Rows/Row/Title");
+    ASSERT_TRUE(title.found);
+    ASSERT_EQ(title.steps.size(), 3u);
+    EXPECT_EQ(title.steps[0].index, 0);
+    EXPECT_EQ(title.steps[1].index, 0);
+    EXPECT_EQ(title.steps[1].siblings, 3);
+    EXPECT_EQ(title.steps[2].index, 0);
+    EXPECT_EQ(*title.steps[2].name, "Title");
+    EXPECT_FALSE(list->ChildPositions("Rows/Missing").found);
+    EXPECT_FALSE(list->ChildPositions("Rows/Row/Title/Deeper").found);
+    // A copy points into its own tree, so it finds the positions again.
+    TemplateData copy = *list;
+    EXPECT_EQ(copy.ChildPositions("Rows/Row/Title").steps[0].name, &copy.root.children[0].name);
+    EXPECT_EQ(list->ChildPositions("Rows/Row/Title").steps[0].name, &list->root.children[0].name);
+
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        GameObject* made = Instantiate("List");
+        ASSERT_NE(made, nullptr) << (errors_.empty() ? "" : errors_[0]);
+        auto* probe = made->GetComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->target.get(), made->transform()->Find("Rows/Row")->gameObject());
+        EXPECT_EQ(probe->caption.get(),
+                  made->transform()->Find("Rows/Row/Title")->gameObject()->GetComponent<ui::Text>());
+        EXPECT_EQ(probe->caption->text, "first");
+        EXPECT_EQ(probe->button.get(),
+                  made->transform()->Find("Popup/Panel/OkButton")->gameObject()->GetComponent<ui::Button>());
+        // The nested popup's own references point into the popup of this copy.
+        Probe* inner = made->transform()->Find("Popup")->gameObject()->GetComponent<Probe>();
+        EXPECT_EQ(inner->button.get(), probe->button.get());
+    }
+}
+
+// The bound calls and references a template's values give are read on its first build and serve every
+// later one; each copy is wired to its own objects, and a copy of the data prepared again reads its own.
+TEST_F(TemplateTest, WiringReadOnceServesEveryBuildAndFailuresNameTheFirstFieldRead) {
+    Write("Popup", kPopup);
+    std::shared_ptr<const TemplateData> popup = Templates::Load("Popup");
+    ASSERT_NE(popup, nullptr);
+    std::vector<GameObject*> built;
+    for (int build = 0; build < 3; ++build) built.push_back(Instantiate(*popup, nullptr, nullptr));
+    for (GameObject* made : built) {
+        ASSERT_NE(made, nullptr);
+        auto* ok = made->transform()->Find("Panel/OkButton")->gameObject()->GetComponent<ui::Button>();
+        EXPECT_EQ(made->GetComponent<Probe>()->button.get(), ok);
+        EXPECT_EQ(ok->onClick.GetPersistentEventCount(), 2);
+        ok->onClick.Invoke();
+    }
+    // Each press reached the probe of its own copy only.
+    for (GameObject* made : built) EXPECT_EQ(made->GetComponent<Probe>()->calls, (std::vector<int>{5, -1}));
+
+    // Data changed after loading is prepared again and read again: the new binding, not the one kept.
+    TemplateData changed = *popup;
+    changed.root.children[0].children[1].components[1].values["onClick"][0]["argument"] = 9;
+    ASSERT_TRUE(Templates::Prepare(changed));
+    GameObject* made = Instantiate(changed, nullptr, nullptr);
+    ASSERT_NE(made, nullptr);
+    made->transform()->Find("Panel/OkButton")->gameObject()->GetComponent<ui::Button>()->onClick.Invoke();
+    EXPECT_EQ(made->GetComponent<Probe>()->calls, (std::vector<int>{9, -1}));
+
+    // Wiring that fails only once the tree exists names the first field read that fails, builds nothing.
+    struct Case {
+        std::string button, onClickTarget, expected;
+    };
+    const std::vector<Case> cases = {
+        {"@Nowhere", "@", "@: Probe.no object at @Nowhere"},
+        {"@Panel/Title", "@", "@: Probe.the object at @Panel/Title has no component of the wanted type"},
+        {"@Panel/OkButton", "@Nowhere", "@Panel/OkButton: Button.[0].target: no object at @Nowhere"},
+        {"@Nowhere", "@Elsewhere", "@: Probe.no object at @Nowhere"},
+        {"@Panel/OkButton", "@Panel",
+         "@Panel/OkButton: Button.[0].target: the object at @Panel has no Probe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TemplateData broken = *popup;
+        broken.root.components[1].values["button"] = c.button;
+        broken.root.children[0].children[1].components[1].values["onClick"][0]["target"] = c.onClickTarget;
+        ASSERT_TRUE(Templates::Prepare(broken));
+        const int roots = RootCount();
+        std::string error;
+        EXPECT_EQ(Instantiate(broken, nullptr, &error), nullptr);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(RootCount(), roots);
+    }
+}
+
 // Every component built from a template holds what reading its values straight from the data gives:
 // plain values decoded once, partly given values that keep the field's defaults, references inside nested
 // templates and into the template that holds an instance, and an instance's overrides.
