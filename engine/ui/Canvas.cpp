@@ -268,23 +268,14 @@ bool ReachedFrom(const Canvas& canvas, RectTransform& rect) {
 
 }  // namespace
 
-namespace {
-// Past the changed-subtree limit a mark only makes its tree's root canvas due for a whole rebuild, and a
-// canvas already due stays due however often it is marked. Once every enabled canvas is due, a mark changes
-// nothing (a canvas that is not enabled now is laid out whole when it is enabled again, as that changes the
-// tree): a tree being built there skips looking up its canvas for each of its rects.
-bool EveryCanvasDue(const std::vector<Canvas*>& live, bool tooManyChanged, bool (*due)(const Canvas&)) {
-    if (!tooManyChanged) return false;
-    for (const Canvas* c : live) {
-        if (!due(*c)) return false;
-    }
-    return true;
-}
-}  // namespace
-
 void Canvas::MarkLayoutChanged(const Transform& rect) {
-    if (EveryCanvasDue(Canvases().live, Canvases().tooManyChanged,
-                       [](const Canvas& c) { return c.laidOutChanges_ != c.layoutChanges_; }))
+    // Past the changed-subtree limit a mark only makes its tree's root canvas due for a whole rebuild, and
+    // a canvas already due stays due however often it is marked. Once every enabled canvas is due, a mark
+    // changes nothing (a canvas not enabled now is laid out whole when it is enabled again, as that changes
+    // the tree): a tree being built there skips looking up its canvas for each of its rects.
+    if (Canvases().tooManyChanged &&
+        std::all_of(Canvases().live.begin(), Canvases().live.end(),
+                    [](const Canvas* c) { return c->laidOutChanges_ != c->layoutChanges_; }))
         return;
     Canvas* nearest = NearestOf(rect);
     if (nearest == nullptr) {
