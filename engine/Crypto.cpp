@@ -12,12 +12,9 @@
 #include <cstring>
 #include <memory>
 
-// Single DES's block function is only reachable through the API OpenSSL 3 marks as deprecated.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/des.h>
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 
+#include "engine/CryptoDes.h"
 #include "engine/Debug.h"
 
 namespace engine {
@@ -35,31 +32,6 @@ Bytes Digest(const EVP_MD* md, std::string_view data) {
     }
     out.resize(size);
     return out;
-}
-
-// Single DES lives in OpenSSL 3's legacy provider. It is loaded into a private library context so the
-// rest of the process (TLS in particular) keeps OpenSSL's defaults.
-struct LegacyDes {
-    OSSL_LIB_CTX* context = nullptr;
-    EVP_CIPHER* cipher = nullptr;
-};
-
-const LegacyDes& Legacy() {
-    static const LegacyDes legacy = [] {
-        LegacyDes d;
-        d.context = OSSL_LIB_CTX_new();
-        if (d.context != nullptr && OSSL_PROVIDER_load(d.context, "legacy") != nullptr &&
-            OSSL_PROVIDER_load(d.context, "default") != nullptr) {
-            d.cipher = EVP_CIPHER_fetch(d.context, "DES-CBC", nullptr);
-        }
-        if (d.cipher == nullptr) {
-            Debug::LogError(
-                "Crypto: single DES is unavailable: the OpenSSL legacy provider could not be loaded "
-                "(is legacy.so installed in OpenSSL's modules folder?)");
-        }
-        return d;
-    }();
-    return legacy;
 }
 
 // A cipher context kept per thread and direction with the cipher and key it was set up for: the save
@@ -104,79 +76,21 @@ std::optional<Bytes> RunCipher(const EVP_CIPHER* cipher, bool encrypt, const Byt
     return out;
 }
 
-// DES-CBC encryption straight on the block function, for the saved game's tens of kilobytes at every save.
-// DES begins each block with a bit permutation and ends it with its inverse; both are linear, so the chain
-// is carried in the permuted form (the permuted cipher block is what the rounds leave) and the two
-// permutations stay off it.
-void PermuteStep(uint32_t& a, uint32_t& b, int shift, uint32_t mask) {
-    const uint32_t t = ((a >> shift) ^ b) & mask;
-    b ^= t;
-    a ^= t << shift;
-}
-void InitialPermutation(uint32_t& l, uint32_t& r) {
-    PermuteStep(r, l, 4, 0x0f0f0f0fu);
-    PermuteStep(l, r, 16, 0x0000ffffu);
-    PermuteStep(r, l, 2, 0x33333333u);
-    PermuteStep(l, r, 8, 0x00ff00ffu);
-    PermuteStep(r, l, 1, 0x55555555u);
-}
-void FinalPermutation(uint32_t& l, uint32_t& r) {
-    PermuteStep(l, r, 1, 0x55555555u);
-    PermuteStep(r, l, 8, 0x00ff00ffu);
-    PermuteStep(l, r, 2, 0x33333333u);
-    PermuteStep(r, l, 16, 0x0000ffffu);
-    PermuteStep(l, r, 4, 0x0f0f0f0fu);
-}
-uint32_t LoadLe(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-void StoreLe(uint32_t v, uint8_t* p) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-// The key schedule of the key last used on this thread: the save enciphers with the same key every time.
-struct KeptSchedule {
-    bool valid = false;
-    std::array<uint8_t, 8> key{};
-    DES_key_schedule schedule{};
-};
-
-Bytes DesCbcEncryptBlocks(const Bytes& plain, const Bytes& key, const Bytes& iv) {
-    thread_local KeptSchedule kept;
+// The key schedule of the key last used on this thread: the save enciphers and reads with the same key
+// every time.
+const CryptoDes::Schedule* ScheduleFor(const Bytes& key) {
+    struct Kept {
+        bool valid = false;
+        std::array<uint8_t, 8> key{};
+        CryptoDes::Schedule schedule;
+    };
+    thread_local Kept kept;
     if (!kept.valid || std::memcmp(kept.key.data(), key.data(), 8) != 0) {
         std::memcpy(kept.key.data(), key.data(), 8);
-        DES_set_key_unchecked(reinterpret_cast<const_DES_cblock*>(kept.key.data()), &kept.schedule);
+        kept.schedule = CryptoDes::MakeSchedule(kept.key.data());
         kept.valid = true;
     }
-    // PKCS#7: one to eight bytes of padding, each holding their count.
-    const std::size_t whole = plain.size() / 8 * 8;
-    Bytes out(whole + 8);
-    std::array<uint8_t, 8> last{};
-    std::memcpy(last.data(), plain.data() + whole, plain.size() - whole);
-    std::memset(last.data() + (plain.size() - whole), static_cast<int>(8 - (plain.size() - whole)),
-                8 - (plain.size() - whole));
-    uint32_t chainR = LoadLe(iv.data());
-    uint32_t chainL = LoadLe(iv.data() + 4);
-    InitialPermutation(chainR, chainL);
-    for (std::size_t i = 0; i <= whole; i += 8) {
-        const uint8_t* in = i < whole ? plain.data() + i : last.data();
-        uint32_t r = LoadLe(in);
-        uint32_t l = LoadLe(in + 4);
-        InitialPermutation(r, l);
-        DES_LONG block[2] = {r ^ chainR, l ^ chainL};
-        DES_encrypt2(block, &kept.schedule, DES_ENCRYPT);
-        chainR = static_cast<uint32_t>(block[0]);
-        chainL = static_cast<uint32_t>(block[1]);
-        uint32_t outR = chainL;
-        uint32_t outL = chainR;
-        FinalPermutation(outR, outL);
-        StoreLe(outL, out.data() + i);
-        StoreLe(outR, out.data() + i + 4);
-    }
-    return out;
+    return &kept.schedule;
 }
 
 // A range test per character: a saved game is tens of kilobytes of Base64, read at every start.
@@ -271,12 +185,19 @@ std::string Crypto::Sha256Hex(std::string_view data) {
 // ---- ciphers ----
 
 std::optional<Bytes> Crypto::DesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
-    // Offered where deciphering is, so nothing is written that could not be read back.
-    if (Legacy().cipher == nullptr || key.size() != 8 || iv.size() != 8) return std::nullopt;
-    return DesCbcEncryptBlocks(plain, key, iv);
+    if (key.size() != 8 || iv.size() != 8) return std::nullopt;
+    Bytes out(plain.size() / 8 * 8 + 8);
+    CryptoDes::CbcEncrypt(*ScheduleFor(key), iv.data(), plain.data(), plain.size(), out.data());
+    return out;
 }
 std::optional<Bytes> Crypto::DesCbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv) {
-    return RunCipher(Legacy().cipher, false, cipher, key, iv, 8);
+    if (key.size() != 8 || iv.size() != 8 || cipher.empty() || cipher.size() % 8 != 0) return std::nullopt;
+    Bytes out(cipher.size());
+    const auto size =
+        CryptoDes::CbcDecrypt(*ScheduleFor(key), iv.data(), cipher.data(), cipher.size(), out.data());
+    if (!size) return std::nullopt;
+    out.resize(*size);
+    return out;
 }
 std::optional<Bytes> Crypto::TripleDesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
     return RunCipher(EVP_des_ede3_cbc(), true, plain, key, iv, 24);

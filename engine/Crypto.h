@@ -10,7 +10,8 @@ namespace engine {
 
 using Bytes = std::vector<uint8_t>;
 
-// Digests, ciphers and encodings, on OpenSSL.
+// Digests, ciphers and encodings: single DES on our own block function (engine/CryptoDes.h), the rest on
+// OpenSSL.
 namespace Crypto {
 std::string Md5Hex(std::string_view data);     // 32 lower-case hex characters
 std::string Sha256Hex(std::string_view data);  // 64 lower-case hex characters

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <openssl/evp.h>
+#include <openssl/provider.h>
 
 using engine::Bytes;
 namespace Crypto = engine::Crypto;
@@ -28,6 +29,53 @@ const Bytes kDesKey = FromHex("0123456789abcdef");
 const Bytes kIv = FromHex("1234567890abcdef");
 const Bytes kTripleKey = FromHex("0123456789abcdef23456789abcdef01456789abcdef0123");
 const std::string kPlain = "Now is the time for all ";
+
+// OpenSSL's single DES (in its legacy provider, loaded into a context of the test's own) as the reference
+// our cipher must match byte for byte.
+class OpenSslDes {
+  public:
+    OpenSslDes() {
+        context_ = OSSL_LIB_CTX_new();
+        if (context_ != nullptr && OSSL_PROVIDER_load(context_, "legacy") != nullptr &&
+            OSSL_PROVIDER_load(context_, "default") != nullptr)
+            cipher_ = EVP_CIPHER_fetch(context_, "DES-CBC", nullptr);
+    }
+    ~OpenSslDes() {
+        EVP_CIPHER_free(cipher_);
+        OSSL_LIB_CTX_free(context_);
+    }
+    OpenSslDes(const OpenSslDes&) = delete;
+    OpenSslDes& operator=(const OpenSslDes&) = delete;
+    bool available() const { return cipher_ != nullptr; }
+
+    // With padding off the input must be whole blocks and comes back as it is, padding bytes included.
+    Bytes Encrypt(const Bytes& input, const Bytes& key, const Bytes& iv, bool padding = true) const {
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        Bytes out(input.size() + 16);
+        int written = 0;
+        int last = 0;
+        const bool ok =
+            EVP_CipherInit_ex(ctx, cipher_, nullptr, key.data(), iv.data(), 1) == 1 &&
+            EVP_CIPHER_CTX_set_padding(ctx, padding ? 1 : 0) == 1 &&
+            EVP_CipherUpdate(ctx, out.data(), &written, input.data(), static_cast<int>(input.size())) == 1 &&
+            EVP_CipherFinal_ex(ctx, out.data() + written, &last) == 1;
+        EVP_CIPHER_CTX_free(ctx);
+        if (!ok) ADD_FAILURE() << "OpenSSL's DES failed";
+        out.resize(ok ? static_cast<std::size_t>(written + last) : 0);
+        return out;
+    }
+
+  private:
+    OSSL_LIB_CTX* context_ = nullptr;
+    EVP_CIPHER* cipher_ = nullptr;
+};
+
+Bytes RandomBytes(std::mt19937& random, std::size_t size) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    Bytes out(size);
+    for (auto& b : out) b = static_cast<uint8_t>(byte(random));
+    return out;
+}
 
 }  // namespace
 
@@ -84,6 +132,72 @@ TEST(Crypto, DesCbcMatchesKnownCipherTextsAndRoundTrips) {
     ASSERT_TRUE(triple.has_value());
     EXPECT_EQ(Encoding::ToHex(*triple), "f3c0ff026c023089656fbb169def7edb30ba36075d6f0176c55961ed6a941845");
     EXPECT_EQ(Crypto::TripleDesCbcDecrypt(*triple, kTripleKey, kIv), Encoding::ToBytes(kPlain));
+}
+
+TEST(Crypto, DesBlockMatchesThePublishedWorkedExample) {
+    // One block under a zero IV is the bare block function; the padding block follows it.
+    const auto sealed = Crypto::DesCbcEncrypt(FromHex("0123456789abcdef"), FromHex("133457799bbcdff1"),
+                                              FromHex("0000000000000000"));
+    ASSERT_TRUE(sealed.has_value());
+    ASSERT_EQ(sealed->size(), 16u);
+    EXPECT_EQ(Encoding::ToHex(Bytes(sealed->begin(), sealed->begin() + 8)), "85e813540f0ab405");
+}
+
+TEST(Crypto, DesCbcMatchesOpenSslOverRandomKeysIvsAndLengths) {
+    const OpenSslDes reference;
+    if (!reference.available()) GTEST_SKIP() << "OpenSSL's legacy provider (single DES) is not installed";
+    std::mt19937 random(29);
+    std::uniform_int_distribution<std::size_t> length(0, 64 * 1024);
+    // Every short length, then long records; a fresh key and IV each time, so the kept key schedule is
+    // made again and again, and some keys differ only in the parity bits DES ignores.
+    for (std::size_t round = 0; round < 140; ++round) {
+        const std::size_t size = round < 100 ? round : length(random);
+        Bytes key = RandomBytes(random, 8);
+        if (round % 10 == 9) key[round % 8] ^= 1;
+        const Bytes iv = RandomBytes(random, 8);
+        const Bytes plain = RandomBytes(random, size);
+        const auto sealed = Crypto::DesCbcEncrypt(plain, key, iv);
+        ASSERT_TRUE(sealed.has_value());
+        const Bytes expected = reference.Encrypt(plain, key, iv);
+        ASSERT_EQ(*sealed, expected) << size << " bytes, key " << Encoding::ToHex(key);
+        EXPECT_EQ(Crypto::DesCbcDecrypt(expected, key, iv), plain) << size << " bytes";
+    }
+}
+
+TEST(Crypto, DesCbcDecryptionChecksEveryPaddingByte) {
+    const OpenSslDes reference;
+    if (!reference.available()) GTEST_SKIP() << "OpenSSL's legacy provider (single DES) is not installed";
+    std::mt19937 random(31);
+    const Bytes key = RandomBytes(random, 8);
+    const Bytes iv = RandomBytes(random, 8);
+    // The last block's padding as written in place, enciphered without padding of its own.
+    struct Case {
+        std::vector<uint8_t> tail;
+        bool good;
+    };
+    const Case cases[] = {
+        {{1}, true},
+        {{4, 4, 4, 4}, true},
+        {{8, 8, 8, 8, 8, 8, 8, 8}, true},
+        {{0}, false},                       // a count of nothing
+        {{9, 9, 9, 9, 9, 9, 9, 9}, false},  // more than a block
+        {{0xff}, false},                    // far more than a block
+        {{3, 4, 3, 3}, false},              // one padding byte off, inside
+        {{5, 4, 4, 4, 4}, true},            // the byte before the padding may be anything
+        {{7, 8, 8, 8, 8, 8, 8, 8}, false},  // the first of eight off
+    };
+    for (const auto& [tail, good] : cases) {
+        Bytes plain = RandomBytes(random, 24 - tail.size());
+        plain.insert(plain.end(), tail.begin(), tail.end());
+        const Bytes cipher = reference.Encrypt(plain, key, iv, false);
+        const auto read = Crypto::DesCbcDecrypt(cipher, key, iv);
+        if (good) {
+            ASSERT_TRUE(read.has_value()) << Encoding::ToHex(Bytes(tail.begin(), tail.end()));
+            EXPECT_EQ(*read, Bytes(plain.begin(), plain.end() - plain.back()));
+        } else {
+            EXPECT_FALSE(read.has_value()) << Encoding::ToHex(Bytes(tail.begin(), tail.end()));
+        }
+    }
 }
 
 TEST(Crypto, BadCipherInputGivesNulloptOrGarbageWithoutCrashing) {
