@@ -11,8 +11,9 @@ namespace {
 std::string Record() {
     std::string text = "{\"LastSaveSynchronizedTime\":1766700000.25,\"LastSaveStartSession\":1766690000.5,";
     for (int i = 0; text.size() < 14600; ++i)
-        text += "{\"TimeStart\":" + std::to_string(1766700000 + i) + ".125,\"TimeEnd\":" +
-                std::to_string(1766703600 + i) + ".625,\"TimerProperties\":[" + std::to_string(i) + ",0.5]},";
+        text += "{\"TimeStart\":" + std::to_string(1766700000 + i) +
+                ".125,\"TimeEnd\":" + std::to_string(1766703600 + i) + ".625,\"TimerProperties\":[" +
+                std::to_string(i) + ",0.5]},";
     text.back() = '}';
     return text;
 }
@@ -27,7 +28,8 @@ void BM_DesCbcEncryptRecord(benchmark::State& state) {
 }
 
 void BM_DesCbcDecryptRecord(benchmark::State& state) {
-    const engine::Bytes cipher = *engine::Crypto::DesCbcEncrypt(engine::Encoding::Utf8ToUtf16Le(Record()), kKey, kIv);
+    const engine::Bytes cipher =
+        *engine::Crypto::DesCbcEncrypt(engine::Encoding::Utf8ToUtf16Le(Record()), kKey, kIv);
     for (auto _ : state) benchmark::DoNotOptimize(engine::Crypto::DesCbcDecrypt(cipher, kKey, kIv));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cipher.size()));
 }

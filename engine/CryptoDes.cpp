@@ -3,12 +3,8 @@
 #include <bit>
 #include <cstring>
 
-// Built twice, for processors with BMI2 (a table index in one instruction less) and without; the loader
-// picks the one that fits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-#define CRYPTO_DES_CLONES __attribute__((target_clones("bmi2", "default")))
-#else
-#define CRYPTO_DES_CLONES
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace engine::CryptoDes {
@@ -18,32 +14,58 @@ namespace {
 // ---- the tables of the standard; bits are numbered from 1, the most significant first ----
 
 // The eight S-boxes, each four rows of sixteen.
+// clang-format off
 constexpr uint8_t kSBoxes[8][64] = {
-    {14, 4,  13, 1, 2,  15, 11, 8,  3,  10, 6,  12, 5,  9,  0, 7,  0, 15, 7,  4,  14, 2,
-     13, 1,  10, 6, 12, 11, 9,  5,  3,  8,  4,  1,  14, 8,  13, 6, 2, 11, 15, 12, 9,  7,
-     3,  10, 5,  0, 15, 12, 8,  2,  4,  9,  1,  7,  5,  11, 3,  14, 10, 0, 6,  13},
-    {15, 1,  8,  14, 6, 11, 3,  4,  9,  7,  2,  13, 12, 0,  5,  10, 3,  13, 4,  7,  15, 2,
-     8,  14, 12, 0,  1, 10, 6,  9,  11, 5,  0,  14, 7,  11, 10, 4,  13, 1,  5,  8,  12, 6,
-     9,  3,  2,  15, 13, 8, 10, 1,  3,  15, 4,  2,  11, 6,  7,  12, 0,  5,  14, 9},
-    {10, 0,  9,  14, 6, 3,  15, 5,  1,  13, 12, 7,  11, 4,  2,  8,  13, 7,  0,  9,  3,  4,
-     6,  10, 2,  8,  5, 14, 12, 11, 15, 1,  13, 6,  4,  9,  8,  15, 3,  0,  11, 1,  2,  12,
-     5,  10, 14, 7,  1, 10, 13, 0,  6,  9,  8,  7,  4,  15, 14, 3,  11, 5,  2,  12},
-    {7,  13, 14, 3,  0,  6, 9,  10, 1,  2,  8,  5,  11, 12, 4,  15, 13, 8,  11, 5,  6,  15,
-     0,  3,  4,  7,  2,  12, 1, 10, 14, 9,  10, 6,  9,  0,  12, 11, 7,  13, 15, 1,  3,  14,
-     5,  2,  8,  4,  3,  15, 0, 6,  10, 1,  13, 8,  9,  4,  5,  11, 12, 7,  2,  14},
-    {2,  12, 4,  1,  7,  10, 11, 6, 8,  5,  3,  15, 13, 0,  14, 9,  14, 11, 2,  12, 4,  7,
-     13, 1,  5,  0,  15, 10, 3,  9, 8,  6,  4,  2,  1,  11, 10, 13, 7,  8,  15, 9,  12, 5,
-     6,  3,  0,  14, 11, 8,  12, 7, 1,  14, 2,  13, 6,  15, 0,  9,  10, 4,  5,  3},
-    {12, 1,  10, 15, 9,  2,  6,  8, 0,  13, 3,  4,  14, 7,  5,  11, 10, 15, 4,  2,  7,  12,
-     9,  5,  6,  1,  13, 14, 0,  11, 3, 8,  9,  14, 15, 5,  2,  8,  12, 3,  7,  0,  4,  10,
-     1,  13, 11, 6,  4,  3,  2,  12, 9, 5,  15, 10, 11, 14, 1,  7,  6,  0,  8,  13},
-    {4,  11, 2,  14, 15, 0,  8,  13, 3, 12, 9,  7,  5,  10, 6,  1,  13, 0,  11, 7,  4,  9,
-     1,  10, 14, 3,  5,  12, 2,  15, 8, 6,  1,  4,  11, 13, 12, 3,  7,  14, 10, 15, 6,  8,
-     0,  5,  9,  2,  6,  11, 13, 8,  1, 4,  10, 7,  9,  5,  0,  15, 14, 2,  3,  12},
-    {13, 2,  8,  4,  6,  15, 11, 1,  10, 9, 3,  14, 5,  0,  12, 7,  1,  15, 13, 8,  10, 3,
-     7,  4,  12, 5,  6,  11, 0,  14, 9,  2, 7,  11, 4,  1,  9,  12, 14, 2,  0,  6,  10, 13,
-     15, 3,  5,  8,  2,  1,  14, 7,  4,  10, 8, 13, 15, 12, 9,  0,  3,  5,  6,  11},
+    {
+        14,  4, 13,  1,  2, 15, 11,  8,  3, 10,  6, 12,  5,  9,  0,  7,
+         0, 15,  7,  4, 14,  2, 13,  1, 10,  6, 12, 11,  9,  5,  3,  8,
+         4,  1, 14,  8, 13,  6,  2, 11, 15, 12,  9,  7,  3, 10,  5,  0,
+        15, 12,  8,  2,  4,  9,  1,  7,  5, 11,  3, 14, 10,  0,  6, 13,
+    },
+    {
+        15,  1,  8, 14,  6, 11,  3,  4,  9,  7,  2, 13, 12,  0,  5, 10,
+         3, 13,  4,  7, 15,  2,  8, 14, 12,  0,  1, 10,  6,  9, 11,  5,
+         0, 14,  7, 11, 10,  4, 13,  1,  5,  8, 12,  6,  9,  3,  2, 15,
+        13,  8, 10,  1,  3, 15,  4,  2, 11,  6,  7, 12,  0,  5, 14,  9,
+    },
+    {
+        10,  0,  9, 14,  6,  3, 15,  5,  1, 13, 12,  7, 11,  4,  2,  8,
+        13,  7,  0,  9,  3,  4,  6, 10,  2,  8,  5, 14, 12, 11, 15,  1,
+        13,  6,  4,  9,  8, 15,  3,  0, 11,  1,  2, 12,  5, 10, 14,  7,
+         1, 10, 13,  0,  6,  9,  8,  7,  4, 15, 14,  3, 11,  5,  2, 12,
+    },
+    {
+         7, 13, 14,  3,  0,  6,  9, 10,  1,  2,  8,  5, 11, 12,  4, 15,
+        13,  8, 11,  5,  6, 15,  0,  3,  4,  7,  2, 12,  1, 10, 14,  9,
+        10,  6,  9,  0, 12, 11,  7, 13, 15,  1,  3, 14,  5,  2,  8,  4,
+         3, 15,  0,  6, 10,  1, 13,  8,  9,  4,  5, 11, 12,  7,  2, 14,
+    },
+    {
+         2, 12,  4,  1,  7, 10, 11,  6,  8,  5,  3, 15, 13,  0, 14,  9,
+        14, 11,  2, 12,  4,  7, 13,  1,  5,  0, 15, 10,  3,  9,  8,  6,
+         4,  2,  1, 11, 10, 13,  7,  8, 15,  9, 12,  5,  6,  3,  0, 14,
+        11,  8, 12,  7,  1, 14,  2, 13,  6, 15,  0,  9, 10,  4,  5,  3,
+    },
+    {
+        12,  1, 10, 15,  9,  2,  6,  8,  0, 13,  3,  4, 14,  7,  5, 11,
+        10, 15,  4,  2,  7, 12,  9,  5,  6,  1, 13, 14,  0, 11,  3,  8,
+         9, 14, 15,  5,  2,  8, 12,  3,  7,  0,  4, 10,  1, 13, 11,  6,
+         4,  3,  2, 12,  9,  5, 15, 10, 11, 14,  1,  7,  6,  0,  8, 13,
+    },
+    {
+         4, 11,  2, 14, 15,  0,  8, 13,  3, 12,  9,  7,  5, 10,  6,  1,
+        13,  0, 11,  7,  4,  9,  1, 10, 14,  3,  5, 12,  2, 15,  8,  6,
+         1,  4, 11, 13, 12,  3,  7, 14, 10, 15,  6,  8,  0,  5,  9,  2,
+         6, 11, 13,  8,  1,  4, 10,  7,  9,  5,  0, 15, 14,  2,  3, 12,
+    },
+    {
+        13,  2,  8,  4,  6, 15, 11,  1, 10,  9,  3, 14,  5,  0, 12,  7,
+         1, 15, 13,  8, 10,  3,  7,  4, 12,  5,  6, 11,  0, 14,  9,  2,
+         7, 11,  4,  1,  9, 12, 14,  2,  0,  6, 10, 13, 15,  3,  5,  8,
+         2,  1, 14,  7,  4, 10,  8, 13, 15, 12,  9,  0,  3,  5,  6, 11,
+    },
 };
+// clang-format on
 
 // The permutation after the S-boxes: output bit j is input bit kP[j - 1].
 constexpr uint8_t kP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
@@ -113,33 +135,6 @@ inline uint64_t Grouped(uint64_t v) {
     return v;
 }
 
-// One round: `mixed` is the half with the round key in, `early` what the result is added to. The look-ups
-// are combined as a tree, the two whose index takes one step first, so the round waits on a load and three
-// exclusive-ors. An index is read with a rotation rather than a shift: the same six bits, and with BMI2 one
-// instruction that leaves the half where it is.
-inline uint64_t Round(uint64_t mixed, uint64_t early) {
-    const auto& t = kTables;
-    const uint64_t v = mixed;
-    const auto at = [&v](int shift) { return std::rotr(v, shift) & 63; };
-    const uint64_t quick = Grouped(Grouped(t[1][v >> 58] ^ t[6][v & 63]) ^ early);
-    const uint64_t a = Grouped(t[0][at(24)] ^ t[2][at(16)]);
-    const uint64_t b = Grouped(t[3][at(50)] ^ t[4][at(8)]);
-    const uint64_t c = Grouped(t[5][at(42)] ^ t[7][at(34)]);
-    return Grouped(quick ^ a) ^ Grouped(b ^ c);
-}
-
-// With x[i] the half going into round i (x[0], x[1] the two halves after the initial permutation) and k[i]
-// that round's key, x[i + 1] = x[i - 1] ^ f(x[i] ^ k[i]). The halves are carried with their next key already
-// mixed in, v[i] = x[i] ^ k[i] (k[0] = k[17] = 0), so v[i + 1] = (v[i - 1] ^ k[i - 1] ^ k[i + 1]) ^ f(v[i]):
-// the first part is ready long before f, and the key costs the chain of rounds nothing. Takes v[0], v[1] in
-// a, b and leaves v[16], v[17] there.
-inline void Rounds(const Schedule::Direction& keys, uint64_t& a, uint64_t& b) {
-    for (std::size_t i = 0; i < 16; i += 2) {
-        a = Round(b, Grouped(a ^ keys.step[i]));
-        b = Round(a, Grouped(b ^ keys.step[i + 1]));
-    }
-}
-
 // ---- the initial permutation and its inverse, as five exchanges of bit groups between the halves ----
 
 inline void Exchange(uint32_t& a, uint32_t& b, int shift, uint32_t mask) {
@@ -181,6 +176,38 @@ Schedule::Direction InOrder(const std::array<uint64_t, 16>& keys) {
     return d;
 }
 
+// The rounds and the chaining loops, built once for every processor and, on x86-64 with GCC, once more for
+// processors with BMI, where a table index is one instruction (bextr) instead of a copy, a shift and a mask;
+// the build that fits is picked at the first use.
+namespace portable {
+inline uint64_t Index(uint64_t v, unsigned shift) {
+    return (v >> shift) & 63;
+}
+#include "engine/CryptoDesRounds.h"
+}  // namespace portable
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC target("bmi")
+namespace withBmi {
+inline uint64_t Index(uint64_t v, unsigned shift) {
+    return _bextr_u64(v, shift, 6);
+}
+#include "engine/CryptoDesRounds.h"
+}  // namespace withBmi
+#pragma GCC pop_options
+
+bool UseBmi(Build build) {
+    static const bool has = __builtin_cpu_supports("bmi");
+    return build == Build::Fastest && has;
+}
+#else
+namespace withBmi = portable;
+bool UseBmi(Build) {
+    return false;
+}
+#endif
+
 }  // namespace
 
 Schedule MakeSchedule(const uint8_t* key) {
@@ -191,7 +218,9 @@ Schedule MakeSchedule(const uint8_t* key) {
         c |= static_cast<uint32_t>(BitOf(k, 64, kPc1[j]) << (27 - j));
         d |= static_cast<uint32_t>(BitOf(k, 64, kPc1[28 + j]) << (27 - j));
     }
-    const auto turn = [](uint32_t half, int by) { return ((half << by) | (half >> (28 - by))) & 0x0fffffffu; };
+    const auto turn = [](uint32_t half, int by) {
+        return ((half << by) | (half >> (28 - by))) & 0x0fffffffu;
+    };
     std::array<uint64_t, 16> rounds{};
     for (std::size_t i = 0; i < 16; ++i) {
         c = turn(c, kTurns[i]);
@@ -213,62 +242,27 @@ Schedule MakeSchedule(const uint8_t* key) {
     return schedule;
 }
 
-CRYPTO_DES_CLONES void CbcEncrypt(const Schedule& schedule, const uint8_t* iv, const uint8_t* in, std::size_t size, uint8_t* out) {
-    const Schedule::Direction& keys = schedule.encrypt;
+void CbcEncrypt(const Schedule& schedule, const uint8_t* iv, const uint8_t* in, std::size_t size,
+                uint8_t* out, Build build) {
     // PKCS#7: one to eight bytes of padding, each holding their count.
     const std::size_t whole = size / 8 * 8;
     uint8_t last[8];
     if (size > whole) std::memcpy(last, in + whole, size - whole);
     std::memset(last + (size - whole), static_cast<int>(8 - (size - whole)), 8 - (size - whole));
-    // Each block is enciphered with the last cipher block mixed in; that block's initial permutation is
-    // what the last rounds left, so the chain is carried in the rounds' form, starting from the IV's.
-    uint64_t chainA = 0;  // v[16] of the block before
-    uint64_t chainB = 0;  // v[17]
-    {
-        const uint64_t block = LoadBig(iv);
-        uint32_t l = static_cast<uint32_t>(block >> 32);
-        uint32_t r = static_cast<uint32_t>(block);
-        InitialPermutation(l, r);
-        chainA = Spread(r) ^ keys.last;
-        chainB = Spread(l);
-    }
-    const uint64_t lastToFirst = keys.last ^ keys.first;
-    for (std::size_t i = 0; i <= whole; i += 8) {
-        const uint64_t block = LoadBig(i < whole ? in + i : last);
-        uint32_t l = static_cast<uint32_t>(block >> 32);
-        uint32_t r = static_cast<uint32_t>(block);
-        InitialPermutation(l, r);
-        uint64_t a = Spread(l) ^ chainB;
-        uint64_t b = (Spread(r) ^ lastToFirst) ^ chainA;
-        Rounds(keys, a, b);
-        chainA = a;
-        chainB = b;
-        uint32_t outL = Gather(b);
-        uint32_t outR = Gather(a ^ keys.last);
-        FinalPermutation(outL, outR);
-        StoreBig(uint64_t{outL} << 32 | outR, out + i);
+    if (UseBmi(build)) {
+        withBmi::EncryptBlocks(schedule.encrypt, iv, in, whole, last, out);
+    } else {
+        portable::EncryptBlocks(schedule.encrypt, iv, in, whole, last, out);
     }
 }
 
-CRYPTO_DES_CLONES std::optional<std::size_t> CbcDecrypt(const Schedule& schedule, const uint8_t* iv,
-                                                        const uint8_t* in, std::size_t size, uint8_t* out) {
+std::optional<std::size_t> CbcDecrypt(const Schedule& schedule, const uint8_t* iv, const uint8_t* in,
+                                      std::size_t size, uint8_t* out, Build build) {
     if (size == 0 || size % 8 != 0) return std::nullopt;
-    const Schedule::Direction& keys = schedule.decrypt;
-    // Blocks do not wait on each other here: each is deciphered alone and the cipher block before mixed out.
-    uint64_t before = LoadBig(iv);
-    for (std::size_t i = 0; i < size; i += 8) {
-        const uint64_t block = LoadBig(in + i);
-        uint32_t l = static_cast<uint32_t>(block >> 32);
-        uint32_t r = static_cast<uint32_t>(block);
-        InitialPermutation(l, r);
-        uint64_t a = Spread(l);
-        uint64_t b = Spread(r) ^ keys.first;
-        Rounds(keys, a, b);
-        uint32_t outL = Gather(b);
-        uint32_t outR = Gather(a ^ keys.last);
-        FinalPermutation(outL, outR);
-        StoreBig((uint64_t{outL} << 32 | outR) ^ before, out + i);
-        before = block;
+    if (UseBmi(build)) {
+        withBmi::DecryptBlocks(schedule.decrypt, iv, in, size, out);
+    } else {
+        portable::DecryptBlocks(schedule.decrypt, iv, in, size, out);
     }
     const uint8_t pad = out[size - 1];
     if (pad == 0 || pad > 8) return std::nullopt;

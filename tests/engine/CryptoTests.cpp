@@ -1,4 +1,5 @@
 #include "engine/Crypto.h"
+#include "engine/CryptoDes.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,17 @@ TEST(Crypto, DesCbcMatchesOpenSslOverRandomKeysIvsAndLengths) {
         const Bytes expected = reference.Encrypt(plain, key, iv);
         ASSERT_EQ(*sealed, expected) << size << " bytes, key " << Encoding::ToHex(key);
         EXPECT_EQ(Crypto::DesCbcDecrypt(expected, key, iv), plain) << size << " bytes";
+        // The portable build of the rounds, the one processors without BMI run, both ways.
+        namespace Des = engine::CryptoDes;
+        const Des::Schedule schedule = Des::MakeSchedule(key.data());
+        Bytes portable(expected.size());
+        Des::CbcEncrypt(schedule, iv.data(), plain.data(), size, portable.data(), Des::Build::Portable);
+        ASSERT_EQ(portable, expected) << size << " bytes, key " << Encoding::ToHex(key);
+        Bytes back(expected.size());
+        EXPECT_EQ(Des::CbcDecrypt(schedule, iv.data(), expected.data(), expected.size(), back.data(),
+                                  Des::Build::Portable),
+                  size);
+        EXPECT_EQ(Bytes(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(size)), plain);
     }
 }
 
@@ -179,12 +191,12 @@ TEST(Crypto, DesCbcDecryptionChecksEveryPaddingByte) {
         {{1}, true},
         {{4, 4, 4, 4}, true},
         {{8, 8, 8, 8, 8, 8, 8, 8}, true},
-        {{0}, false},                       // a count of nothing
-        {{9, 9, 9, 9, 9, 9, 9, 9}, false},  // more than a block
-        {{0xff}, false},                    // far more than a block
-        {{3, 4, 3, 3}, false},              // one padding byte off, inside
-        {{5, 4, 4, 4, 4}, true},            // the byte before the padding may be anything
-        {{7, 8, 8, 8, 8, 8, 8, 8}, false},  // the first of eight off
+        {{0}, false},                          // a count of nothing
+        {{9, 9, 9, 9, 9, 9, 9, 9, 9}, false},  // more than a block, every byte agreeing
+        {{0xff}, false},                       // far more than a block
+        {{3, 4, 3, 3}, false},                 // one padding byte off, inside
+        {{5, 4, 4, 4, 4}, true},               // the byte before the padding may be anything
+        {{7, 8, 8, 8, 8, 8, 8, 8}, false},     // the first of eight off
     };
     for (const auto& [tail, good] : cases) {
         Bytes plain = RandomBytes(random, 24 - tail.size());
