@@ -8,7 +8,7 @@
 inline uint64_t Round(uint64_t mixed, uint64_t early) {
     const auto& t = kTables;
     const uint64_t v = mixed;
-    const uint64_t quick = Grouped(Grouped(t[1][v >> 58] ^ t[6][v & 63]) ^ early);
+    const uint64_t quick = Grouped(Grouped(t[1][Index(v, 58)] ^ t[6][Index(v, 0)]) ^ early);
     const uint64_t a = Grouped(t[0][Index(v, 24)] ^ t[2][Index(v, 16)]);
     const uint64_t b = Grouped(t[3][Index(v, 50)] ^ t[4][Index(v, 8)]);
     const uint64_t c = Grouped(t[5][Index(v, 42)] ^ t[7][Index(v, 34)]);
