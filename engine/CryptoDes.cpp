@@ -112,8 +112,8 @@ constexpr uint32_t Gather(uint64_t v) {
     return std::rotl(static_cast<uint32_t>(v), 3);
 }
 
-// S-box g's output for each six-bit input, put through P, in the working form.
-constexpr auto kTables = [] {
+// S-box g's output for each six-bit input, put through P, in the working form; 4 KB, on whole cache lines.
+alignas(64) constexpr auto kTables = [] {
     std::array<std::array<uint64_t, 64>, 8> tables{};
     for (int g = 0; g < 8; ++g) {
         for (uint32_t v = 0; v < 64; ++v) {
