@@ -213,6 +213,12 @@ TEST_F(StoreRows, MoneyPricesAreWrittenAsTheGamesLanguageWritesThem) {
         {SystemLanguage::Portuguese, "beginnerpack", "1,99 €"},
         {SystemLanguage::Danish, "hardpack2", "4,99 €"},
         {SystemLanguage::English, "no_such_product", ""},
+        // Back and forth: each language's own text again, whatever was asked before.
+        {SystemLanguage::English, "hardpack1", "€0.99"},
+        {SystemLanguage::Russian, "hardpack1", "0,99 €"},
+        {SystemLanguage::Russian, "hardpack4", "19,99 €"},
+        {SystemLanguage::English, "hardpack4", "€19.99"},
+        {SystemLanguage::English, "hardpack1", "€0.99"},
     };
     for (const auto& c : cases) {
         Localizator::SetLanguage(c.language);
