@@ -1,5 +1,6 @@
 #include "data/save/SaveDataJson.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -137,7 +138,7 @@ class Writer {
         const char* const end = run + v.size();
         for (const char* p = run; p != end; ++p) {
             const auto c = static_cast<unsigned char>(*p);
-            if (c != '"' && c != '\\' && c >= 0x20) continue;
+            if (!kEscaped[c]) continue;
             out_.append(run, static_cast<std::size_t>(p - run));
             run = p + 1;
             if (c == '"')
@@ -154,6 +155,15 @@ class Writer {
     }
 
   private:
+    // The characters a text cannot hold as they are: the quote, the backslash and the control characters.
+    static constexpr std::array<bool, 256> kEscaped = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+        table['"'] = true;
+        table['\\'] = true;
+        return table;
+    }();
+
     std::string& out_;
     bool first_ = true;
 };
