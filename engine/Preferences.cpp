@@ -295,9 +295,10 @@ std::optional<std::string> StringIn(sqlite3* db, const std::string& key) {
 
 template <typename T>
 T Get(const std::string& key, const T& defaultValue) {
-    std::lock_guard lock(S().mutex);
-    const auto it = S().values.find(key);
-    if (it == S().values.end()) return defaultValue;
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    const auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
     if (const T* v = std::get_if<T>(&it->second)) return *v;
     return defaultValue;
 }
@@ -316,8 +317,8 @@ bool SameValue(const T& a, const T& b) {
 // a comparison, and a changed one is written over the kept one in place.
 template <typename T>
 void Set(const std::string& key, const T& value) {
-    std::lock_guard lock(S().mutex);
     Store& s = S();
+    std::lock_guard lock(s.mutex);
     const auto it = s.values.find(key);
     if (it != s.values.end()) {
         // A value that is already there is nothing new: the next save has nothing to write for it.
@@ -555,8 +556,9 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) {
 }
 
 bool Preferences::HasKey(const std::string& key) {
-    std::lock_guard lock(S().mutex);
-    return S().values.contains(key);
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.values.contains(key);
 }
 
 void Preferences::DeleteKey(const std::string& key) {
