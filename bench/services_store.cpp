@@ -1,6 +1,6 @@
 // The store and the offers, headless. Goals: the offer scheduler's check each second under 20 us (with the
 // beginner pack still to take, and taken so that every pack offer is weighed); opening the store with every
-// row under 5 ms.
+// row under 5 ms; the open store's rows at a tact of the metronome.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/PopupLayerBench.h"
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/GameBoot.h"
+#include "core/Metronome.h"
 #include "data/save/PlayerData.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -63,5 +64,20 @@ void BM_StoreOpenWithEveryRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreOpenWithEveryRow)->Unit(benchmark::kMillisecond);
+
+// The open store's rows at each tact of the game's metronome: each pack row reads the connection and
+// writes its amount and price.
+void BM_StoreRowsAtATact(benchmark::State& state) {
+    UIPopupController* registry = Layer();
+    BasePopup* store = registry->ShowPopupByType(PopupType::StorePopup);
+    engine::Runtime::Run(0.5);
+    for (auto _ : state) Metronome::TactPassedEvent.Invoke();
+    if (store) {
+        store->ForceFlag = true;
+        store->Hide();
+    }
+    engine::Runtime::Run(0.5);
+}
+BENCHMARK(BM_StoreRowsAtATact)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

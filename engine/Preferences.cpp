@@ -295,32 +295,42 @@ std::optional<std::string> StringIn(sqlite3* db, const std::string& key) {
 
 template <typename T>
 T Get(const std::string& key, const T& defaultValue) {
-    std::lock_guard lock(S().mutex);
-    const auto it = S().values.find(key);
-    if (it == S().values.end()) return defaultValue;
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    const auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
     if (const T* v = std::get_if<T>(&it->second)) return *v;
     return defaultValue;
 }
 
-// The same kind and the same value; floats to the bit, so a change of sign of zero is kept and a NaN that
-// is set again counts as the same.
-bool SameValue(const Value& a, const Value& b) {
-    if (a.index() != b.index()) return false;
-    if (const auto* x = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+// The same value; floats to the bit, so a change of sign of zero is kept and a NaN that is set again
+// counts as the same.
+bool SameValue(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+template <typename T>
+bool SameValue(const T& a, const T& b) {
     return a == b;
 }
 
-void Set(const std::string& key, Value value) {
-    std::lock_guard lock(S().mutex);
+// The value is compared where it is kept before anything is copied: a long text set again as it was costs
+// a comparison, and a changed one is written over the kept one in place.
+template <typename T>
+void Set(const std::string& key, const T& value) {
     Store& s = S();
+    std::lock_guard lock(s.mutex);
     const auto it = s.values.find(key);
-    // A value that is already there is nothing new: the next save has nothing to write for it.
-    if (it != s.values.end() && SameValue(it->second, value)) return;
-    if (it != s.values.end())
-        it->second = std::move(value);
-    else
-        s.values.emplace(key, std::move(value));
+    if (it != s.values.end()) {
+        // A value that is already there is nothing new: the next save has nothing to write for it.
+        if (auto* kept = std::get_if<T>(&it->second)) {
+            if (SameValue(*kept, value)) return;
+            *kept = value;
+        } else {
+            it->second = value;
+        }
+    } else {
+        s.values.emplace(key, value);
+    }
     s.dirty.insert(key);
 }
 
@@ -526,13 +536,13 @@ bool Preferences::Backup(std::string* error) {
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-    Set(key, value);
+    Set<std::string>(key, value);
 }
 void Preferences::SetInt(const std::string& key, int value) {
-    Set(key, value);
+    Set<int>(key, value);
 }
 void Preferences::SetFloat(const std::string& key, float value) {
-    Set(key, value);
+    Set<float>(key, value);
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
@@ -546,8 +556,9 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) {
 }
 
 bool Preferences::HasKey(const std::string& key) {
-    std::lock_guard lock(S().mutex);
-    return S().values.contains(key);
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.values.contains(key);
 }
 
 void Preferences::DeleteKey(const std::string& key) {

@@ -166,7 +166,10 @@ std::string KnownStoredForm(const std::string& name, const std::string& text) {
     }
     std::string stored = SPlayerPrefs::Encrypt(text);
     std::lock_guard lock(KnownMutex());
-    KnownValues()[name] = Known{text, stored};
+    // Written over the kept texts in place: a record is about the same length save after save.
+    Known& known = KnownValues()[name];
+    known.text = text;
+    known.stored = stored;
     return stored;
 }
 

@@ -1,8 +1,10 @@
 #include "data/save/SaveDataJson.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
@@ -52,12 +54,27 @@ class Writer {
         first_ = true;
     }
 
+    // The separator, the quoted name and its colon go in as one piece.
     void Name(const char* name) {
-        if (!first_) out_ += ',';
+        char piece[64];
+        const std::size_t size = std::strlen(name);
+        if (size + 4 > sizeof piece) {
+            if (!first_) out_ += ',';
+            first_ = false;
+            out_ += '"';
+            out_.append(name, size);
+            out_ += "\":";
+            return;
+        }
+        std::size_t at = 0;
+        if (!first_) piece[at++] = ',';
         first_ = false;
-        out_ += '"';
-        out_ += name;
-        out_ += "\":";
+        piece[at++] = '"';
+        std::memcpy(piece + at, name, size);
+        at += size;
+        piece[at++] = '"';
+        piece[at++] = ':';
+        out_.append(piece, at);
     }
 
     void Field(const char* name, bool v) {
@@ -116,24 +133,37 @@ class Writer {
     void String(const std::string& v) {
         static constexpr char kHex[] = "0123456789abcdef";
         out_ += '"';
-        for (const char ch : v) {
-            const auto c = static_cast<unsigned char>(ch);
+        // Runs of characters that need no escape go in whole.
+        const char* run = v.data();
+        const char* const end = run + v.size();
+        for (const char* p = run; p != end; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (!kEscaped[c]) continue;
+            out_.append(run, static_cast<std::size_t>(p - run));
+            run = p + 1;
             if (c == '"')
                 out_ += "\\\"";
             else if (c == '\\')
                 out_ += "\\\\";
-            else if (c < 0x20) {
-                out_ += "\\u00";
-                out_ += kHex[c >> 4];
-                out_ += kHex[c & 15];
-            } else {
-                out_ += ch;
+            else {
+                const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                out_.append(escaped, sizeof escaped);
             }
         }
+        out_.append(run, static_cast<std::size_t>(end - run));
         out_ += '"';
     }
 
   private:
+    // The characters a text cannot hold as they are: the quote, the backslash and the control characters.
+    static constexpr std::array<bool, 256> kEscaped = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+        table['"'] = true;
+        table['\\'] = true;
+        return table;
+    }();
+
     std::string& out_;
     bool first_ = true;
 };

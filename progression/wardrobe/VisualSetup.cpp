@@ -59,10 +59,11 @@ TAPCAST_SLOT_TEXT(GetTypeDescKey, descriptionKey)
 TAPCAST_SLOT_TEXT(GetPopupHeaderKey, popupHeaderKey)
 #undef TAPCAST_SLOT_TEXT
 
-std::vector<VisualItemProperties> VisualSetup::GetVisualItemPropertiesList(VisualType type) const {
+const std::vector<VisualItemProperties>& VisualSetup::GetVisualItemPropertiesList(VisualType type) const {
+    static const std::vector<VisualItemProperties> none;
     for (const Visuals& slot : VisualData)
         if (slot.type == type) return slot.item;
-    return {};
+    return none;
 }
 
 int VisualSetup::GetVisualItemCount(VisualType type) const {

@@ -58,8 +58,8 @@ class VisualSetup {
     std::string GetTypeNameKey(Data::VisualType type) const;
     std::string GetTypeDescKey(Data::VisualType type) const;
     std::string GetPopupHeaderKey(Data::VisualType type) const;
-    // A fresh copy; empty when the slot is missing.
-    std::vector<VisualItemProperties> GetVisualItemPropertiesList(Data::VisualType type) const;
+    // The slot's items as the catalogue holds them (empty for a slot it lacks), valid while it is loaded.
+    const std::vector<VisualItemProperties>& GetVisualItemPropertiesList(Data::VisualType type) const;
     // -1 when the slot is missing.
     int GetVisualItemCount(Data::VisualType type) const;
     std::string GetItemIcon(Data::VisualType type, int id) const;

@@ -1,6 +1,8 @@
 #include "services/store/StoreItems.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/InternetConnection.h"
 #include "core/MainController.h"
@@ -53,7 +55,14 @@ void StoreItemBase::Init() {
 }
 
 std::string StoreItemBase::GetAmountString() {
-    return Default::Extensions::Formatted(amount);
+    const int language = static_cast<int>(Localizator::Language());
+    if (language != amountTextLanguage_ ||
+        std::bit_cast<std::uint64_t>(amount) != std::bit_cast<std::uint64_t>(amountTextFor_)) {
+        amountText_ = Default::Extensions::Formatted(amount);
+        amountTextFor_ = amount;
+        amountTextLanguage_ = language;
+    }
+    return amountText_;
 }
 
 void StoreItemBase::Subscribe() {

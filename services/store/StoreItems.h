@@ -88,6 +88,13 @@ class StoreItemBase : public engine::Component {
   protected:
     // The product rows: buys through the store; the grant opens the confirmation.
     static bool BuyProduct(const std::string& productKey);
+
+  private:
+    // The amount's text as last written, with the amount and language it was written for: the rows are
+    // refreshed every tact and the amount seldom changes.
+    std::string amountText_;
+    double amountTextFor_ = 0;
+    int amountTextLanguage_ = -1;
 };
 
 // Hard currency for watching a rewarded video to the end.

@@ -608,8 +608,14 @@ TEST_F(PreferencesTest, SettingTheSameValuesAgainWritesNothing) {
          [] { return Preferences::GetInt("number") == 8; }},
         {"minus zero", [] { Preferences::SetFloat("real", -0.0f); },
          [] { return std::signbit(Preferences::GetFloat("real", 1.0f)); }},
+        {"a longer text over it", [] { Preferences::SetString("text", std::string(5000, 'x')); },
+         [] { return Preferences::GetSavedString("text") == std::string(5000, 'x'); }},
+        {"a shorter text over it", [] { Preferences::SetString("text", "xx"); },
+         [] { return Preferences::GetSavedString("text") == "xx"; }},
         {"another kind", [] { Preferences::SetInt("text", 1); },
          [] { return Preferences::GetInt("text") == 1; }},
+        {"a text again", [] { Preferences::SetString("text", "1"); },
+         [] { return Preferences::GetSavedString("text") == "1" && Preferences::GetInt("text", 5) == 5; }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include "data/localization/Localizator.h"
 #include "engine/Preferences.h"
 #include "data/config/Constants.h"
+#include "data/helpers/Extensions.h"
 #include "data/save/PlayerData.h"
 #include "engine/GameObject.h"
 #include "data/config/RemoteConfig.h"
@@ -213,12 +214,60 @@ TEST_F(StoreRows, MoneyPricesAreWrittenAsTheGamesLanguageWritesThem) {
         {SystemLanguage::Portuguese, "beginnerpack", "1,99 €"},
         {SystemLanguage::Danish, "hardpack2", "4,99 €"},
         {SystemLanguage::English, "no_such_product", ""},
+        // Back and forth: each language's own text again, whatever was asked before.
+        {SystemLanguage::English, "hardpack1", "€0.99"},
+        {SystemLanguage::Russian, "hardpack1", "0,99 €"},
+        {SystemLanguage::Russian, "hardpack4", "19,99 €"},
+        {SystemLanguage::English, "hardpack4", "€19.99"},
+        {SystemLanguage::English, "hardpack1", "€0.99"},
     };
     for (const auto& c : cases) {
         Localizator::SetLanguage(c.language);
         EXPECT_EQ(StorePriceText(c.product), c.text) << c.product << " in " << static_cast<int>(c.language);
     }
     Localizator::SetLanguage(SystemLanguage::English);
+}
+
+// A pack row on screen writes its amount and price again at each tact of the metronome: a language
+// switched while it shows is in both at the next tact, back and forth.
+TEST_F(StoreRows, APackRowsAmountAndPriceFollowTheLanguageAtEachTact) {
+    using Kestrova::Localization::Localizator;
+    using Kestrova::Localization::SystemLanguage;
+    Localizator::SetLanguage(SystemLanguage::English);
+    auto* host = engine::GameObject::Create<engine::ui::RectTransform>("Pack");
+    auto* amount = engine::GameObject::Create<engine::ui::RectTransform>("Amount", host->transform())
+                       ->AddComponent<engine::ui::Text>();
+    auto* price = engine::GameObject::Create<engine::ui::RectTransform>("Price", host->transform())
+                      ->AddComponent<engine::ui::Text>();
+    auto* row = host->AddComponent<StoreItemIAP>();
+    row->offerType = Data::BitsOfferType::hardpack4;
+    row->amountLabel = amount;
+    row->priceLabel = price;
+    row->Init();
+    auto* metronome = engine::GameObject::Create("Metronome")->AddComponent<Metronome>();
+    metronome->Activate();
+    const double granted = Data::Constants::IAPHardAmount(3);
+    const struct {
+        SystemLanguage language;
+        const char* price;
+    } steps[] = {
+        {SystemLanguage::Russian, "19,99 €"}, {SystemLanguage::English, "€19.99"},
+        {SystemLanguage::French, "19,99 €"},  {SystemLanguage::Korean, "€19.99"},
+        {SystemLanguage::Russian, "19,99 €"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.language));
+        Localizator::SetLanguage(step.language);
+        engine::Runtime::Run(1.0, 1.0 / 60.0);
+        EXPECT_EQ(price->text, step.price);
+        EXPECT_EQ(amount->text, Default::Extensions::Formatted(granted));
+        EXPECT_EQ(row->amount, granted);
+    }
+    Localizator::SetLanguage(SystemLanguage::English);
+    engine::Runtime::Run(1.0, 1.0 / 60.0);
+    EXPECT_EQ(price->text, "€19.99");
+    engine::DestroyImmediate(metronome->gameObject());
+    engine::DestroyImmediate(host);
 }
 
 // The open page's tab is lit and cannot be pressed; the other sits dark and can.

@@ -176,3 +176,39 @@ TEST(SaveData, MutatedTextsNeverCrashTheReader) {
         }
     }
 }
+
+// A text is written with its quotes, backslashes and control characters escaped wherever they stand
+// (first, last, side by side, alone), everything else byte for byte, and reads back as it was.
+TEST(SaveData, TextsAreEscapedWhereverTheSpecialCharactersStand) {
+    struct Case {
+        std::string nick;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"", R"("")"},
+        {"plain name", R"("plain name")"},
+        {"\"", R"("\"")"},
+        {"\\", R"("\\")"},
+        {"\"quoted\"", R"("\"quoted\"")"},
+        {"a\\b\"c", R"("a\\b\"c")"},
+        {"\\\\\"\"", R"("\\\\\"\"")"},
+        {std::string("\x01", 1), R"("\u0001")"},
+        {std::string("x\0y", 3), R"("x\u0000y")"},
+        {"line\nbreak\ttab\r", R"("line\u000abreak\u0009tab\u000d")"},
+        {"\x1f end", R"("\u001f end")"},
+        {"\x7f\xd0\x9f\xd1\x80\xd0\xb8", "\"\x7f\xd0\x9f\xd1\x80\xd0\xb8\""},
+        {"tail\\", R"("tail\\")"},
+    };
+    for (const Case& c : cases) {
+        SaveData record = FullyPopulatedRecord();
+        record.InfoData.Nick = c.nick;
+        const std::string text = ToJsonText(record);
+        const std::string member = "\"Nick\":" + c.written + ",";
+        EXPECT_NE(text.find(member), std::string::npos) << "nick " << testing::PrintToString(c.nick);
+        SaveData read;
+        std::string error;
+        ASSERT_TRUE(FromJsonText(text, read, &error)) << error;
+        EXPECT_EQ(read.InfoData.Nick, c.nick);
+        EXPECT_EQ(read, record);
+    }
+}
