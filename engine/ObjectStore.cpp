@@ -894,6 +894,10 @@ std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go
     return rec->roots;
 }
 
+void ObjectStore::ReserveChildren(GameObject* go, std::size_t count) {
+    go->children_.reserve(go->children_.size() + count);
+}
+
 std::unique_ptr<GameObject> ObjectStore::TakeFromSiblings(GameObject* go) {
     auto& siblings = SiblingsOf(go);
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
@@ -970,7 +974,7 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
     // leaves as they were): no hook runs, so no hold on the component's life is needed either.
     if (!go->activeInHierarchy_) {
         if (!c->live_) {
-            detail::StopRoutinesOf(c);
+            if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
             return;
         }
     } else if (c->awoken_ && c->enabled_ == c->live_) {
@@ -1006,7 +1010,7 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
         detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
         if (!life->alive) return;
     }
-    if (!go->activeInHierarchy_) detail::StopRoutinesOf(c);
+    if (!go->activeInHierarchy_ && c->routineCount_ > 0) detail::StopRoutinesOf(c);
 }
 
 void ObjectStore::RunStarts() {
