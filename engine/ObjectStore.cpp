@@ -69,17 +69,18 @@ struct Store {
     }
 };
 
-// Never destroyed: objects may still be alive while the program exits. Made on first use; asked for by
-// every call here, so reading it is a load and a test.
-Store* theStore = nullptr;
+// Never destroyed: objects may still be alive while the program exits. Made on first use (once, whichever
+// thread comes first); asked for by every call here, so reading it is a load and a test.
+std::atomic<Store*> theStore{nullptr};
 
 [[gnu::noinline]] Store& MakeStore() {
-    theStore = new Store();
-    return *theStore;
+    static Store* const made = new Store();
+    theStore.store(made, std::memory_order_release);
+    return *made;
 }
 
 inline Store& S() {
-    Store* store = theStore;
+    Store* store = theStore.load(std::memory_order_acquire);
     return store ? *store : MakeStore();
 }
 
@@ -1314,16 +1315,18 @@ struct Pools {
     }
 };
 
-Pools* thePools = nullptr;
+std::atomic<Pools*> thePools{nullptr};
 
+// Made once, by whichever thread makes the first object.
 [[gnu::noinline]] Pools& MakePools() {
-    thePools = new Pools();
-    return *thePools;
+    static Pools* const made = new Pools();
+    thePools.store(made, std::memory_order_release);
+    return *made;
 }
 
 // Asked for by every object made and dropped: a load and a test once the pools exist.
 inline Pools& ThePools() {
-    Pools* pools = thePools;
+    Pools* pools = thePools.load(std::memory_order_acquire);
     return pools ? *pools : MakePools();
 }
 
