@@ -2,10 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Debug.h"
 #include "engine/Event.h"
@@ -33,21 +35,69 @@ std::string Reason(const std::exception_ptr& error) {
 
 namespace detail {
 
+namespace {
+
+// Class numbers by the address of the class's type record, in open addressing: every component made asks
+// once, and for a class seen before that is a hash of the address and a load or two.
+class NumbersByAddress {
+  public:
+    int32_t Find(const std::type_info* type) const {
+        for (std::size_t i = Slot(type);; i = (i + 1) & mask_) {
+            if (slots_[i].type == type) return slots_[i].number;
+            if (slots_[i].type == nullptr) return -1;
+        }
+    }
+    void Add(const std::type_info* type, int32_t number) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        Put(type, number);
+        ++used_;
+    }
+
+  private:
+    struct Entry {
+        const std::type_info* type = nullptr;
+        int32_t number = -1;
+    };
+    std::size_t Slot(const std::type_info* type) const {
+        return static_cast<std::size_t>(
+                   (reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> 32) &
+               mask_;
+    }
+    void Put(const std::type_info* type, int32_t number) {
+        std::size_t i = Slot(type);
+        while (slots_[i].type != nullptr) i = (i + 1) & mask_;
+        slots_[i] = {type, number};
+    }
+    void Grow() {
+        std::vector<Entry> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Entry{});
+        mask_ = slots_.size() - 1;
+        for (const Entry& e : old) {
+            if (e.type != nullptr) Put(e.type, e.number);
+        }
+    }
+    std::vector<Entry> slots_ = std::vector<Entry>(256);
+    std::size_t mask_ = 255;
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
 int32_t NumberComponentClass(const Component& component) {
     if (component.classIndex_ >= 0) return component.classIndex_;
     static std::unordered_map<std::type_index, int32_t> indices;
-    // Every component made asks once: its class's type record is looked up by address first (one record per
-    // class as a rule), and by name, which hashes the whole mangled name, only the first time an address
-    // comes (a class whose record the libraries hold twice gets the same number either way).
-    static std::unordered_map<const std::type_info*, int32_t> byAddress;
+    // Its class's type record is looked up by address first (one record per class as a rule), and by name,
+    // which hashes the whole mangled name, only the first time an address comes (a class whose record the
+    // libraries hold twice gets the same number either way).
+    static NumbersByAddress byAddress;
     const std::type_info& type = typeid(component);
-    if (auto known = byAddress.find(&type); known != byAddress.end()) {
-        component.classIndex_ = known->second;
-        return known->second;
+    if (const int32_t known = byAddress.Find(&type); known >= 0) {
+        component.classIndex_ = known;
+        return known;
     }
     const auto [it, added] = indices.try_emplace(std::type_index(type), static_cast<int32_t>(indices.size()));
     (void)added;
-    byAddress.emplace(&type, it->second);
+    byAddress.Add(&type, it->second);
     component.classIndex_ = it->second;
     return it->second;
 }

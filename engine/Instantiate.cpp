@@ -6,6 +6,7 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectStore.h"
 #include "engine/ReflectComponent.h"
 #include "engine/Template.h"
 #include "engine/TemplatePose.h"
@@ -77,6 +78,7 @@ class Builder {
         if (!ApplyPose(*made->transform(), spec.preparedPose, error)) return Fail(spec.where, error, error);
 
         if (!AddComponents(spec, made, templateRoot, templateData, error)) return false;
+        if (!spec.children.empty()) ObjectStore::ReserveChildren(made, spec.children.size());
         for (const TemplateObject& child : spec.children) {
             GameObject* childObject = nullptr;
             if (!Object(child, made->transform(), templateRoot, templateData, childObject, error))
@@ -92,7 +94,7 @@ class Builder {
         reflect::ReadContext& ctx = ContextFor(templateRoot, templateData);
         for (const TemplateComponent& c : spec.components) {
             Component* component = c.type->add(*made);
-            void* self = component ? c.type->self(component) : nullptr;
+            void* self = component ? SelfOf(c, component) : nullptr;
             if (self == nullptr) return Fail(spec.where, c.type->name + ": cannot be added here", error);
             for (const PreparedField& f : c.fields) {
                 if (f.field == nullptr)
@@ -119,6 +121,19 @@ class Builder {
             refWhere_.resize(references_.size(), RefOrigin{&c.where, templateRoot, templateData});
         }
         return true;
+    }
+
+    // The component seen as its entry's class, as the entry's type gives it; the distance is kept per class,
+    // so only the first component of a class built from the entry is cast.
+    static void* SelfOf(const TemplateComponent& c, Component* component) {
+        const int32_t cls = detail::ComponentClassIndex(*component);
+        if (cls == c.selfClass) return reinterpret_cast<char*>(component) + c.selfOffset;
+        void* self = c.type->self(component);
+        if (self != nullptr) {
+            c.selfClass = cls;
+            c.selfOffset = static_cast<char*>(self) - reinterpret_cast<char*>(component);
+        }
+        return self;
     }
 
     // How the fields of a template's objects find the objects they refer to, made once per template root

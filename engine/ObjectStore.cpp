@@ -45,6 +45,9 @@ struct Store {
     int destroyDepth = 0;
     bool startPending = false;
     std::vector<ObjectStore::StartCandidate> startCandidates;
+    // The buffer the Start phase takes the candidates in, kept with its room between phases (a new scene
+    // brings thousands): the candidates and it swap places each time.
+    std::vector<ObjectStore::StartCandidate> spareCandidates;
     // Kept between the times the list is brought up to date, so that doing it allocates nothing.
     std::vector<Component*> scratch, scratchAdded, scratchLane;
     std::vector<uint8_t> scratchRunnable;
@@ -66,10 +69,19 @@ struct Store {
     }
 };
 
-// Never destroyed: objects may still be alive while the program exits.
-Store& S() {
-    static Store* store = new Store();
-    return *store;
+// Never destroyed: objects may still be alive while the program exits. Made on first use (once, whichever
+// thread comes first); asked for by every call here, so reading it is a load and a test.
+std::atomic<Store*> theStore{nullptr};
+
+[[gnu::noinline]] Store& MakeStore() {
+    static Store* const made = new Store();
+    theStore.store(made, std::memory_order_release);
+    return *made;
+}
+
+inline Store& S() {
+    Store* store = theStore.load(std::memory_order_acquire);
+    return store ? *store : MakeStore();
 }
 
 void RunLaterDestructions() {
@@ -868,6 +880,11 @@ void ObjectStore::MarkDirty() {
 }
 
 void ObjectStore::ClearSlot(Component* component) {
+    // Neither listed nor in a lane (every component of a dropped scene, whose lists went at once): nothing to
+    // clear. The three lane numbers are all negative when the bitwise and of them is.
+    if (component->orderIndex_ < 0 &&
+        (component->laneIndex_[0] & component->laneIndex_[1] & component->laneIndex_[2]) < 0)
+        return;
     Lists::Unlist(S(), component);
 }
 
@@ -876,6 +893,10 @@ std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go
     SceneRecord* rec = FindScene(go->sceneHandle_);
     if (!rec) rec = &ActiveScene();
     return rec->roots;
+}
+
+void ObjectStore::ReserveChildren(GameObject* go, std::size_t count) {
+    go->children_.reserve(go->children_.size() + count);
 }
 
 std::unique_ptr<GameObject> ObjectStore::TakeFromSiblings(GameObject* go) {
@@ -954,7 +975,7 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
     // leaves as they were): no hook runs, so no hold on the component's life is needed either.
     if (!go->activeInHierarchy_) {
         if (!c->live_) {
-            detail::StopRoutinesOf(c);
+            if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
             return;
         }
     } else if (c->awoken_ && c->enabled_ == c->live_) {
@@ -990,7 +1011,7 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
         detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
         if (!life->alive) return;
     }
-    if (!go->activeInHierarchy_) detail::StopRoutinesOf(c);
+    if (!go->activeInHierarchy_ && c->routineCount_ > 0) detail::StopRoutinesOf(c);
 }
 
 void ObjectStore::RunStarts() {
@@ -1010,7 +1031,7 @@ void ObjectStore::RunStarts() {
     int32_t position = -1;
     // The first look is at a list just brought up to date: what it lacks (a Transform) never starts.
     const auto take = [&](bool listCurrent) {
-        std::vector<StartCandidate> fresh;
+        std::vector<StartCandidate> fresh = std::exchange(S().spareCandidates, {});
         fresh.swap(candidates);
         for (StartCandidate& candidate : fresh) {
             if (!candidate.life->alive || candidate.component->started_) continue;
@@ -1027,6 +1048,8 @@ void ObjectStore::RunStarts() {
                 later.push_back(std::move(candidate));
             }
         }
+        fresh.clear();
+        S().spareCandidates = std::move(fresh);
     };
     take(true);
     if (first.size() > 64 && first.size() * 8 > list.size()) {
@@ -1292,9 +1315,19 @@ struct Pools {
     }
 };
 
-Pools& ThePools() {
-    static Pools* pools = new Pools();
-    return *pools;
+std::atomic<Pools*> thePools{nullptr};
+
+// Made once, by whichever thread makes the first object.
+[[gnu::noinline]] Pools& MakePools() {
+    static Pools* const made = new Pools();
+    thePools.store(made, std::memory_order_release);
+    return *made;
+}
+
+// Asked for by every object made and dropped: a load and a test once the pools exist.
+inline Pools& ThePools() {
+    Pools* pools = thePools.load(std::memory_order_acquire);
+    return pools ? *pools : MakePools();
 }
 
 // Hands the shared life records of objects out of the same pools, so that making and dropping an object

@@ -83,6 +83,10 @@ class ObjectStore {
     // Takes the object out of that list and hands over its ownership; null when it is not there.
     static std::unique_ptr<GameObject> TakeFromSiblings(GameObject* go);
 
+    // Makes room for this many children of the object at once (a template's object, whose children are
+    // known).
+    static void ReserveChildren(GameObject* go, std::size_t count);
+
     // Brings activeInHierarchy of go and below up to date and runs Awake/OnEnable/OnDisable.
     static void RefreshActivation(GameObject* go);
     // Runs the hooks the component's current state calls for.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +39,11 @@ struct TemplateComponent {
     // The values in their order, ready to set; where names the file, the object and the class in messages.
     std::vector<PreparedField> fields;
     std::string where;
+    // Where the component's own class (the one its fields are read through) lies in the component last built
+    // from this entry: that component's class number and the distance, so builds of the same class need no
+    // cast (set by building).
+    mutable int32_t selfClass = -1;
+    mutable std::ptrdiff_t selfOffset = 0;
 };
 
 // One object of a template. A member "template" makes it an instance of another template whose own

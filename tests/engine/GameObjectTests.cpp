@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -417,4 +418,48 @@ TEST_F(GameObjectTest, AddComponentByPointerAndChildren) {
     EXPECT_EQ(go->GetChild(0), child);
     EXPECT_EQ(go->GetChild(5), nullptr);
     EXPECT_EQ(child->parent(), go);
+}
+
+// Many component classes, more than a look-up table of class numbers holds at first.
+namespace {
+template <int N>
+class Numbered : public Component {
+  public:
+    static constexpr int kNumber = N;
+};
+constexpr int kNumberedClasses = 300;
+
+template <int... N>
+void AddEveryNumbered(std::vector<GameObject*>& objects, std::integer_sequence<int, N...>) {
+    (objects[N]->AddComponent<Numbered<N>>(), ...);
+}
+
+// Whether each object holds its own class and not the next one, asked through the look-up by type.
+template <int... N>
+std::vector<std::string> WrongLookUps(const std::vector<GameObject*>& objects,
+                                      std::integer_sequence<int, N...>) {
+    std::vector<std::string> wrong;
+    const auto check = [&wrong](bool ok, int n, const char* what) {
+        if (!ok) wrong.push_back(std::to_string(n) + ": " + what);
+    };
+    (check(objects[N]->GetComponent<Numbered<N>>() != nullptr, N, "its own class is missing"), ...);
+    (check(objects[N]->GetComponent<Numbered<(N + 1) % kNumberedClasses>>() == nullptr, N,
+           "it holds the next class"),
+     ...);
+    return wrong;
+}
+}  // namespace
+
+// Every class gets a number of its own, however many there are, and every component of it the same one: the
+// look-ups by type, which go by the number, find each class on its objects only.
+TEST_F(GameObjectTest, EveryComponentClassIsNumberedApartHoweverManyThereAre) {
+    const auto classes = std::make_integer_sequence<int, kNumberedClasses>{};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<GameObject*> objects;
+        for (int n = 0; n < kNumberedClasses; ++n)
+            objects.push_back(GameObject::Create("n" + std::to_string(n)));
+        AddEveryNumbered(objects, classes);
+        EXPECT_EQ(WrongLookUps(objects, classes), std::vector<std::string>{}) << "round " << round;
+        for (GameObject* go : objects) DestroyImmediate(go);
+    }
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <typeindex>
 #include <vector>
 
 #include "engine/Application.h"
@@ -627,3 +629,62 @@ TEST_F(TemplateTest, FuzzingEveryFieldGivesAnErrorOrADefault) {
 }
 
 }  // namespace
+
+// Fields kept in a class that is not a component, behind different bases in the two component classes one
+// registered type makes by turns: its place in a component depends on the component's class.
+namespace {
+struct TallyFields {
+    virtual ~TallyFields() = default;
+    int count = 0;
+    std::string label;
+    TAPCAST_FIELDS(TallyFields, reflect::NoBase, count, label)
+};
+struct TallyPadding {
+    virtual ~TallyPadding() = default;
+    double pad[3] = {1.0, 2.0, 3.0};
+};
+class NearTally : public Component, public TallyFields {};
+class FarTally : public Component, public TallyPadding, public TallyFields {};
+}  // namespace
+
+// A template entry builds its components' values into the class its type names, wherever that class lies
+// in each component built, also when one type makes components of different classes in turn.
+TEST_F(TemplateTest, ValuesLandInTheirClassWhicheverComponentClassATypeMakes) {
+    static int made = 0;
+    reflect::ComponentType type;
+    type.name = "TurnTally";
+    type.type = std::type_index(typeid(TallyFields));
+    type.fields = &TallyFields::StaticTypeInfo();
+    type.add = [](GameObject& go) -> Component* {
+        if (made++ % 3 == 0) return go.AddComponent<NearTally>();
+        return go.AddComponent<FarTally>();
+    };
+    type.self = [](Component* c) -> void* { return dynamic_cast<TallyFields*>(c); };
+    reflect::ComponentRegistry::Add(type);
+    Write("Tallies",
+          R"({"name": "Tallies", "components": [{"type": "TurnTally", "count": 7, "label": "root"}],
+        "children": [{"name": "Row", "components": [{"type": "TurnTally", "count": 9, "label": "row"}]}]})");
+    made = 0;
+    // Whether the root's and the row's entries met a near and a far component.
+    bool met[2][2] = {};
+    for (int build = 0; build < 4; ++build) {
+        GameObject* root = Instantiate("Tallies");
+        ASSERT_NE(root, nullptr) << (errors_.empty() ? "" : errors_[0]);
+        GameObject* row = root->transform()->Find("Row")->gameObject();
+        for (const auto& [entry, go, count, label] :
+             {std::tuple{0, root, 7, "root"}, std::tuple{1, row, 9, "row"}}) {
+            met[entry][go->GetComponent<NearTally>() != nullptr ? 0 : 1] = true;
+            auto* fields = go->GetComponent<TallyFields>();
+            ASSERT_NE(fields, nullptr) << build;
+            EXPECT_EQ(fields->count, count) << build;
+            EXPECT_EQ(fields->label, label) << build;
+            if (auto* far = go->GetComponent<FarTally>()) {
+                EXPECT_EQ(far->pad[0], 1.0) << build << ": the padding in front of the fields is untouched";
+                EXPECT_EQ(far->pad[2], 3.0) << build;
+            }
+        }
+        DestroyImmediate(root);
+    }
+    EXPECT_EQ(made, 8);
+    EXPECT_TRUE(met[0][0] && met[0][1] && met[1][0] && met[1][1]) << "each entry built both classes";
+}
