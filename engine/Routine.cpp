@@ -1,7 +1,6 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
-#include <queue>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,7 +49,8 @@ struct LaterFirst {
     bool operator()(const TimedWait& a, const TimedWait& b) const { return a.until > b.until; }
 };
 
-using TimedWaits = std::priority_queue<TimedWait, std::vector<TimedWait>, LaterFirst>;
+// A heap, the soonest moment on top (std::push_heap and std::pop_heap with LaterFirst).
+using TimedWaits = std::vector<TimedWait>;
 
 struct Scheduler {
     std::vector<std::shared_ptr<RoutineState>> all;
@@ -123,22 +123,28 @@ bool Polled(WaitKind kind) {
 // this frame is looked at, and left waiting, as the walk over every routine would).
 void TakeDue(TimedWaits& waits, double now, WaitKind kind) {
     Scheduler& sch = Sch();
-    while (!waits.empty() && now + kEpsilon >= waits.top().until) {
-        const TimedWait w = waits.top();
-        waits.pop();
+    while (!waits.empty() && now + kEpsilon >= waits.front().until) {
+        std::pop_heap(waits.begin(), waits.end(), LaterFirst{});
+        const TimedWait w = waits.back();
+        waits.pop_back();
         RoutineState* s = w.state;
         if (!s->ended && s->waitSerial == w.serial && s->wait.kind == kind) sch.due.push_back(s);
     }
 }
 
+void Push(TimedWaits& waits, RoutineState* s) {
+    waits.push_back({s->wait.until, s->waitSerial, s});
+    std::push_heap(waits.begin(), waits.end(), LaterFirst{});
+}
+
 void Enlist(RoutineState* s) {
     Scheduler& sch = Sch();
-    const detail::Wait& w = s->wait;
-    if (w.kind == WaitKind::Seconds) {
-        sch.scaledWaits.push({w.until, s->waitSerial, s});
-    } else if (w.kind == WaitKind::SecondsRealtime) {
-        sch.unscaledWaits.push({w.until, s->waitSerial, s});
-    } else if (Polled(w.kind)) {
+    const WaitKind kind = s->wait.kind;
+    if (kind == WaitKind::Seconds) {
+        Push(sch.scaledWaits, s);
+    } else if (kind == WaitKind::SecondsRealtime) {
+        Push(sch.unscaledWaits, s);
+    } else if (Polled(kind)) {
         sch.polled.push_back(s);
     }
 }
@@ -237,11 +243,16 @@ void RoutinePromise::unhandled_exception() {
 void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait) {
     RoutineState* s = h.promise().state;
     if (!s) return;
-    if (wait.kind == WaitKind::FixedUpdate) Sch().fixedStepWaiters.push_back(s);
-    if (wait.kind == WaitKind::EndOfFrame) Sch().endOfFrameWaiters.push_back(s);
+    const WaitKind kind = wait.kind;
     s->wait = std::move(wait);
     ++s->waitSerial;
-    Enlist(s);
+    if (kind == WaitKind::FixedUpdate) {
+        Sch().fixedStepWaiters.push_back(s);
+    } else if (kind == WaitKind::EndOfFrame) {
+        Sch().endOfFrameWaiters.push_back(s);
+    } else {
+        Enlist(s);
+    }
 }
 
 double ScaledNow() {
@@ -392,11 +403,10 @@ void RoutineScheduler::Compact() {
     std::erase_if(sch.endOfFrameWaiters, ended);
     std::erase_if(sch.polled, ended);
     for (TimedWaits* waits : {&sch.scaledWaits, &sch.unscaledWaits}) {
-        std::vector<TimedWait> kept;
-        kept.reserve(waits->size());
-        for (; !waits->empty(); waits->pop())
-            if (!waits->top().state->ended) kept.push_back(waits->top());
-        *waits = TimedWaits(LaterFirst{}, std::move(kept));
+        const auto timedEnded = [](const TimedWait& w) { return w.state->ended; };
+        if (std::none_of(waits->begin(), waits->end(), timedEnded)) continue;  // mostly: they end awake
+        std::erase_if(*waits, timedEnded);
+        std::make_heap(waits->begin(), waits->end(), LaterFirst{});
     }
     std::erase_if(sch.all, [](const auto& s) { return s->ended; });
 }

@@ -300,6 +300,8 @@ TEST_F(RoutineTest, RoutinesWaitingForSecondsWakeInTheFrameAndOrderOfAWalkOverEv
                                              "x1@4", "y3@4", "s1@4",  // or from an Update; then no scale
                                              "r1@5",                  // unscaled: wakes all the same
                                              "x2@9"}));               // scaled again
+    EXPECT_FALSE(stopped) << "nothing holds a stopped waiter after its frame";
+    EXPECT_FALSE(away);
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "z:cleanup"), 1);
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "w:cleanup"), 1);
     EXPECT_EQ(g_log.back(), "x:cleanup");
