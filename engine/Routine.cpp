@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,7 @@ void TakeDue(TimedWaits& waits, double now, WaitKind kind) {
 }
 
 void Push(TimedWaits& waits, RoutineState* s) {
+    if (std::isnan(s->wait.until)) return;  // never due (and would break the heap's order)
     waits.push_back({s->wait.until, s->waitSerial, s});
     std::push_heap(waits.begin(), waits.end(), LaterFirst{});
 }

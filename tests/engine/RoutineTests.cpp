@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -278,6 +279,7 @@ TEST_F(RoutineTest, RoutinesWaitingForSecondsWakeInTheFrameAndOrderOfAWalkOverEv
     host->StartRoutine(Timed(&log, "x", {0.10, 0.10, 0.05}, false, base));
     host->StartRoutine(Timed(&log, "y", {0.05, 0.05, 0.0, 0.05}, false, base));
     host->StartRoutine(Timed(&log, "r", {0.15, 0.10}, true, base));
+    host->StartRoutine(Timed(&log, "nan", {std::nan(""), 0.0}, false, base));  // never due; the rest are
     RoutineHandle stopped = host->StartRoutine(Timed(&log, "z", {0.10}, false, base));
     RoutineHandle away = other->StartRoutine(Timed(&log, "w", {0.10}, false, base));
     auto* starter = GameObject::Create("starter")->AddComponent<UpdateStarter>();
