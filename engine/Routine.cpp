@@ -329,12 +329,9 @@ void RoutineScheduler::ResumeAfterUpdate() {
     const double scaled = Time::time();
     const double unscaled = Time::unscaledTime();
     // What waits now is fixed before any routine goes on: one that begins to wait meanwhile began in this
-    // frame and is not due before the next pass.
-    std::vector<RoutineState*> due = std::move(sch.due);
-    due.clear();
-    for (RoutineState* s : sch.polled) due.push_back(s);
-    sch.polled.clear();
-    sch.due = std::move(due);
+    // frame and is not due before the next pass. The polled ones still waiting afterwards are listed again.
+    sch.due.clear();
+    sch.due.swap(sch.polled);
     TakeDue(sch.scaledWaits, scaled, WaitKind::Seconds);
     TakeDue(sch.unscaledWaits, unscaled, WaitKind::SecondsRealtime);
     if (sch.due.empty()) return;
