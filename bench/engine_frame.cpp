@@ -1,5 +1,6 @@
 // One headless frame with 1,000 updating components, against a plain loop of 1,000 virtual calls.
-// Goal: the frame costs at most 5x the plain loop. And a frame of 100 running among 10,000 sleeping.
+// Goal: the frame costs at most 5x the plain loop. And a frame of 100 running among 10,000 sleeping, and
+// one with 1,000 routines waiting for seconds.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/Runtime.h"
 
 namespace {
@@ -67,6 +69,28 @@ void BM_EngineFrameMostlyAsleep(benchmark::State& state) {
     for (auto& root : roots) engine::DestroyImmediate(root.get());
 }
 BENCHMARK(BM_EngineFrameMostlyAsleep);
+
+engine::Routine EverySeconds(double seconds, int* wakes) {
+    for (;;) {
+        co_await engine::WaitForSeconds(seconds);
+        benchmark::DoNotOptimize(++*wakes);
+    }
+}
+
+// A thousand routines waiting for a few seconds each (as the game's timers, blinkers and reminders do): a
+// frame looks only at the ones whose moment came, about one in a frame here.
+void BM_EngineFrameRoutinesWaitingForSeconds(benchmark::State& state) {
+    engine::GameObject* host = engine::GameObject::Create("host");
+    auto* owner = host->AddComponent<engine::Component>();
+    int wakes = 0;
+    for (int i = 0; i < kCount; ++i) owner->StartRoutine(EverySeconds(5.0 + 0.01 * (i % 1000), &wakes));
+    engine::Runtime::Step(1.0 / 60);
+    for (auto _ : state) engine::Runtime::Step(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["wakes"] = wakes;
+    engine::DestroyImmediate(host);
+}
+BENCHMARK(BM_EngineFrameRoutinesWaitingForSeconds);
 
 // Real dynamic dispatch: keep the compiler from guessing the one implementation it can see.
 __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void CallAll(

@@ -356,6 +356,14 @@ void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& 
 
 void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, uint64_t generation) {
     const AnimatorLayer& layer = controller_->layers[static_cast<std::size_t>(layerIndex)];
+    if (LayerRun& quiet = layers_[static_cast<std::size_t>(layerIndex)];
+        !quiet.pendingEnter && quiet.leaving < 0 && HeldTransitions(layerIndex, layer).empty()) {
+        // No transition can leave the state in this step (what the walk below would find first, and tests
+        // again only after a parameter changes): only its clip moves on.
+        const AnimatorState& state = layer.states[static_cast<std::size_t>(quiet.state)];
+        AdvanceClip(quiet, state, dt * static_cast<double>(state.speed));
+        return;
+    }
     auto run = [this, layerIndex]() -> LayerRun& { return layers_[static_cast<std::size_t>(layerIndex)]; };
 
     if (run().pendingEnter) {

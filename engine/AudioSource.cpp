@@ -43,6 +43,17 @@ std::vector<AudioSource*>& Sources() {
     return sources;
 }
 
+// The listed sources that play (paused or not), in the order of the list: a frame walks these alone.
+std::vector<AudioSource*>& Playing() {
+    static std::vector<AudioSource*> playing;
+    return playing;
+}
+
+uint64_t NextListing() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 std::unique_ptr<AudioBackend>& Backend() {
     static std::unique_ptr<AudioBackend> backend;
     return backend;
@@ -95,7 +106,11 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     time_ = 0.0;
-    if (std::find(Sources().begin(), Sources().end(), this) == Sources().end()) Sources().push_back(this);
+    List();
+    std::vector<AudioSource*>& playing = Playing();
+    playing.insert(std::lower_bound(playing.begin(), playing.end(), listedAt_,
+                                    [](const AudioSource* s, uint64_t at) { return s->listedAt_ < at; }),
+                   this);
 
     LogState& log = TheLog();
     AudioPlayRecord record;
@@ -124,6 +139,7 @@ void AudioSource::Finish() {
     record_ = -1;
     playing_ = false;
     paused_ = false;
+    std::erase(Playing(), this);
     if (AudioBackend* b = Audio::backend(); b && voice_ != 0) b->Stop(voice_);
     voice_ = 0;
 }
@@ -211,10 +227,10 @@ void AudioSource::AdvanceAll(float unscaledDeltaTime) {
         if (const AudioListener* l = AudioListener::main(); l && l->transform())
             b->SetListener(l->transform()->position(), l->transform()->rotation());
     }
-    if (AudioListener::pause || Sources().empty()) return;
+    if (AudioListener::pause || Playing().empty()) return;
     // Only what plays moves on.
     FrameWalk<AudioSource>::Run(
-        Sources(), [](const AudioSource& s) { return s.playing_ && !s.paused_; },
+        Playing(), [](const AudioSource& s) { return s.playing_ && !s.paused_; },
         [unscaledDeltaTime](AudioSource& s) { s.Advance(unscaledDeltaTime); });
 }
 
@@ -232,8 +248,14 @@ void AudioSource::Awake() {
     if (!clip && !clipName.empty()) SetClip(clipName);
 }
 
+void AudioSource::List() {
+    if (std::find(Sources().begin(), Sources().end(), this) != Sources().end()) return;
+    Sources().push_back(this);
+    listedAt_ = NextListing();
+}
+
 void AudioSource::OnEnable() {
-    if (std::find(Sources().begin(), Sources().end(), this) == Sources().end()) Sources().push_back(this);
+    List();
     if (playOnAwake && clip && !playing_) Play();
 }
 

@@ -74,6 +74,9 @@ class AudioSource : public Component {
   private:
     void Finish();
     void PushToBackend(bool start);
+    void List();
+
+    uint64_t listedAt_ = 0;  // when it joined the list of sources: the playing ones keep that order
 
     double time_ = 0.0;
     bool playing_ = false;

@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,8 @@ struct RoutineState {
     Component* owner = nullptr;
     std::shared_ptr<Life> ownerLife;
     Wait wait;
-    uint64_t order = 0;  // when it started: the passes resume routines in this order
+    uint64_t order = 0;       // when it started: the passes resume routines in this order
+    uint64_t waitSerial = 0;  // counts the waits begun: an entry made for an earlier one is stale
     bool running = false;
     bool completed = false;  // reached its end
     bool ended = false;      // frames destroyed, owner released
@@ -37,6 +39,20 @@ using detail::WaitKind;
 
 constexpr double kEpsilon = 1e-6;
 
+// A routine waiting for a moment of game time, found by that moment.
+struct TimedWait {
+    double until = 0.0;
+    uint64_t serial = 0;  // the routine's wait it was made for
+    RoutineState* state = nullptr;
+};
+
+struct LaterFirst {
+    bool operator()(const TimedWait& a, const TimedWait& b) const { return a.until > b.until; }
+};
+
+// A heap, the soonest moment on top (std::push_heap and std::pop_heap with LaterFirst).
+using TimedWaits = std::vector<TimedWait>;
+
 struct Scheduler {
     std::vector<std::shared_ptr<RoutineState>> all;
     int iterating = 0;
@@ -45,6 +61,12 @@ struct Scheduler {
     // The routines that started to wait for a fixed step or for the end of the frame since the last pass for
     // it: that pass visits them alone (in the order they started) rather than every routine.
     std::vector<RoutineState*> fixedStepWaiters, endOfFrameWaiters, passing;
+    // The pass after Update looks at the routines waiting for a next frame or a condition, and at those of
+    // the timed ones whose moment has come (scaled and unscaled seconds apart): a routine waiting for seconds
+    // is not looked at again until then. Its object going inactive or away ends it there and then.
+    std::vector<RoutineState*> polled;
+    TimedWaits scaledWaits, unscaledWaits;
+    std::vector<RoutineState*> due;  // this pass's routines, in the order they started
 };
 
 Scheduler& Sch() {
@@ -80,6 +102,7 @@ void Resume(RoutineState* s) {
         return;
     }
     s->wait = {};
+    ++s->waitSerial;
     s->running = true;
     s->current.resume();
     s->running = false;
@@ -93,29 +116,39 @@ bool OwnerInactive(const RoutineState* s) {
     return !go || !go->activeInHierarchy();
 }
 
-template <typename Ready>
-void ResumeWhere(Ready ready) {
+bool Polled(WaitKind kind) {
+    return kind == WaitKind::NextFrame || kind == WaitKind::Until || kind == WaitKind::While;
+}
+
+// Takes from `waits` every routine whose moment is `now` or earlier into the pass (one whose wait began in
+// this frame is looked at, and left waiting, as the walk over every routine would).
+void TakeDue(TimedWaits& waits, double now, WaitKind kind) {
     Scheduler& sch = Sch();
-    ++sch.iterating;
-    const std::size_t n = sch.all.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        RoutineState* s = sch.all[i].get();
-        if (s->ended || s->running || s->wait.kind == WaitKind::None) continue;
-        if (OwnerInactive(s)) {
-            End(s);
-            continue;
-        }
-        bool go = false;
-        try {
-            go = ready(*s);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("A routine's wait condition failed: ") + e.what());
-            End(s);
-            continue;
-        }
-        if (go) Resume(s);
+    while (!waits.empty() && now + kEpsilon >= waits.front().until) {
+        std::pop_heap(waits.begin(), waits.end(), LaterFirst{});
+        const TimedWait w = waits.back();
+        waits.pop_back();
+        RoutineState* s = w.state;
+        if (!s->ended && s->waitSerial == w.serial && s->wait.kind == kind) sch.due.push_back(s);
     }
-    --sch.iterating;
+}
+
+void Push(TimedWaits& waits, RoutineState* s) {
+    if (std::isnan(s->wait.until)) return;  // never due (and would break the heap's order)
+    waits.push_back({s->wait.until, s->waitSerial, s});
+    std::push_heap(waits.begin(), waits.end(), LaterFirst{});
+}
+
+void Enlist(RoutineState* s) {
+    Scheduler& sch = Sch();
+    const WaitKind kind = s->wait.kind;
+    if (kind == WaitKind::Seconds) {
+        Push(sch.scaledWaits, s);
+    } else if (kind == WaitKind::SecondsRealtime) {
+        Push(sch.unscaledWaits, s);
+    } else if (Polled(kind)) {
+        sch.polled.push_back(s);
+    }
 }
 
 // Resumes the routines listed as waiting for one point of the frame. Those that start to wait for it
@@ -212,9 +245,16 @@ void RoutinePromise::unhandled_exception() {
 void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait) {
     RoutineState* s = h.promise().state;
     if (!s) return;
-    if (wait.kind == WaitKind::FixedUpdate) Sch().fixedStepWaiters.push_back(s);
-    if (wait.kind == WaitKind::EndOfFrame) Sch().endOfFrameWaiters.push_back(s);
+    const WaitKind kind = wait.kind;
     s->wait = std::move(wait);
+    ++s->waitSerial;
+    if (kind == WaitKind::FixedUpdate) {
+        Sch().fixedStepWaiters.push_back(s);
+    } else if (kind == WaitKind::EndOfFrame) {
+        Sch().endOfFrameWaiters.push_back(s);
+    } else {
+        Enlist(s);
+    }
 }
 
 double ScaledNow() {
@@ -284,27 +324,68 @@ void RoutineScheduler::ResumeAfterFixedStep() {
 }
 
 void RoutineScheduler::ResumeAfterUpdate() {
+    Scheduler& sch = Sch();
     const int64_t frame = Time::frameCount();
     const double scaled = Time::time();
     const double unscaled = Time::unscaledTime();
-    ResumeWhere([=](const RoutineState& s) {
-        const detail::Wait& w = s.wait;
-        if (w.frame >= frame) return false;
-        switch (w.kind) {
-            case WaitKind::NextFrame:
-                return true;
-            case WaitKind::Seconds:
-                return scaled + kEpsilon >= w.until;
-            case WaitKind::SecondsRealtime:
-                return unscaled + kEpsilon >= w.until;
-            case WaitKind::Until:
-                return !w.predicate || w.predicate();
-            case WaitKind::While:
-                return !w.predicate || !w.predicate();
-            default:
-                return false;
+    // What waits now is fixed before any routine goes on: one that begins to wait meanwhile began in this
+    // frame and is not due before the next pass. The polled ones still waiting afterwards are listed again.
+    sch.due.clear();
+    sch.due.swap(sch.polled);
+    TakeDue(sch.scaledWaits, scaled, WaitKind::Seconds);
+    TakeDue(sch.unscaledWaits, unscaled, WaitKind::SecondsRealtime);
+    if (sch.due.empty()) return;
+    std::vector<RoutineState*> list = std::move(sch.due);
+    std::sort(list.begin(), list.end(),
+              [](const RoutineState* a, const RoutineState* b) { return a->order < b->order; });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+
+    ++sch.iterating;
+    for (RoutineState* s : list) {
+        const uint64_t serial = s->waitSerial;
+        const detail::Wait& w = s->wait;
+        if (s->ended || w.kind == WaitKind::None) continue;
+        if (!s->running && OwnerInactive(s)) {
+            End(s);
+            continue;
         }
-    });
+        bool go = false;
+        if (!s->running && w.frame < frame) {
+            try {
+                switch (w.kind) {
+                    case WaitKind::NextFrame:
+                        go = true;
+                        break;
+                    case WaitKind::Seconds:
+                        go = scaled + kEpsilon >= w.until;
+                        break;
+                    case WaitKind::SecondsRealtime:
+                        go = unscaled + kEpsilon >= w.until;
+                        break;
+                    case WaitKind::Until:
+                        go = !w.predicate || w.predicate();
+                        break;
+                    case WaitKind::While:
+                        go = !w.predicate || !w.predicate();
+                        break;
+                    default:
+                        break;
+                }
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("A routine's wait condition failed: ") + e.what());
+                End(s);
+                continue;
+            }
+        }
+        if (go) {
+            Resume(s);
+        } else if (!s->ended && s->waitSerial == serial) {
+            Enlist(s);  // still waiting as before: looked at again when due
+        }
+    }
+    --sch.iterating;
+    list.clear();
+    sch.due = std::move(list);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
@@ -319,6 +400,13 @@ void RoutineScheduler::Compact() {
     const auto ended = [](const RoutineState* s) { return s->ended; };
     std::erase_if(sch.fixedStepWaiters, ended);
     std::erase_if(sch.endOfFrameWaiters, ended);
+    std::erase_if(sch.polled, ended);
+    for (TimedWaits* waits : {&sch.scaledWaits, &sch.unscaledWaits}) {
+        const auto timedEnded = [](const TimedWait& w) { return w.state->ended; };
+        if (std::none_of(waits->begin(), waits->end(), timedEnded)) continue;  // mostly: they end awake
+        std::erase_if(*waits, timedEnded);
+        std::make_heap(waits->begin(), waits->end(), LaterFirst{});
+    }
     std::erase_if(sch.all, [](const auto& s) { return s->ended; });
 }
 

@@ -33,8 +33,12 @@ struct System {
     bool removed = false;
 };
 
+constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
+
 struct RuntimeState {
     std::vector<std::shared_ptr<System>> systems;
+    // The same systems, each phase's apart in the order they were added.
+    std::vector<System*> byPhase[kPhases];
     Runtime::SystemToken nextToken = 1;
     bool inFrame = false;
     bool quit = false;
@@ -70,11 +74,11 @@ void Guarded(const char* what, F&& step) {
 void RunSystems(FramePhase phase) {
     // Systems are dropped from the list only once the frame is over, and one added meanwhile goes to its end:
     // the ones present now are walked by index, with no copy of the list.
-    auto& systems = R().systems;
+    auto& systems = R().byPhase[static_cast<std::size_t>(phase)];
     const std::size_t n = systems.size();
     for (std::size_t i = 0; i < n; ++i) {
-        System* sys = systems[i].get();
-        if (sys->phase == phase && !sys->removed) Guarded("A frame system", sys->fn);
+        System* sys = systems[i];
+        if (!sys->removed) Guarded("A frame system", sys->fn);
     }
 }
 
@@ -217,6 +221,7 @@ void Runtime::RunFrame(double dt) {
 
     RoutineScheduler::Compact();
     if (rs.anyRemoved) {
+        for (auto& phase : rs.byPhase) std::erase_if(phase, [](const System* s) { return s->removed; });
         std::erase_if(rs.systems, [](const auto& s) { return s->removed; });
         rs.anyRemoved = false;
     }
@@ -234,6 +239,7 @@ Runtime::SystemToken Runtime::AddSystem(FramePhase phase, std::function<void()> 
     sys->phase = phase;
     sys->fn = std::move(system);
     R().systems.push_back(sys);
+    R().byPhase[static_cast<std::size_t>(phase)].push_back(sys.get());
     return sys->token;
 }
 

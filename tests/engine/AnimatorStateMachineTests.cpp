@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -177,12 +178,20 @@ TEST_F(AnimatorStateMachineTest, AParameterChangedAfterManyQuietStepsIsSeenAtThe
          },
          "Idle"},
         {"any-state trigger", [](AnimatorStateMachine& m) { m.SetTrigger("Hit"); }, "Hit"},
+        {"played to another state", [](AnimatorStateMachine& m) { m.Play("Boring"); }, "Boring"},
     };
     for (const Case& c : cases) {
         Recorder m;
         m.SetController(Figure());
-        for (int i = 0; i < 100; ++i) m.Advance(1.0f / 60.0f);
+        double clipTime = 0.0;  // the quiet steps still move the clip on, step by step, and pass its events
+        for (int i = 0; i < 100; ++i) {
+            m.Advance(1.0f / 60.0f);
+            clipTime += static_cast<double>(1.0f / 60.0f);
+        }
         ASSERT_EQ(m.GetCurrentStateInfo(0).name, "Idle") << c.name;
+        EXPECT_EQ(m.GetCurrentStateInfo(0).normalizedTime, static_cast<float>(clipTime)) << c.name;
+        EXPECT_EQ(std::count(m.log.begin(), m.log.end(), "event keyb_click"), 2) << c.name;
+        EXPECT_EQ(m.GetCurrentStateInfo(1).name, "Blink") << c.name;
         c.change(m);
         m.Advance(1.0f / 60.0f);
         EXPECT_EQ(m.GetCurrentStateInfo(0).name, c.expected) << c.name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ class RecordingBackend : public AudioBackend {
     void Play(uint64_t, const AudioClip& clip, const AudioVoice& v) override {
         calls->push_back("play " + clip.name + " " + clip.file + (v.loop ? " loop" : ""));
     }
-    void Update(uint64_t, const AudioVoice&) override {}
+    void Update(uint64_t, const AudioVoice& v) override {
+        if (updates) updates->push_back(static_cast<int>(std::lround(v.volume * 10.0f)));
+    }
     void Stop(uint64_t) override { calls->push_back("stop"); }
+    std::vector<int>* updates = nullptr;  // each update's volume in tenths, which names the source
     void SetListener(Vector3, Quaternion) override {}
 };
 
@@ -155,5 +159,52 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndABackendHearWhatStarts) {
     go->SetActive(false);  // hiding the source stops it
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(calls.back(), "stop");
+    Audio::SetBackend(nullptr);
+}
+
+// A frame moves on only the sources that play, yet in the order the sources were listed (enabled), whatever
+// order they began to play in: a source that starts, is paused or goes on again is heard from the next frame
+// on, as when every listed source was looked at each frame, and one enabled again is listed last.
+TEST_F(AudioSourceTest, AFrameMovesThePlayingSourcesOnInTheOrderTheyWereListed) {
+    std::vector<std::string> calls;
+    std::vector<int> updates;
+    auto backend = std::make_unique<RecordingBackend>(&calls);
+    backend->updates = &updates;
+    Audio::SetBackend(std::move(backend));
+    std::vector<AudioSource*> sources;
+    for (int i = 1; i <= 4; ++i) {
+        AudioSource* s = NewSource("TestLoop");
+        s->loop = true;
+        s->volume = static_cast<float>(i) / 10.0f;
+        sources.push_back(s);
+    }
+    AudioSource* a = sources[0];
+    AudioSource* b = sources[1];
+    AudioSource* c = sources[2];
+    const auto frame = [&updates] {
+        updates.clear();
+        Runtime::Step(0.01);
+        return updates;
+    };
+    EXPECT_EQ(frame(), std::vector<int>{});
+    c->Play();
+    a->Play();
+    EXPECT_EQ(frame(), (std::vector<int>{1, 3}));
+    b->Play();
+    b->Pause();
+    EXPECT_EQ(frame(), (std::vector<int>{1, 3}));
+    b->UnPause();
+    EXPECT_EQ(frame(), (std::vector<int>{1, 2, 3}));
+    c->Stop();
+    EXPECT_EQ(frame(), (std::vector<int>{1, 2}));
+    a->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(true);
+    a->Play();
+    c->Play();
+    EXPECT_EQ(frame(), (std::vector<int>{2, 3, 1}));
+    Destroy(b->gameObject());
+    EXPECT_EQ(frame(), (std::vector<int>{3, 1}));
+    for (AudioSource* s : sources) s->Stop();
+    EXPECT_EQ(frame(), std::vector<int>{});
     Audio::SetBackend(nullptr);
 }

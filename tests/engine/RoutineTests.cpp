@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -233,6 +234,79 @@ TEST_F(RoutineTest, RoutinesGoingOnAfterUpdateGoOnInTheOrderTheyStarted) {
                                              "a@2", "b@2", "c@2",  // a starts a' here
                                              "a@3", "b@3", "c@3", "d@3", "a'@3",  // the flag is up
                                              "a@4", "d@4", "a'@4", "d@5", "a'@5"}));
+}
+
+namespace {
+
+// Waits each of `seconds` in turn (scaled or unscaled), noting the frame each wait ends in, counted from
+// base.
+Routine Timed(std::vector<std::string>* log, std::string tag, std::vector<double> seconds, bool realtime,
+              int64_t base) {
+    Cleanup c{tag + ":cleanup"};
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        if (realtime) {
+            co_await WaitForSecondsRealtime(seconds[i]);
+        } else {
+            co_await WaitForSeconds(seconds[i]);
+        }
+        log->push_back(tag + std::to_string(i) + "@" + std::to_string(Time::frameCount() - base));
+    }
+}
+
+// Starts a routine of waits of no seconds from its Update in one frame: it is due in that pass already, but
+// waits for the next.
+class UpdateStarter : public Component {
+  public:
+    std::vector<std::string>* log = nullptr;
+    int64_t base = 0, at = 0;
+    void Update() override {
+        if (Time::frameCount() - base == at) StartRoutine(Timed(log, "s", {0.0, 0.0}, false, base));
+    }
+};
+
+}  // namespace
+
+// The pass after Update looks at a routine waiting for seconds only once its moment has come, yet each wakes
+// in the very frame a look at every routine would wake it: routines due in the same frame go on in the order
+// they started (not the order their moments come in), a wait of no seconds begun inside the pass ends in the
+// next frame, a stopped or deactivated waiter never wakes and its handle says so at once, and a time scale
+// of 0 holds the scaled waits but not the unscaled ones. A wait of no seconds begun in an Update waits for
+// the next frame's pass.
+TEST_F(RoutineTest, RoutinesWaitingForSecondsWakeInTheFrameAndOrderOfAWalkOverEveryRoutine) {
+    std::vector<std::string> log;
+    const int64_t base = Time::frameCount();
+    Host* other = GameObject::Create("other")->AddComponent<Host>();
+    host->StartRoutine(Timed(&log, "x", {0.10, 0.10, 0.05}, false, base));
+    host->StartRoutine(Timed(&log, "y", {0.05, 0.05, 0.0, 0.05}, false, base));
+    host->StartRoutine(Timed(&log, "r", {0.15, 0.10}, true, base));
+    host->StartRoutine(Timed(&log, "nan", {std::nan(""), 0.0}, false, base));  // never due; the rest are
+    RoutineHandle stopped = host->StartRoutine(Timed(&log, "z", {0.10}, false, base));
+    RoutineHandle away = other->StartRoutine(Timed(&log, "w", {0.10}, false, base));
+    auto* starter = GameObject::Create("starter")->AddComponent<UpdateStarter>();
+    starter->log = &log;
+    starter->base = base;
+    starter->at = 2;
+    Frames(1, 0.05);
+    host->StopRoutine(stopped);
+    EXPECT_FALSE(stopped.isRunning());
+    other->gameObject()->SetActive(false);
+    EXPECT_FALSE(away.isRunning());
+    Frames(3, 0.05);
+    Time::SetTimeScale(0.0f);
+    Frames(4, 0.05);
+    Time::SetTimeScale(1.0f);
+    Frames(2, 0.05);
+    EXPECT_EQ(log, (std::vector<std::string>{"y0@1",                  //
+                                             "x0@2", "y1@2",          // due together: in start order
+                                             "y2@3", "r0@3", "s0@3",  // no seconds from inside the pass
+                                             "x1@4", "y3@4", "s1@4",  // or from an Update; then no scale
+                                             "r1@5",                  // unscaled: wakes all the same
+                                             "x2@9"}));               // scaled again
+    EXPECT_FALSE(stopped) << "nothing holds a stopped waiter after its frame";
+    EXPECT_FALSE(away);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "z:cleanup"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "w:cleanup"), 1);
+    EXPECT_EQ(g_log.back(), "x:cleanup");
 }
 
 // A routine whose object goes inactive ends before the next pass after Update, whatever it waits for, and
