@@ -17,7 +17,10 @@ class BaseController : public engine::Component {
     // Subscribes, then hooks Destroy to the scene change. Overrides call this first.
     virtual void Init();
     virtual void PostInit() {}
-    virtual void CustomeUpdate() {}
+    // Every frame. The default has nothing to do and says so, so the main controller's loop leaves a
+    // controller that keeps it out from then on.
+    virtual void CustomeUpdate() { hasFrameWork_ = false; }
+    bool HasFrameWork() const { return hasFrameWork_; }
     virtual void OnDestroyCustom() {}
 
     // The scene-change teardown: unhooks, UnSubscribe, OnDestroyCustom. Runs at most once per Init.
@@ -32,4 +35,5 @@ class BaseController : public engine::Component {
 
   private:
     bool hooked_ = false;
+    bool hasFrameWork_ = true;
 };

@@ -72,6 +72,7 @@ void MainController::InitControllers() {
     for (BaseController* controller : gameObject()->GetComponentsInChildren<BaseController>(false)) {
         controllers_.emplace_back(controller);
     }
+    framed_ = controllers_;
     for (auto& controller : controllers_) {
         if (controller) controller->Init();
     }
@@ -85,9 +86,13 @@ void MainController::PostInitControllers() {
 
 void MainController::Update() {
     if (!isInited_) return;
-    for (auto& controller : controllers_) {
-        if (controller) controller->CustomeUpdate();
+    bool idle = false;
+    for (auto& controller : framed_) {
+        if (BaseController* c = controller.get()) c->CustomeUpdate();
+        if (BaseController* c = controller.get(); c != nullptr && !c->HasFrameWork()) idle = true;
     }
+    if (idle)
+        std::erase_if(framed_, [](const engine::Ref<BaseController>& c) { return c && !c->HasFrameWork(); });
     if (metronome) metronome->CustomUpdate();
 }
 

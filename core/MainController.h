@@ -107,6 +107,9 @@ class MainController : public engine::Component {
     static void AfterLoadingScene();
 
     std::vector<engine::Ref<BaseController>> controllers_;
+    // The controllers run every frame, in the same order: one found to keep the empty default update is
+    // passed over from its first frame on.
+    std::vector<engine::Ref<BaseController>> framed_;
     bool isInited_ = false;
     bool subscribed_ = false;
     bool changeStartedHere_ = false;

@@ -115,8 +115,8 @@ void TimeController::Update() {
         }
     }
     OnUpdateEvent.Invoke();
-    if (Data::DataWrapper::Instance().IsInited())
-        Data::DataWrapper::Instance().SaveChangesThrottled(engine::Time::unscaledTime());
+    Data::DataWrapper& older = Data::DataWrapper::Instance();
+    if (older.IsInited()) older.SaveChangesThrottled(engine::Time::unscaledTime());
 }
 
 // Quests and skills change the older record in memory; a pause or quit may be the last chance to keep them.

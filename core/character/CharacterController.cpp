@@ -285,7 +285,8 @@ void CharacterController::OnConferenceHandler(bool active) {
 }
 
 void CharacterController::SmoothIntensionChangedHandler(float value) {
-    SetFloat("SmoothIntension", value);
+    // Every frame: the parameter is found by name once, not looked up at each call.
+    if (engine::Animator* a = animator.get()) a->SetFloat(smoothIntensionId_, value);
     if (value > kAngerThreshold && !isAngryForce) {
         isAngryForce = true;
         if (!IsStreamRunning()) OnChangeEmotionsEvent.Invoke(TypeFaceEmotion::rage);

@@ -119,4 +119,5 @@ class CharacterController : public engine::Component {
     Character* subscribedCharacter_ = nullptr;
     // The parameters set every frame, found by name once.
     engine::AnimatorParameterId activityId_{"activity"}, clickId_{"Click"}, variationId_{"ClickVariation"};
+    engine::AnimatorParameterId smoothIntensionId_{"SmoothIntension"};
 };

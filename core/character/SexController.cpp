@@ -310,8 +310,10 @@ void FaceChanger::ChangeFace(int id) {
 // ---- the placeholder drawing ----
 
 void StreamerFigureView::LateUpdate() {
-    if (!animator || !body) return;
-    engine::Animator& a = *animator;
+    engine::Animator* animated = animator.get();
+    engine::Transform* figure = body.get();
+    if (animated == nullptr || figure == nullptr) return;
+    engine::Animator& a = *animated;
     const float activity = a.HasParameter(activityId_) ? a.GetFloat(activityId_) : 0.0f;
     const float click = a.HasParameter(clickId_) ? a.GetFloat(clickId_) : 0.0f;
     const std::string& stateName = a.CurrentStateName(0);
@@ -323,22 +325,26 @@ void StreamerFigureView::LateUpdate() {
     const float shake = angry ? 6.0f * std::sin(a.GetCurrentStateInfo(0).normalizedTime * 40.0f) : 0.0f;
     // Bored, the streamer leans back and turns away from the desk.
     const engine::Vector3 pose{lean, boring ? 35.0f : 0.0f, shake};
-    if (!hasPose_ || pose != posed_ || body->localRotation() != posedRotation_) {
-        body->SetLocalEulerAngles(pose);
+    if (!hasPose_ || pose != posed_ || figure->localRotation() != posedRotation_) {
+        figure->SetLocalEulerAngles(pose);
         posed_ = pose;
-        posedRotation_ = body->localRotation();
+        posedRotation_ = figure->localRotation();
         hasPose_ = true;
     }
     // Eyebrows, eyes and mouth are pictures on the face, one per emotion, so every emotion shows.
     static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
         "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
-    auto facePicture = [this](const engine::Ref<FaceGroupController>& part, std::size_t slot,
+    auto facePicture = [this](const engine::Ref<FaceGroupController>& partRef, std::size_t slot,
                               const char* what) {
-        if (!part) return;
+        // Each reference read once: this runs for three parts of every figure every frame.
+        const FaceGroupController* part = partRef.get();
+        if (part == nullptr) return;
         engine::Ref<engine::Renderer>& picture = facePictures_[slot];
-        if (!picture || picture->gameObject() != part->gameObject())
-            picture = part->gameObject()->GetComponent<engine::Renderer>();
         engine::Renderer* r = picture.get();
+        if (r == nullptr || r->gameObject() != part->gameObject()) {
+            picture = part->gameObject()->GetComponent<engine::Renderer>();
+            r = picture.get();
+        }
         const int emotion = static_cast<int>(part->currentEmotion);
         if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
         // "Face/<part>_<emotion>", made when the emotion changes: most frames the picture is already it.

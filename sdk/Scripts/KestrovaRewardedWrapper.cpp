@@ -63,6 +63,7 @@ bool KestrovaRewardedWrapper::Show(NetworkAction onComplete, NetworkAction onClo
             std::lock_guard<std::mutex> guard(lock_);
             current_ = CurrentShow{network, std::move(onComplete), std::move(onClose), false};
             isShowing = true;
+            busy_.store(true, std::memory_order_release);
             lastTimeVideoStarted = engine::Time::unscaledTime();
         }
         n->ShowRewarded();
@@ -72,7 +73,9 @@ bool KestrovaRewardedWrapper::Show(NetworkAction onComplete, NetworkAction onClo
 }
 
 void KestrovaRewardedWrapper::TryEnqueueCallback(NetworkAction action) {
-    if (action) callbacks.push_back(std::move(action));
+    if (!action) return;
+    callbacks.push_back(std::move(action));
+    busy_.store(true, std::memory_order_release);
 }
 
 void KestrovaRewardedWrapper::EndShow() {
@@ -95,6 +98,7 @@ void KestrovaRewardedWrapper::OnNetworkClose(AdNetwork from) {
 }
 
 void KestrovaRewardedWrapper::OnUpdate(double unscaledNow) {
+    if (!busy_.load(std::memory_order_acquire)) return;
     std::unique_lock<std::mutex> guard(lock_);
     if (isShowing && unscaledNow - lastTimeVideoStarted > showTimeLimit) {
         engine::Debug::LogWarning("The rewarded video never reported its end; it counts as closed");
@@ -102,9 +106,13 @@ void KestrovaRewardedWrapper::OnUpdate(double unscaledNow) {
         EndShow();
     }
     // Most frames have nothing to run: no queue is built for them.
-    if (callbacks.empty()) return;
+    if (callbacks.empty()) {
+        busy_.store(isShowing, std::memory_order_relaxed);
+        return;
+    }
     std::deque<NetworkAction> due;
     due.swap(callbacks);
+    busy_.store(isShowing, std::memory_order_relaxed);
     guard.unlock();
     // Callbacks run outside the lock: they may start the next show.
     for (NetworkAction& callback : due) {

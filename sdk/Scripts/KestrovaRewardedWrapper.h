@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -59,6 +60,8 @@ class KestrovaRewardedWrapper {
     CurrentShow current_;                 // guarded by lock_; the last show's while isShowing is false
     bool isShowing = false;               // guarded by lock_
     double lastTimeVideoStarted = 0.0;    // guarded by lock_
+    // Set under the lock whenever a show starts or a callback is queued: a frame with neither takes no lock.
+    std::atomic<bool> busy_{false};
     // Networks outlive this wrapper: their late reports must not reach a dead one.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -13,6 +13,7 @@ void PendingExecutions::Add(float delaySeconds, Callback callback) {
     try {
         std::lock_guard<std::mutex> guard(lock_);
         queued_.push_back(Entry{delaySeconds, std::move(callback)});
+        hasQueued_.store(true, std::memory_order_release);
     } catch (...) {
         // Out of memory while queueing: the work is dropped, as a full queue would drop it.
     }
@@ -24,16 +25,19 @@ std::size_t PendingExecutions::QueuedCount() const {
 }
 
 void PendingExecutions::Drain(double unscaledNow, int64_t frame) {
+    if (!hasQueued_.load(std::memory_order_acquire)) return;
     std::vector<Entry> taken;
     {
         std::lock_guard<std::mutex> guard(lock_);
         taken.swap(queued_);
+        hasQueued_.store(false, std::memory_order_relaxed);
     }
     // Entries run outside the lock, so a callback may queue more work without deadlocking.
     for (Entry& e : taken) waiting_.push_back(Wait{unscaledNow, frame, e.delay, std::move(e.callback)});
 }
 
 void PendingExecutions::RunDue(double unscaledNow, int64_t frame) {
+    if (waiting_.empty()) return;
     std::vector<Callback> due;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         if (it->frame < frame && unscaledNow - it->start >= static_cast<double>(it->delay)) {

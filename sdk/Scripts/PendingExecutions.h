@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -39,6 +40,8 @@ class PendingExecutions {
 
     mutable std::mutex lock_;
     std::vector<Entry> queued_;  // guarded by lock_
+    // Whether queued_ may hold entries (written under lock_): a frame with nothing added takes no lock.
+    std::atomic<bool> hasQueued_{false};
     std::vector<Wait> waiting_;  // main thread only
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +43,12 @@ class SpyController : public BaseController {
         Metronome::TactPassedEvent.Remove(token_);
     }
     void PostInit() override { Note("PostInit"); }
-    void CustomeUpdate() override { ++updates; }
+    void CustomeUpdate() override {
+        ++updates;
+        if (frames) frames->push_back(tag);
+    }
     void OnDestroyCustom() override { Note("OnDestroyCustom"); }
+    std::vector<std::string>* frames = nullptr;
 
     int updates = 0;
 
@@ -52,6 +57,14 @@ class SpyController : public BaseController {
         if (journal) journal->push_back(tag + ":" + what);
     }
     engine::Event<>::Token token_ = 0;
+};
+
+// A controller with no per-frame work of its own: it keeps the default update.
+class QuietController : public BaseController {
+  public:
+    std::vector<std::string>* journal = nullptr;
+    void Subscribe() override { journal->push_back("Q:Subscribe"); }
+    void UnSubscribe() override { journal->push_back("Q:UnSubscribe"); }
 };
 
 class MainControllerTest : public CoreTestEnvironment {
@@ -97,6 +110,38 @@ TEST_F(MainControllerTest, InitialisesActiveControllersInHierarchyOrderThenDrive
     b->gameObject()->SetActive(true);
     Run(0.5);
     EXPECT_EQ(b->updates, 0) << "a controller missed at start is never collected";
+}
+
+TEST_F(MainControllerTest, ControllersWithoutFrameWorkLeaveTheOthersRunningInOrderEveryFrame) {
+    // Quiet controllers first, between and after the working ones: Q, A, Q, A1, C, Q.
+    const auto quiet = [this](engine::GameObject* parent, bool first) {
+        auto* q = engine::GameObject::Create("Q", parent->transform())->AddComponent<QuietController>();
+        q->journal = &journal;
+        if (first) q->transform()->SetAsFirstSibling();
+    };
+    quiet(root, true);
+    quiet(a->gameObject(), true);
+    quiet(root, false);
+    std::vector<std::string> frames;
+    for (SpyController* spy : {a, a1, c}) spy->frames = &frames;
+    engine::Runtime::Step(1.0 / 60.0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Q:Subscribe", "A:Subscribe", "Q:Subscribe", "A1:Subscribe",
+                                                 "C:Subscribe", "Q:Subscribe", "A:PostInit", "A1:PostInit",
+                                                 "C:PostInit"}));
+    for (int frame = 0; frame < 5; ++frame) {
+        frames.clear();
+        engine::Runtime::Step(1.0 / 60.0);
+        EXPECT_EQ(frames, (std::vector<std::string>{"A", "A1", "C"})) << "frame " << frame;
+    }
+    // A working controller destroyed between quiet ones leaves the rest as they were.
+    engine::Destroy(a1->gameObject());
+    engine::Runtime::Step(1.0 / 60.0);
+    frames.clear();
+    engine::Runtime::Step(1.0 / 60.0);
+    EXPECT_EQ(frames, (std::vector<std::string>{"A", "C"}));
+    journal.clear();
+    main->ChangeScene(7);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Q:UnSubscribe"), 3);
 }
 
 TEST_F(MainControllerTest, TheMoneyBoxTimerRestartsBeforeEveryControllerOnTheTick) {
