@@ -91,12 +91,9 @@ std::vector<Component*> GameObject::GetAllComponents() const {
     return out;
 }
 
-GameObject* GameObject::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) {
-        Debug::LogError("'" + name_ + "' has no child at index " + std::to_string(index));
-        return nullptr;
-    }
-    return children_[static_cast<std::size_t>(index)].get();
+GameObject* GameObject::NoChildAt(int index) const {
+    Debug::LogError("'" + name_ + "' has no child at index " + std::to_string(index));
+    return nullptr;
 }
 
 void GameObject::ForEachRoot(const std::function<bool(const GameObject&)>& visit) {

@@ -138,7 +138,11 @@ class GameObject final : public Object {
 
     // Children, in order (the same as through the Transform).
     int childCount() const { return static_cast<int>(children_.size()); }
-    GameObject* GetChild(int index) const;
+    GameObject* GetChild(int index) const {
+        if (index >= 0 && index < childCount()) [[likely]]
+            return children_[static_cast<std::size_t>(index)].get();
+        return NoChildAt(index);
+    }
     GameObject* parent() const { return parent_; }
 
   private:
@@ -158,6 +162,8 @@ class GameObject final : public Object {
         return true;
     }
     static void ForEachRoot(const std::function<bool(const GameObject&)>& visit);
+    // Logs that there is no child at the index; null.
+    GameObject* NoChildAt(int index) const;
 
     std::string name_;
     Transform* transform_ = nullptr;
