@@ -419,7 +419,7 @@ TEST(UiProbeCanvases, AChangeOnOneCanvasLeavesTheOthersRightAndEveryChangeIsSeen
              bar->SetActive(true);
              main->SetActive(false);
              twin = canvasOf("Main", nullptr, 0);
-             ButtonOn(Box("Quit", twin->transform(), {0.4f, 0.4f}, {0.6f, 0.5f}), &clicks);
+             ButtonOn(Box("Quit", twin->transform(), {0.0f, 0.0f}, {0.1f, 0.05f}), &clicks);
              main->SetActive(true);
          },
          // The first Main is found by its name, so the second's button has no path of its own.
