@@ -126,6 +126,7 @@ WidgetLook LookAt(const std::string& path) {
         return look;
     }
     for (const GameObject* go = current; go != nullptr; go = go->parent()) {
+        if (go->GetComponent<engine::ui::CanvasGroup>() == nullptr) continue;  // most, with no list made
         for (const engine::ui::CanvasGroup* g : go->GetComponents<engine::ui::CanvasGroup>()) {
             if (g->enabled() && g->alpha <= 0.0f) {
                 look.why = "hidden: " + Quote(PathOf(*go)) + " is faded out (its CanvasGroup's alpha is 0)";

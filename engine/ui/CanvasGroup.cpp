@@ -9,6 +9,8 @@ namespace {
 template <typename Visit>
 void WalkGroups(const GameObject& object, Visit&& visit) {
     for (const GameObject* go = &object; go != nullptr; go = go->parent()) {
+        // Most objects on the way hold no group: their components are not listed.
+        if (go->GetComponent<CanvasGroup>() == nullptr) continue;
         for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;
             visit(*g);

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/ObjectStore.h"
 #include "engine/Runtime.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -140,6 +141,8 @@ bool WalkFrontToBack(const GameObject& go, Vector3 inParent, const Rect& parentR
     if (!go.activeInHierarchy()) return true;
     const Transform& t = *go.transform();
     const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
+    // A leaf that draws nothing has nothing to offer: the point is not carried into it.
+    if (go.childCount() == 0 && (rt == nullptr || go.GetComponent<Graphic>() == nullptr)) return true;
     const Vector3 local = CarriedDown(t, rt, parentRect, inParent);
     const Rect own = rt != nullptr ? rt->RectIn(parentRect) : Rect{};
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
@@ -200,12 +203,15 @@ std::deque<std::vector<Probe>>& ProbeScratch() {
 bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const Rect& parentRect,
                          EachWalk& walk, std::size_t depth) {
     if (!go.activeInHierarchy()) return true;
+    const Transform& t = *go.transform();
+    const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
+    // A leaf that draws nothing answers no probe: they are not carried into it.
+    if (go.childCount() == 0 && (rt == nullptr || go.GetComponent<Graphic>() == nullptr))
+        return !probes.empty();
     const std::size_t atEntry = walk.answered;
     if (walk.scratch.size() <= depth) walk.scratch.resize(depth + 1);
     std::vector<Probe>& here = walk.scratch[depth];
     here.clear();
-    const Transform& t = *go.transform();
-    const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
     // The rect and its place in the parent, from the parent's rect: the numbers rect() and
     // localPosition() give.
     const Rect own = rt != nullptr ? rt->RectIn(parentRect) : Rect{};
@@ -371,11 +377,30 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
             corner = place + (turned ? q * v : v);
         }
     }
-    if (canvas != nullptr) InverseTransformPoints(*canvas->rootCanvas()->transform(), corners, 4);
+    // CanvasToScreen's arithmetic for the four corners, its root canvas, scale and centre read once.
+    Vector2 centre{};
+    float scale = 1.0f;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+    bool centred = false;
+    if (canvas != nullptr) {
+        const Canvas* root = canvas->rootCanvas();
+        InverseTransformPoints(*root->transform(), corners, 4);
+        scale = canvas->scaleFactor();
+        if (const RectTransform* rt = root->rectTransform()) {
+            centre = rt->rect().center();
+            centred = true;
+        }
+        halfWidth = static_cast<float>(Screen::width()) * 0.5f;
+        halfHeight = static_cast<float>(Screen::height()) * 0.5f;
+    }
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
-        const Vector2 p = canvas ? canvas->CanvasToScreen({corners[i].x, corners[i].y})
-                                 : Vector2{corners[i].x, corners[i].y};
+        Vector2 p{corners[i].x, corners[i].y};
+        if (canvas != nullptr) {
+            if (centred) p = p - centre;
+            p = {p.x * scale + halfWidth, p.y * scale + halfHeight};
+        }
         if (i == 0 || p.x < minX) minX = p.x;
         if (i == 0 || p.y < minY) minY = p.y;
         if (i == 0 || p.x > maxX) maxX = p.x;

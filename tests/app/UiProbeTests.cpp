@@ -305,3 +305,143 @@ TEST(UiProbeHandlers, AnAimGoesToTheFirstHandlerSwitchedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kept listing over several canvases, one hanging under a holder: a change on one canvas leaves the rows
+// of the others right, and a change the tree does not count (a pose, a fade, a flag, above a canvas too) is
+// seen. At every step the kept listing is what the walk by paths finds, and each centre is where a press of
+// its path aims.
+TEST(UiProbeCanvases, AChangeOnOneCanvasLeavesTheOthersRightAndEveryChangeIsSeen) {
+    int clicks = 0;
+    const auto canvasOf = [](const std::string& name, engine::Transform* parent, int order) {
+        GameObject* go = GameObject::Create<engine::ui::RectTransform>(name, parent);
+        go->AddComponent<engine::ui::Canvas>()->sortingOrder = order;
+        return go;
+    };
+    // The main screen, a panel in front of it whose canvas hangs under a holder, and a bar in front of both.
+    GameObject* main = canvasOf("Main", nullptr, 0);
+    GameObject* play = Box("Play", main->transform(), {0.1f, 0.1f}, {0.3f, 0.2f});
+    ButtonOn(play, &clicks);
+    GameObject* shop = Box("Shop", main->transform(), {0.6f, 0.1f}, {0.9f, 0.2f});
+    ButtonOn(shop, &clicks);
+    GameObject* label = Box("Label", main->transform(), {0.1f, 0.3f}, {0.3f, 0.4f});
+    GameObject* holder = GameObject::Create<engine::ui::RectTransform>("Holder");
+    GameObject* panel = canvasOf("Panel", holder->transform(), 1);
+    auto* panelGroup = panel->AddComponent<engine::ui::CanvasGroup>();
+    GameObject* frame = Box("Frame", panel->transform(), {0.2f, 0.5f}, {0.8f, 0.9f});
+    GameObject* take = Box("Take", frame->transform(), {0.1f, 0.1f}, {0.5f, 0.3f});
+    ButtonOn(take, &clicks);
+    GameObject* close = Box("Close", frame->transform(), {0.8f, 0.8f}, {1.0f, 1.0f});
+    ButtonOn(close, &clicks);
+    GameObject* bar = canvasOf("Bar", nullptr, 2);
+    GameObject* menu = Box("Menu", bar->transform(), {0.0f, 0.9f}, {0.2f, 1.0f});
+    ButtonOn(menu, &clicks);
+    engine::Runtime::Step(1.0 / 60.0);
+
+    app::PressableWidgets widgets([](const GameObject&) { return false; });
+    const auto kept = [&widgets] {
+        std::vector<std::string> paths;
+        for (const app::PressableWidgets::Reachable& r : widgets.Now()) {
+            paths.push_back(app::PathOf(*r.object));
+            const app::PressAim aim = app::AimAt(paths.back());
+            EXPECT_TRUE(aim.point && *aim.point == r.centre) << paths.back() << ": " << aim.why;
+        }
+        return paths;
+    };
+    const std::string p = "Main/Play", s = "Main/Shop", t = "Holder/Panel/Frame/Take",
+                      c = "Holder/Panel/Frame/Close", m = "Bar/Menu";
+    const std::vector<std::string> all{p, s, t, c, m};
+    auto* closeButton = close->GetComponent<engine::ui::Button>();
+    auto* barCanvas = bar->GetComponent<engine::ui::Canvas>();
+    GameObject* twin = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {"as built", [] {}, all},
+        {"a label on the main screen goes", [&] { label->SetActive(false); }, all},
+        {"a button on the main screen goes", [&] { shop->SetActive(false); }, {p, t, c, m}},
+        {"it comes back", [&] { shop->SetActive(true); }, all},
+        {"the panel's frame slides over Play",
+         [&] {
+             frame->transform()->SetLocalPosition({-40, -230, 0});
+         },
+         {s, t, c, m}},
+        {"the frame slides off the screen",
+         [&] {
+             frame->transform()->SetLocalPosition({-5000, 0, 0});
+         },
+         {p, s, m}},
+        {"it slides back",
+         [&] {
+             frame->transform()->SetLocalPosition({0, 0, 0});
+         },
+         all},
+        {"the holder above the panel's canvas shrinks to nothing",
+         [&] {
+             holder->transform()->SetLocalScale({0, 0, 1});
+         },
+         {p, s, m}},
+        {"it grows back",
+         [&] {
+             holder->transform()->SetLocalScale({1, 1, 1});
+         },
+         all},
+        {"the panel fades out", [&] { panelGroup->alpha = 0.0f; }, {p, s, m}},
+        {"it fades in over Play and lets taps through",
+         [&] {
+             panelGroup->alpha = 1.0f;
+             panelGroup->blocksRaycasts = false;
+             frame->transform()->SetLocalPosition({-40, -230, 0});
+         },
+         {p, s, m}},
+        {"it takes taps again, and Close is switched off",
+         [&] {
+             panelGroup->blocksRaycasts = true;
+             frame->transform()->SetLocalPosition({0, 0, 0});
+             closeButton->interactable = false;
+         },
+         {p, s, t, m}},
+        {"the holder goes, taking its canvas",
+         [&] {
+             closeButton->interactable = true;
+             holder->SetActive(false);
+         },
+         {p, s, m}},
+        {"it comes back", [&] { holder->SetActive(true); }, all},
+        {"the bar's canvas is switched off", [&] { barCanvas->SetEnabled(false); }, {p, s, t, c}},
+        {"and on", [&] { barCanvas->SetEnabled(true); }, all},
+        {"the bar goes as a whole", [&] { bar->SetActive(false); }, {p, s, t, c}},
+        {"a second Main comes while the first is away, and the first comes back",
+         [&] {
+             bar->SetActive(true);
+             main->SetActive(false);
+             twin = canvasOf("Main", nullptr, 0);
+             ButtonOn(Box("Quit", twin->transform(), {0.0f, 0.0f}, {0.1f, 0.05f}), &clicks);
+             main->SetActive(true);
+         },
+         // The first Main is found by its name, so the second's button has no path of its own.
+         all},
+        {"the first Main goes: the second's button is found by its path",
+         [&] { main->SetActive(false); },
+         {"Main/Quit", t, c, m}},
+        {"Play moves onto the bar",
+         [&] {
+             main->SetActive(true);
+             engine::DestroyImmediate(twin);
+             play->transform()->SetParent(bar->transform(), false);
+         },
+         {s, t, c, m, "Bar/Play"}},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_EQ(kept(), app::PressablePaths()) << step.change;
+        EXPECT_EQ(kept(), step.expected) << step.change;
+    }
+    for (GameObject* go : {main, holder, bar}) engine::Destroy(go);
+    engine::Runtime::Step(1.0 / 60.0);
+}
+
+}  // namespace

@@ -147,6 +147,8 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
     held->AddComponent<Canvas>()->sortingOrder = 5;
     RectTransform* onHeld = MakeImage("OnHeld", held->transform(), {-15, 25}, {50, 20});
     onHeld->SetLocalEulerAngles({0, 0, -20});
+    // Rects that draw nothing, over the others: the walks pass them by.
+    MakeRect("Bare", MakeRect("Frame", held->transform(), {0, 0}, {120, 120}), {5, 5}, {80, 80});
     for (const RectTransform* rt : {panel, plain, turned, scaled, shrunk, off, onInner, onHeld}) {
         const Rect fast = EventSystem::ScreenRect(*rt);
         const Rect slow = ScreenRectByCorners(*rt);
@@ -186,8 +188,11 @@ TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
     EXPECT_EQ(b.clicks, 1);
     EXPECT_EQ(a.clicks, 0);
 
-    // A graphic that is no raycast target, an inactive object and a disabled canvas all let taps by.
+    // A graphic that is no raycast target, a rect that draws nothing (on a canvas in front, with an empty
+    // one below it), an inactive object and a disabled canvas all let taps by.
     onTop->GetComponent<Image>()->raycastTarget = false;
+    Canvas* bare = MakeCanvas("Bare", 7);
+    MakeRect("Nothing", MakeRect("Holder", bare->transform(), {0, 0}, {300, 300}), {0, 0}, {200, 200});
     EventSystem::current()->Tap(centre);
     EXPECT_EQ(b.clicks, 2);
     back->transform()->Find("Late")->gameObject()->SetActive(false);
