@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
@@ -32,6 +33,14 @@ std::string TwoDigits(int64_t value) {
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     return value < 0 ? "-" + digits : digits;
 }
+
+// What StoredCode read, for the preferences' change count it was read at. The game asks for the same few
+// timers many times a frame; the preferences change far less often. One per thread, so no lock is needed.
+struct ReadCodes {
+    uint64_t changeCount = 0;
+    bool valid = false;
+    std::unordered_map<std::string, std::optional<int64_t>> codes;
+};
 
 void LogNotFound(const std::string& key) {
     engine::Debug::Log("Timer with key" + key + " not found!");
@@ -102,9 +111,26 @@ std::optional<int64_t> MyTimer::ParseCode(const std::string& text) {
     return value;
 }
 
+std::optional<int64_t> MyTimer::StoredCode(const std::string& key) {
+    thread_local ReadCodes read;
+    // Taken before the reading: a change made meanwhile moves the count on, and the next call reads again.
+    const uint64_t changeCount = engine::Preferences::ChangeCount();
+    if (!read.valid || read.changeCount != changeCount) {
+        read.codes.clear();
+        read.changeCount = changeCount;
+        read.valid = true;
+    } else if (const auto found = read.codes.find(key); found != read.codes.end()) {
+        return found->second;
+    }
+    std::optional<int64_t> code;
+    if (engine::Preferences::HasKey(key)) code = ParseCode(engine::Preferences::GetString(key));
+    read.codes.emplace(key, code);
+    return code;
+}
+
 bool MyTimer::HasCustomeTimer(const std::string& key) {
     // A value this game never writes (changed from outside) counts as no timer, so it gets restarted.
-    return engine::Preferences::HasKey(key) && ParseCode(engine::Preferences::GetString(key)).has_value();
+    return StoredCode(key).has_value();
 }
 
 void MyTimer::Store(const std::string& key, int64_t code) {
@@ -140,8 +166,7 @@ void MyTimer::StopCustomeTimer(const std::string& key) {
 }
 
 std::optional<int64_t> MyTimer::ElapsedTicks(const std::string& key) {
-    if (!engine::Preferences::HasKey(key)) return std::nullopt;
-    const std::optional<int64_t> code = ParseCode(engine::Preferences::GetString(key));
+    const std::optional<int64_t> code = StoredCode(key);
     if (!code) return std::nullopt;
     const int64_t start = DecodeToLocalTicks(*code);
     const int64_t now = Now().ticks;
