@@ -65,8 +65,12 @@ float PrestigeLadder::Multiply(int index) {
     return table ? static_cast<float>(table->GetValue("Prestige", index)) : 0.0f;
 }
 
+bool PrestigeLadder::HasBlockTimer() {
+    return MyTimer::HasCustomeTimer(kBlockTimer);
+}
+
 bool PrestigeLadder::IsBlocked() {
-    if (!MyTimer::HasCustomeTimer(kBlockTimer)) return false;
+    if (!HasBlockTimer()) return false;
     if (MyTimer::GetCustomeTimeInSeconds(kBlockTimer) < Data::Constants::PrestigeBlockingTimeSec())
         return true;
     MyTimer::StopCustomeTimer(kBlockTimer);
