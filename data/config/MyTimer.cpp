@@ -34,12 +34,25 @@ std::string TwoDigits(int64_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-// What StoredCode read, for the preferences' change count it was read at. The game asks for the same few
-// timers many times a frame; the preferences change far less often. One per thread, so no lock is needed.
-struct ReadCodes {
+// What StoredCode read of a timer, with the preferences' change count it was read at. The game asks for
+// the same few timers many times a frame; the preferences change far less often.
+struct ReadCode {
     uint64_t changeCount = 0;
-    bool valid = false;
-    std::unordered_map<std::string, std::optional<int64_t>> codes;
+    std::optional<int64_t> code;
+};
+
+// The timers' names are few and differ in length and letters: a look at both ends and the middle tells
+// them apart well enough, for a fraction of a full hash of every character.
+struct NameHash {
+    size_t operator()(const std::string& name) const noexcept {
+        size_t hash = name.size();
+        if (!name.empty()) {
+            hash = hash * 131 + static_cast<unsigned char>(name.front());
+            hash = hash * 131 + static_cast<unsigned char>(name[name.size() / 2]);
+            hash = hash * 131 + static_cast<unsigned char>(name.back());
+        }
+        return hash;
+    }
 };
 
 void LogNotFound(const std::string& key) {
@@ -112,20 +125,21 @@ std::optional<int64_t> MyTimer::ParseCode(const std::string& text) {
 }
 
 std::optional<int64_t> MyTimer::StoredCode(const std::string& key) {
-    thread_local ReadCodes read;
+    // One per thread, so no lock is needed.
+    thread_local std::unordered_map<std::string, ReadCode, NameHash> read;
     // Taken before the reading: a change made meanwhile moves the count on, and the next call reads again.
     const uint64_t changeCount = engine::Preferences::ChangeCount();
-    if (!read.valid || read.changeCount != changeCount) {
-        read.codes.clear();
-        read.changeCount = changeCount;
-        read.valid = true;
-    } else if (const auto found = read.codes.find(key); found != read.codes.end()) {
-        return found->second;
+    auto found = read.find(key);
+    if (found == read.end()) {
+        found = read.emplace(key, ReadCode{}).first;
+    } else if (found->second.changeCount == changeCount) {
+        return found->second.code;
     }
-    std::optional<int64_t> code;
-    if (engine::Preferences::HasKey(key)) code = ParseCode(engine::Preferences::GetString(key));
-    read.codes.emplace(key, code);
-    return code;
+    ReadCode& entry = found->second;
+    entry.changeCount = changeCount;
+    entry.code.reset();
+    if (engine::Preferences::HasKey(key)) entry.code = ParseCode(engine::Preferences::GetString(key));
+    return entry.code;
 }
 
 bool MyTimer::HasCustomeTimer(const std::string& key) {

@@ -65,12 +65,8 @@ float PrestigeLadder::Multiply(int index) {
     return table ? static_cast<float>(table->GetValue("Prestige", index)) : 0.0f;
 }
 
-bool PrestigeLadder::HasBlockTimer() {
-    return MyTimer::HasCustomeTimer(kBlockTimer);
-}
-
 bool PrestigeLadder::IsBlocked() {
-    if (!HasBlockTimer()) return false;
+    if (!MyTimer::HasCustomeTimer(kBlockTimer)) return false;
     if (MyTimer::GetCustomeTimeInSeconds(kBlockTimer) < Data::Constants::PrestigeBlockingTimeSec())
         return true;
     MyTimer::StopCustomeTimer(kBlockTimer);
@@ -118,6 +114,14 @@ PrestigeLadder::Step PrestigeLadder::StepOf(int index) {
         }
     }
     return step;
+}
+
+bool PrestigeLadder::IsOfferedAndBlocked(int index) {
+    // StepOf's tests, the cheap ones first; the block is asked last, as StepOf asks it of an offered step.
+    if (CurrentIndex() >= index || WasTaken(index)) return false;
+    const int level = PlayerLevel();
+    if (RequiredLevel(index) > level || level >= RequiredLevel(index + 1)) return false;
+    return IsBlocked();
 }
 
 std::vector<PrestigeLadder::Step> PrestigeLadder::Steps() {

@@ -55,10 +55,7 @@ void UIPrestigeElement::Refresh() {
     if (!gameObject()->activeInHierarchy()) {
         // The ladder is closed: nothing of the row is seen, and its showing (Init) draws it whole. Only the
         // countdown's blinking divider keeps its beat, so the row shows it as if it had drawn all along.
-        // Without the block's timer there is no countdown, and the step need not be worked out.
-        if (!PrestigeLadder::HasBlockTimer()) return;
-        const PrestigeLadder::Step step = PrestigeLadder::StepOf(index);
-        if (step.offered && step.blocked) isDividerDots = !isDividerDots;
+        if (PrestigeLadder::IsOfferedAndBlocked(index)) isDividerDots = !isDividerDots;
         return;
     }
     const PrestigeLadder::Step step = PrestigeLadder::StepOf(index);
