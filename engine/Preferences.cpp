@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -41,6 +42,8 @@ struct Store {
     // Keys set or deleted since the last successful save.
     std::set<std::string, std::less<>> dirty;
     bool clearAll = false;
+    // See Preferences::ChangeCount; moved on under the lock, after the change.
+    std::atomic<uint64_t> changes{0};
     // The statements every save runs, prepared once per open store (finalized before it closes).
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
@@ -293,6 +296,10 @@ std::optional<std::string> StringIn(sqlite3* db, const std::string& key) {
     return std::string(text ? text : "", static_cast<std::size_t>(size));
 }
 
+void Changed(Store& s) {
+    s.changes.fetch_add(1, std::memory_order_release);
+}
+
 template <typename T>
 T Get(const std::string& key, const T& defaultValue) {
     Store& s = S();
@@ -332,6 +339,7 @@ void Set(const std::string& key, const T& value) {
         s.values.emplace(key, value);
     }
     s.dirty.insert(key);
+    Changed(s);
 }
 
 }  // namespace
@@ -400,6 +408,7 @@ bool Preferences::Open(const std::string& path, std::string* error) {
             }
             S().db = db;
             S().path = path;
+            Changed(S());
             ok = true;
         }
     }
@@ -433,6 +442,7 @@ void Preferences::Close() {
     S().values.clear();
     S().dirty.clear();
     S().clearAll = false;
+    Changed(S());
 }
 
 bool Preferences::IsOpen() {
@@ -563,7 +573,9 @@ bool Preferences::HasKey(const std::string& key) {
 
 void Preferences::DeleteKey(const std::string& key) {
     std::lock_guard lock(S().mutex);
-    if (S().values.erase(key) > 0 || !S().clearAll) S().dirty.insert(key);
+    const bool erased = S().values.erase(key) > 0;
+    if (erased || !S().clearAll) S().dirty.insert(key);
+    if (erased) Changed(S());
 }
 
 void Preferences::DeleteAll() {
@@ -571,6 +583,11 @@ void Preferences::DeleteAll() {
     S().values.clear();
     S().dirty.clear();
     S().clearAll = true;
+    Changed(S());
+}
+
+uint64_t Preferences::ChangeCount() {
+    return S().changes.load(std::memory_order_acquire);
 }
 
 bool Preferences::Save(std::string* error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,10 @@ class Preferences {
     static void DeleteKey(const std::string& key);
     // Forgets every key; the next successful Save empties the file and removes its backup too.
     static void DeleteAll();
+    // Moves on with every change of what the store holds: a key set to another value or kind, a key
+    // deleted, everything deleted, a store opened (its values loaded) or closed. A reader may keep what it
+    // read while this stays the same. Read without the store's lock.
+    [[nodiscard]] static uint64_t ChangeCount();
 
     // Writes every change since the last save in one transaction and waits until it, and every commit
     // before it, is on disk; a failing write is reported here (false and *error) and what is on disk stays

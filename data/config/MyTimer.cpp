@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
@@ -32,6 +33,27 @@ std::string TwoDigits(int64_t value) {
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     return value < 0 ? "-" + digits : digits;
 }
+
+// What StoredCode read of a timer, with the preferences' change count it was read at. The game asks for
+// the same few timers many times a frame; the preferences change far less often.
+struct ReadCode {
+    uint64_t changeCount = 0;
+    std::optional<int64_t> code;
+};
+
+// The timers' names are few and differ in length and letters: a look at both ends and the middle tells
+// them apart well enough, for a fraction of a full hash of every character.
+struct NameHash {
+    size_t operator()(const std::string& name) const noexcept {
+        size_t hash = name.size();
+        if (!name.empty()) {
+            hash = hash * 131 + static_cast<unsigned char>(name.front());
+            hash = hash * 131 + static_cast<unsigned char>(name[name.size() / 2]);
+            hash = hash * 131 + static_cast<unsigned char>(name.back());
+        }
+        return hash;
+    }
+};
 
 void LogNotFound(const std::string& key) {
     engine::Debug::Log("Timer with key" + key + " not found!");
@@ -102,9 +124,27 @@ std::optional<int64_t> MyTimer::ParseCode(const std::string& text) {
     return value;
 }
 
+std::optional<int64_t> MyTimer::StoredCode(const std::string& key) {
+    // One per thread, so no lock is needed.
+    thread_local std::unordered_map<std::string, ReadCode, NameHash> read;
+    // Taken before the reading: a change made meanwhile moves the count on, and the next call reads again.
+    const uint64_t changeCount = engine::Preferences::ChangeCount();
+    auto found = read.find(key);
+    if (found == read.end()) {
+        found = read.emplace(key, ReadCode{}).first;
+    } else if (found->second.changeCount == changeCount) {
+        return found->second.code;
+    }
+    ReadCode& entry = found->second;
+    entry.changeCount = changeCount;
+    entry.code.reset();
+    if (engine::Preferences::HasKey(key)) entry.code = ParseCode(engine::Preferences::GetString(key));
+    return entry.code;
+}
+
 bool MyTimer::HasCustomeTimer(const std::string& key) {
     // A value this game never writes (changed from outside) counts as no timer, so it gets restarted.
-    return engine::Preferences::HasKey(key) && ParseCode(engine::Preferences::GetString(key)).has_value();
+    return StoredCode(key).has_value();
 }
 
 void MyTimer::Store(const std::string& key, int64_t code) {
@@ -140,8 +180,7 @@ void MyTimer::StopCustomeTimer(const std::string& key) {
 }
 
 std::optional<int64_t> MyTimer::ElapsedTicks(const std::string& key) {
-    if (!engine::Preferences::HasKey(key)) return std::nullopt;
-    const std::optional<int64_t> code = ParseCode(engine::Preferences::GetString(key));
+    const std::optional<int64_t> code = StoredCode(key);
     if (!code) return std::nullopt;
     const int64_t start = DecodeToLocalTicks(*code);
     const int64_t now = Now().ticks;

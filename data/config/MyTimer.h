@@ -54,6 +54,9 @@ class MyTimer {
     static int64_t LocalOffsetTicksAtUtc(int64_t utcTicks);
 
   private:
+    // The stored code of the timer, parsed; nullopt when absent or unreadable. Kept from the last reading
+    // while the preferences have not changed since.
+    static std::optional<int64_t> StoredCode(const std::string& key);
     static std::optional<int64_t> ElapsedTicks(const std::string& key);
     static void Store(const std::string& key, int64_t code);
 };

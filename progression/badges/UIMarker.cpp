@@ -115,6 +115,8 @@ std::optional<int> UIMarker::ReachedNewLocation() {
 }
 
 void UIMarker::CheckLocations(int level) {
+    // Lit and no new level: whatever the locations say, there is nothing to switch or to announce.
+    if (isActive && level == currentLevelOld) return;
     if (ReachedNewLocation()) {
         MarkerSetActive(true);
         if (currentLevelOld < level) OnLocationAchievedEvent.Invoke();

@@ -116,6 +116,14 @@ PrestigeLadder::Step PrestigeLadder::StepOf(int index) {
     return step;
 }
 
+bool PrestigeLadder::IsOfferedAndBlocked(int index) {
+    // StepOf's tests, the cheap ones first; the block is asked last, as StepOf asks it of an offered step.
+    if (CurrentIndex() >= index || WasTaken(index)) return false;
+    const int level = PlayerLevel();
+    if (RequiredLevel(index) > level || level >= RequiredLevel(index + 1)) return false;
+    return IsBlocked();
+}
+
 std::vector<PrestigeLadder::Step> PrestigeLadder::Steps() {
     std::vector<Step> steps;
     for (int i = 1; i <= StepCount(); ++i) steps.push_back(StepOf(i));

@@ -38,6 +38,8 @@ class PrestigeLadder {
     static std::vector<Step> Steps();
     // The block after a prestige still runs; an expired block timer is removed here.
     static bool IsBlocked();
+    // StepOf(index) is offered and blocked (its countdown shows), without working out the rest of it.
+    static bool IsOfferedAndBlocked(int index);
     // Seconds left of the block (0 when none).
     static int BlockSecondsLeft();
     // "HH:MM:SS" of the block left, the hours counted in full (a day is 24, never dropped); the divider

@@ -628,6 +628,38 @@ TEST_F(PreferencesTest, SettingTheSameValuesAgainWritesNothing) {
     }
 }
 
+// Readers keep what they read while the change count stays (the named timers do): it must move on with
+// every change of what the store holds, whatever made it, and stay for what changes nothing.
+TEST_F(PreferencesTest, TheChangeCountMovesOnWithEveryChangeAndOnlyThen) {
+    Reopen();
+    Preferences::SetString("text", "a");
+    Preferences::SetInt("number", 1);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool moves;
+    } steps[] = {
+        {"the same text again", [] { Preferences::SetString("text", "a"); }, false},
+        {"the same number again", [] { Preferences::SetInt("number", 1); }, false},
+        {"another text", [] { Preferences::SetString("text", "b"); }, true},
+        {"a new key", [] { Preferences::SetFloat("real", 0.5f); }, true},
+        {"another kind", [] { Preferences::SetInt("text", 2); }, true},
+        {"a read", [] { (void)Preferences::GetString("text"); }, false},
+        {"a save", [] { ASSERT_TRUE(Preferences::Save()); }, false},
+        {"deleting an absent key", [] { Preferences::DeleteKey("absent"); }, false},
+        {"deleting a key", [] { Preferences::DeleteKey("real"); }, true},
+        {"closing the store", [] { Preferences::Close(); }, true},
+        {"opening it again", [this] { ASSERT_TRUE(Preferences::Open(path)); }, true},
+        {"deleting everything", [] { Preferences::DeleteAll(); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const uint64_t before = Preferences::ChangeCount();
+        step.act();
+        EXPECT_EQ(Preferences::ChangeCount() != before, step.moves);
+    }
+}
+
 namespace {
 
 // The string under the key as another connection to the file reads it (what a second reader, or the game

@@ -101,6 +101,31 @@ TEST_F(PrestigeLadderTest, TheBlockAfterAPrestigeCountsDownInFullHoursAndEndsByI
     EXPECT_TRUE(PrestigeLadder::Take(3));
 }
 
+// A closed ladder's rows only ask whether their countdown runs: the answer is the whole step's.
+TEST_F(PrestigeLadderTest, TheShortAnswerToACountdownIsTheWholeSteps) {
+    struct Case {
+        int level, index;
+        std::vector<int> taken;
+    };
+    const Case cases[] = {{120, 1, {1}}, {60, 2, {1, 2}}, {200, 3, {1, 3}}, {200, 4, {1, 4}}, {30, 1, {1}}};
+    for (const Case& c : cases) {
+        for (const bool block : {false, true}) {
+            At(c.level, c.index, c.taken);
+            if (block) MyTimer::HardStartCustomeTimer("BlockPrestige");
+            for (int i = 0; i <= PrestigeLadder::StepCount() + 1; ++i) {
+                const auto step = PrestigeLadder::StepOf(i);
+                EXPECT_EQ(PrestigeLadder::IsOfferedAndBlocked(i), step.offered && step.blocked)
+                    << "level " << c.level << ", step " << c.index << ", row " << i << ", block " << block;
+            }
+        }
+    }
+    // A block that ran out is removed by the question, as by the step.
+    At(120, 1, {1});
+    MyTimer::StartCustomeTimerWithDateTime("BlockPrestige", MyTimer::DateTime::MinValue());
+    EXPECT_FALSE(PrestigeLadder::IsOfferedAndBlocked(3));
+    EXPECT_FALSE(MyTimer::HasCustomeTimer("BlockPrestige"));
+}
+
 TEST_F(PrestigeLadderTest, TheProgressFillNeverDividesByZero) {
     struct Case {
         const char* name;

@@ -52,13 +52,13 @@ void UIPrestigeElement::PlaceGroups() {
 }
 
 void UIPrestigeElement::Refresh() {
-    const PrestigeLadder::Step step = PrestigeLadder::StepOf(index);
     if (!gameObject()->activeInHierarchy()) {
         // The ladder is closed: nothing of the row is seen, and its showing (Init) draws it whole. Only the
         // countdown's blinking divider keeps its beat, so the row shows it as if it had drawn all along.
-        if (step.offered && step.blocked) isDividerDots = !isDividerDots;
+        if (PrestigeLadder::IsOfferedAndBlocked(index)) isDividerDots = !isDividerDots;
         return;
     }
+    const PrestigeLadder::Step step = PrestigeLadder::StepOf(index);
     PlaceGroups();
     if (levelLabel)
         levelLabel->text =

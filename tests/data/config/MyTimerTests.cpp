@@ -4,6 +4,12 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/DeviceClock.h"
 #include "engine/Preferences.h"
@@ -115,6 +121,55 @@ TEST_F(MyTimerTest, AbsentOrForeignValuesReadAsZeroAndCanBeRestarted) {
     MyTimer::StopCustomeTimer("bad");
     EXPECT_FALSE(MyTimer::HasCustomeTimer("bad"));
     EXPECT_EQ(MyTimer::GetCustomeTimeInDays("missing"), 0);
+}
+
+// A timer is read many times a frame and keeps what it read until the preferences change: a start
+// written, replaced or removed by any path is seen at the very next reading.
+TEST_F(MyTimerTest, EveryChangeOfTheStoredStartIsSeenAtTheNextReading) {
+    std::string dir = (std::filesystem::temp_directory_path() / "tapcast-timer-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/prefs.sqlite";
+    const auto startedAgo = [](int seconds) {
+        return std::to_string(MyTimer::Encode(MyTimer::Now().AddSeconds(-seconds)));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::optional<int> seconds;  // nullopt: no timer
+    } steps[] = {
+        {"started by the timer", [] { MyTimer::StartCustomeTimer("t", false); }, 0},
+        {"written straight into the preferences",
+         [&] { engine::Preferences::SetString("t", startedAgo(50)); }, 50},
+        {"an unreadable value", [] { engine::Preferences::SetString("t", "soon"); }, std::nullopt},
+        {"a readable value again", [&] { engine::Preferences::SetString("t", startedAgo(7)); }, 7},
+        {"a number of another kind", [] { engine::Preferences::SetInt("t", 7); }, std::nullopt},
+        {"a start again", [&] { engine::Preferences::SetString("t", startedAgo(9)); }, 9},
+        {"deleted", [] { engine::Preferences::DeleteKey("t"); }, std::nullopt},
+        {"started and saved",
+         [&] {
+             ASSERT_TRUE(engine::Preferences::Open(path));
+             engine::Preferences::SetString("t", startedAgo(30));
+             ASSERT_TRUE(engine::Preferences::Save());
+         },
+         30},
+        {"the store closed", [] { engine::Preferences::Close(); }, std::nullopt},
+        // The start saved 30 seconds back, two steps (of a second each) ago.
+        {"the store opened again", [&] { ASSERT_TRUE(engine::Preferences::Open(path)); }, 32},
+        {"everything deleted", [] { engine::Preferences::DeleteAll(); }, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Read before the change too, so the change has to replace what was read.
+        (void)MyTimer::HasCustomeTimer("t");
+        (void)MyTimer::GetCustomeTimeInSeconds("t");
+        step.change();
+        EXPECT_EQ(MyTimer::HasCustomeTimer("t"), step.seconds.has_value());
+        EXPECT_EQ(MyTimer::GetCustomeTimeInSeconds("t"), step.seconds.value_or(0));
+        Advance(1);
+        EXPECT_EQ(MyTimer::GetCustomeTimeInSeconds("t"), step.seconds ? *step.seconds + 1 : 0);
+    }
+    engine::Preferences::Close();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(MyTimerCode, CodesRoundTripForEveryKind) {
