@@ -7,6 +7,7 @@
 #include "core/TimeController.h"
 #include "data/config/MyTimer.h"
 #include "data/save/PlayerData.h"
+#include "engine/Preferences.h"
 
 namespace {
 
@@ -22,7 +23,14 @@ TimerObject* ServerSpan::Record() const {
 }
 
 bool ServerSpan::Exists() const {
-    return MyTimer::HasCustomeTimer(key);
+    // Taken before the reading: a change made meanwhile moves the count on, and the next call reads again.
+    const uint64_t changeCount = engine::Preferences::ChangeCount();
+    if (!existsRead || existsChangeCount != changeCount) {
+        exists = MyTimer::HasCustomeTimer(key);
+        existsChangeCount = changeCount;
+        existsRead = true;
+    }
+    return exists;
 }
 
 void ServerSpan::Start(double offsetSeconds) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/TimerObject.h"
@@ -28,4 +29,9 @@ class ServerSpan {
 
     std::string key;
     TimerType type;
+    // Exists is asked every frame, and its answer moves only with the preferences: the last answer is
+    // kept with the preferences' change count it was read at.
+    mutable bool existsRead = false;
+    mutable bool exists = false;
+    mutable uint64_t existsChangeCount = 0;
 };

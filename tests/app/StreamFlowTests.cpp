@@ -334,6 +334,54 @@ TEST_F(StreamGameFlow, TheGuestEventDoublesIncomeForItsWindowEndsAndIsThenStarte
     }
 }
 
+// The offer under the guest's window asks every frame whether the event runs: it goes the very frame the
+// event's timer is started, the event is over the very frame its window has passed, and a timer deleted
+// under a running event (a reset) ends it at the next frame.
+TEST_F(StreamGameFlow, TheGuestOfferAndTheEventFollowTheEventsTimerOnTheVeryFrameItStartsAndEnds) {
+    StreamerEventController* event = StreamerEventController::instance;
+    ASSERT_NE(event, nullptr);
+    const std::string key = StreamerEventController::EventInProgressKey;
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "timer deleted" : "window passed");
+        ASSERT_TRUE(Until(kCanvas + "GuestEvent/OfferButton", 900.0, 0.5));
+        const auto offer = app::LookAt(kCanvas + "GuestEvent/OfferButton");
+        ASSERT_TRUE(offer.visible);
+        ASSERT_TRUE(Press(kCanvas + "GuestEvent/OfferButton"));
+        ASSERT_TRUE(Until(kPopupLayer + "EventPopup/Enabled/StartButton", 3.0));
+        const app::PressAim start = app::AimAt(kPopupLayer + "EventPopup/Enabled/StartButton");
+        ASSERT_TRUE(start.point.has_value()) << start.why;
+        ASSERT_FALSE(engine::Preferences::HasKey(key));
+        engine::Input::QueuePointerDown(*start.point);
+        Frame();
+        engine::Input::QueuePointerUp(*start.point);
+        int frames = 0;
+        for (; frames < 10 && !engine::Preferences::HasKey(key); ++frames) {
+            EXPECT_TRUE(app::LookAt(kCanvas + "GuestEvent/OfferButton").visible) << "frame " << frames;
+            Frame();
+        }
+        ASSERT_TRUE(engine::Preferences::HasKey(key)) << "the start press started the event's timer";
+        EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/OfferButton").visible)
+            << "the offer went the frame the timer started";
+        EXPECT_EQ(event->State(), StreamerEventController::EventState::Running);
+        Run(2.0);
+        ASSERT_EQ(event->State(), StreamerEventController::EventState::Running);
+
+        if (reset) {
+            engine::Preferences::DeleteKey(key);
+        } else {
+            PassSeconds(static_cast<int>(Data::Constants::eventInProgressTime()));
+        }
+        Frame();
+        EXPECT_FALSE(engine::Preferences::HasKey(key));
+        EXPECT_NE(event->State(), StreamerEventController::EventState::Running)
+            << "the event ended the frame its timer did";
+        EXPECT_FALSE(app::LookAt(kCanvas + "GuestEvent/OfferButton").visible);
+        // The next offer comes after the wait.
+        PassSeconds(static_cast<int>(Data::Constants::eventWaitingTime()) + 1);
+        Run(1.0);
+    }
+}
+
 namespace {
 
 enum class RateTake { VideoReportedTwice, TakeThenVideo, BackKey, Backdrop };
