@@ -57,11 +57,7 @@ bool ApplyPose(Transform& transform, const PreparedPose& pose, std::string& erro
             return false;
         }
         const RectPose& p = pose.rectPose;
-        rt->SetAnchorMin(p.anchorMin);
-        rt->SetAnchorMax(p.anchorMax);
-        rt->SetPivot(p.pivot);
-        rt->SetAnchoredPosition(p.anchoredPosition);
-        rt->SetSizeDelta(p.sizeDelta);
+        rt->SetPlacement(p.anchorMin, p.anchorMax, p.pivot, p.anchoredPosition, p.sizeDelta);
         rt->SetLocalScale(p.localScale);
         SetAngles(*rt, p.localEulerAngles);
         return true;

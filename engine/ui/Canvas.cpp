@@ -155,13 +155,36 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::Refresh() {
+    // Called for every canvas every frame, and nearly always with nothing to do.
+    const uint64_t hierarchy = ObjectStore::HierarchyVersion();
+    const int width = Screen::width();
+    const int height = Screen::height();
     RectTransform* rt = rectTransform();
-    if (rt == nullptr || !isRootCanvas()) return;
+    const Refreshed& last = refreshed_;
+    if (last.valid && last.hierarchy == hierarchy && last.width == width && last.height == height &&
+        last.referenceResolution == referenceResolution && last.matchWidthOrHeight == matchWidthOrHeight &&
+        (!last.root || (rt->anchorMin() == Vector2{0.5f, 0.5f} && rt->anchorMax() == Vector2{0.5f, 0.5f} &&
+                        rt->sizeDelta() == last.size)))
+        return;
+    const auto keep = [&](bool root, Vector2 size) {
+        refreshed_ = {true,
+                      root,
+                      ObjectStore::HierarchyVersion(),
+                      width,
+                      height,
+                      referenceResolution,
+                      matchWidthOrHeight,
+                      size};
+    };
+    if (rt == nullptr || !isRootCanvas()) {
+        keep(false, {});
+        return;
+    }
     const float scale = RootScale(*this);
     rt->SetAnchorMin({0.5f, 0.5f});
     rt->SetAnchorMax({0.5f, 0.5f});
-    rt->SetSizeDelta(
-        {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale});
+    rt->SetSizeDelta({static_cast<float>(width) / scale, static_cast<float>(height) / scale});
+    keep(true, rt->sizeDelta());
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {

@@ -90,6 +90,18 @@ class Canvas : public Component {
     // Objects of this tree (as its root) switched on or off.
     uint64_t activations_ = 0;
     uint64_t TreeVersion() const;
+    // What the last Refresh read and left behind: while the tree, the screen, the settings and the rect's
+    // anchors and size are as they were then, a refresh would set nothing.
+    struct Refreshed {
+        bool valid = false;
+        bool root = false;
+        uint64_t hierarchy = 0;
+        int width = 0, height = 0;
+        Vector2 referenceResolution{};
+        float matchWidthOrHeight = 0.0f;
+        Vector2 size{};
+    };
+    Refreshed refreshed_;
 };
 
 }  // namespace engine::ui

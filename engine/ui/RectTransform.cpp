@@ -36,6 +36,18 @@ void RectTransform::Changed() const {
     Canvas::MarkLayoutChanged(*this);
 }
 
+void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                                 Vector2 anchoredPosition, Vector2 sizeDelta) {
+    const bool changed =
+        anchorMin_ != anchorMin || anchorMax_ != anchorMax || pivot_ != pivot || sizeDelta_ != sizeDelta;
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    pivot_ = pivot;
+    anchoredPosition_ = anchoredPosition;
+    sizeDelta_ = sizeDelta;
+    if (changed) Changed();
+}
+
 Rect RectTransform::parentRect() const {
     return ParentRectOf(parent());
 }

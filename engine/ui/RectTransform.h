@@ -24,6 +24,10 @@ class RectTransform : public Transform {
     void SetPivot(Vector2 v) { Change(pivot_, v); }
     void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
     void SetSizeDelta(Vector2 v) { Change(sizeDelta_, v); }
+    // Sets anchors, pivot, position and size together as the setters one by one would, counted as one
+    // change: a rect placed from a template marks its tree once.
+    void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
+                      Vector2 sizeDelta);
 
     // Counts the changes to any rect's anchors, pivot or size (a position alone is none): a layout or a
     // cached rect made at the same count (and hierarchy version) is still right. Code that changes what a

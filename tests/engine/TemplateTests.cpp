@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -213,6 +214,56 @@ TEST_F(TemplateTest, InstantiateBuildsTheTreeWithValuesAndReferencesBeforeAnythi
 
     ok->gameObject()->GetComponent<ui::Button>()->onClick.Invoke();
     EXPECT_EQ(probe->calls, (std::vector<int>{5, -1}));
+}
+
+// A rect's pose from a template sets anchors, pivot, position and size together: laid out in a group it lands
+// where the same fields set one by one on a tree built by hand do.
+TEST_F(TemplateTest, ARectPoseLaysOutAsItsFieldsSetOneByOne) {
+    Write("Column",
+          R"({"name": "Column", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        "components": [{"type": "Canvas"}],
+        "children": [{"name": "List", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                               "anchoredPosition": [10, -10], "sizeDelta": [120, 300]},
+                      "components": [{"type": "VerticalLayoutGroup", "spacing": 4}],
+                      "children": [
+                        {"name": "Row0", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.25, 0.75],
+                                                  "anchoredPosition": [3, 4], "sizeDelta": [-10, 30]}},
+                        {"name": "Row1", "rect": {"pivot": [1, 0], "sizeDelta": [40, 50]}}]}]})");
+    GameObject* made = Instantiate("Column");
+    ASSERT_NE(made, nullptr) << (errors_.empty() ? "" : errors_[0]);
+
+    GameObject* twin = GameObject::Create<ui::RectTransform>("Twin");
+    twin->AddComponent<ui::Canvas>();
+    const auto place = [](Transform* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
+                          Vector2 pivot, Vector2 position, Vector2 size) {
+        auto* rt = dynamic_cast<ui::RectTransform*>(
+            GameObject::Create<ui::RectTransform>(name, parent)->transform());
+        rt->SetAnchorMin(anchorMin);
+        rt->SetAnchorMax(anchorMax);
+        rt->SetPivot(pivot);
+        rt->SetAnchoredPosition(position);
+        rt->SetSizeDelta(size);
+        return rt;
+    };
+    place(twin->transform(), "Column", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Transform* column = twin->transform()->GetChild(0);
+    ui::RectTransform* list = place(column, "List", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {120, 300});
+    list->gameObject()->AddComponent<ui::VerticalLayoutGroup>()->spacing = 4;
+    place(list, "Row0", {0, 0}, {1, 0}, {0.25f, 0.75f}, {3, 4}, {-10, 30});
+    place(list, "Row1", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {40, 50});
+    ui::Canvas::ForceUpdateCanvases();
+
+    for (const char* path : {"List", "List/Row0", "List/Row1"}) {
+        const auto* a = dynamic_cast<ui::RectTransform*>(made->transform()->Find(path));
+        const auto* b = dynamic_cast<ui::RectTransform*>(column->Find(path));
+        ASSERT_TRUE(a && b) << path;
+        EXPECT_EQ(a->rect(), b->rect()) << path;
+        EXPECT_EQ(a->localPosition(), b->localPosition()) << path;
+        EXPECT_EQ(a->anchoredPosition(), b->anchoredPosition()) << path;
+        EXPECT_EQ(a->sizeDelta(), b->sizeDelta()) << path;
+    }
+    DestroyImmediate(made);
+    DestroyImmediate(twin);
 }
 
 TEST_F(TemplateTest, InstantiateUnderAParentAndTwiceGivesSeparateCopies) {

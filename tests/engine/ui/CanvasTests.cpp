@@ -125,3 +125,51 @@ TEST(Canvas, AGraphicKnowsItsCanvasAgainAfterItMovesOrItsCanvasGoes) {
     panel->SetParent(nullptr);
     EXPECT_EQ(graphic->canvas(), nullptr);
 }
+
+// A root canvas sizes itself at each frame's late update from the screen, its settings and the tree; a frame
+// in which none of them changed leaves it as it was, and one after a change (or a size set by hand) sizes it
+// again.
+TEST(Canvas, EachFrameSizesARootCanvasToWhatChangedSinceTheLastFrame) {
+    Canvas* canvas = MakeCanvas();
+    Canvas* outer = MakeCanvas("Outer");
+    RectTransform* rt = canvas->rectTransform();
+    const auto expectSized = [&](float width, float height, const char* what) {
+        EXPECT_EQ(rt->anchorMin(), (Vector2{0.5f, 0.5f})) << what;
+        EXPECT_EQ(rt->anchorMax(), (Vector2{0.5f, 0.5f})) << what;
+        EXPECT_NEAR(rt->sizeDelta().x, width, 1e-3) << what;
+        EXPECT_NEAR(rt->sizeDelta().y, height, 1e-3) << what;
+    };
+    Runtime::Step(1.0 / 60);
+    expectSized(360, 640, "at the start");
+    Runtime::Step(1.0 / 60);
+    expectSized(360, 640, "after a frame with no change");
+
+    Screen::SetResolution(1440, 1280);
+    Runtime::Step(1.0 / 60);
+    expectSized(1440 / 2.82842712f, 1280 / 2.82842712f, "a new screen size");
+    canvas->matchWidthOrHeight = 0;
+    Runtime::Step(1.0 / 60);
+    expectSized(360, 320, "matching the width");
+    canvas->referenceResolution = {720, 1280};
+    Runtime::Step(1.0 / 60);
+    expectSized(720, 640, "a new reference resolution");
+
+    rt->SetSizeDelta({10, 10});
+    Runtime::Step(1.0 / 60);
+    expectSized(720, 640, "a size set by hand");
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 0.25f});
+    Runtime::Step(1.0 / 60);
+    expectSized(720, 640, "anchors set by hand");
+
+    // Below another canvas it is no root and keeps what it is given; out again it follows the screen.
+    rt->SetParent(outer->transform());
+    rt->SetSizeDelta({10, 20});
+    Runtime::Step(1.0 / 60);
+    EXPECT_EQ(rt->sizeDelta(), (Vector2{10, 20}));
+    EXPECT_FALSE(canvas->isRootCanvas());
+    rt->SetParent(nullptr);
+    Runtime::Step(1.0 / 60);
+    expectSized(720, 640, "a root again");
+    Screen::SetResolution(720, 1280);
+}

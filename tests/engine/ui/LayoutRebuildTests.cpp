@@ -142,4 +142,69 @@ TEST(LayoutRebuild, ManyChangesOnEveryCanvasAreLaidOutAtTheNextFrame) {
     EXPECT_FLOAT_EQ(Corner(*b.rows[2]).y, 21);
 }
 
+// A placement set at once marks its tree once: the twin tree whose rects get the same fields one setter at a
+// time is laid out the same, rect by rect, after every change (a size, anchors in a group, a pivot, a
+// position alone, nothing new, a row out of a group).
+TEST(LayoutRebuild, APlacementSetAtOnceLaysOutAsItsFieldsSetOneByOne) {
+    struct Tree {
+        Canvas* canvas;
+        RectTransform* list;
+        std::vector<RectTransform*> rects;
+    };
+    auto makeTree = [](const std::string& name) {
+        Tree tree{MakeCanvas(name), nullptr, {}};
+        tree.list = MakeRect("List", tree.canvas->transform(), {0, 0}, {100, 10});
+        AddGroup<VerticalLayoutGroup>(tree.list, true, true);
+        tree.rects.push_back(tree.list);
+        for (int i = 0; i < 3; ++i)
+            tree.rects.push_back(MakeRect("Row" + std::to_string(i), tree.list, {0, 0}, {20, 10}));
+        tree.rects.push_back(MakeRect("Free", tree.canvas->transform(), {5, 5}, {30, 30}));
+        return tree;
+    };
+    Tree atOnce = makeTree("AtOnce");
+    Tree oneByOne = makeTree("OneByOne");
+    Runtime::Step(1.0 / 60);
+
+    struct Case {
+        const char* what;
+        int rect;  // index into the tree's rects: 0 the list, 1-3 its rows, 4 a rect of no group
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    const Case cases[] = {
+        {"a row grows", 1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 25}},
+        {"a row stretches", 2, {0, 0}, {1, 1}, {0, 1}, {3, 4}, {-10, 12}},
+        {"a row's pivot moves", 3, {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {20, 10}},
+        {"a free rect moves only", 4, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-20, 70}, {30, 30}},
+        {"a free rect is given what it has",
+         4,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {-20, 70},
+         {30, 30}},
+        {"a free rect stretches", 4, {0.1f, 0.2f}, {0.9f, 0.8f}, {0.25f, 0.75f}, {1, 2}, {-4, -6}},
+        {"the list is placed anew", 0, {0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 50}},
+    };
+    for (const Case& c : cases) {
+        atOnce.rects[c.rect]->SetPlacement(c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition,
+                                           c.sizeDelta);
+        RectTransform* rt = oneByOne.rects[c.rect];
+        rt->SetAnchorMin(c.anchorMin);
+        rt->SetAnchorMax(c.anchorMax);
+        rt->SetPivot(c.pivot);
+        rt->SetAnchoredPosition(c.anchoredPosition);
+        rt->SetSizeDelta(c.sizeDelta);
+        Runtime::Step(1.0 / 60);
+        for (std::size_t i = 0; i < atOnce.rects.size(); ++i) {
+            const RectTransform& a = *atOnce.rects[i];
+            const RectTransform& b = *oneByOne.rects[i];
+            EXPECT_EQ(a.rect(), b.rect()) << c.what << ": " << b.name();
+            EXPECT_EQ(a.localPosition(), b.localPosition()) << c.what << ": " << b.name();
+            EXPECT_EQ(a.anchoredPosition(), b.anchoredPosition()) << c.what << ": " << b.name();
+            EXPECT_EQ(a.sizeDelta(), b.sizeDelta()) << c.what << ": " << b.name();
+        }
+    }
+    EXPECT_FLOAT_EQ(Corner(*oneByOne.rects[2]).y, 25) << "the rows below a grown row moved";
+}
+
 }  // namespace
