@@ -172,6 +172,12 @@ void StandInAd::Advance(double now) {
     }
 }
 
+bool StandInAd::Due(double now) const {
+    if (state == State::Loading) return now >= answerAt_;
+    if (state == State::Showing) return !behaviour_.neverAnswer && (now >= endAt_ || behaviour_.closeEarly);
+    return false;
+}
+
 void StandInAd::PutUpCard() {
     // A minimal full-screen card over everything, closed with its button.
     engine::GameObject* root = engine::GameObject::Create<engine::ui::RectTransform>("AdCard");
@@ -241,8 +247,8 @@ AdNetworkStandIn& AdNetworkStandIn::Get(const std::string& network) {
 
 void AdNetworkStandIn::ResetAll() {
     for (auto& [name, net] : R().networks) {
-        for (auto& weak : net->ads_) {
-            if (auto ad = weak.lock()) ad->Destroy();
+        for (auto& held : net->ads_) {
+            if (auto ad = held.weak.lock()) ad->Destroy();
         }
     }
     R().networks.clear();
@@ -257,9 +263,20 @@ bool AdNetworkStandIn::windowed() {
 }
 
 void AdNetworkStandIn::UpdateAll(double unscaledNow) {
+    Registry& registry = R();
+    // Most frames nothing is due: no network waits for its start, every ad lives and none has an answer or
+    // an end to give. Then the walk below would change nothing and call no handler.
+    bool quiet = true;
+    for (const auto& [name, net] : registry.networks) {
+        if (net->initDone_) quiet = false;
+        for (const Held& held : net->ads_) {
+            if (held.weak.expired() || held.ad->Due(unscaledNow)) quiet = false;
+        }
+        if (!quiet) break;
+    }
+    if (quiet) return;
     // Handlers may load new ads or create networks: walk a snapshot. Its buffers are taken from the
     // registry and given back, so a call made from a handler has its own.
-    Registry& registry = R();
     std::vector<AdNetworkStandIn*> nets = std::move(registry.netsSnapshot);
     std::vector<std::shared_ptr<StandInAd>> live = std::move(registry.adsSnapshot);
     nets.clear();
@@ -272,11 +289,11 @@ void AdNetworkStandIn::UpdateAll(double unscaledNow) {
             net->initialized_ = true;
             done({{"com.google.ads.mediation.admob.AdMobAdapter", "Ready", "the network's own demand"}});
         }
-        for (auto& weak : net->ads_) {
-            if (auto ad = weak.lock()) live.push_back(std::move(ad));
+        for (auto& held : net->ads_) {
+            if (auto ad = held.weak.lock()) live.push_back(std::move(ad));
         }
         net->ads_.erase(std::remove_if(net->ads_.begin(), net->ads_.end(),
-                                       [](const std::weak_ptr<StandInAd>& w) { return w.expired(); }),
+                                       [](const Held& held) { return held.weak.expired(); }),
                         net->ads_.end());
         for (auto& ad : live) ad->Advance(unscaledNow);
         live.clear();
@@ -311,7 +328,7 @@ std::shared_ptr<StandInAd> AdNetworkStandIn::Load(AdFormat format, const std::st
     ad->answerAt_ = engine::Time::unscaledTime() + std::max(0.0, ad->behaviour_.loadDelay);
     loads_[format]++;
     if (nonPersonalized) npaLoads_[format]++;
-    ads_.push_back(ad);
+    ads_.push_back(Held{ad, ad.get()});
     return ad;
 }
 
@@ -334,8 +351,8 @@ int AdNetworkStandIn::shows(AdFormat format) const {
 }
 
 std::shared_ptr<StandInAd> AdNetworkStandIn::showing() const {
-    for (const auto& weak : ads_) {
-        if (auto ad = weak.lock(); ad && ad->state == StandInAd::State::Showing) return ad;
+    for (const auto& held : ads_) {
+        if (auto ad = held.weak.lock(); ad && ad->state == StandInAd::State::Showing) return ad;
     }
     return nullptr;
 }

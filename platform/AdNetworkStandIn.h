@@ -79,6 +79,8 @@ class StandInAd {
   private:
     friend class AdNetworkStandIn;
     void Advance(double now);
+    // Whether Advance at `now` would change anything (an answer or an end is due).
+    [[nodiscard]] bool Due(double now) const;
     void Finish(bool rewarded);
     void PutUpCard();
     // A banner's strip along the bottom of the screen, as tall as the banner; it takes no touches.
@@ -142,7 +144,12 @@ class AdNetworkStandIn {
     std::map<AdFormat, int> npaLoads_;
     std::map<AdFormat, int> shows_;
     std::map<std::string, std::string> consent_;
-    std::vector<std::weak_ptr<StandInAd>> ads_;
+    // Each ad made, with its address: while the ad lives, a frame asks its state without taking a reference.
+    struct Held {
+        std::weak_ptr<StandInAd> weak;
+        const StandInAd* ad = nullptr;
+    };
+    std::vector<Held> ads_;
     std::function<void(const std::vector<AdapterStatus>&)> initDone_;
     bool initialized_ = false;
 };
