@@ -31,9 +31,9 @@ TEST(AdNetworkStandIn, AnswersLoadsAndShowsAtTheirMomentAfterQuietFrames) {
     struct Case {
         const char* name;
         AdBehaviour behaviour;
-        bool show;           // shown once loaded
-        double quietUntil;   // seconds after the load (or the show) with nothing heard
-        double answerAt;     // seconds after it when the answer comes
+        bool show;          // shown once loaded
+        double quietUntil;  // seconds after the load (or the show) with nothing heard
+        double answerAt;    // seconds after it when the answer comes
         std::vector<std::string> answer;
     };
     AdBehaviour slow;
@@ -71,7 +71,8 @@ TEST(AdNetworkStandIn, AnswersLoadsAndShowsAtTheirMomentAfterQuietFrames) {
             ad->Show();
             ASSERT_EQ(ad->state, StandInAd::State::Showing);
         }
-        for (int frame = 0; frame < 5; ++frame) AdNetworkStandIn::UpdateAll(start + c.quietUntil * frame / 4.0);
+        for (int frame = 0; frame < 5; ++frame)
+            AdNetworkStandIn::UpdateAll(start + c.quietUntil * frame / 4.0);
         if (c.quietUntil < c.answerAt) {
             EXPECT_TRUE(heard.empty());
         }
