@@ -74,12 +74,20 @@ Scheduler& Sch() {
     return *s;
 }
 
+// Forgets what the routine waited for. Most waits hold no condition: then no function is made or moved.
+void ClearWait(detail::Wait& w) {
+    w.kind = WaitKind::None;
+    w.until = 0.0;
+    w.frame = 0;
+    if (w.predicate) w.predicate = nullptr;
+}
+
 void End(RoutineState* s) {
     if (s->ended) return;
     s->ended = true;
     Sch().anyEnded = true;
     if (s->owner && s->ownerLife && s->ownerLife->alive) RoutineScheduler::CountEnded(s->owner);
-    s->wait = {};
+    ClearWait(s->wait);
     s->current = {};
     // Destroying the frames runs the destructors of the routine's locals; they may start or stop
     // other routines, which only appends to or marks the list.
@@ -101,7 +109,7 @@ void Resume(RoutineState* s) {
         End(s);
         return;
     }
-    s->wait = {};
+    ClearWait(s->wait);
     ++s->waitSerial;
     s->running = true;
     s->current.resume();
@@ -151,6 +159,14 @@ void Enlist(RoutineState* s) {
     }
 }
 
+// Puts a pass's routines in the order they started, each once whatever happened. The list mostly comes in
+// that order already (routines wait again in the order they were resumed): then it is only checked.
+void InStartOrder(std::vector<RoutineState*>& list) {
+    const auto earlier = [](const RoutineState* a, const RoutineState* b) { return a->order < b->order; };
+    if (!std::is_sorted(list.begin(), list.end(), earlier)) std::sort(list.begin(), list.end(), earlier);
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
 // Resumes the routines listed as waiting for one point of the frame. Those that start to wait for it
 // meanwhile (again, or new ones) go to a fresh list for the next pass, as a walk over every routine would
 // leave them.
@@ -159,9 +175,7 @@ void ResumeWaiters(std::vector<RoutineState*>& waiters, WaitKind kind) {
     if (waiters.empty()) return;
     std::vector<RoutineState*> list = std::exchange(waiters, std::move(sch.passing));
     waiters.clear();
-    std::sort(list.begin(), list.end(),
-              [](const RoutineState* a, const RoutineState* b) { return a->order < b->order; });
-    list.erase(std::unique(list.begin(), list.end()), list.end());  // each routine once, whatever happened
+    InStartOrder(list);
     ++sch.iterating;
     for (RoutineState* s : list) {
         if (s->ended || s->running || s->wait.kind != kind) continue;
@@ -246,7 +260,10 @@ void SetWait(std::coroutine_handle<RoutinePromise> h, Wait wait) {
     RoutineState* s = h.promise().state;
     if (!s) return;
     const WaitKind kind = wait.kind;
-    s->wait = std::move(wait);
+    s->wait.kind = kind;
+    s->wait.until = wait.until;
+    s->wait.frame = wait.frame;
+    if (wait.predicate || s->wait.predicate) s->wait.predicate = std::move(wait.predicate);
     ++s->waitSerial;
     if (kind == WaitKind::FixedUpdate) {
         Sch().fixedStepWaiters.push_back(s);
@@ -336,9 +353,7 @@ void RoutineScheduler::ResumeAfterUpdate() {
     TakeDue(sch.unscaledWaits, unscaled, WaitKind::SecondsRealtime);
     if (sch.due.empty()) return;
     std::vector<RoutineState*> list = std::move(sch.due);
-    std::sort(list.begin(), list.end(),
-              [](const RoutineState* a, const RoutineState* b) { return a->order < b->order; });
-    list.erase(std::unique(list.begin(), list.end()), list.end());
+    InStartOrder(list);
 
     ++sch.iterating;
     for (RoutineState* s : list) {
