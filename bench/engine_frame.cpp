@@ -1,6 +1,6 @@
 // One headless frame with 1,000 updating components, against a plain loop of 1,000 virtual calls.
 // Goal: the frame costs at most 5x the plain loop. And a frame of 100 running among 10,000 sleeping, and
-// one with 1,000 routines waiting for seconds.
+// one with 1,000 routines waiting for seconds, and one with routines going on every frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,6 +91,38 @@ void BM_EngineFrameRoutinesWaitingForSeconds(benchmark::State& state) {
     engine::DestroyImmediate(host);
 }
 BENCHMARK(BM_EngineFrameRoutinesWaitingForSeconds);
+
+engine::Routine EveryFixedStep(int* wakes) {
+    for (;;) {
+        co_await engine::WaitForFixedUpdate();
+        benchmark::DoNotOptimize(++*wakes);
+    }
+}
+
+engine::Routine EveryEndOfFrame(int* wakes) {
+    for (;;) {
+        co_await engine::WaitForEndOfFrame();
+        benchmark::DoNotOptimize(++*wakes);
+    }
+}
+
+// A hundred routines that go on after each fixed step and a hundred at each end of the frame, as the chat's
+// message maker and the camera's shake do: the cost of a wait begun and ended, per routine and frame.
+void BM_EngineFrameRoutinesEveryFrame(benchmark::State& state) {
+    engine::GameObject* host = engine::GameObject::Create("host");
+    auto* owner = host->AddComponent<engine::Component>();
+    int wakes = 0;
+    for (int i = 0; i < 100; ++i) {
+        owner->StartRoutine(EveryFixedStep(&wakes));
+        owner->StartRoutine(EveryEndOfFrame(&wakes));
+    }
+    engine::Runtime::Step(1.0 / 60);
+    for (auto _ : state) engine::Runtime::Step(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * 200);
+    state.counters["wakes"] = wakes;
+    engine::DestroyImmediate(host);
+}
+BENCHMARK(BM_EngineFrameRoutinesEveryFrame);
 
 // Real dynamic dispatch: keep the compiler from guessing the one implementation it can see.
 __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void CallAll(
