@@ -29,6 +29,8 @@ void Call(const Handler& handler, Args&&... args) {
 
 struct Registry {
     std::map<std::string, std::unique_ptr<AdNetworkStandIn>> networks;
+    // The same networks in the order they were made, for the frame's quick look.
+    std::vector<const AdNetworkStandIn*> made;
     bool windowed = false;
     // The buffers of UpdateAll's snapshots, kept from frame to frame.
     std::vector<AdNetworkStandIn*> netsSnapshot;
@@ -172,12 +174,6 @@ void StandInAd::Advance(double now) {
     }
 }
 
-bool StandInAd::Due(double now) const {
-    if (state == State::Loading) return now >= answerAt_;
-    if (state == State::Showing) return !behaviour_.neverAnswer && (now >= endAt_ || behaviour_.closeEarly);
-    return false;
-}
-
 void StandInAd::PutUpCard() {
     // A minimal full-screen card over everything, closed with its button.
     engine::GameObject* root = engine::GameObject::Create<engine::ui::RectTransform>("AdCard");
@@ -241,7 +237,10 @@ void StandInAd::TakeDownCard() {
 
 AdNetworkStandIn& AdNetworkStandIn::Get(const std::string& network) {
     auto& slot = R().networks[network];
-    if (!slot) slot.reset(new AdNetworkStandIn(network));
+    if (!slot) {
+        slot.reset(new AdNetworkStandIn(network));
+        R().made.push_back(slot.get());
+    }
     return *slot;
 }
 
@@ -252,6 +251,7 @@ void AdNetworkStandIn::ResetAll() {
         }
     }
     R().networks.clear();
+    R().made.clear();
     R().windowed = false;
 }
 
@@ -267,7 +267,7 @@ void AdNetworkStandIn::UpdateAll(double unscaledNow) {
     // Most frames nothing is due: no network waits for its start, every ad lives and none has an answer or
     // an end to give. Then the walk below would change nothing and call no handler.
     bool quiet = true;
-    for (const auto& [name, net] : registry.networks) {
+    for (const AdNetworkStandIn* net : registry.made) {
         if (net->initDone_) quiet = false;
         for (const Held& held : net->ads_) {
             if (held.weak.expired() || held.ad->Due(unscaledNow)) quiet = false;

@@ -80,7 +80,12 @@ class StandInAd {
     friend class AdNetworkStandIn;
     void Advance(double now);
     // Whether Advance at `now` would change anything (an answer or an end is due).
-    [[nodiscard]] bool Due(double now) const;
+    [[nodiscard]] bool Due(double now) const {
+        if (state == State::Loading) return now >= answerAt_;
+        if (state == State::Showing)
+            return !behaviour_.neverAnswer && (now >= endAt_ || behaviour_.closeEarly);
+        return false;
+    }
     void Finish(bool rewarded);
     void PutUpCard();
     // A banner's strip along the bottom of the screen, as tall as the banner; it takes no touches.
