@@ -422,6 +422,32 @@ INSTANTIATE_TEST_SUITE_P(Routine, RoutineConditionTest,
                                            ConditionCase{"WhileFalseLater", WhileOwning, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The condition goes with its wait: what it holds is let go as the routine goes on, not kept until the
+// routine's next wait or its end.
+Routine UntilThenOn(const bool* flag, int* heldOnResume, bool* done) {
+    const auto raised = [flag, held = Held{}] { return *flag; };
+    co_await WaitUntil(raised);
+    *heldOnResume = Held::alive;
+    co_await NextFrame();
+    *done = true;
+}
+
+TEST_F(RoutineTest, AConditionIsLetGoWhenItsWaitEnds) {
+    Held::alive = 0;
+    bool flag = false;
+    bool done = false;
+    int heldOnResume = -1;
+    host->StartRoutine(UntilThenOn(&flag, &heldOnResume, &done));
+    Frames(1);
+    EXPECT_EQ(Held::alive, 2) << "the routine's own condition and the copy its wait holds";
+    flag = true;
+    Frames(1);
+    EXPECT_EQ(heldOnResume, 1) << "only the routine's own once it goes on";
+    Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Held::alive, 0);
+}
+
 Routine Inner(std::vector<std::string>* out, bool fail) {
     Cleanup c{"inner:cleanup"};
     out->push_back("inner:begin");
