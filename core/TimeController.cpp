@@ -1,6 +1,7 @@
 #include "core/TimeController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/older/DataWrapper.h"
 #include "data/save/PlayerData.h"
@@ -106,10 +107,13 @@ double TimeController::GetTimeLeft(TimerType typeTimer) {
 
 void TimeController::Update() {
     if (auto* timers = PlayerData::TimersWrapper()) {
-        const double now = GetCurrentTime();
+        // The clock is read once, when the first running timer asks: a frame with none running reads none.
+        std::optional<double> now;
         for (int i = 0; i < timers->GetCountOfTimers(); ++i) {
             TimerObject* timer = timers->GetTimer(i);
-            if (!timer || timer->IsDone || timer->IsPause || !(timer->TimeEnd < now)) continue;
+            if (!timer || timer->IsDone || timer->IsPause) continue;
+            if (!now) now = GetCurrentTime();
+            if (!(timer->TimeEnd < *now)) continue;
             timer->IsDone = true;
             TimerStatusChangedEvent.Invoke(*timer);
         }

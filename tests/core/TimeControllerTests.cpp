@@ -84,6 +84,28 @@ TEST_F(TimeControllerTest, ExpiredTimersAreMarkedDoneOnceAndTheUpdateEventFollow
     EXPECT_EQ(controller.GetAllTimers().size(), 2u);
 }
 
+// Paused and stopped timers are passed over whatever their end; a running one after them still ends, and
+// a paused one ends once it runs again.
+TEST_F(TimeControllerTest, PausedAndStoppedTimersWaitAndTheRunningOnesStillEnd) {
+    auto& controller = TimeController::Instance();
+    const double now = controller.GetCurrentTime();
+    controller.CreateTimer(TimerType::None, -5, {1});
+    controller.CreateTimer(TimerType::None, -5, {2});
+    controller.CreateTimer(TimerType::None, -5, {3});
+    controller.GetTimer(TimerType::None, 1)->SetPause(true, now);
+    controller.GetTimer(TimerType::None, 2)->Stop();
+    std::vector<double> done;
+    const testsupport::Listening onTimerStatusChangedEvent(
+        TimeController::TimerStatusChangedEvent,
+        [&](TimerObject& t) { done.push_back(t.TimerProperties[0]); });
+    engine::Runtime::Step(0.02);
+    EXPECT_EQ(done, std::vector<double>{3}) << "the paused and the stopped one are not told";
+    controller.GetTimer(TimerType::None, 1)->SetPause(false, controller.GetCurrentTime());
+    engine::Runtime::Step(0.02);
+    engine::Runtime::Step(0.02);
+    EXPECT_EQ(done, (std::vector<double>{3, 1})) << "running again, it ends once";
+}
+
 TEST_F(TimeControllerTest, PauseWritesTheOlderRecordsInPlayChanges) {
     auto& older = Data::DataWrapper::Instance();
     older.IncSkillLevel(Data::SkillType::Moba);
