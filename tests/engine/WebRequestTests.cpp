@@ -292,7 +292,9 @@ TEST(WebRequest, ManyRequestsRunAtOnce) {
         requests.back()->completed = [&completed](WebRequest&) { ++completed; };
         requests.back()->SendWebRequest();
     }
-    for (const auto& r : requests) ASSERT_TRUE(r->WaitForCompletion(10));
+    // The bound only catches a hang: on a loaded machine forty transfers through the test server can take
+    // several seconds.
+    for (const auto& r : requests) ASSERT_TRUE(r->WaitForCompletion(120));
     EXPECT_EQ(completed, 40);
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(requests[static_cast<std::size_t>(i)]->text(), "n=" + std::to_string(i));
