@@ -200,14 +200,24 @@ std::deque<std::vector<Probe>>& ProbeScratch() {
     return scratch;
 }
 
+// Whether a graphic of the object, the first of them given, takes taps now: enabled, and a raycast target.
+// The others are listed only when the first takes none.
+bool AnyTakesTaps(const GameObject& go, const Graphic& first) {
+    const auto takes = [](const Graphic* g) { return g->enabled() && g->raycastTarget; };
+    if (takes(&first)) return true;
+    const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
+    return std::any_of(graphics.begin(), graphics.end(), takes);
+}
+
 bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const Rect& parentRect,
                          EachWalk& walk, std::size_t depth) {
     if (!go.activeInHierarchy()) return true;
     const Transform& t = *go.transform();
     const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
-    // A leaf that draws nothing answers no probe: they are not carried into it.
-    if (go.childCount() == 0 && (rt == nullptr || go.GetComponent<Graphic>() == nullptr))
-        return !probes.empty();
+    const Graphic* first = rt != nullptr ? go.GetComponent<Graphic>() : nullptr;
+    // A leaf that draws nothing, or only what takes no tap (most labels), answers no probe: they are not
+    // carried into it.
+    if (go.childCount() == 0 && (first == nullptr || !AnyTakesTaps(go, *first))) return !probes.empty();
     const std::size_t atEntry = walk.answered;
     if (walk.scratch.size() <= depth) walk.scratch.resize(depth + 1);
     std::vector<Probe>& here = walk.scratch[depth];
@@ -236,8 +246,7 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     // A graphic's rect is its object's: where no point falls in it, the graphics are not looked at.
     const auto inOwn = [&own](const Probe& p) { return own.Contains({p.local.x, p.local.y}); };
     // Most objects draw nothing: their components are not listed.
-    if (rt != nullptr && go.GetComponent<Graphic>() != nullptr &&
-        std::any_of(here.begin(), here.end(), inOwn)) {
+    if (first != nullptr && std::any_of(here.begin(), here.end(), inOwn)) {
         const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
         int blocks = -1;  // whether the object's groups let taps through, once asked
         InsideMany inside(*rt, own, &walk.known);
@@ -280,6 +289,27 @@ void Send(const Ref<Component>& target, Call&& call) {
             call(*handler);
     }
 }
+
+// The four corners of a rect while no turn has mixed their coordinates: the xs of the left and the right
+// side, the ys of the bottom and the top, and the z they share.
+struct CornerSpans {
+    float xs[2];
+    float ys[2];
+    float z;
+    // One level of TransformPoint without a turn, as each corner would be carried: scaled, then placed.
+    void MoveUp(Vector3 place, Vector3 scale, bool scaled) {
+        for (float& x : xs) x = place.x + (scaled ? scale.x * x : x);
+        for (float& y : ys) y = place.y + (scaled ? scale.y * y : y);
+        z = place.z + (scaled ? scale.z * z : z);
+    }
+    // The corners GetWorldCorners lists: lower-left, upper-left, upper-right, lower-right.
+    void Spread(Vector3 corners[4]) const {
+        corners[0] = {xs[0], ys[0], z};
+        corners[1] = {xs[0], ys[1], z};
+        corners[2] = {xs[1], ys[1], z};
+        corners[3] = {xs[1], ys[0], z};
+    }
+};
 
 }  // namespace
 
@@ -359,10 +389,11 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
     // The corners GetWorldCorners gives and the points WorldToScreen makes of them, worked out together
     // with one climb up the parents instead of one for every corner.
     const Rect r = rect.rect();
-    Vector3 corners[4] = {{r.xMin(), r.yMin(), 0.0f},
-                          {r.xMin(), r.yMax(), 0.0f},
-                          {r.xMax(), r.yMax(), 0.0f},
-                          {r.xMax(), r.yMin(), 0.0f}};
+    // Until a level turns, each coordinate is carried on its own: the corners share their xs, their ys and
+    // their z, so two xs, two ys and one z stand for all four and are carried with the same arithmetic.
+    CornerSpans spans{{r.xMin(), r.xMax()}, {r.yMin(), r.yMax()}, 0.0f};
+    Vector3 corners[4];
+    bool spread = false;  // the corners carried one by one, after a turn
     // Carried up to the world level by level with TransformPoint's arithmetic, the turn and the scale left
     // out where there are none (most of the UI): the same points but perhaps for the sign of a zero, which
     // the screen's half size added on a canvas does away with (a rect on none keeps every turn).
@@ -372,11 +403,18 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
         const Vector3 scale = t->localScale();
         const bool turned = canvas == nullptr || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
         const bool scaled = scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f;
+        if (!spread && !turned) {
+            spans.MoveUp(place, scale, scaled);
+            continue;
+        }
+        if (!spread) spans.Spread(corners);
+        spread = true;
         for (Vector3& corner : corners) {
             const Vector3 v = scaled ? Vector3::Scale(scale, corner) : corner;
             corner = place + (turned ? q * v : v);
         }
     }
+    if (!spread) spans.Spread(corners);
     // CanvasToScreen's arithmetic for the four corners, its root canvas, scale and centre read once.
     Vector2 centre{};
     float scale = 1.0f;
