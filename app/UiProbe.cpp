@@ -335,10 +335,7 @@ PressableWidgets::Groups PressableWidgets::Keep(const std::vector<const engine::
 }
 
 bool PressableWidgets::AnyFadedOut(Groups groups) const {
-    for (std::size_t i = groups.begin; i < groups.end; ++i) {
-        if (groups_[i]->enabled() && groups_[i]->alpha <= 0.0f) return true;
-    }
-    return false;
+    return AnyFadedOut(groups_, groups);
 }
 
 bool PressableWidgets::PathLeadsToWalked() {
@@ -359,9 +356,8 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     const std::size_t above = chain_.size();
     AddGroupsOf(go, chain_);
     walkedPath_.push_back({&go, -1});
-    if (apart_(go)) {
-        into.apart.push_back({&go, Keep(chain_)});
-    } else if (const auto* s = go.GetComponent<engine::ui::Selectable>()) {
+    // The objects apart are never offered (RefreshApart lists them for OnApart).
+    if (const auto* s = apart_(go) ? nullptr : go.GetComponent<engine::ui::Selectable>()) {
         GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
         Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
         if (c.named != nullptr) {
@@ -400,7 +396,6 @@ void PressableWidgets::Refresh() {
         OnCanvas& on = canvases_[i];
         on.canvas = canvases[i];
         on.candidates.clear();
-        on.apart.clear();
         GameObject* top = canvases[i]->gameObject();
         walkedPath_.clear();
         aboveWalkLeads_ = PathLeadsTo(top->parent());
@@ -473,12 +468,45 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     return reachable;
 }
 
-bool PressableWidgets::AnyApartShown() {
-    Refresh();
-    for (const OnCanvas& on : canvases_) {
-        for (const Walked& w : on.apart) {
-            if (!AnyFadedOut(w.groups)) return true;
+bool PressableWidgets::AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups, Groups range) {
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        if (groups[i]->enabled() && groups[i]->alpha <= 0.0f) return true;
+    }
+    return false;
+}
+
+void PressableWidgets::WalkApart(GameObject& go, GameObject& top) {
+    if (!go.activeInHierarchy()) return;
+    if (apart_(go)) {
+        // Its groups are those on it and above it up to the canvas the walk began at, as the listing keeps
+        // them (in another order, which a look for a faded one does not mind).
+        const std::size_t begin = apartGroups_.size();
+        for (const GameObject* g = &go; g != nullptr; g = g->parent()) {
+            AddGroupsOf(*g, apartGroups_);
+            if (g == &top) break;
         }
+        apartOnly_.push_back({&go, {begin, apartGroups_.size()}});
+    }
+    for (int i = 0; i < go.childCount(); ++i) WalkApart(*go.GetChild(i), top);
+}
+
+void PressableWidgets::RefreshApart() {
+    // Only the objects apart are looked for: a tap mostly follows a change of the tree, and then the widgets
+    // the listing keeps are made again only when they are listed.
+    const uint64_t version = engine::ObjectStore::HierarchyVersion();
+    if (apartListed_ && version == apartVersion_) return;
+    apartOnly_.clear();
+    apartGroups_.clear();
+    for (engine::ui::Canvas* canvas : engine::ui::Canvas::RootCanvasesFrontToBack())
+        WalkApart(*canvas->gameObject(), *canvas->gameObject());
+    apartListed_ = true;
+    apartVersion_ = engine::ObjectStore::HierarchyVersion();
+}
+
+bool PressableWidgets::AnyApartShown() {
+    RefreshApart();
+    for (const Walked& w : apartOnly_) {
+        if (!AnyFadedOut(apartGroups_, w.groups)) return true;
     }
     return false;
 }
@@ -487,15 +515,13 @@ bool PressableWidgets::OnApart(engine::Vector2 screen) {
     // Mostly none is shown, and where nothing is to be hit the layouts need not be current.
     if (!AnyApartShown()) return false;
     engine::ui::Canvas::ForceUpdateCanvases();
-    Refresh();
-    for (const OnCanvas& on : canvases_) {
-        for (const Walked& w : on.apart) {
-            if (AnyFadedOut(w.groups)) continue;
-            const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(w.object->transform());
-            const engine::Rect r = rt ? engine::ui::EventSystem::ScreenRect(*rt) : engine::Rect{};
-            if (screen.x >= r.x && screen.x <= r.x + r.width && screen.y >= r.y && screen.y <= r.y + r.height)
-                return true;
-        }
+    RefreshApart();
+    for (const Walked& w : apartOnly_) {
+        if (AnyFadedOut(apartGroups_, w.groups)) continue;
+        const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(w.object->transform());
+        const engine::Rect r = rt ? engine::ui::EventSystem::ScreenRect(*rt) : engine::Rect{};
+        if (screen.x >= r.x && screen.x <= r.x + r.width && screen.y >= r.y && screen.y <= r.y + r.height)
+            return true;
     }
     return false;
 }

@@ -102,7 +102,6 @@ class PressableWidgets {
     struct OnCanvas {
         const engine::ui::Canvas* canvas = nullptr;
         std::vector<Candidate> candidates;
-        std::vector<Walked> apart;
     };
     // Lists the objects again when the tree changed since the last look.
     void Refresh();
@@ -112,6 +111,10 @@ class PressableWidgets {
     Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
     bool AnyFadedOut(Groups groups) const;
     const OnCanvas* ListedOn(const engine::ui::Canvas* canvas) const;
+    static bool AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups, Groups range);
+    // Lists again, when the tree changed, only the objects apart that the visible-UI walk reaches.
+    void RefreshApart();
+    void WalkApart(engine::GameObject& go, engine::GameObject& top);
     bool AnyApartShown();
     engine::Component* HandlerOf(engine::GameObject* object);
 
@@ -132,6 +135,11 @@ class PressableWidgets {
     std::vector<OnPath> walkedPath_;
     bool aboveWalkLeads_ = true;
     std::vector<const engine::ui::CanvasGroup*> aboveWalkGroups_;  // on the objects above where it began
+    // The objects apart, as RefreshApart lists them, and the groups they name.
+    bool apartListed_ = false;
+    uint64_t apartVersion_ = 0;
+    std::vector<Walked> apartOnly_;
+    std::vector<const engine::ui::CanvasGroup*> apartGroups_;
     // The click handler each object's taps reach, found once per tree.
     std::unordered_map<engine::GameObject*, engine::Component*> handlers_;
 };
