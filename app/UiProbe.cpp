@@ -379,7 +379,10 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
         }
         into.candidates.push_back(c);
     }
-    for (int i = 0; i < go.childCount(); ++i) Walk(*go.GetChild(i), into);
+    // Inactive children (many: closed panels, hidden labels) are passed by without a call.
+    for (int i = 0, n = go.childCount(); i < n; ++i) {
+        if (GameObject* child = go.GetChild(i); child->activeInHierarchy()) Walk(*child, into);
+    }
     walkedPath_.pop_back();
     chain_.resize(above);
 }
@@ -408,8 +411,8 @@ void PressableWidgets::Refresh() {
     version_ = engine::ObjectStore::HierarchyVersion();
 }
 
-const PressableWidgets::OnCanvas* PressableWidgets::ListedOn(const engine::ui::Canvas* canvas) const {
-    for (const OnCanvas& on : canvases_) {
+PressableWidgets::OnCanvas* PressableWidgets::ListedOn(const engine::ui::Canvas* canvas) {
+    for (OnCanvas& on : canvases_) {
         if (on.canvas == canvas) return &on;
     }
     return nullptr;
@@ -425,22 +428,29 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     engine::ui::Canvas::ForceUpdateCanvases();
     Refresh();
     // What PressablePaths asks of each widget through its path, asked of the objects.
-    std::vector<Reachable> aimed;
-    std::vector<engine::Component*> handlers;
-    std::vector<engine::ui::KnownScreenRect> rects;  // the hit test's own look at each, worked out once
+    std::vector<Reachable>& aimed = aimed_;
+    std::vector<engine::Component*>& handlers = aimedHandlers_;
+    std::vector<engine::ui::KnownScreenRect>& rects = aimedRects_;  // the hit test's own look at each
+    aimed.clear();
+    handlers.clear();
+    rects.clear();
     const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     const bool taps = engine::ui::EventSystem::current() != nullptr;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && taps; ++canvas) {
-        const OnCanvas* on = ListedOn(*canvas);
+        OnCanvas* on = ListedOn(*canvas);
         if (on == nullptr) continue;
-        for (const Candidate& c : on->candidates) {
+        for (Candidate& c : on->candidates) {
             if (AnyFadedOut(c.walked.groups) || !c.selectable->enabled() || !c.selectable->IsInteractable())
                 continue;
             if (c.named == nullptr || !c.named->activeInHierarchy() || AnyFadedOut(c.namedGroups) ||
                 c.rect == nullptr || ScaledToNothing(*c.named) || c.rootCanvas == nullptr ||
                 !c.rootCanvas->isActiveAndEnabled())
                 continue;
-            engine::Component* handler = HandlerOf(c.named);
+            if (!c.handlerFound) {
+                c.handler = ClickHandlerFor(c.named);
+                c.handlerFound = true;
+            }
+            engine::Component* handler = c.handler;
             if (handler == nullptr) continue;
             // Mostly the handler is the widget's own selectable, asked just above.
             if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
@@ -454,8 +464,8 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
             rects.push_back({c.rect, onScreen});
         }
     }
-    std::vector<engine::Vector2> centres;
-    centres.reserve(aimed.size());
+    std::vector<engine::Vector2>& centres = centres_;
+    centres.clear();
     for (const Reachable& r : aimed) centres.push_back(r.centre);
     const std::vector<engine::ui::Graphic*> hits = engine::ui::RaycastEach(centres, rects);
     std::vector<Reachable> reachable;
@@ -487,7 +497,9 @@ void PressableWidgets::WalkApart(GameObject& go, GameObject& top) {
         }
         apartOnly_.push_back({&go, {begin, apartGroups_.size()}});
     }
-    for (int i = 0; i < go.childCount(); ++i) WalkApart(*go.GetChild(i), top);
+    for (int i = 0, n = go.childCount(); i < n; ++i) {
+        if (GameObject* child = go.GetChild(i); child->activeInHierarchy()) WalkApart(*child, top);
+    }
 }
 
 void PressableWidgets::RefreshApart() {

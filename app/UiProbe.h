@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ui/HitTestEach.h"
 
 namespace engine {
 class Component;
@@ -98,6 +99,9 @@ class PressableWidgets {
         Groups namedGroups;        // on it and above it, to the top
         const engine::ui::RectTransform* rect;
         const engine::ui::Canvas* rootCanvas;
+        // The click handler named's taps reach, once asked while the tree stays as it is.
+        engine::Component* handler = nullptr;
+        bool handlerFound = false;
     };
     struct OnCanvas {
         const engine::ui::Canvas* canvas = nullptr;
@@ -110,7 +114,7 @@ class PressableWidgets {
     bool PathLeadsToWalked();
     Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
     bool AnyFadedOut(Groups groups) const;
-    const OnCanvas* ListedOn(const engine::ui::Canvas* canvas) const;
+    OnCanvas* ListedOn(const engine::ui::Canvas* canvas);
     static bool AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups, Groups range);
     // Lists again, when the tree changed, only the objects apart that the visible-UI walk reaches.
     void RefreshApart();
@@ -140,6 +144,11 @@ class PressableWidgets {
     uint64_t apartVersion_ = 0;
     std::vector<Walked> apartOnly_;
     std::vector<const engine::ui::CanvasGroup*> apartGroups_;
+    // What a listing gathers, kept with its room from one listing to the next.
+    std::vector<Reachable> aimed_;
+    std::vector<engine::Component*> aimedHandlers_;
+    std::vector<engine::ui::KnownScreenRect> aimedRects_;
+    std::vector<engine::Vector2> centres_;
     // The click handler each object's taps reach, found once per tree.
     std::unordered_map<engine::GameObject*, engine::Component*> handlers_;
 };
