@@ -76,6 +76,13 @@ class CarriedThrough {
         if (turned_) undo_ = Quaternion::Inverse(q);
         scaled_ = scale_.x != 1.0f || scale_.y != 1.0f || scale_.z != 1.0f;
     }
+    bool turned() const { return turned_; }
+    // One coordinate (0 x, 1 y, 2 z) of an unturned carry: the same arithmetic as the whole point's.
+    float Along(int axis, float inParent) const {
+        const float v = inParent - (axis == 0 ? place_.x : axis == 1 ? place_.y : place_.z);
+        if (!scaled_) return v;
+        return SafeDiv(v, axis == 0 ? scale_.x : axis == 1 ? scale_.y : scale_.z);
+    }
     Vector3 operator()(Vector3 inParent) const {
         const Vector3 moved = inParent - place_;
         const Vector3 v = turned_ ? undo_ * moved : moved;
@@ -141,19 +148,24 @@ bool WalkFrontToBack(const GameObject& go, Vector3 inParent, const Rect& parentR
     if (!go.activeInHierarchy()) return true;
     const Transform& t = *go.transform();
     const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
+    const Graphic* first = rt != nullptr ? go.GetComponent<Graphic>() : nullptr;
     // A leaf that draws nothing has nothing to offer: the point is not carried into it.
-    if (go.childCount() == 0 && (rt == nullptr || go.GetComponent<Graphic>() == nullptr)) return true;
+    const bool leaf = go.childCount() == 0;
+    if (leaf && first == nullptr) return true;
     const Vector3 local = CarriedDown(t, rt, parentRect, inParent);
     const Rect own = rt != nullptr ? rt->RectIn(parentRect) : Rect{};
+    // Nor has one whose rect (a graphic's rect is its object's) misses the point.
+    if (leaf && !own.Contains({local.x, local.y})) return true;
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
         if (rt != nullptr && !Inside(*rt, own, local)) return true;
     }
+    // Inactive children are passed by without a call.
     for (int i = go.childCount() - 1; i >= 0; --i) {
-        if (!WalkFrontToBack(*go.GetChild(i), local, own, visit)) return false;
+        const GameObject* child = go.GetChild(i);
+        if (child->activeInHierarchy() && !WalkFrontToBack(*child, local, own, visit)) return false;
     }
     // Most objects draw nothing: their components are not listed.
-    if (rt == nullptr || !own.Contains({local.x, local.y}) || go.GetComponent<Graphic>() == nullptr)
-        return true;
+    if (first == nullptr || !own.Contains({local.x, local.y})) return true;
     const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
@@ -240,7 +252,10 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
         combed = walk.answered;
     };
     for (int i = go.childCount() - 1; i >= 0 && !here.empty(); --i) {
-        if (!WalkFrontToBackEach(*go.GetChild(i), here, own, walk, depth + 1)) here.clear();
+        // Inactive children are passed by without a call.
+        const GameObject* child = go.GetChild(i);
+        if (!child->activeInHierarchy()) continue;
+        if (!WalkFrontToBackEach(*child, here, own, walk, depth + 1)) here.clear();
         dropAnswered(here);
     }
     // A graphic's rect is its object's: where no point falls in it, the graphics are not looked at.
@@ -302,6 +317,12 @@ struct CornerSpans {
         for (float& y : ys) y = place.y + (scaled ? scale.y * y : y);
         z = place.z + (scaled ? scale.z * z : z);
     }
+    // One level of InverseTransformPoint without a turn, as CarriedThrough carries each corner.
+    void MoveDown(const CarriedThrough& carry) {
+        for (float& x : xs) x = carry.Along(0, x);
+        for (float& y : ys) y = carry.Along(1, y);
+        z = carry.Along(2, z);
+    }
     // The corners GetWorldCorners lists: lower-left, upper-left, upper-right, lower-right.
     void Spread(Vector3 corners[4]) const {
         corners[0] = {xs[0], ys[0], z};
@@ -310,6 +331,19 @@ struct CornerSpans {
         corners[3] = {xs[1], ys[0], z};
     }
 };
+
+// InverseTransformPoints of the corners, carried as spans until a level turns, then one by one.
+void CarryDown(const Transform& t, CornerSpans& spans, Vector3 corners[4], bool& spread) {
+    if (const Transform* p = t.parent()) CarryDown(*p, spans, corners, spread);
+    const CarriedThrough carry(t, t.localPosition());
+    if (!spread && !carry.turned()) {
+        spans.MoveDown(carry);
+        return;
+    }
+    if (!spread) spans.Spread(corners);
+    spread = true;
+    for (int i = 0; i < 4; ++i) corners[i] = carry(corners[i]);
+}
 
 }  // namespace
 
@@ -414,7 +448,6 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
             corner = place + (turned ? q * v : v);
         }
     }
-    if (!spread) spans.Spread(corners);
     // CanvasToScreen's arithmetic for the four corners, its root canvas, scale and centre read once.
     Vector2 centre{};
     float scale = 1.0f;
@@ -423,7 +456,7 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
     bool centred = false;
     if (canvas != nullptr) {
         const Canvas* root = canvas->rootCanvas();
-        InverseTransformPoints(*root->transform(), corners, 4);
+        CarryDown(*root->transform(), spans, corners, spread);
         scale = canvas->scaleFactor();
         if (const RectTransform* rt = root->rectTransform()) {
             centre = rt->rect().center();
@@ -432,6 +465,7 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
         halfWidth = static_cast<float>(Screen::width()) * 0.5f;
         halfHeight = static_cast<float>(Screen::height()) * 0.5f;
     }
+    if (!spread) spans.Spread(corners);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         Vector2 p{corners[i].x, corners[i].y};
