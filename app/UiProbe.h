@@ -60,8 +60,9 @@ std::vector<std::string> PressablePaths();
 // for which `apart` holds (read when the tree changes) are never offered, and are kept for OnApart.
 class PressableWidgets {
   public:
-    explicit PressableWidgets(std::function<bool(const engine::GameObject&)> apart)
-        : apart_(std::move(apart)) {}
+    // A plain function, asked of every object a walk reaches: called straight, with nothing around it.
+    using Apart = bool (*)(const engine::GameObject&);
+    explicit PressableWidgets(Apart apart) : apart_(apart) {}
 
     // A widget a press can reach now, and the screen point its press goes to.
     struct Reachable {
@@ -122,7 +123,7 @@ class PressableWidgets {
     bool AnyApartShown();
     engine::Component* HandlerOf(engine::GameObject* object);
 
-    std::function<bool(const engine::GameObject&)> apart_;
+    Apart apart_;
     bool listed_ = false;
     uint64_t version_ = 0;
     // One list for each root canvas, and the groups they name, kept (with their room) from one tree to the
