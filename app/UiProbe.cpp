@@ -335,10 +335,7 @@ PressableWidgets::Groups PressableWidgets::Keep(const std::vector<const engine::
 }
 
 bool PressableWidgets::AnyFadedOut(Groups groups) const {
-    for (std::size_t i = groups.begin; i < groups.end; ++i) {
-        if (groups_[i]->enabled() && groups_[i]->alpha <= 0.0f) return true;
-    }
-    return false;
+    return AnyFadedOut(groups_, groups);
 }
 
 bool PressableWidgets::PathLeadsToWalked() {
@@ -359,9 +356,8 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     const std::size_t above = chain_.size();
     AddGroupsOf(go, chain_);
     walkedPath_.push_back({&go, -1});
-    if (apart_(go)) {
-        into.apart.push_back({&go, Keep(chain_)});
-    } else if (const auto* s = go.GetComponent<engine::ui::Selectable>()) {
+    // The objects apart are never offered (RefreshApart lists them for OnApart).
+    if (const auto* s = apart_(go) ? nullptr : go.GetComponent<engine::ui::Selectable>()) {
         GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
         Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
         if (c.named != nullptr) {
@@ -383,7 +379,10 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
         }
         into.candidates.push_back(c);
     }
-    for (int i = 0; i < go.childCount(); ++i) Walk(*go.GetChild(i), into);
+    // Inactive children (many: closed panels, hidden labels) are passed by without a call.
+    for (int i = 0, n = go.childCount(); i < n; ++i) {
+        if (GameObject* child = go.GetChild(i); child->activeInHierarchy()) Walk(*child, into);
+    }
     walkedPath_.pop_back();
     chain_.resize(above);
 }
@@ -400,7 +399,6 @@ void PressableWidgets::Refresh() {
         OnCanvas& on = canvases_[i];
         on.canvas = canvases[i];
         on.candidates.clear();
-        on.apart.clear();
         GameObject* top = canvases[i]->gameObject();
         walkedPath_.clear();
         aboveWalkLeads_ = PathLeadsTo(top->parent());
@@ -413,8 +411,8 @@ void PressableWidgets::Refresh() {
     version_ = engine::ObjectStore::HierarchyVersion();
 }
 
-const PressableWidgets::OnCanvas* PressableWidgets::ListedOn(const engine::ui::Canvas* canvas) const {
-    for (const OnCanvas& on : canvases_) {
+PressableWidgets::OnCanvas* PressableWidgets::ListedOn(const engine::ui::Canvas* canvas) {
+    for (OnCanvas& on : canvases_) {
         if (on.canvas == canvas) return &on;
     }
     return nullptr;
@@ -430,22 +428,29 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     engine::ui::Canvas::ForceUpdateCanvases();
     Refresh();
     // What PressablePaths asks of each widget through its path, asked of the objects.
-    std::vector<Reachable> aimed;
-    std::vector<engine::Component*> handlers;
-    std::vector<engine::ui::KnownScreenRect> rects;  // the hit test's own look at each, worked out once
+    std::vector<Reachable>& aimed = aimed_;
+    std::vector<engine::Component*>& handlers = aimedHandlers_;
+    std::vector<engine::ui::KnownScreenRect>& rects = aimedRects_;  // the hit test's own look at each
+    aimed.clear();
+    handlers.clear();
+    rects.clear();
     const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     const bool taps = engine::ui::EventSystem::current() != nullptr;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && taps; ++canvas) {
-        const OnCanvas* on = ListedOn(*canvas);
+        OnCanvas* on = ListedOn(*canvas);
         if (on == nullptr) continue;
-        for (const Candidate& c : on->candidates) {
+        for (Candidate& c : on->candidates) {
             if (AnyFadedOut(c.walked.groups) || !c.selectable->enabled() || !c.selectable->IsInteractable())
                 continue;
             if (c.named == nullptr || !c.named->activeInHierarchy() || AnyFadedOut(c.namedGroups) ||
                 c.rect == nullptr || ScaledToNothing(*c.named) || c.rootCanvas == nullptr ||
                 !c.rootCanvas->isActiveAndEnabled())
                 continue;
-            engine::Component* handler = HandlerOf(c.named);
+            if (!c.handlerFound) {
+                c.handler = ClickHandlerFor(c.named);
+                c.handlerFound = true;
+            }
+            engine::Component* handler = c.handler;
             if (handler == nullptr) continue;
             // Mostly the handler is the widget's own selectable, asked just above.
             if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
@@ -459,8 +464,8 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
             rects.push_back({c.rect, onScreen});
         }
     }
-    std::vector<engine::Vector2> centres;
-    centres.reserve(aimed.size());
+    std::vector<engine::Vector2>& centres = centres_;
+    centres.clear();
     for (const Reachable& r : aimed) centres.push_back(r.centre);
     const std::vector<engine::ui::Graphic*> hits = engine::ui::RaycastEach(centres, rects);
     std::vector<Reachable> reachable;
@@ -473,12 +478,47 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     return reachable;
 }
 
-bool PressableWidgets::AnyApartShown() {
-    Refresh();
-    for (const OnCanvas& on : canvases_) {
-        for (const Walked& w : on.apart) {
-            if (!AnyFadedOut(w.groups)) return true;
+bool PressableWidgets::AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups, Groups range) {
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        if (groups[i]->enabled() && groups[i]->alpha <= 0.0f) return true;
+    }
+    return false;
+}
+
+void PressableWidgets::WalkApart(GameObject& go, GameObject& top) {
+    if (!go.activeInHierarchy()) return;
+    if (apart_(go)) {
+        // Its groups are those on it and above it up to the canvas the walk began at, as the listing keeps
+        // them (in another order, which a look for a faded one does not mind).
+        const std::size_t begin = apartGroups_.size();
+        for (const GameObject* g = &go; g != nullptr; g = g->parent()) {
+            AddGroupsOf(*g, apartGroups_);
+            if (g == &top) break;
         }
+        apartOnly_.push_back({&go, {begin, apartGroups_.size()}});
+    }
+    for (int i = 0, n = go.childCount(); i < n; ++i) {
+        if (GameObject* child = go.GetChild(i); child->activeInHierarchy()) WalkApart(*child, top);
+    }
+}
+
+void PressableWidgets::RefreshApart() {
+    // Only the objects apart are looked for: a tap mostly follows a change of the tree, and then the widgets
+    // the listing keeps are made again only when they are listed.
+    const uint64_t version = engine::ObjectStore::HierarchyVersion();
+    if (apartListed_ && version == apartVersion_) return;
+    apartOnly_.clear();
+    apartGroups_.clear();
+    for (engine::ui::Canvas* canvas : engine::ui::Canvas::RootCanvasesFrontToBack())
+        WalkApart(*canvas->gameObject(), *canvas->gameObject());
+    apartListed_ = true;
+    apartVersion_ = engine::ObjectStore::HierarchyVersion();
+}
+
+bool PressableWidgets::AnyApartShown() {
+    RefreshApart();
+    for (const Walked& w : apartOnly_) {
+        if (!AnyFadedOut(apartGroups_, w.groups)) return true;
     }
     return false;
 }
@@ -487,15 +527,13 @@ bool PressableWidgets::OnApart(engine::Vector2 screen) {
     // Mostly none is shown, and where nothing is to be hit the layouts need not be current.
     if (!AnyApartShown()) return false;
     engine::ui::Canvas::ForceUpdateCanvases();
-    Refresh();
-    for (const OnCanvas& on : canvases_) {
-        for (const Walked& w : on.apart) {
-            if (AnyFadedOut(w.groups)) continue;
-            const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(w.object->transform());
-            const engine::Rect r = rt ? engine::ui::EventSystem::ScreenRect(*rt) : engine::Rect{};
-            if (screen.x >= r.x && screen.x <= r.x + r.width && screen.y >= r.y && screen.y <= r.y + r.height)
-                return true;
-        }
+    RefreshApart();
+    for (const Walked& w : apartOnly_) {
+        if (AnyFadedOut(apartGroups_, w.groups)) continue;
+        const auto* rt = engine::detail::ComponentCast<engine::ui::RectTransform>(w.object->transform());
+        const engine::Rect r = rt ? engine::ui::EventSystem::ScreenRect(*rt) : engine::Rect{};
+        if (screen.x >= r.x && screen.x <= r.x + r.width && screen.y >= r.y && screen.y <= r.y + r.height)
+            return true;
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ui/HitTestEach.h"
 
 namespace engine {
 class Component;
@@ -59,8 +60,9 @@ std::vector<std::string> PressablePaths();
 // for which `apart` holds (read when the tree changes) are never offered, and are kept for OnApart.
 class PressableWidgets {
   public:
-    explicit PressableWidgets(std::function<bool(const engine::GameObject&)> apart)
-        : apart_(std::move(apart)) {}
+    // A plain function, asked of every object a walk reaches: called straight, with nothing around it.
+    using Apart = bool (*)(const engine::GameObject&);
+    explicit PressableWidgets(Apart apart) : apart_(apart) {}
 
     // A widget a press can reach now, and the screen point its press goes to.
     struct Reachable {
@@ -98,11 +100,13 @@ class PressableWidgets {
         Groups namedGroups;        // on it and above it, to the top
         const engine::ui::RectTransform* rect;
         const engine::ui::Canvas* rootCanvas;
+        // The click handler named's taps reach, once asked while the tree stays as it is.
+        engine::Component* handler = nullptr;
+        bool handlerFound = false;
     };
     struct OnCanvas {
         const engine::ui::Canvas* canvas = nullptr;
         std::vector<Candidate> candidates;
-        std::vector<Walked> apart;
     };
     // Lists the objects again when the tree changed since the last look.
     void Refresh();
@@ -111,11 +115,15 @@ class PressableWidgets {
     bool PathLeadsToWalked();
     Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
     bool AnyFadedOut(Groups groups) const;
-    const OnCanvas* ListedOn(const engine::ui::Canvas* canvas) const;
+    OnCanvas* ListedOn(const engine::ui::Canvas* canvas);
+    static bool AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups, Groups range);
+    // Lists again, when the tree changed, only the objects apart that the visible-UI walk reaches.
+    void RefreshApart();
+    void WalkApart(engine::GameObject& go, engine::GameObject& top);
     bool AnyApartShown();
     engine::Component* HandlerOf(engine::GameObject* object);
 
-    std::function<bool(const engine::GameObject&)> apart_;
+    Apart apart_;
     bool listed_ = false;
     uint64_t version_ = 0;
     // One list for each root canvas, and the groups they name, kept (with their room) from one tree to the
@@ -132,6 +140,16 @@ class PressableWidgets {
     std::vector<OnPath> walkedPath_;
     bool aboveWalkLeads_ = true;
     std::vector<const engine::ui::CanvasGroup*> aboveWalkGroups_;  // on the objects above where it began
+    // The objects apart, as RefreshApart lists them, and the groups they name.
+    bool apartListed_ = false;
+    uint64_t apartVersion_ = 0;
+    std::vector<Walked> apartOnly_;
+    std::vector<const engine::ui::CanvasGroup*> apartGroups_;
+    // What a listing gathers, kept with its room from one listing to the next.
+    std::vector<Reachable> aimed_;
+    std::vector<engine::Component*> aimedHandlers_;
+    std::vector<engine::ui::KnownScreenRect> aimedRects_;
+    std::vector<engine::Vector2> centres_;
     // The click handler each object's taps reach, found once per tree.
     std::unordered_map<engine::GameObject*, engine::Component*> handlers_;
 };

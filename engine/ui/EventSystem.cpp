@@ -76,6 +76,13 @@ class CarriedThrough {
         if (turned_) undo_ = Quaternion::Inverse(q);
         scaled_ = scale_.x != 1.0f || scale_.y != 1.0f || scale_.z != 1.0f;
     }
+    bool turned() const { return turned_; }
+    // One coordinate (0 x, 1 y, 2 z) of an unturned carry: the same arithmetic as the whole point's.
+    float Along(int axis, float inParent) const {
+        const float v = inParent - (axis == 0 ? place_.x : axis == 1 ? place_.y : place_.z);
+        if (!scaled_) return v;
+        return SafeDiv(v, axis == 0 ? scale_.x : axis == 1 ? scale_.y : scale_.z);
+    }
     Vector3 operator()(Vector3 inParent) const {
         const Vector3 moved = inParent - place_;
         const Vector3 v = turned_ ? undo_ * moved : moved;
@@ -141,19 +148,24 @@ bool WalkFrontToBack(const GameObject& go, Vector3 inParent, const Rect& parentR
     if (!go.activeInHierarchy()) return true;
     const Transform& t = *go.transform();
     const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
+    const Graphic* first = rt != nullptr ? go.GetComponent<Graphic>() : nullptr;
     // A leaf that draws nothing has nothing to offer: the point is not carried into it.
-    if (go.childCount() == 0 && (rt == nullptr || go.GetComponent<Graphic>() == nullptr)) return true;
+    const bool leaf = go.childCount() == 0;
+    if (leaf && first == nullptr) return true;
     const Vector3 local = CarriedDown(t, rt, parentRect, inParent);
     const Rect own = rt != nullptr ? rt->RectIn(parentRect) : Rect{};
+    // Nor has one whose rect (a graphic's rect is its object's) misses the point.
+    if (leaf && !own.Contains({local.x, local.y})) return true;
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled()) {
         if (rt != nullptr && !Inside(*rt, own, local)) return true;
     }
+    // Inactive children are passed by without a call.
     for (int i = go.childCount() - 1; i >= 0; --i) {
-        if (!WalkFrontToBack(*go.GetChild(i), local, own, visit)) return false;
+        const GameObject* child = go.GetChild(i);
+        if (child->activeInHierarchy() && !WalkFrontToBack(*child, local, own, visit)) return false;
     }
     // Most objects draw nothing: their components are not listed.
-    if (rt == nullptr || !own.Contains({local.x, local.y}) || go.GetComponent<Graphic>() == nullptr)
-        return true;
+    if (first == nullptr || !own.Contains({local.x, local.y})) return true;
     const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
@@ -200,14 +212,24 @@ std::deque<std::vector<Probe>>& ProbeScratch() {
     return scratch;
 }
 
+// Whether a graphic of the object, the first of them given, takes taps now: enabled, and a raycast target.
+// The others are listed only when the first takes none.
+bool AnyTakesTaps(const GameObject& go, const Graphic& first) {
+    const auto takes = [](const Graphic* g) { return g->enabled() && g->raycastTarget; };
+    if (takes(&first)) return true;
+    const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
+    return std::any_of(graphics.begin(), graphics.end(), takes);
+}
+
 bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const Rect& parentRect,
                          EachWalk& walk, std::size_t depth) {
     if (!go.activeInHierarchy()) return true;
     const Transform& t = *go.transform();
     const auto* rt = engine::detail::ComponentCast<RectTransform>(&t);
-    // A leaf that draws nothing answers no probe: they are not carried into it.
-    if (go.childCount() == 0 && (rt == nullptr || go.GetComponent<Graphic>() == nullptr))
-        return !probes.empty();
+    const Graphic* first = rt != nullptr ? go.GetComponent<Graphic>() : nullptr;
+    // A leaf that draws nothing, or only what takes no tap (most labels), answers no probe: they are not
+    // carried into it.
+    if (go.childCount() == 0 && (first == nullptr || !AnyTakesTaps(go, *first))) return !probes.empty();
     const std::size_t atEntry = walk.answered;
     if (walk.scratch.size() <= depth) walk.scratch.resize(depth + 1);
     std::vector<Probe>& here = walk.scratch[depth];
@@ -230,14 +252,16 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
         combed = walk.answered;
     };
     for (int i = go.childCount() - 1; i >= 0 && !here.empty(); --i) {
-        if (!WalkFrontToBackEach(*go.GetChild(i), here, own, walk, depth + 1)) here.clear();
+        // Inactive children are passed by without a call.
+        const GameObject* child = go.GetChild(i);
+        if (!child->activeInHierarchy()) continue;
+        if (!WalkFrontToBackEach(*child, here, own, walk, depth + 1)) here.clear();
         dropAnswered(here);
     }
     // A graphic's rect is its object's: where no point falls in it, the graphics are not looked at.
     const auto inOwn = [&own](const Probe& p) { return own.Contains({p.local.x, p.local.y}); };
     // Most objects draw nothing: their components are not listed.
-    if (rt != nullptr && go.GetComponent<Graphic>() != nullptr &&
-        std::any_of(here.begin(), here.end(), inOwn)) {
+    if (first != nullptr && std::any_of(here.begin(), here.end(), inOwn)) {
         const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
         int blocks = -1;  // whether the object's groups let taps through, once asked
         InsideMany inside(*rt, own, &walk.known);
@@ -279,6 +303,46 @@ void Send(const Ref<Component>& target, Call&& call) {
         if (auto* handler = engine::detail::ComponentCast<I>(c); handler && c->isActiveAndEnabled())
             call(*handler);
     }
+}
+
+// The four corners of a rect while no turn has mixed their coordinates: the xs of the left and the right
+// side, the ys of the bottom and the top, and the z they share.
+struct CornerSpans {
+    float xs[2];
+    float ys[2];
+    float z;
+    // One level of TransformPoint without a turn, as each corner would be carried: scaled, then placed.
+    void MoveUp(Vector3 place, Vector3 scale, bool scaled) {
+        for (float& x : xs) x = place.x + (scaled ? scale.x * x : x);
+        for (float& y : ys) y = place.y + (scaled ? scale.y * y : y);
+        z = place.z + (scaled ? scale.z * z : z);
+    }
+    // One level of InverseTransformPoint without a turn, as CarriedThrough carries each corner.
+    void MoveDown(const CarriedThrough& carry) {
+        for (float& x : xs) x = carry.Along(0, x);
+        for (float& y : ys) y = carry.Along(1, y);
+        z = carry.Along(2, z);
+    }
+    // The corners GetWorldCorners lists: lower-left, upper-left, upper-right, lower-right.
+    void Spread(Vector3 corners[4]) const {
+        corners[0] = {xs[0], ys[0], z};
+        corners[1] = {xs[0], ys[1], z};
+        corners[2] = {xs[1], ys[1], z};
+        corners[3] = {xs[1], ys[0], z};
+    }
+};
+
+// InverseTransformPoints of the corners, carried as spans until a level turns, then one by one.
+void CarryDown(const Transform& t, CornerSpans& spans, Vector3 corners[4], bool& spread) {
+    if (const Transform* p = t.parent()) CarryDown(*p, spans, corners, spread);
+    const CarriedThrough carry(t, t.localPosition());
+    if (!spread && !carry.turned()) {
+        spans.MoveDown(carry);
+        return;
+    }
+    if (!spread) spans.Spread(corners);
+    spread = true;
+    for (int i = 0; i < 4; ++i) corners[i] = carry(corners[i]);
 }
 
 }  // namespace
@@ -359,10 +423,11 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
     // The corners GetWorldCorners gives and the points WorldToScreen makes of them, worked out together
     // with one climb up the parents instead of one for every corner.
     const Rect r = rect.rect();
-    Vector3 corners[4] = {{r.xMin(), r.yMin(), 0.0f},
-                          {r.xMin(), r.yMax(), 0.0f},
-                          {r.xMax(), r.yMax(), 0.0f},
-                          {r.xMax(), r.yMin(), 0.0f}};
+    // Until a level turns, each coordinate is carried on its own: the corners share their xs, their ys and
+    // their z, so two xs, two ys and one z stand for all four and are carried with the same arithmetic.
+    CornerSpans spans{{r.xMin(), r.xMax()}, {r.yMin(), r.yMax()}, 0.0f};
+    Vector3 corners[4];
+    bool spread = false;  // the corners carried one by one, after a turn
     // Carried up to the world level by level with TransformPoint's arithmetic, the turn and the scale left
     // out where there are none (most of the UI): the same points but perhaps for the sign of a zero, which
     // the screen's half size added on a canvas does away with (a rect on none keeps every turn).
@@ -372,6 +437,12 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
         const Vector3 scale = t->localScale();
         const bool turned = canvas == nullptr || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
         const bool scaled = scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f;
+        if (!spread && !turned) {
+            spans.MoveUp(place, scale, scaled);
+            continue;
+        }
+        if (!spread) spans.Spread(corners);
+        spread = true;
         for (Vector3& corner : corners) {
             const Vector3 v = scaled ? Vector3::Scale(scale, corner) : corner;
             corner = place + (turned ? q * v : v);
@@ -385,7 +456,7 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
     bool centred = false;
     if (canvas != nullptr) {
         const Canvas* root = canvas->rootCanvas();
-        InverseTransformPoints(*root->transform(), corners, 4);
+        CarryDown(*root->transform(), spans, corners, spread);
         scale = canvas->scaleFactor();
         if (const RectTransform* rt = root->rectTransform()) {
             centre = rt->rect().center();
@@ -394,6 +465,7 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
         halfWidth = static_cast<float>(Screen::width()) * 0.5f;
         halfHeight = static_cast<float>(Screen::height()) * 0.5f;
     }
+    if (!spread) spans.Spread(corners);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         Vector2 p{corners[i].x, corners[i].y};

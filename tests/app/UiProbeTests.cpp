@@ -219,6 +219,16 @@ TEST_F(UiProbeTest, KeptWidgetsFollowTheScreenAsThePathWalkDoes) {
     EXPECT_FALSE(widgets.OnApart(centreOf(ok)));
     group->alpha = 0.0f;
     EXPECT_FALSE(widgets.OnApart(centreOf(exit)));
+    // One on a dialog is known while the dialog shows: not while it is faded out or switched off.
+    GameObject* dialog = Box("Dialog", root->transform(), {0.1f, 0.1f}, {0.5f, 0.5f});
+    GameObject* inner = Box("Leave", dialog->transform(), {0.2f, 0.2f}, {0.8f, 0.8f});
+    auto* dialogGroup = dialog->AddComponent<engine::ui::CanvasGroup>();
+    EXPECT_TRUE(widgets.OnApart(centreOf(inner)));
+    dialogGroup->alpha = 0.0f;
+    EXPECT_FALSE(widgets.OnApart(centreOf(inner))) << "faded with its dialog";
+    dialogGroup->alpha = 1.0f;
+    dialog->SetActive(false);
+    EXPECT_FALSE(widgets.OnApart(centreOf(inner))) << "switched off with its dialog";
 }
 
 }  // namespace

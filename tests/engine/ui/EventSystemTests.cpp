@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,12 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     // Shrunk away: every point lands on its centre in its own space, yet it covers no pixel.
     RectTransform* shrunk = MakeImage("Shrunk", front->transform(), {-100, 150}, {80, 80});
     shrunk->SetLocalScale({0, 0, 1});
+    // Pictures over the floor that take no tap, and one whose first picture takes none but its second does.
+    MakeImage("Label", front->transform(), {-60, 40}, {90, 40})->GetComponent<Image>()->raycastTarget = false;
+    MakeImage("Off", front->transform(), {0, 120}, {90, 40})->GetComponent<Image>()->SetEnabled(false);
+    RectTransform* second = MakeImage("Second", front->transform(), {20, -20}, {50, 50});
+    second->GetComponent<Image>()->raycastTarget = false;
+    second->gameObject()->AddComponent<Image>();
 
     std::vector<Vector2> points;
     for (float x = -20; x <= 740; x += 23) {
@@ -354,6 +361,13 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     }
     EXPECT_GT(hitCount, 0);
     EXPECT_LT(hitCount, static_cast<int>(points.size()));
+    const auto hitOn = [&hits](const std::string& name) {
+        return std::any_of(hits.begin(), hits.end(), [&name](const Graphic* g) {
+            return g != nullptr && g->gameObject()->name() == name;
+        });
+    };
+    EXPECT_TRUE(hitOn("Second")) << "its second picture takes taps";
+    EXPECT_FALSE(hitOn("Label") || hitOn("Off")) << "what takes no tap lets it through to what lies behind";
     EXPECT_EQ(RaycastEach(points), hits)
         << "a second walk, on the lists kept from the first, answers the same";
     // The screen rects a caller worked out already, the shrunk one among them, give the same answers.
