@@ -1,6 +1,7 @@
 #include "data/localization/Localizator.h"
 
 #include <array>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -230,8 +231,25 @@ LocalizationTable* Localizator::GeneralTable() {
 }
 
 SystemLanguage Localizator::Language() {
-    if (engine::Preferences::HasKey(ForceLangKey))
-        return static_cast<SystemLanguage>(engine::Preferences::GetInt(ForceLangKey));
+    // Asked for at nearly every number and price shown: the forced language is read from the store again
+    // only once the store has changed since the last reading (the count is taken before the values, so a
+    // change made meanwhile is read next time).
+    struct Forced {
+        bool read = false;
+        std::uint64_t changes = 0;
+        bool forced = false;
+        SystemLanguage language = SystemLanguage::Unknown;
+    };
+    thread_local Forced kept;
+    const std::uint64_t changes = engine::Preferences::ChangeCount();
+    if (!kept.read || kept.changes != changes) {
+        static const std::string key = ForceLangKey;
+        kept.read = true;
+        kept.changes = changes;
+        kept.forced = engine::Preferences::HasKey(key);
+        if (kept.forced) kept.language = static_cast<SystemLanguage>(engine::Preferences::GetInt(key));
+    }
+    if (kept.forced) return kept.language;
     SystemLanguage device = SystemLanguage::Unknown;
     if (!LocalizationTable::TryGetLanguage(engine::Application::systemLanguage(), device))
         device = SystemLanguage::Unknown;

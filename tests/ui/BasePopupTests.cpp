@@ -5,6 +5,7 @@
 
 #include "core/CustomeSoundController.h"
 #include "engine/AudioSource.h"
+#include "engine/Object.h"
 #include "engine/Screen.h"
 #include "ui/PopupTestScene.h"
 
@@ -88,6 +89,13 @@ TEST_F(Popups, TheShadeAndTheCountedFlagFollowThePopupsReallyOpen) {
     EXPECT_FALSE(BasePopup::IsRealOpened());
     EXPECT_FALSE(BasePopup::isRealOpened);
     EXPECT_FALSE(ShadeShown());
+
+    // A counted popup taken down while open (its scene goes) no longer counts.
+    counted->Show();
+    EXPECT_TRUE(BasePopup::IsOpened());
+    engine::DestroyImmediate(counted->gameObject());
+    EXPECT_FALSE(BasePopup::IsOpened());
+    EXPECT_FALSE(BasePopup::IsRealOpened());
 }
 
 TEST_F(Popups, APopupWithoutActivityEventsIsInvisibleToListenersAndTheShade) {

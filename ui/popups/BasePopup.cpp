@@ -30,16 +30,25 @@ const engine::reflect::MethodTable& BasePopup::StaticMethods() {
 
 // ---- which popups are open ----
 
-std::vector<engine::Ref<BasePopup>>& BasePopup::OpenPopups() {
+namespace {
+// The open popups as the list stands, destroyed ones and all.
+std::vector<engine::Ref<BasePopup>>& OpenList() {
     static std::vector<engine::Ref<BasePopup>> open;
+    return open;
+}
+}  // namespace
+
+std::vector<engine::Ref<BasePopup>>& BasePopup::OpenPopups() {
+    auto& open = OpenList();
     std::erase_if(open, [](const engine::Ref<BasePopup>& p) { return !p; });
     return open;
 }
 
 bool BasePopup::IsOpened() {
-    const auto& open = OpenPopups();
+    // Asked every frame: a destroyed popup is passed over here and left for the next tidying.
+    const auto& open = OpenList();
     return std::any_of(open.begin(), open.end(),
-                       [](const engine::Ref<BasePopup>& p) { return p->UseIsOpenedParameter; });
+                       [](const engine::Ref<BasePopup>& p) { return p && p->UseIsOpenedParameter; });
 }
 
 void BasePopup::RefreshRealOpened() {

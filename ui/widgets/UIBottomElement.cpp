@@ -181,8 +181,10 @@ void UIEquipmentElement::Init(Data::EquipmentType rowType) {
 }
 
 void UIEquipmentElement::UpdateText() {
-    SetName(model_.View().nameKey);
-    Refresh();
+    // One reading of the row serves its name and the rest.
+    const UpgradeRowView view = model_.View();
+    SetName(view.nameKey);
+    Apply(view);
 }
 
 void UIEquipmentElement::Refresh() {
@@ -215,8 +217,10 @@ void UIVisualElement::Init(Data::VisualType rowType) {
 }
 
 void UIVisualElement::UpdateText() {
-    SetName(model_.View().nameKey);
-    Refresh();
+    // One reading of the row serves its name and the rest.
+    const UpgradeRowView view = model_.View();
+    SetName(view.nameKey);
+    Apply(view);
 }
 
 void UIVisualElement::Refresh() {
@@ -249,12 +253,16 @@ void UIImprovementElement::Init(Data::ImprovementsType rowType) {
 }
 
 void UIImprovementElement::UpdateText() {
-    SetName(model_.View().nameKey);
-    Refresh();
+    const UpgradeRowView view = model_.View();
+    SetName(view.nameKey);
+    Show(view);
 }
 
 void UIImprovementElement::Refresh() {
-    const UpgradeRowView view = model_.View();
+    Show(model_.View());
+}
+
+void UIImprovementElement::Show(const UpgradeRowView& view) {
     if (icon && baseAvatar != nullptr) icon->sprite = baseAvatar->GetImprovementIcon(type);
     SetText(perkLabel.get(), view.perkText);
     SetText(buttonHeader.get(), Upper(view.headerKey));
@@ -293,14 +301,18 @@ void UISkillElement::Init(Data::SkillType rowType) {
 }
 
 void UISkillElement::UpdateText() {
-    SetName(model_.View().nameKey);
+    const UpgradeRowView view = model_.View();
+    SetName(view.nameKey);
     SetText(infoLabel.get(),
             Localizator::localized("skill_" + std::to_string(static_cast<int>(type) + 1) + "_description"));
-    Refresh();
+    Show(view);
 }
 
 void UISkillElement::Refresh() {
-    const UpgradeRowView view = model_.View();
+    Show(model_.View());
+}
+
+void UISkillElement::Show(const UpgradeRowView& view) {
     Apply(view);
     // The level counts from 1 for a held skill; the bonuses stand in their own labels.
     SetText(levelLabel.get(), LevelText(view.owned ? view.level + 1 : 0));

@@ -141,6 +141,7 @@ class UIImprovementElement : public UIBottomElement {
 
   private:
     void UpdateText() override;
+    void Show(const UpgradeRowView& view);
     ImprovementUpgrade model_{Data::ImprovementsType::Poster};
 };
 
@@ -165,6 +166,7 @@ class UISkillElement : public UIBottomElement {
 
   private:
     void UpdateText() override;
+    void Show(const UpgradeRowView& view);
     SkillUpgrade model_{Data::SkillType::Moba};
     engine::Event<>::Token softToken_ = 0;
 };

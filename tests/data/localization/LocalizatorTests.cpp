@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,50 @@ TEST_F(LocalizatorTest, TheLanguageCommandsStoreTheirFixedNumbers) {
     Localizator::LocalizatorSetDefault();
     EXPECT_EQ(Localizator::Language(), SystemLanguage::Unknown);
     EXPECT_EQ(Localizator::localized("hello"), "Hello");  // unknown language: the first column
+}
+
+TEST_F(LocalizatorTest, EveryChangeOfTheForcedLanguageIsSeenAtTheNextReading) {
+    std::string dir = (std::filesystem::temp_directory_path() / "tapcast-language-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/prefs.sqlite";
+    const std::string key = Localizator::ForceLangKey;
+    LocalizationAssets::DeviceLanguage("ko_KR.UTF-8");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        SystemLanguage language;
+    } steps[] = {
+        {"forced by the settings", [] { Localizator::SetLanguage(SystemLanguage::Russian); },
+         SystemLanguage::Russian},
+        {"written straight into the preferences", [&] { engine::Preferences::SetInt(key, 14); },
+         SystemLanguage::French},
+        {"another number", [&] { engine::Preferences::SetInt(key, 21); }, SystemLanguage::Italian},
+        {"deleted", [&] { engine::Preferences::DeleteKey(key); }, SystemLanguage::Korean},
+        {"the device's language changed", [] { LocalizationAssets::DeviceLanguage("ru_RU.UTF-8"); },
+         SystemLanguage::Russian},
+        {"forced and saved",
+         [&] {
+             ASSERT_TRUE(engine::Preferences::Open(path));
+             engine::Preferences::SetInt(key, 8);
+             ASSERT_TRUE(engine::Preferences::Save());
+         },
+         SystemLanguage::Danish},
+        {"the store closed", [] { engine::Preferences::Close(); }, SystemLanguage::Russian},
+        {"the store opened again", [&] { ASSERT_TRUE(engine::Preferences::Open(path)); },
+         SystemLanguage::Danish},
+        {"everything deleted", [] { engine::Preferences::DeleteAll(); }, SystemLanguage::Russian},
+        {"the default again", [] { Localizator::LocalizatorSetDefault(); }, SystemLanguage::Russian},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Read before the change too, so the change has to replace what was read.
+        (void)Localizator::Language();
+        step.change();
+        EXPECT_EQ(Localizator::Language(), step.language);
+        EXPECT_EQ(Localizator::Language(), step.language);
+    }
+    engine::Preferences::Close();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LocalizatorTest, LanguageNamesFollowTheirNumbers) {
