@@ -185,10 +185,17 @@ std::string Crypto::Sha256Hex(std::string_view data) {
 // ---- ciphers ----
 
 std::optional<Bytes> Crypto::DesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
-    if (key.size() != 8 || iv.size() != 8) return std::nullopt;
-    Bytes out(plain.size() / 8 * 8 + 8);
-    CryptoDes::CbcEncrypt(*ScheduleFor(key), iv.data(), plain.data(), plain.size(), out.data());
+    Bytes out;
+    if (!DesCbcEncryptInto(plain.data(), plain.size(), key, iv, out)) return std::nullopt;
     return out;
+}
+bool Crypto::DesCbcEncryptInto(const uint8_t* plain, std::size_t size, const Bytes& key, const Bytes& iv,
+                               Bytes& out) {
+    if (key.size() != 8 || iv.size() != 8) return false;
+    // Only what the buffer grows by is cleared; the block function writes every byte of the rest.
+    out.resize(size / 8 * 8 + 8);
+    CryptoDes::CbcEncrypt(*ScheduleFor(key), iv.data(), plain, size, out.data());
+    return true;
 }
 std::optional<Bytes> Crypto::DesCbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv) {
     if (key.size() != 8 || iv.size() != 8 || cipher.empty() || cipher.size() % 8 != 0) return std::nullopt;
@@ -227,10 +234,15 @@ const std::array<std::array<char, 2>, 4096>& Base64Pairs() {
 }  // namespace
 
 std::string Crypto::Base64Encode(const Bytes& data) {
-    const std::size_t size = data.size();
-    std::string out(4 * ((size + 2) / 3), '\0');
+    std::string out;
+    Base64EncodeInto(data.data(), data.size(), out);
+    return out;
+}
+
+void Crypto::Base64EncodeInto(const uint8_t* in, std::size_t size, std::string& out) {
+    // Only what the text grows by is cleared; every character of it is written below.
+    out.resize(4 * ((size + 2) / 3));
     const auto& pairs = Base64Pairs();
-    const uint8_t* in = data.data();
     char* put = out.data();
     std::size_t i = 0;
     // Six bytes (eight characters) a step, read in one load while eight bytes are left.
@@ -258,7 +270,6 @@ std::string Crypto::Base64Encode(const Bytes& data) {
         put[2] = two ? kBase64Alphabet[(v >> 6) & 63] : '=';
         put[3] = '=';
     }
-    return out;
 }
 
 std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
@@ -293,9 +304,15 @@ std::string Encoding::FromBytes(const Bytes& bytes) {
 }
 
 Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
+    Bytes out;
+    Utf8ToUtf16LeInto(utf8, out);
+    return out;
+}
+
+void Encoding::Utf8ToUtf16LeInto(std::string_view utf8, Bytes& out) {
     // No byte of UTF-8 makes more than two bytes of UTF-16 (a four-byte sequence makes a four-byte pair),
     // so the output is sized once and written in place; a saved game is mostly plain ASCII.
-    Bytes out(utf8.size() * 2);
+    out.resize(utf8.size() * 2);
     uint8_t* put = out.data();
     const auto unit = [&put](uint32_t u) {
         *put++ = static_cast<uint8_t>(u & 0xFF);
@@ -346,7 +363,6 @@ Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
         }
     }
     out.resize(static_cast<std::size_t>(put - out.data()));
-    return out;
 }
 
 std::optional<std::string> Encoding::Utf16LeToUtf8(const Bytes& utf16le) {
