@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 #include <array>
 #include <bit>
@@ -231,6 +234,42 @@ const std::array<std::array<char, 2>, 4096>& Base64Pairs() {
     return pairs;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Twelve bytes (sixteen characters) a step with SSSE3's byte shuffle, on processors that have it: the
+// bytes of each group of three are spread over a 32-bit lane, cut into four 6-bit values, and each value
+// moved to its character by the offset of its range. Gives the number of bytes written; the rest is left
+// to the plain steps.
+__attribute__((target("ssse3"))) std::size_t Base64Steps16(const uint8_t* in, std::size_t size, char* put) {
+    const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    const __m128i offsets =
+        _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                      '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    std::size_t i = 0;
+    // Sixteen bytes are loaded for the twelve used.
+    for (; i + 16 <= size; i += 12, put += 16) {
+        const __m128i bytes =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), spread);
+        const __m128i high =
+            _mm_mulhi_epu16(_mm_and_si128(bytes, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+        const __m128i low =
+            _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+        const __m128i values = _mm_or_si128(high, low);
+        // The range of each value: 0 for 26-51, 1-10 for the digits, 11 '+', 12 '/', 13 for 0-25.
+        __m128i range = _mm_subs_epu8(values, _mm_set1_epi8(51));
+        range =
+            _mm_or_si128(range, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), values), _mm_set1_epi8(13)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(put),
+                         _mm_add_epi8(_mm_shuffle_epi8(offsets, range), values));
+    }
+    return i;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 }  // namespace
 
 std::string Crypto::Base64Encode(const Bytes& data) {
@@ -245,6 +284,12 @@ void Crypto::Base64EncodeInto(const uint8_t* in, std::size_t size, std::string& 
     const auto& pairs = Base64Pairs();
     char* put = out.data();
     std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasSsse3()) {
+        i = Base64Steps16(in, size, put);
+        put += i / 3 * 4;
+    }
+#endif
     // Six bytes (eight characters) a step, read in one load while eight bytes are left.
     for (; i + 8 <= size; i += 6, put += 8) {
         uint64_t word = 0;
