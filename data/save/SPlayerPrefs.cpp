@@ -319,6 +319,9 @@ std::string SPlayerPrefs::StoredFormOf(const std::string& key, const std::string
 void SPlayerPrefs::SetStored(const std::string& key, const std::string& stored) {
     engine::Preferences::SetString(GetEncryptKey(key), stored);
 }
+void SPlayerPrefs::SetStored(const std::string& key, std::string&& stored) {
+    engine::Preferences::SetString(GetEncryptKey(key), std::move(stored));
+}
 
 std::string SPlayerPrefs::GetEncryptKey(const std::string& key) {
     return GetEncryptKey(key, engine::Application::deviceUniqueIdentifier());
