@@ -43,8 +43,39 @@ void BM_StoredFormOfRecord(benchmark::State& state) {
     }
 }
 
+// The same through buffers kept from one save to the next, as the save makes it.
+void BM_StoredFormOfRecordIntoKeptBuffers(benchmark::State& state) {
+    const std::string text = Record();
+    engine::Bytes utf16;
+    engine::Bytes cipher;
+    std::string stored;
+    for (auto _ : state) {
+        engine::Encoding::Utf8ToUtf16LeInto(text, utf16);
+        engine::Crypto::DesCbcEncryptInto(utf16.data(), utf16.size(), kKey, kIv, cipher);
+        engine::Crypto::Base64EncodeInto(cipher.data(), cipher.size(), stored);
+        benchmark::DoNotOptimize(stored.data());
+    }
+}
+
+// Base64 alone, of a cipher text of the record's size.
+void BM_Base64OfRecordCipher(benchmark::State& state) {
+    const engine::Bytes cipher =
+        *engine::Crypto::DesCbcEncrypt(engine::Encoding::Utf8ToUtf16Le(Record()), kKey, kIv);
+    std::string stored;
+    for (auto _ : state) {
+        engine::Crypto::Base64EncodeInto(cipher.data(), cipher.size(), stored);
+        benchmark::DoNotOptimize(stored.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cipher.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_DesCbcEncryptRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_DesCbcDecryptRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_StoredFormOfRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_StoredFormOfRecordIntoKeptBuffers)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_Base64OfRecordCipher)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();

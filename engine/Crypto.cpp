@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 #include <array>
 #include <bit>
@@ -185,10 +188,17 @@ std::string Crypto::Sha256Hex(std::string_view data) {
 // ---- ciphers ----
 
 std::optional<Bytes> Crypto::DesCbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
-    if (key.size() != 8 || iv.size() != 8) return std::nullopt;
-    Bytes out(plain.size() / 8 * 8 + 8);
-    CryptoDes::CbcEncrypt(*ScheduleFor(key), iv.data(), plain.data(), plain.size(), out.data());
+    Bytes out;
+    if (!DesCbcEncryptInto(plain.data(), plain.size(), key, iv, out)) return std::nullopt;
     return out;
+}
+bool Crypto::DesCbcEncryptInto(const uint8_t* plain, std::size_t size, const Bytes& key, const Bytes& iv,
+                               Bytes& out) {
+    if (key.size() != 8 || iv.size() != 8) return false;
+    // Only what the buffer grows by is cleared; the block function writes every byte of the rest.
+    out.resize(size / 8 * 8 + 8);
+    CryptoDes::CbcEncrypt(*ScheduleFor(key), iv.data(), plain, size, out.data());
+    return true;
 }
 std::optional<Bytes> Crypto::DesCbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv) {
     if (key.size() != 8 || iv.size() != 8 || cipher.empty() || cipher.size() % 8 != 0) return std::nullopt;
@@ -224,15 +234,62 @@ const std::array<std::array<char, 2>, 4096>& Base64Pairs() {
     return pairs;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Twelve bytes (sixteen characters) a step with SSSE3's byte shuffle, on processors that have it: the
+// bytes of each group of three are spread over a 32-bit lane, cut into four 6-bit values, and each value
+// moved to its character by the offset of its range. Gives the number of bytes written; the rest is left
+// to the plain steps.
+__attribute__((target("ssse3"))) std::size_t Base64Steps16(const uint8_t* in, std::size_t size, char* put) {
+    const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    const __m128i offsets =
+        _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                      '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    std::size_t i = 0;
+    // Sixteen bytes are loaded for the twelve used.
+    for (; i + 16 <= size; i += 12, put += 16) {
+        const __m128i bytes =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), spread);
+        const __m128i high =
+            _mm_mulhi_epu16(_mm_and_si128(bytes, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+        const __m128i low =
+            _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+        const __m128i values = _mm_or_si128(high, low);
+        // The range of each value: 0 for 26-51, 1-10 for the digits, 11 '+', 12 '/', 13 for 0-25.
+        __m128i range = _mm_subs_epu8(values, _mm_set1_epi8(51));
+        range =
+            _mm_or_si128(range, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), values), _mm_set1_epi8(13)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(put),
+                         _mm_add_epi8(_mm_shuffle_epi8(offsets, range), values));
+    }
+    return i;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 }  // namespace
 
 std::string Crypto::Base64Encode(const Bytes& data) {
-    const std::size_t size = data.size();
-    std::string out(4 * ((size + 2) / 3), '\0');
+    std::string out;
+    Base64EncodeInto(data.data(), data.size(), out);
+    return out;
+}
+
+void Crypto::Base64EncodeInto(const uint8_t* in, std::size_t size, std::string& out) {
+    // Only what the text grows by is cleared; every character of it is written below.
+    out.resize(4 * ((size + 2) / 3));
     const auto& pairs = Base64Pairs();
-    const uint8_t* in = data.data();
     char* put = out.data();
     std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasSsse3()) {
+        i = Base64Steps16(in, size, put);
+        put += i / 3 * 4;
+    }
+#endif
     // Six bytes (eight characters) a step, read in one load while eight bytes are left.
     for (; i + 8 <= size; i += 6, put += 8) {
         uint64_t word = 0;
@@ -258,7 +315,6 @@ std::string Crypto::Base64Encode(const Bytes& data) {
         put[2] = two ? kBase64Alphabet[(v >> 6) & 63] : '=';
         put[3] = '=';
     }
-    return out;
 }
 
 std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
@@ -293,9 +349,15 @@ std::string Encoding::FromBytes(const Bytes& bytes) {
 }
 
 Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
+    Bytes out;
+    Utf8ToUtf16LeInto(utf8, out);
+    return out;
+}
+
+void Encoding::Utf8ToUtf16LeInto(std::string_view utf8, Bytes& out) {
     // No byte of UTF-8 makes more than two bytes of UTF-16 (a four-byte sequence makes a four-byte pair),
     // so the output is sized once and written in place; a saved game is mostly plain ASCII.
-    Bytes out(utf8.size() * 2);
+    out.resize(utf8.size() * 2);
     uint8_t* put = out.data();
     const auto unit = [&put](uint32_t u) {
         *put++ = static_cast<uint8_t>(u & 0xFF);
@@ -346,7 +408,6 @@ Bytes Encoding::Utf8ToUtf16Le(std::string_view utf8) {
         }
     }
     out.resize(static_cast<std::size_t>(put - out.data()));
-    return out;
 }
 
 std::optional<std::string> Encoding::Utf16LeToUtf8(const Bytes& utf16le) {

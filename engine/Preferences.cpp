@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -322,8 +323,8 @@ bool SameValue(const T& a, const T& b) {
 
 // The value is compared where it is kept before anything is copied: a long text set again as it was costs
 // a comparison, and a changed one is written over the kept one in place.
-template <typename T>
-void Set(const std::string& key, const T& value) {
+template <typename T, typename V>
+void Set(const std::string& key, V&& value) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     const auto it = s.values.find(key);
@@ -331,12 +332,12 @@ void Set(const std::string& key, const T& value) {
         // A value that is already there is nothing new: the next save has nothing to write for it.
         if (auto* kept = std::get_if<T>(&it->second)) {
             if (SameValue(*kept, value)) return;
-            *kept = value;
+            *kept = std::forward<V>(value);
         } else {
-            it->second = value;
+            it->second = T(std::forward<V>(value));
         }
     } else {
-        s.values.emplace(key, value);
+        s.values.emplace(key, T(std::forward<V>(value)));
     }
     s.dirty.insert(key);
     Changed(s);
@@ -547,6 +548,9 @@ bool Preferences::Backup(std::string* error) {
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
     Set<std::string>(key, value);
+}
+void Preferences::SetString(const std::string& key, std::string&& value) {
+    Set<std::string>(key, std::move(value));
 }
 void Preferences::SetInt(const std::string& key, int value) {
     Set<int>(key, value);

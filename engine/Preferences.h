@@ -39,6 +39,8 @@ class Preferences {
     // Setting the value (and kind) a key already holds is no change: the next Save has nothing to write for
     // it.
     static void SetString(const std::string& key, const std::string& value);
+    // The same, taking the text over instead of copying it (a saved record is tens of kilobytes).
+    static void SetString(const std::string& key, std::string&& value);
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");

@@ -156,6 +156,30 @@ std::optional<std::string> DecryptedValue(const std::string& key) {
     return text;
 }
 
+// The buffers a text passes through on its way to its stored form, kept per thread: a record is about the
+// same length save after save, so they are allocated once and written over in place.
+struct CipherBuffers {
+    engine::Bytes utf16;
+    engine::Bytes cipher;
+    std::string stored;
+};
+CipherBuffers& Buffers() {
+    thread_local CipherBuffers buffers;
+    return buffers;
+}
+
+// Encrypt(text) into out, through this thread's buffers.
+void EncryptInto(const std::string& text, std::string& out) {
+    const auto& cipher = SPlayerPrefs::Settings();
+    CipherBuffers& buffers = Buffers();
+    engine::Encoding::Utf8ToUtf16LeInto(text, buffers.utf16);
+    if (engine::Crypto::DesCbcEncryptInto(buffers.utf16.data(), buffers.utf16.size(), cipher.Key,
+                                          cipher.InitializationVector, buffers.cipher))
+        engine::Crypto::Base64EncodeInto(buffers.cipher.data(), buffers.cipher.size(), out);
+    else
+        out.clear();
+}
+
 // The stored form of the text under this key name, enciphered only when it is not the one last met there.
 std::string KnownStoredForm(const std::string& name, const std::string& text) {
     {
@@ -164,13 +188,15 @@ std::string KnownStoredForm(const std::string& name, const std::string& text) {
         const auto it = known.find(name);
         if (it != known.end() && it->second.text == text) return it->second.stored;
     }
-    std::string stored = SPlayerPrefs::Encrypt(text);
+    // Enciphered into this thread's spare text, which then changes places with the kept one: the kept
+    // one's buffer is the spare of the next save.
+    std::string& spare = Buffers().stored;
+    EncryptInto(text, spare);
     std::lock_guard lock(KnownMutex());
-    // Written over the kept texts in place: a record is about the same length save after save.
     Known& known = KnownValues()[name];
     known.text = text;
-    known.stored = stored;
-    return stored;
+    known.stored.swap(spare);
+    return known.stored;
 }
 
 bool StoreAndFlush(const std::string& key, const std::string& text) {
@@ -293,6 +319,9 @@ std::string SPlayerPrefs::StoredFormOf(const std::string& key, const std::string
 void SPlayerPrefs::SetStored(const std::string& key, const std::string& stored) {
     engine::Preferences::SetString(GetEncryptKey(key), stored);
 }
+void SPlayerPrefs::SetStored(const std::string& key, std::string&& stored) {
+    engine::Preferences::SetString(GetEncryptKey(key), std::move(stored));
+}
 
 std::string SPlayerPrefs::GetEncryptKey(const std::string& key) {
     return GetEncryptKey(key, engine::Application::deviceUniqueIdentifier());
@@ -318,10 +347,9 @@ std::string SPlayerPrefs::Md5(const std::string& s) {
 }
 
 std::string SPlayerPrefs::Encrypt(const std::string& s) {
-    const auto& cipher = Settings();
-    auto bytes = engine::Crypto::DesCbcEncrypt(engine::Encoding::Utf8ToUtf16Le(s), cipher.Key,
-                                               cipher.InitializationVector);
-    return bytes ? engine::Crypto::Base64Encode(*bytes) : std::string();
+    std::string stored;
+    EncryptInto(s, stored);
+    return stored;
 }
 
 std::optional<std::string> SPlayerPrefs::Decrypt(const std::string& s) {

@@ -50,6 +50,7 @@ class SPlayerPrefs {
     // The enciphered text as stored under the key, and storing one as it is, without writing to storage.
     static std::optional<std::string> GetStored(const std::string& key);
     static void SetStored(const std::string& key, const std::string& stored);
+    static void SetStored(const std::string& key, std::string&& stored);
     // Encrypt(text) for the value under the key; a text already enciphered or deciphered there last is not
     // enciphered again.
     static std::string StoredFormOf(const std::string& key, const std::string& text);

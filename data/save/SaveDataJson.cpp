@@ -10,6 +10,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "data/save/SaveLimits.h"
@@ -137,6 +141,23 @@ class Writer {
         const char* run = v.data();
         const char* const end = run + v.size();
         for (const char* p = run; p != end; ++p) {
+#if defined(__SSE2__)
+            // Sixteen characters a look while that many are left: the control characters (those that stay
+            // as they are under an unsigned maximum with 0x1f), the quote and the backslash.
+            for (; end - p >= 16; p += 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i control =
+                    _mm_cmpeq_epi8(_mm_max_epu8(chunk, _mm_set1_epi8(0x1f)), _mm_set1_epi8(0x1f));
+                const __m128i quote = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'));
+                const __m128i backslash = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'));
+                const int found = _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash)));
+                if (found != 0) {
+                    p += __builtin_ctz(static_cast<unsigned>(found));
+                    break;
+                }
+            }
+            if (p == end) break;
+#endif
             const auto c = static_cast<unsigned char>(*p);
             if (!kEscaped[c]) continue;
             out_.append(run, static_cast<std::size_t>(p - run));

@@ -162,8 +162,10 @@ bool SaveManagerBase::LoadPlayerData(std::string* error) {
 bool SaveManagerBase::SavePlayerData() {
     std::string stored = SPlayerPrefs::StoredFormOf(SaveKey, ToJsonText(saveData));
     // The previous successful save goes in first as the last good copy, so storage always holds one
-    // readable record a damaged save falls back to, never older than one save.
-    if (lastGoodStored && *lastGoodStored != stored) SPlayerPrefs::SetStored(LastGoodKey, *lastGoodStored);
+    // readable record a damaged save falls back to, never older than one save. The store takes the text
+    // over; the new save is the next last good copy.
+    const bool copyMoved = lastGoodStored && *lastGoodStored != stored;
+    if (copyMoved) SPlayerPrefs::SetStored(LastGoodKey, std::move(*lastGoodStored));
     SPlayerPrefs::SetStored(SaveKey, stored);
     // The save is with the operating system when this returns, so a killed or crashed game keeps it; the
     // disk gets it with the next checkpoint, and a purchase's grant and the save on pause and on quit wait
@@ -171,6 +173,8 @@ bool SaveManagerBase::SavePlayerData() {
     std::string error;
     if (!engine::Preferences::Commit(&error)) {
         engine::Debug::LogError("SaveManagerBase: the game could not be saved: " + error);
+        // The last good copy is still the one the store was handed, and goes in again with the next save.
+        if (copyMoved) lastGoodStored = SPlayerPrefs::GetStored(LastGoodKey);
         return false;
     }
     lastGoodStored = std::move(stored);

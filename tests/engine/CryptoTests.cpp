@@ -305,6 +305,32 @@ TEST(Encoding, Utf16LeRoundTripsAndRejectsBrokenText) {
     }
 }
 
+// The forms that write into a kept buffer give what the fresh forms give, whatever the buffer held
+// before: longer and shorter texts in turn, so no byte of an earlier, longer use is left in the result.
+TEST(Crypto, KeptBuffersWrittenOverGiveWhatFreshOnesGive) {
+    std::mt19937 random(5);
+    Bytes utf16;
+    Bytes cipher;
+    std::string stored = "left over from elsewhere";
+    for (const std::size_t length : {300, 40, 0, 7, 1000, 301, 8, 999, 1}) {
+        SCOPED_TRACE(length);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += i % 97 == 5 ? "\xE2\x82\xAC" : std::string(1, static_cast<char>('a' + random() % 26));
+        Encoding::Utf8ToUtf16LeInto(text, utf16);
+        EXPECT_EQ(utf16, Encoding::Utf8ToUtf16Le(text));
+        ASSERT_TRUE(Crypto::DesCbcEncryptInto(utf16.data(), utf16.size(), kDesKey, kIv, cipher));
+        EXPECT_EQ(cipher, *Crypto::DesCbcEncrypt(utf16, kDesKey, kIv));
+        Crypto::Base64EncodeInto(cipher.data(), cipher.size(), stored);
+        EXPECT_EQ(stored, Crypto::Base64Encode(cipher));
+    }
+    // A key or IV of the wrong length leaves the buffer as it was.
+    const Bytes before = cipher;
+    EXPECT_FALSE(Crypto::DesCbcEncryptInto(utf16.data(), utf16.size(), FromHex("0123"), kIv, cipher));
+    EXPECT_FALSE(Crypto::DesCbcEncryptInto(utf16.data(), utf16.size(), kDesKey, FromHex("12"), cipher));
+    EXPECT_EQ(cipher, before);
+}
+
 TEST(Encoding, UrlEncodingKeepsUnreservedAndRoundTrips) {
     EXPECT_EQ(Encoding::UrlEncode("Az09-_.~"), "Az09-_.~");
     EXPECT_EQ(Encoding::UrlEncode("a b&c=d/\xC3\xA9"), "a%20b%26c%3Dd%2F%C3%A9");

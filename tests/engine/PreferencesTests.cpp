@@ -642,6 +642,19 @@ TEST_F(PreferencesTest, TheChangeCountMovesOnWithEveryChangeAndOnlyThen) {
         {"the same text again", [] { Preferences::SetString("text", "a"); }, false},
         {"the same number again", [] { Preferences::SetInt("number", 1); }, false},
         {"another text", [] { Preferences::SetString("text", "b"); }, true},
+        {"the same text handed over",
+         [] {
+             std::string same = "b";
+             Preferences::SetString("text", std::move(same));
+         },
+         false},
+        {"another text handed over",
+         [] {
+             std::string other(100, 'c');
+             Preferences::SetString("text", std::move(other));
+             EXPECT_EQ(Preferences::GetString("text"), std::string(100, 'c'));
+         },
+         true},
         {"a new key", [] { Preferences::SetFloat("real", 0.5f); }, true},
         {"another kind", [] { Preferences::SetInt("text", 2); }, true},
         {"a read", [] { (void)Preferences::GetString("text"); }, false},

@@ -169,4 +169,10 @@ TEST_F(SPlayerPrefsTest, ARecordStoredByAnEarlierBuildIsEncipheredToTheSameBytes
     EXPECT_EQ(SPlayerPrefs::Encrypt(*text + *text), SPlayerPrefs::Encrypt(*text + *text));
     EXPECT_EQ(SPlayerPrefs::Decrypt(SPlayerPrefs::Encrypt(*text + *text)), *text + *text);
     EXPECT_EQ(SPlayerPrefs::Encrypt(*text), stored);
+    // The same through the kept stored forms of two keys in turn, longer and shorter texts in between.
+    for (const std::string& t : {*text, std::string("-5"), *text + *text, std::string(), *text}) {
+        EXPECT_EQ(SPlayerPrefs::StoredFormOf("Data", t), SPlayerPrefs::Encrypt(t));
+        EXPECT_EQ(SPlayerPrefs::StoredFormOf("DataLastGood", t + "!"), SPlayerPrefs::Encrypt(t + "!"));
+    }
+    EXPECT_EQ(SPlayerPrefs::StoredFormOf("Data", *text), stored);
 }

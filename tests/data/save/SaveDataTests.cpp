@@ -211,4 +211,26 @@ TEST(SaveData, TextsAreEscapedWhereverTheSpecialCharactersStand) {
         EXPECT_EQ(read.InfoData.Nick, c.nick);
         EXPECT_EQ(read, record);
     }
+    // Long texts (longer than a nick is kept) are looked through sixteen characters at a time: each
+    // special character at every place of a long run, and the characters next to the escaped ones (the blank,
+    // DEL, a letter of two bytes) left as they are.
+    const std::pair<std::string, std::string> specials[] = {
+        {"\"", R"(\")"},       {"\\", R"(\\)"},          {std::string("\0", 1), R"(\u0000)"},
+        {"\x01", R"(\u0001)"}, {"\x1f", R"(\u001f)"},    {" ", " "},
+        {"\x7f", "\x7f"},      {"\xd0\x9f", "\xd0\x9f"},
+    };
+    for (const auto& [special, escaped] : specials) {
+        for (std::size_t at = 0; at <= 40; ++at) {
+            SaveData record = FullyPopulatedRecord();
+            record.InfoData.Nick = std::string(at, 'x') + special + std::string(40 - at, 'y');
+            const std::string text = ToJsonText(record);
+            const std::string member =
+                "\"Nick\":\"" + std::string(at, 'x') + escaped + std::string(40 - at, 'y') + "\",";
+            EXPECT_NE(text.find(member), std::string::npos)
+                << testing::PrintToString(special) << " at " << at;
+            const auto parsed = nlohmann::json::parse(text, nullptr, false);
+            ASSERT_FALSE(parsed.is_discarded());
+            EXPECT_EQ(parsed["InfoData"]["Nick"], record.InfoData.Nick);
+        }
+    }
 }

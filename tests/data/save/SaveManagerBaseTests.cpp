@@ -149,6 +149,10 @@ TEST_F(SaveManagerBaseTest, DamagedSaveWithoutACopyIsReportedAndLeftStored) {
 TEST_F(SaveManagerBaseTest, FailedSaveIsReportedAndWrittenByTheNextSave) {
     SaveManagerBase manager;
     ASSERT_TRUE(manager.LoadPlayerData());
+    for (const int level : {6, 7}) {
+        manager.saveData.ProgressData.CurrentLevel = level;
+        ASSERT_TRUE(manager.SavePlayerData());
+    }
     manager.saveData.ProgressData.CurrentLevel = 8;
     engine::Preferences::Close();
     EXPECT_FALSE(manager.SavePlayerData());
@@ -159,6 +163,11 @@ TEST_F(SaveManagerBaseTest, FailedSaveIsReportedAndWrittenByTheNextSave) {
     SaveManagerBase reader;
     ASSERT_TRUE(reader.LoadPlayerData());
     EXPECT_EQ(reader.saveData.ProgressData.CurrentLevel, 8);
+    // The failed save made no last good copy of its own: the one under the save is the last that succeeded.
+    engine::Preferences::SetString(StoredName(), "%%% not base64 %%%");
+    SaveManagerBase fallback;
+    ASSERT_TRUE(fallback.LoadPlayerData());
+    EXPECT_EQ(fallback.saveData.ProgressData.CurrentLevel, 7);
 }
 
 namespace {
