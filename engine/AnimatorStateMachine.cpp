@@ -29,6 +29,7 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
     leaving_.clear();
     reads_.clear();
     changedAt_.assign(controller_ ? controller_->parameters.size() : 0, 0);
+    readers_.assign(changedAt_.size(), {});
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters) {
         floats_.push_back(p.defaultFloat);
@@ -48,6 +49,16 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
                 const int s = static_cast<int>(state);
                 if (t.from >= 0 ? t.from == s : (t.to != s || t.canTransitionToSelf))
                     byState[state].push_back(static_cast<int>(i));
+            }
+        }
+        for (const AnimatorTransition& t : layer.transitions) {
+            for (const AnimatorCondition& c : t.conditions) {
+                std::vector<AnimatorCondition>& readers = readers_[static_cast<std::size_t>(c.parameter)];
+                const bool known =
+                    std::any_of(readers.begin(), readers.end(), [&c](const AnimatorCondition& r) {
+                        return r.mode == c.mode && r.threshold == c.threshold;
+                    });
+                if (!known) readers.push_back(c);
             }
         }
         std::vector<std::vector<int>>& readsByState = reads_.emplace_back(layer.states.size());
@@ -252,39 +263,42 @@ bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
     return true;
 }
 
-bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
-        const auto i = static_cast<std::size_t>(c.parameter);
-        // A number compared is an int or a float parameter's; only those two modes read it.
-        const auto value = [this, i] {
-            return controller_->parameters[i].type == AnimatorParameterType::Int
-                       ? static_cast<double>(ints_[i])
-                       : floats_[i];
-        };
-        bool ok = false;
-        switch (c.mode) {
-            case AnimatorConditionMode::If:
-                ok = bools_[i];
-                break;
-            case AnimatorConditionMode::IfNot:
-                ok = !bools_[i];
-                break;
-            case AnimatorConditionMode::Greater:
-                ok = value() > c.threshold;
-                break;
-            case AnimatorConditionMode::Less:
-                ok = value() < c.threshold;
-                break;
-            case AnimatorConditionMode::Equals:
-                ok = ints_[i] == static_cast<int>(std::lround(c.threshold));
-                break;
-            case AnimatorConditionMode::NotEqual:
-                ok = ints_[i] != static_cast<int>(std::lround(c.threshold));
-                break;
-        }
-        if (!ok) return false;
+bool AnimatorStateMachine::Holds(const AnimatorCondition& c) const {
+    const auto i = static_cast<std::size_t>(c.parameter);
+    // A number compared is an int or a float parameter's; only those two modes read it.
+    const auto value = [this, i] {
+        return controller_->parameters[i].type == AnimatorParameterType::Int ? static_cast<double>(ints_[i])
+                                                                             : floats_[i];
+    };
+    switch (c.mode) {
+        case AnimatorConditionMode::If:
+            return bools_[i];
+        case AnimatorConditionMode::IfNot:
+            return !bools_[i];
+        case AnimatorConditionMode::Greater:
+            return value() > c.threshold;
+        case AnimatorConditionMode::Less:
+            return value() < c.threshold;
+        case AnimatorConditionMode::Equals:
+            return ints_[i] == static_cast<int>(std::lround(c.threshold));
+        case AnimatorConditionMode::NotEqual:
+            return ints_[i] != static_cast<int>(std::lround(c.threshold));
     }
-    return true;
+    return false;
+}
+
+bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
+    return std::all_of(t.conditions.begin(), t.conditions.end(),
+                       [this](const AnimatorCondition& c) { return Holds(c); });
+}
+
+uint64_t AnimatorStateMachine::Answers(std::size_t i) const {
+    uint64_t answers = 0;
+    const std::vector<AnimatorCondition>& readers = readers_[i];
+    for (std::size_t k = 0; k < readers.size() && k < 64; ++k) {
+        if (Holds(readers[k])) answers |= uint64_t{1} << k;
+    }
+    return answers;
 }
 
 const std::vector<int>& AnimatorStateMachine::HeldTransitions(int layerIndex, const AnimatorLayer& layer) {
