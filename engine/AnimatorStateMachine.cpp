@@ -53,12 +53,10 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
         }
         for (const AnimatorTransition& t : layer.transitions) {
             for (const AnimatorCondition& c : t.conditions) {
-                std::vector<AnimatorCondition>& readers = readers_[static_cast<std::size_t>(c.parameter)];
-                const bool known =
-                    std::any_of(readers.begin(), readers.end(), [&c](const AnimatorCondition& r) {
-                        return r.mode == c.mode && r.threshold == c.threshold;
-                    });
-                if (!known) readers.push_back(c);
+                Readers& readers = readers_[static_cast<std::size_t>(c.parameter)];
+                readers.any = true;
+                if (c.mode == AnimatorConditionMode::Greater || c.mode == AnimatorConditionMode::Less)
+                    readers.thresholds.push_back(c.threshold);
             }
         }
         std::vector<std::vector<int>>& readsByState = reads_.emplace_back(layer.states.size());
@@ -292,13 +290,16 @@ bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
                        [this](const AnimatorCondition& c) { return Holds(c); });
 }
 
-uint64_t AnimatorStateMachine::Answers(std::size_t i) const {
-    uint64_t answers = 0;
-    const std::vector<AnimatorCondition>& readers = readers_[i];
-    for (std::size_t k = 0; k < readers.size() && k < 64; ++k) {
-        if (Holds(readers[k])) answers |= uint64_t{1} << k;
-    }
-    return answers;
+bool AnimatorStateMachine::Moves(std::size_t i, float from, float to) const {
+    const Readers& readers = readers_[i];
+    if (!readers.any) return false;
+    if (std::isnan(from) || std::isnan(to)) return true;
+    // A float is compared with thresholds alone; an answer turns only where a threshold lies between the two
+    // values or on either.
+    const float low = std::min(from, to);
+    const float high = std::max(from, to);
+    return std::any_of(readers.thresholds.begin(), readers.thresholds.end(),
+                       [low, high](float t) { return low <= t && t <= high; });
 }
 
 const std::vector<int>& AnimatorStateMachine::HeldTransitions(int layerIndex, const AnimatorLayer& layer) {
@@ -371,11 +372,21 @@ void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& 
 void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, uint64_t generation) {
     const AnimatorLayer& layer = controller_->layers[static_cast<std::size_t>(layerIndex)];
     if (LayerRun& quiet = layers_[static_cast<std::size_t>(layerIndex)];
-        !quiet.pendingEnter && quiet.leaving < 0 && HeldTransitions(layerIndex, layer).empty()) {
+        !quiet.pendingEnter && quiet.leaving < 0 &&
+        // What HeldTransitions answers first when no parameter changed at all, without the call.
+        (quiet.heldAt == parametersVersion_ && quiet.heldState == quiet.state
+             ? quiet.held.empty()
+             : HeldTransitions(layerIndex, layer).empty())) {
         // No transition can leave the state in this step (what the walk below would find first, and tests
         // again only after a parameter changes): only its clip moves on.
         const AnimatorState& state = layer.states[static_cast<std::size_t>(quiet.state)];
-        AdvanceClip(quiet, state, dt * static_cast<double>(state.speed));
+        const double clipDelta = dt * static_cast<double>(state.speed);
+        if (state.clip.events.empty()) {
+            quiet.time += clipDelta;  // AdvanceClip's whole work for a clip without events
+            quiet.justEntered = false;
+        } else {
+            AdvanceClip(quiet, state, clipDelta);
+        }
         return;
     }
     auto run = [this, layerIndex]() -> LayerRun& { return layers_[static_cast<std::size_t>(layerIndex)]; };

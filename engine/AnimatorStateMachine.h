@@ -114,21 +114,19 @@ class AnimatorStateMachine {
     int Find(AnimatorParameterId& id) const;
     int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const;
     void Warn(std::string_view name, const char* what);
-    // Stores parameter i's value. It counts as a change only when a condition reading the parameter answers
-    // otherwise than before: a float moving on between two thresholds leaves every transition as it was.
+    // Stores parameter i's value. It counts as a change only when a condition reading the parameter may
+    // answer otherwise than before: a float moving on between two thresholds leaves every transition as it
+    // was.
     template <typename Slot, typename V>
     void Write(std::size_t i, Slot&& slot, V value) {
         const V old = slot;
-        if (old == value) {
-            slot = value;
-            return;
-        }
-        const uint64_t before = Answers(i);
         slot = value;
-        if (Answers(i) != before || readers_[i].size() > 64) changedAt_[i] = ++parametersVersion_;
+        if (!(old == value) && Moves(i, old, value)) changedAt_[i] = ++parametersVersion_;
     }
-    // Bit k: whether the k-th condition reading parameter i holds (the first 64 of them).
-    [[nodiscard]] uint64_t Answers(std::size_t i) const;
+    // Whether a condition reading parameter i may answer otherwise after the value went from `from` to `to`.
+    [[nodiscard]] bool Moves(std::size_t i, float from, float to) const;
+    [[nodiscard]] bool Moves(std::size_t i, int, int) const { return readers_[i].any; }
+    [[nodiscard]] bool Moves(std::size_t i, bool, bool) const { return readers_[i].any; }
     [[nodiscard]] bool Holds(const AnimatorCondition& c) const;
     const std::vector<int>& HeldTransitions(int layerIndex, const AnimatorLayer& layer);
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const;
@@ -149,8 +147,13 @@ class AnimatorStateMachine {
     std::vector<std::vector<std::vector<int>>> reads_;
     // For each parameter, the count of writes when it last changed.
     std::vector<uint64_t> changedAt_;
-    // For each parameter, the conditions of every layer that read it (each mode and threshold once).
-    std::vector<std::vector<AnimatorCondition>> readers_;
+    // For each parameter, whether any condition of any layer reads it, and the thresholds it is compared
+    // with as a number (a float's value reaches no other condition).
+    struct Readers {
+        bool any = false;
+        std::vector<float> thresholds;
+    };
+    std::vector<Readers> readers_;
     std::set<std::string, std::less<>> warned_;
     // Set anew (unique over every machine) when the controller changes, so a hook that swaps it stops the
     // walk and a parameter id found for the old one is looked up again.
