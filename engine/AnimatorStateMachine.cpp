@@ -29,6 +29,7 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
     leaving_.clear();
     reads_.clear();
     changedAt_.assign(controller_ ? controller_->parameters.size() : 0, 0);
+    readers_.assign(changedAt_.size(), {});
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters) {
         floats_.push_back(p.defaultFloat);
@@ -48,6 +49,14 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
                 const int s = static_cast<int>(state);
                 if (t.from >= 0 ? t.from == s : (t.to != s || t.canTransitionToSelf))
                     byState[state].push_back(static_cast<int>(i));
+            }
+        }
+        for (const AnimatorTransition& t : layer.transitions) {
+            for (const AnimatorCondition& c : t.conditions) {
+                Readers& readers = readers_[static_cast<std::size_t>(c.parameter)];
+                readers.any = true;
+                if (c.mode == AnimatorConditionMode::Greater || c.mode == AnimatorConditionMode::Less)
+                    readers.thresholds.push_back(c.threshold);
             }
         }
         std::vector<std::vector<int>>& readsByState = reads_.emplace_back(layer.states.size());
@@ -252,39 +261,45 @@ bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
     return true;
 }
 
-bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
-        const auto i = static_cast<std::size_t>(c.parameter);
-        // A number compared is an int or a float parameter's; only those two modes read it.
-        const auto value = [this, i] {
-            return controller_->parameters[i].type == AnimatorParameterType::Int
-                       ? static_cast<double>(ints_[i])
-                       : floats_[i];
-        };
-        bool ok = false;
-        switch (c.mode) {
-            case AnimatorConditionMode::If:
-                ok = bools_[i];
-                break;
-            case AnimatorConditionMode::IfNot:
-                ok = !bools_[i];
-                break;
-            case AnimatorConditionMode::Greater:
-                ok = value() > c.threshold;
-                break;
-            case AnimatorConditionMode::Less:
-                ok = value() < c.threshold;
-                break;
-            case AnimatorConditionMode::Equals:
-                ok = ints_[i] == static_cast<int>(std::lround(c.threshold));
-                break;
-            case AnimatorConditionMode::NotEqual:
-                ok = ints_[i] != static_cast<int>(std::lround(c.threshold));
-                break;
-        }
-        if (!ok) return false;
+bool AnimatorStateMachine::Holds(const AnimatorCondition& c) const {
+    const auto i = static_cast<std::size_t>(c.parameter);
+    // A number compared is an int or a float parameter's; only those two modes read it.
+    const auto value = [this, i] {
+        return controller_->parameters[i].type == AnimatorParameterType::Int ? static_cast<double>(ints_[i])
+                                                                             : floats_[i];
+    };
+    switch (c.mode) {
+        case AnimatorConditionMode::If:
+            return bools_[i];
+        case AnimatorConditionMode::IfNot:
+            return !bools_[i];
+        case AnimatorConditionMode::Greater:
+            return value() > c.threshold;
+        case AnimatorConditionMode::Less:
+            return value() < c.threshold;
+        case AnimatorConditionMode::Equals:
+            return ints_[i] == static_cast<int>(std::lround(c.threshold));
+        case AnimatorConditionMode::NotEqual:
+            return ints_[i] != static_cast<int>(std::lround(c.threshold));
     }
-    return true;
+    return false;
+}
+
+bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
+    return std::all_of(t.conditions.begin(), t.conditions.end(),
+                       [this](const AnimatorCondition& c) { return Holds(c); });
+}
+
+bool AnimatorStateMachine::Moves(std::size_t i, float from, float to) const {
+    const Readers& readers = readers_[i];
+    if (!readers.any) return false;
+    if (std::isnan(from) || std::isnan(to)) return true;
+    // A float is compared with thresholds alone; an answer turns only where a threshold lies between the two
+    // values or on either.
+    const float low = std::min(from, to);
+    const float high = std::max(from, to);
+    return std::any_of(readers.thresholds.begin(), readers.thresholds.end(),
+                       [low, high](float t) { return low <= t && t <= high; });
 }
 
 const std::vector<int>& AnimatorStateMachine::HeldTransitions(int layerIndex, const AnimatorLayer& layer) {
@@ -357,11 +372,21 @@ void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& 
 void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, uint64_t generation) {
     const AnimatorLayer& layer = controller_->layers[static_cast<std::size_t>(layerIndex)];
     if (LayerRun& quiet = layers_[static_cast<std::size_t>(layerIndex)];
-        !quiet.pendingEnter && quiet.leaving < 0 && HeldTransitions(layerIndex, layer).empty()) {
+        !quiet.pendingEnter && quiet.leaving < 0 &&
+        // What HeldTransitions answers first when no parameter changed at all, without the call.
+        (quiet.heldAt == parametersVersion_ && quiet.heldState == quiet.state
+             ? quiet.held.empty()
+             : HeldTransitions(layerIndex, layer).empty())) {
         // No transition can leave the state in this step (what the walk below would find first, and tests
         // again only after a parameter changes): only its clip moves on.
         const AnimatorState& state = layer.states[static_cast<std::size_t>(quiet.state)];
-        AdvanceClip(quiet, state, dt * static_cast<double>(state.speed));
+        const double clipDelta = dt * static_cast<double>(state.speed);
+        if (state.clip.events.empty()) {
+            quiet.time += clipDelta;  // AdvanceClip's whole work for a clip without events
+            quiet.justEntered = false;
+        } else {
+            AdvanceClip(quiet, state, clipDelta);
+        }
         return;
     }
     auto run = [this, layerIndex]() -> LayerRun& { return layers_[static_cast<std::size_t>(layerIndex)]; };

@@ -114,13 +114,20 @@ class AnimatorStateMachine {
     int Find(AnimatorParameterId& id) const;
     int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const;
     void Warn(std::string_view name, const char* what);
-    // Stores parameter i's value; only a new value counts as a change (the conditions read the same).
+    // Stores parameter i's value. It counts as a change only when a condition reading the parameter may
+    // answer otherwise than before: a float moving on between two thresholds leaves every transition as it
+    // was.
     template <typename Slot, typename V>
     void Write(std::size_t i, Slot&& slot, V value) {
         const V old = slot;
         slot = value;
-        if (!(old == value)) changedAt_[i] = ++parametersVersion_;
+        if (!(old == value) && Moves(i, old, value)) changedAt_[i] = ++parametersVersion_;
     }
+    // Whether a condition reading parameter i may answer otherwise after the value went from `from` to `to`.
+    [[nodiscard]] bool Moves(std::size_t i, float from, float to) const;
+    [[nodiscard]] bool Moves(std::size_t i, int, int) const { return readers_[i].any; }
+    [[nodiscard]] bool Moves(std::size_t i, bool, bool) const { return readers_[i].any; }
+    [[nodiscard]] bool Holds(const AnimatorCondition& c) const;
     const std::vector<int>& HeldTransitions(int layerIndex, const AnimatorLayer& layer);
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const;
     void AdvanceLayer(int layerIndex, double dt, uint64_t generation);
@@ -140,6 +147,13 @@ class AnimatorStateMachine {
     std::vector<std::vector<std::vector<int>>> reads_;
     // For each parameter, the count of writes when it last changed.
     std::vector<uint64_t> changedAt_;
+    // For each parameter, whether any condition of any layer reads it, and the thresholds it is compared
+    // with as a number (a float's value reaches no other condition).
+    struct Readers {
+        bool any = false;
+        std::vector<float> thresholds;
+    };
+    std::vector<Readers> readers_;
     std::set<std::string, std::less<>> warned_;
     // Set anew (unique over every machine) when the controller changes, so a hook that swaps it stops the
     // walk and a parameter id found for the old one is looked up again.

@@ -444,8 +444,9 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     // Tweens created by callbacks during this step start at the next one.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        if (const TweenCore& waiting = *list[i]; waiting.Finished() || waiting.paused) continue;
+        // Held through the step: its callbacks may drop it from the list.
         const std::shared_ptr<TweenCore> core = list[i];
-        if (core->Finished() || core->paused) continue;
         if (!core->TargetAlive()) {
             core->killed = true;
             continue;

@@ -353,7 +353,10 @@ const Canvas* Canvas::LayoutTreeOf(const Transform& rect) {
 }
 
 uint64_t Canvas::LayoutHierarchyVersionOf(const Transform& rect) {
-    const Canvas* tree = LayoutTreeOf(rect);
+    return LayoutHierarchyVersionOfTree(LayoutTreeOf(rect));
+}
+
+uint64_t Canvas::LayoutHierarchyVersionOfTree(const Canvas* tree) {
     return tree != nullptr ? tree->TreeVersion() : SharedHierarchyVersion();
 }
 

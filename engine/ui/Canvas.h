@@ -65,6 +65,8 @@ class Canvas : public Component {
     static uint64_t LayoutHierarchyVersionOf(const Transform& rect);
     // The root canvas whose tree holds the rect (null on no canvas), as LayoutHierarchyVersionOf counts it.
     static const Canvas* LayoutTreeOf(const Transform& rect);
+    // LayoutHierarchyVersionOf for the tree LayoutTreeOf gave (null: the layouts on no canvas).
+    static uint64_t LayoutHierarchyVersionOfTree(const Canvas* tree);
     // Called by GameObject::SetActive right after the change was counted.
     static void NoteActivationChanged(const GameObject& object);
 

@@ -7,8 +7,8 @@
 namespace engine::ui {
 
 LayoutStamp LayoutStamp::Now(const Transform& rect) {
-    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOf(rect),
-            Canvas::LayoutTreeOf(rect)};
+    const Canvas* tree = Canvas::LayoutTreeOf(rect);
+    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOfTree(tree), tree};
 }
 
 namespace {
@@ -67,15 +67,20 @@ LinearLayout HorizontalOrVerticalLayoutGroup::Settings() const {
 void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths,
                                                std::vector<AxisRequest>& heights,
                                                std::vector<RectTransform*>& children) const {
-    children = LaidOutChildren();
-    widths.reserve(widths.size() + children.size());
-    heights.reserve(heights.size() + children.size());
-    for (RectTransform* child : children) {
+    // The children LaidOutChildren gives, each with what it asks, its layout element looked up once.
+    children.clear();
+    Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        auto* child = engine::detail::ComponentCast<RectTransform>(t->GetChild(i));
+        if (child == nullptr || !child->gameObject()->activeSelf()) continue;
+        const LayoutElement* e = ElementOf(*child);
+        if (e && e->ignoreLayout) continue;
+        children.push_back(child);
         const Rect r = child->rect();
         const Vector2 natural = NaturalPreferred(*child, r);
         AxisRequest w{r.width, natural.x, 0};
         AxisRequest h{r.height, natural.y, 0};
-        if (const LayoutElement* e = ElementOf(*child)) {
+        if (e) {
             if (e->preferredWidth >= 0) w.preferred = e->preferredWidth;
             if (e->preferredHeight >= 0) h.preferred = e->preferredHeight;
             if (e->flexibleWidth >= 0) w.flexible = e->flexibleWidth;
@@ -89,12 +94,27 @@ void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths,
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
     auto* self = engine::detail::ComponentCast<RectTransform>(transform());
     if (self == nullptr) return;
-    std::vector<AxisRequest> widths, heights;
-    std::vector<RectTransform*> children;
-    Requests(widths, heights, children);
+    // The requests' lists are kept from one layout to the next (a layout places nothing that lays out
+    // another, but one made while these are in use takes its own).
+    struct Lists {
+        std::vector<AxisRequest> widths, heights;
+        std::vector<RectTransform*> children;
+        bool inUse = false;
+    };
+    thread_local Lists kept;
+    Lists own;
+    Lists& lists = kept.inUse ? own : kept;
+    lists.widths.clear();
+    lists.heights.clear();
+    lists.inUse = true;
+    struct Release {
+        Lists& lists;
+        ~Release() { lists.inUse = false; }
+    } release{lists};
+    Requests(lists.widths, lists.heights, lists.children);
     const Rect r = self->rect();
-    const std::vector<Slot> slots = PlaceLinear(Settings(), r.width, r.height, widths, heights);
-    for (std::size_t i = 0; i < children.size(); ++i) Place(*children[i], slots[i], *self);
+    const std::vector<Slot> slots = PlaceLinear(Settings(), r.width, r.height, lists.widths, lists.heights);
+    for (std::size_t i = 0; i < lists.children.size(); ++i) Place(*lists.children[i], slots[i], *self);
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
@@ -166,6 +186,7 @@ struct Controller {
 struct Passes {
     std::vector<Controller> sizing;
     std::vector<LayoutGroup*> placing;
+    bool inUse = false;
 
     void Gather(RectTransform& rect) {
         GameObject* go = rect.gameObject();
@@ -174,7 +195,8 @@ struct Passes {
         ContentSizeFitter* f = go->GetComponent<ContentSizeFitter>();
         if (f != nullptr && !f->enabled()) f = nullptr;
         if (g != nullptr) placing.push_back(g);
-        for (int i = 0; i < rect.childCount(); ++i) {
+        const int children = rect.childCount();
+        for (int i = 0; i < children; ++i) {
             auto* child = engine::detail::ComponentCast<RectTransform>(rect.GetChild(i));
             if (child && child->gameObject()->activeSelf()) Gather(*child);
         }
@@ -186,7 +208,17 @@ struct Passes {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (rect == nullptr) return;
-    Passes passes;
+    // The lists are kept from one rebuild to the next; a rebuild started while they are in use takes its own.
+    thread_local Passes kept;
+    Passes own;
+    Passes& passes = kept.inUse ? own : kept;
+    passes.sizing.clear();
+    passes.placing.clear();
+    passes.inUse = true;
+    struct Release {
+        Passes& passes;
+        ~Release() { passes.inUse = false; }
+    } release{passes};
     passes.Gather(*rect);
     for (const Controller& c : passes.sizing) {
         if (c.group != nullptr) c.group->SetLayout();

@@ -209,6 +209,36 @@ TEST_F(AnimatorStateMachineTest, AParameterChangedAfterManyQuietStepsIsSeenAtThe
         m.Advance(1.0f / 60.0f);
         EXPECT_EQ(m.GetCurrentStateInfo(0).name, "Image");
     }
+    // A float the state's transitions read moves every step without crossing their threshold; the step
+    // after it crosses sees it, and the way back is seen the same.
+    {
+        Recorder m;
+        m.SetController(Figure());
+        m.SetBool("IsBoring", true);
+        for (int i = 0; i < 60; ++i) {
+            m.SetFloat("activity", 0.5f - 0.005f * static_cast<float>(i));
+            m.Advance(1.0f / 60.0f);
+        }
+        ASSERT_EQ(m.GetCurrentStateInfo(0).name, "Idle");
+        m.SetFloat("activity", 0.0999f);
+        m.Advance(1.0f / 60.0f);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, "Boring");
+        for (int i = 0; i < 20; ++i) {
+            m.SetFloat("activity", 0.05f + 0.001f * static_cast<float>(i));
+            m.SetBool("IsBoring", i < 10);
+            m.Advance(1.0f / 60.0f);
+        }
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, "Boring") << "left before the exit time";
+        m.SetFloat("activity", 0.5f);  // or the rest of the step would be spent going back
+        m.Advance(0.7f);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, "Idle");
+        m.SetFloat("activity", 0.1f);
+        m.Advance(1.0f / 60.0f);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, "Idle");
+        m.SetFloat("activity", 0.09f);
+        m.Advance(1.0f / 60.0f);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, "Boring");
+    }
     // A trigger used by a transition is spent: the same state is not entered again until it is set again.
     machine.SetTrigger("Click");
     machine.Advance(0.6f);  // the click plays and returns to idle
