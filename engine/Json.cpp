@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
+#include <iterator>
 
 namespace engine {
 
@@ -84,6 +86,14 @@ class QuickReader {
         }
     }
 
+    template <typename Room>
+    static auto& Scratch(std::deque<Room>& rooms, int depth) {
+        while (rooms.size() < static_cast<std::size_t>(depth)) rooms.emplace_back();
+        auto& room = rooms[static_cast<std::size_t>(depth) - 1];
+        room.clear();
+        return room;
+    }
+
     bool Word(const char* word, std::size_t length) {
         if (static_cast<std::size_t>(end_ - p_) < length || std::memcmp(p_, word, length) != 0) return false;
         p_ += length;
@@ -94,8 +104,9 @@ class QuickReader {
         if (depth > maxDepth_) return false;
         ++p_;
         SkipSpace();
-        // Members gathered first so the object is made at its size: its names cannot move once in it.
-        std::vector<std::pair<std::string, Json>> members;
+        // Members gathered first so the object is made at its size: its names cannot move once in it. Each
+        // depth keeps its gathering room from one object to the next.
+        auto& members = Scratch(memberRoom_, depth);
         if (p_ != end_ && *p_ == '}') {
             ++p_;
         } else {
@@ -132,6 +143,7 @@ class QuickReader {
         auto& object = out.get_ref<Json::object_t&>();
         object.reserve(members.size());
         for (auto& [name, value] : members) object.emplace_back(std::move(name), std::move(value));
+        members.clear();
         return true;
     }
 
@@ -139,7 +151,7 @@ class QuickReader {
         if (depth > maxDepth_) return false;
         ++p_;
         SkipSpace();
-        Json::array_t items;
+        auto& items = Scratch(itemRoom_, depth);
         if (p_ != end_ && *p_ == ']') {
             ++p_;
         } else {
@@ -158,7 +170,9 @@ class QuickReader {
             }
         }
         out = Json::array();
-        out.get_ref<Json::array_t&>() = std::move(items);
+        out.get_ref<Json::array_t&>().assign(std::make_move_iterator(items.begin()),
+                                             std::make_move_iterator(items.end()));
+        items.clear();
         return true;
     }
 
@@ -342,6 +356,9 @@ class QuickReader {
     const char* p_;
     const char* end_;
     int maxDepth_;
+    // What objects and arrays gather before they are made, a room per depth (a deque keeps them in place).
+    std::deque<std::vector<std::pair<std::string, Json>>> memberRoom_;
+    std::deque<Json::array_t> itemRoom_;
 };
 
 // Deeper limits than this are left to the full parser, which keeps its own stack.
