@@ -1,7 +1,12 @@
-// Instantiating a screen-sized template: 500 objects holding 1,000 components (goal: under 5 ms).
+// Instantiating a screen-sized template: 500 objects holding 1,000 components (goal: under 5 ms); reading
+// every data file of the game (templates, scenes, catalogues) with the game's reader beside the full parser.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "engine/Application.h"
 
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
@@ -54,5 +59,43 @@ void BM_InstantiateTemplate500Objects1000Components(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstantiateTemplate500Objects1000Components)->Unit(benchmark::kMillisecond);
+
+// The text of every .json file under the assets, read from disk once.
+const std::vector<std::string>& DataFiles() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(engine::Application::assetsPath())) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            std::string text;
+            if (engine::Files::Read(entry.path().string(), text)) out.push_back(std::move(text));
+        }
+        return out;
+    }();
+    return texts;
+}
+
+void SetBytes(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (const std::string& text : DataFiles()) bytes += text.size();
+    state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
+}
+
+void BM_ReadEveryDataFile(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : DataFiles())
+            benchmark::DoNotOptimize(engine::ParseJson(text, nullptr, 256));
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_ReadEveryDataFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadEveryDataFileWithTheFullParser(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : DataFiles()) benchmark::DoNotOptimize(engine::Json::parse(text));
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_ReadEveryDataFileWithTheFullParser)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -97,12 +97,17 @@ namespace {
 // Binds a bound call read before to the method of the first component of its class on its target.
 bool BindCall(const BoundCallPlans::Call& call, std::size_t i, GameObject* go, std::string& err,
               const std::function<void(Component*, std::string, std::function<void()>)>& add) {
-    for (Component* c : go->GetAllComponents()) {
-        void* owner = call.type->methodOwner(c);
-        if (owner == nullptr) continue;
+    const auto bind = [&](Component* c, void* owner) {
         const MethodInfo* method = call.type->methods->Find(call.method, owner);
         add(c, call.method, method->bind(owner, call.argument.get()));
         return true;
+    };
+    if (call.type->first) {
+        if (Component* c = call.type->first(*go)) return bind(c, call.type->methodOwner(c));
+    } else {
+        for (Component* c : go->GetAllComponents()) {
+            if (void* owner = call.type->methodOwner(c)) return bind(c, owner);
+        }
     }
     err = "[" + std::to_string(i) + "].target: the object at @" + call.path + " has no " + call.type->name;
     return false;

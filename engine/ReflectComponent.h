@@ -145,9 +145,10 @@ void ComponentRegistry::Register(std::string_view name) {
         using M = typename T::TapcastMethodsClass;
         type.methods = &T::StaticMethods();
         type.methodOwner = [](Component* c) -> void* {
-            T* t = dynamic_cast<T*>(c);
+            T* t = detail::ComponentCast<T>(c);
             return t ? static_cast<void*>(static_cast<M*>(t)) : nullptr;
         };
+        type.first = [](GameObject& go) -> Component* { return go.GetComponent<T>(); };
     }
     if constexpr (std::is_base_of_v<Transform, T>) {
         // A transform comes with its object; data names it to set its fields.
@@ -155,7 +156,7 @@ void ComponentRegistry::Register(std::string_view name) {
     } else {
         type.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     }
-    type.self = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+    type.self = [](Component* c) -> void* { return detail::ComponentCast<T>(c); };
     Add(std::move(type));
 }
 

@@ -28,6 +28,9 @@ struct ComponentType {
     std::function<void*(Component*)> self;
     // The component seen as the class whose method table `methods` is (it may be a base).
     std::function<void*(Component*)> methodOwner;
+    // The first live component of this class on the object, in component order; null when it has none
+    // (set with the method table; without it the components are asked one by one).
+    std::function<Component*(GameObject&)> first;
 };
 
 // Component classes by name. Registration is explicit (RegisterEngineComponents, and the game's own

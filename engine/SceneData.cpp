@@ -61,10 +61,11 @@ bool SceneData::RegisterSceneFile(const std::string& name, std::string* error) {
     }
     RegisterEngineComponents();
     auto roots = std::make_shared<std::vector<std::shared_ptr<const TemplateData>>>();
-    const Json& list = json["roots"];
+    Json& list = json["roots"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string reason;
-        auto data = Templates::FromJson(list[i], file + " roots[" + std::to_string(i) + "]", &reason);
+        auto data =
+            Templates::FromJson(std::move(list[i]), file + " roots[" + std::to_string(i) + "]", &reason);
         if (!data) {
             if (error) *error = reason;
             return false;

@@ -49,7 +49,8 @@ bool SafeName(std::string_view name) {
 
 class Reader {
   public:
-    explicit Reader(const std::string& file) : file_(file) {}
+    // owned: the reader may move values out of the document it reads (the caller drops it afterwards).
+    Reader(const std::string& file, bool owned) : file_(file), owned_(owned) {}
 
     // Objects under a UI rectangle are rectangles too unless they give a plain transform.
     bool Object(const Json& j, TemplateObject& out, const std::string& path, bool isRoot, bool underRect) {
@@ -68,11 +69,11 @@ class Reader {
             } else if (key == "rect" || key == "transform") {
                 if (!out.pose.is_null()) return Fail(path, key + ": give either rect or transform");
                 out.rect = key == "rect";
-                out.pose = value;
+                out.pose = Take(value);
                 std::string error;
                 reflect::ReadContext ctx;
                 const bool ok =
-                    out.rect ? CheckRectPose(value, ctx, error) : CheckTransformPose(value, ctx, error);
+                    out.rect ? CheckRectPose(out.pose, ctx, error) : CheckTransformPose(out.pose, ctx, error);
                 if (!ok) return Fail(path, key + "." + error);
             } else if (key == "components") {
                 if (!value.is_array()) return Fail(path, "components: expected an array");
@@ -136,8 +137,11 @@ class Reader {
         c.type = reflect::ComponentRegistry::Find(typeName);
         if (c.type == nullptr) return Fail(path, at + ": unknown component type \"" + typeName + "\"");
         c.values = Json::object();
+        // The names of an object are distinct already, so the members go in as they come.
+        auto& values = c.values.get_ref<Json::object_t&>();
+        values.reserve(j.size() - 1);
         for (const auto& [key, value] : j.items()) {
-            if (key != "type") c.values[key] = value;
+            if (key != "type") values.emplace_back(key, Take(value));
         }
         out.components.push_back(std::move(c));
         return true;
@@ -183,12 +187,16 @@ class Reader {
     const std::string& Error() const { return error_; }
 
   private:
+    // A member's value for the template: moved out of the document when the reader owns it, else copied.
+    Json Take(const Json& value) const { return owned_ ? std::move(const_cast<Json&>(value)) : value; }
+
     bool Fail(const std::string& path, const std::string& message) {
         error_ = file_ + ": " + Where(path) + ": " + message;
         return false;
     }
 
     std::string file_;
+    bool owned_ = false;
     std::string error_;
 };
 
@@ -285,19 +293,29 @@ const TemplateChildPath& TemplateData::ChildPositions(std::string_view path) con
 std::shared_ptr<const TemplateData> Templates::Parse(std::string_view text, const std::string& file,
                                                      std::string* error) {
     std::string parseError;
-    const std::optional<Json> json = ParseJson(text, &parseError, 256);
+    std::optional<Json> json = ParseJson(text, &parseError, 256);
     if (!json) {
         if (error) *error = file + ": " + parseError;
         return nullptr;
     }
-    return FromJson(*json, file, error);
+    return FromJson(std::move(*json), file, error);
 }
 
 std::shared_ptr<const TemplateData> Templates::FromJson(const Json& json, const std::string& file,
                                                         std::string* error) {
+    return Read(json, false, file, error);
+}
+
+std::shared_ptr<const TemplateData> Templates::FromJson(Json&& json, const std::string& file,
+                                                        std::string* error) {
+    return Read(json, true, file, error);
+}
+
+std::shared_ptr<const TemplateData> Templates::Read(const Json& json, bool owned, const std::string& file,
+                                                    std::string* error) {
     auto data = std::make_shared<TemplateData>();
     data->file = file;
-    Reader reader(file);
+    Reader reader(file, owned);
     if (!reader.Object(json, data->root, "", true, false) || !reader.Check(data->root, data->root, "")) {
         if (error) *error = reader.Error();
         return nullptr;

@@ -131,6 +131,9 @@ class Templates {
                                                      std::string* error = nullptr);
     static std::shared_ptr<const TemplateData> FromJson(const Json& json, const std::string& file,
                                                         std::string* error = nullptr);
+    // The same, taking the document's values instead of copying them (the document is left spent).
+    static std::shared_ptr<const TemplateData> FromJson(Json&& json, const std::string& file,
+                                                        std::string* error = nullptr);
     // Looks every field up and reads every pose once, so building finds no names and reads no poses again;
     // false with the reason in *error when a pose does not fit. Parse and FromJson do this themselves.
     static bool Prepare(TemplateData& data, std::string* error = nullptr);
@@ -141,6 +144,10 @@ class Templates {
     using Builder = std::function<GameObject*(Transform* parent)>;
     static void RegisterBuilder(const std::string& name, Builder builder);
     static const Builder* FindBuilder(std::string_view name);
+
+  private:
+    static std::shared_ptr<const TemplateData> Read(const Json& json, bool owned, const std::string& file,
+                                                    std::string* error);
 };
 
 // Finds the object at a template path ("", "Panel", "Panel/OkButton") below root; nullptr if none.

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "engine/Application.h"
 
 namespace jsontest {
 
@@ -261,4 +268,214 @@ TEST(Json, HostileOrBrokenTextIsRejectedWithAnError) {
     const auto big = ParseJson("123456789012345678901234567890");
     ASSERT_TRUE(big);
     EXPECT_TRUE(big->is_number_float());
+}
+
+namespace {
+
+// Whether two values are the same to the kind of every number (signed, unsigned, floating) and the order of
+// every member; == alone takes 5 and 5u and 5.0 for the same.
+bool SameValue(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto x = a.items().begin(), y = b.items().begin(); x != a.items().end(); ++x, ++y) {
+            if (x.key() != y.key() || !SameValue(x.value(), y.value())) return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!SameValue(a[i], b[i])) return false;
+        }
+        return true;
+    }
+    if (a.is_number_float())
+        return std::memcmp(&a.get_ref<const double&>(), &b.get_ref<const double&>(), 8) == 0;
+    return a == b;
+}
+
+// ParseJson gives what the full parser gives for the text: the same value, or no value and the same message
+// (the nesting limit's message where the text nests deeper than the limit).
+void ExpectParsedAsTheFullParserDoes(const std::string& text, int maxDepth = 64) {
+    std::string error;
+    const std::optional<Json> parsed = ParseJson(text, &error, maxDepth);
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (inString) {
+            if (text[i] == '\\')
+                ++i;
+            else if (text[i] == '"')
+                inString = false;
+        } else if (text[i] == '"') {
+            inString = true;
+        } else if (text[i] == '[' || text[i] == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((text[i] == ']' || text[i] == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    if (deepest > maxDepth) {
+        EXPECT_FALSE(parsed) << text;
+        EXPECT_EQ(error, "JSON nested deeper than " + std::to_string(maxDepth) + " levels") << text;
+        return;
+    }
+    try {
+        const Json full = Json::parse(text);
+        ASSERT_TRUE(parsed) << text << ": " << error;
+        EXPECT_TRUE(SameValue(*parsed, full)) << text << " -> " << parsed->dump() << " and " << full.dump();
+        EXPECT_EQ(error, "") << text;
+    } catch (const nlohmann::json::exception& e) {
+        EXPECT_FALSE(parsed) << text << " -> " << parsed->dump();
+        EXPECT_EQ(error, e.what()) << text;
+    }
+}
+
+}  // namespace
+
+TEST(Json, TextIsReadAsTheFullParserReadsIt) {
+    const std::vector<std::string> texts = {
+        // shapes, spacing, order and repeated names
+        "{}",
+        "[]",
+        " \t\r\n{ \"a\" : [ 1 , 2 ] , \"b\" : { } }\n ",
+        R"({"b":1,"a":2,"c":{"z":[],"y":null}})",
+        R"({"a":1,"b":2,"a":3})",
+        R"({"a":{"x":1},"a":[true]})",
+        R"([[[]],[{}],{"":""}])",
+        "[1,]",
+        "{,}",
+        R"({"a" 1})",
+        R"({"a":1,})",
+        "[1 2]",
+        "{} x",
+        "[][]",
+        "",
+        "   ",
+        "\xEF\xBB\xBF{}",
+        "{\"a\":1}\x00",
+        R"({1:2})",
+        "[",
+        "]",
+        "{\"a\":",
+        "[true, false, null]",
+        "tru",
+        "nul",
+        "falsey",
+        "True",
+        "[nan]",
+        // strings and escapes
+        R"("plain")",
+        R"("\"\\\/\b\f\n\r\t")",
+        R"("\u0000\u0041\u00e9\u20AC\ud83d\ude00")",
+        R"("\ud83d")",
+        R"("\udc00")",
+        R"("\ud83dx")",
+        R"("\ud83d\u0041")",
+        R"("\x")",
+        R"("\u12")",
+        R"("\u12g4")",
+        "\"a\x01\"",
+        "\"a\x7f\"",
+        "\"\xC3\xA9 \xE6\xBC\xA2 \xF0\x9F\x98\x80\"",
+        "\"\xC0\x80\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xF5\x80\x80\x80\"",
+        "\"\xE2\x82\"",
+        "\"\xF0\x8F\xBF\xBF\"",
+        "\"\xF4\x90\x80\x80\"",
+        "\"\x80\"",
+        "\"\xC3\"",
+        "\"unterminated",
+        // numbers
+        "0",
+        "-0",
+        "1",
+        "-1",
+        "01",
+        "-01",
+        "1.",
+        ".5",
+        "-",
+        "+1",
+        "1e5",
+        "1E+5",
+        "1e-5",
+        "-1.5e-300",
+        "0.1",
+        "3.141592653589793",
+        "1.7976931348623157e308",
+        "4.9e-324",
+        "2.2250738585072011e-308",
+        "1e-400",
+        "1e400",
+        "-1e400",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "123456789012345678901234567890",
+        "1e",
+        "1e+",
+        "1.e5",
+        "0e0",
+        "-0.0",
+        "[1.5,-2,3e2,4]",
+        "0x10",
+        "1_000",
+    };
+    for (const std::string& text : texts) ExpectParsedAsTheFullParserDoes(text);
+    // The nesting limit itself is allowed and one level more is not, brackets in strings aside.
+    ExpectParsedAsTheFullParserDoes("[[[1]]]", 3);
+    ExpectParsedAsTheFullParserDoes("[[[[1]]]]", 3);
+    ExpectParsedAsTheFullParserDoes(R"({"a":{"b":{"c":"[[[[{{{{"}}})", 3);
+    ExpectParsedAsTheFullParserDoes(R"({"a":{"b":{"c":{}}}})", 3);
+    ExpectParsedAsTheFullParserDoes("[[[1]]", 2);
+    ExpectParsedAsTheFullParserDoes(std::string(600, '[') + std::string(600, ']'), 1000);
+}
+
+// Texts made at random from JSON's own pieces, most of them broken somewhere, read as the full parser reads
+// them.
+TEST(Json, PiecedTogetherTextIsReadAsTheFullParserReadsIt) {
+    const std::vector<std::string> pieces = {
+        "{",           "}",
+        "[",           "]",
+        ",",           ":",
+        " ",           "\n",
+        "\"a\"",       "\"b\"",
+        "\"\\u00e9\"", "\"\\ud83d\\ude00\"",
+        "\"\\q\"",     "\"\xC3\xA9\"",
+        "\"\xC3\"",    "1",
+        "-2",          "0.5",
+        "1e3",         "-",
+        ".",           "e",
+        "0",           "true",
+        "false",       "null",
+        "\"",          "\\",
+        "x",           "18446744073709551616",
+        "\t",
+    };
+    std::mt19937 random(35);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(1, 24);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) text += pieces[piece(random)];
+        ExpectParsedAsTheFullParserDoes(text, 4);
+    }
+}
+
+// Every data file of the game reads the same both ways.
+TEST(Json, TheGamesDataFilesAreReadAsTheFullParserReadsThem) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(engine::Application::assetsPath())) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::string text;
+        ASSERT_TRUE(engine::Files::Read(entry.path().string(), text)) << entry.path();
+        ExpectParsedAsTheFullParserDoes(text, 256);
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
