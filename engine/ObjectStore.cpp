@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <atomic>
 #include <queue>
 #include <thread>
@@ -148,6 +149,57 @@ constexpr uint8_t kQueuedSubtree = 2;
 
 // A tail of the list written out to its end keeps one spare null after every this many entries.
 constexpr std::size_t kSpread = 8;
+
+// The components freed on this thread while the object store runs hooks of components it holds by plain
+// pointer (the ones an activation change reaches, the one starting): an entry freed by a hook meanwhile is
+// passed over, so that no life record is copied for each entry. Per thread: the hooks run on the thread that
+// changes the tree, and a component freed on another thread is none of its entries. Kept in the initial
+// thread storage, so that a look is a load (the engine library is never loaded late).
+struct FreedLog {
+    int depth = 0;                        // hook runs under way that look here
+    std::vector<const Component*> freed;  // in the order freed, while depth > 0
+};
+[[gnu::tls_model("initial-exec")]] thread_local FreedLog freedLog;
+
+// What a hook run looks up: which of the components alive when it began were freed since.
+class FreedSince {
+  public:
+    FreedSince() : log_(freedLog), mark_(log_.freed.size()) { ++log_.depth; }
+    ~FreedSince() {
+        if (--log_.depth == 0) log_.freed.clear();
+    }
+    FreedSince(const FreedSince&) = delete;
+    FreedSince& operator=(const FreedSince&) = delete;
+
+    bool Freed(const Component* c) {
+        const std::vector<const Component*>& freed = log_.freed;
+        if (freed.size() == mark_) [[likely]]
+            return false;
+        if (freed.size() - mark_ <= kScan)
+            return std::find(freed.begin() + Offset(), freed.end(), c) != freed.end();
+        // Many (a hook dropped a whole tree at once): looked up in a sorted copy, sorted again as it grows.
+        if (sortedUpTo_ != freed.size()) {
+            sorted_.assign(freed.begin() + Offset(), freed.end());
+            std::sort(sorted_.begin(), sorted_.end(), std::less<>());
+            sortedUpTo_ = freed.size();
+        }
+        return std::binary_search(sorted_.begin(), sorted_.end(), c, std::less<>());
+    }
+
+    // Called as a component is freed.
+    static void Note(const Component* c) {
+        FreedLog& log = freedLog;
+        if (log.depth > 0) log.freed.push_back(c);
+    }
+
+  private:
+    static constexpr std::size_t kScan = 16;
+    std::ptrdiff_t Offset() const { return static_cast<std::ptrdiff_t>(mark_); }
+    FreedLog& log_;
+    std::size_t mark_;
+    std::size_t sortedUpTo_ = 0;
+    std::vector<const Component*> sorted_;
+};
 
 uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, bool started, bool destroying) {
     (void)c;
@@ -692,8 +744,9 @@ struct ObjectStore::Lists {
         return true;
     }
 
-    // ObjectStore::Reconcile with the component's life held by the caller (null: taken there).
-    static void Reconcile(Component* c, const std::shared_ptr<detail::Life>& held);
+    // ObjectStore::Reconcile within a hook run the caller began while the component was alive (null: begun
+    // here).
+    static void Reconcile(Component* c, FreedSince* run);
 
     // The object and everything below it, marked as being destroyed, and their components, in one walk.
     static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
@@ -880,6 +933,7 @@ void ObjectStore::MarkDirty() {
 }
 
 void ObjectStore::ClearSlot(Component* component) {
+    FreedSince::Note(component);
     // Neither listed nor in a lane (every component of a dropped scene, whose lists went at once): nothing to
     // clear. The three lane numbers are all negative when the bitwise and of them is.
     if (component->orderIndex_ < 0 &&
@@ -915,7 +969,7 @@ namespace {
 
 // The components whose activation changed, kept between calls so that switching an object on or off
 // allocates nothing; hooks that switch other objects meanwhile take a list of their own.
-using ActivationList = std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>>;
+using ActivationList = std::vector<Component*>;
 
 struct ActivationLists {
     std::vector<std::unique_ptr<ActivationList>> spare;
@@ -949,17 +1003,18 @@ void ObjectStore::RefreshActivation(GameObject* go) {
         const bool now = parentActive && node->activeSelf_;
         if (now != node->activeInHierarchy_) {
             node->activeInHierarchy_ = now;
-            for (auto& c : node->components_) changed.emplace_back(c.get(), c->lifeToken());
+            for (auto& c : node->components_) changed.push_back(c.get());
         } else if (node != go) {
             return;
         }
         for (auto& child : node->children_) self(self, child.get());
     };
+    // Every entry is alive now; one a hook frees meanwhile is passed over.
+    FreedSince run;
     walk(walk, go);
-    // A hook that throws is caught inside Reconcile, so the list always goes back. The list holds each
-    // component's life while its hooks run.
-    for (auto& [c, life] : changed) {
-        if (life->alive) Lists::Reconcile(c, life);
+    // A hook that throws is caught inside Reconcile, so the list always goes back.
+    for (Component* c : changed) {
+        if (!run.Freed(c)) Lists::Reconcile(c, &run);
     }
     TheActivationLists().Give(std::move(held));
 }
@@ -968,11 +1023,11 @@ void ObjectStore::Reconcile(Component* c) {
     Lists::Reconcile(c, nullptr);
 }
 
-void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::Life>& held) {
+void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
     GameObject* go = c->gameObject_;
     if (!go || c->destroying_ || go->destroying_) return;
     // Nothing to call (a template's components added under its sleeping root, the ones an activation change
-    // leaves as they were): no hook runs, so no hold on the component's life is needed either.
+    // leaves as they were): no hook runs, so nothing needs to know whether a hook freed it either.
     if (!go->activeInHierarchy_) {
         if (!c->live_) {
             if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
@@ -981,15 +1036,16 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
     } else if (c->awoken_ && c->enabled_ == c->live_) {
         return;
     }
-    // Held by the caller, or here for as long as the hooks run.
-    std::shared_ptr<detail::Life> own;
-    if (!held) own = c->lifeToken();
-    const std::shared_ptr<detail::Life>& life = held ? held : own;
+    // The caller's run, or one begun here for as long as the hooks run.
+    std::optional<FreedSince> own;
+    if (!run) run = &own.emplace();
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
         // A component that failed to wake stays disabled; the rest of the object goes on.
-        if (!detail::CallHook(c, "Awake", [c] { c->Awake(); }) && life->alive) c->enabled_ = false;
-        if (!life->alive || c->destroying_) return;
+        const bool woke = detail::CallHook(c, "Awake", [c] { c->Awake(); });
+        if (run->Freed(c)) return;
+        if (!woke) c->enabled_ = false;
+        if (c->destroying_) return;
     }
     const bool want = go->activeInHierarchy_ && c->enabled_ && c->awoken_;
     if (want && !c->live_) {
@@ -997,9 +1053,9 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
         Sync(c);
         S().startPending = true;
         // One started before (enabled again) never starts again: the Start phase would pass it over.
-        if (!c->started_) S().startCandidates.push_back({c, life});
+        if (!c->started_) S().startCandidates.push_back({c, c->lifeToken()});
         const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
-        if (!life->alive) return;
+        if (run->Freed(c)) return;
         if (!ok) {
             c->enabled_ = false;
             ObjectStore::Reconcile(c);
@@ -1009,7 +1065,7 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
         c->live_ = false;
         Sync(c);
         detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
-        if (!life->alive) return;
+        if (run->Freed(c)) return;
     }
     if (!go->activeInHierarchy_ && c->routineCount_ > 0) detail::StopRoutinesOf(c);
 }
@@ -1080,8 +1136,11 @@ void ObjectStore::RunStarts() {
         if (list[static_cast<std::size_t>(index)] != c || !c->live_ || c->started_) continue;
         c->started_ = true;
         Sync(c);
-        const auto life = c->lifeToken();
-        if (!detail::CallHook(c, "Start", [c] { c->Start(); }) && life->alive) c->SetEnabled(false);
+        {
+            FreedSince starting;
+            if (!detail::CallHook(c, "Start", [c] { c->Start(); }) && !starting.Freed(c))
+                c->SetEnabled(false);
+        }
         take(false);
     }
     for (StartCandidate& candidate : later) candidates.push_back(std::move(candidate));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ObjectStore.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -396,6 +397,58 @@ TEST_F(GameObjectTest, DestroyImmediateInsideOnDestroyWaitsForTheOuterOne) {
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     EXPECT_EQ(Take(), (Log{"first:OnDestroy", "firstChild:OnDestroy", "second:OnDestroy"}));
+}
+
+namespace {
+
+// When switched on, drops the objects it names at once and makes as many new ones beside it, which take the
+// memory just freed.
+class Replacer : public Component {
+  public:
+    std::vector<Ref<GameObject>> doomed;
+    void OnEnable() override {
+        g_log.push_back(name() + ":OnEnable");
+        for (Ref<GameObject>& d : doomed) DestroyImmediate(d.get());
+        for (std::size_t i = 0; i < doomed.size(); ++i)
+            GameObject::Create("new" + std::to_string(i), transform()->parent())->AddComponent<Recorder>();
+    }
+};
+
+}  // namespace
+
+TEST_F(GameObjectTest, AHookThatFreesAndRemakesPartsOfAWakingTreeWakesEachSurvivorAndNewcomerOnce) {
+    // A few dropped, or more than a short look through the freed ones covers; each doomed object has a child.
+    for (int dropped : {1, 3, 40}) {
+        SCOPED_TRACE(dropped);
+        GameObject* root = GameObject::Create("root");
+        root->SetActive(false);
+        auto* replacer = GameObject::Create("first", root->transform())->AddComponent<Replacer>();
+        std::vector<Ref<GameObject>> doomed;
+        for (int i = 0; i < dropped; ++i) {
+            GameObject* go = GameObject::Create("doomed" + std::to_string(i), root->transform());
+            go->AddComponent<Recorder>();
+            GameObject::Create("below", go->transform())->AddComponent<Recorder>();
+            doomed.emplace_back(go);
+        }
+        replacer->doomed = doomed;
+        Log expected = {"first:OnEnable"};
+        for (int i = 0; i < dropped; ++i) {
+            const std::string name = "new" + std::to_string(i);
+            expected.insert(expected.end(), {name + ":Awake", name + ":OnEnable"});
+        }
+        for (const char* name : {"keep0", "keep1"}) {
+            GameObject::Create(name, root->transform())->AddComponent<Recorder>();
+            expected.insert(expected.end(), {std::string(name) + ":Awake", std::string(name) + ":OnEnable"});
+        }
+        Take();
+        root->SetActive(true);
+        EXPECT_EQ(Take(), expected);
+        for (const Ref<GameObject>& d : doomed) EXPECT_FALSE(d);
+        EXPECT_EQ(root->childCount(), 3 + dropped);
+        EXPECT_TRUE(ObjectStore::OrderProblemsForTests().empty()) << ObjectStore::OrderProblemsForTests();
+        DestroyImmediate(root);
+        Take();
+    }
 }
 
 TEST_F(GameObjectTest, TransformCannotBeDestroyedAlone) {
