@@ -153,49 +153,52 @@ constexpr std::size_t kSpread = 8;
 // The components freed on this thread while the object store runs hooks of components it holds by plain
 // pointer (the ones an activation change reaches, the one starting): an entry freed by a hook meanwhile is
 // passed over, so that no life record is copied for each entry. Per thread: the hooks run on the thread that
-// changes the tree, and a component freed on another thread is none of its entries. Kept in the initial
-// thread storage, so that a look is a load (the engine library is never loaded late).
-struct FreedLog {
-    int depth = 0;                        // hook runs under way that look here
-    std::vector<const Component*> freed;  // in the order freed, while depth > 0
-};
-[[gnu::tls_model("initial-exec")]] thread_local FreedLog freedLog;
+// changes the tree, and a component freed on another thread is none of its entries. Plain values in the
+// initial thread storage, so that a look is one load (the engine library is never loaded late); the list
+// exists only while a hook run under way saw something freed.
+[[gnu::tls_model("initial-exec")]] thread_local int freedDepth = 0;  // hook runs under way that look here
+[[gnu::tls_model("initial-exec")]] thread_local std::vector<const Component*>* freedList = nullptr;
 
 // What a hook run looks up: which of the components alive when it began were freed since.
 class FreedSince {
   public:
-    FreedSince() : log_(freedLog), mark_(log_.freed.size()) { ++log_.depth; }
+    FreedSince() : mark_(freedList ? freedList->size() : 0) { ++freedDepth; }
     ~FreedSince() {
-        if (--log_.depth == 0) log_.freed.clear();
+        if (--freedDepth == 0 && freedList) delete std::exchange(freedList, nullptr);
     }
     FreedSince(const FreedSince&) = delete;
     FreedSince& operator=(const FreedSince&) = delete;
 
     bool Freed(const Component* c) {
-        const std::vector<const Component*>& freed = log_.freed;
-        if (freed.size() == mark_) [[likely]]
+        const std::vector<const Component*>* freed = freedList;
+        if (freed == nullptr || freed->size() == mark_) [[likely]]
             return false;
-        if (freed.size() - mark_ <= kScan)
-            return std::find(freed.begin() + Offset(), freed.end(), c) != freed.end();
+        return FreedAmong(*freed, c);
+    }
+
+    // Called as a component is freed.
+    static void Note(const Component* c) {
+        if (freedDepth == 0) [[likely]]
+            return;
+        if (!freedList) freedList = new std::vector<const Component*>();
+        freedList->push_back(c);
+    }
+
+  private:
+    static constexpr std::size_t kScan = 16;
+
+    [[gnu::noinline]] bool FreedAmong(const std::vector<const Component*>& freed, const Component* c) {
+        const auto since = freed.begin() + static_cast<std::ptrdiff_t>(mark_);
+        if (freed.size() - mark_ <= kScan) return std::find(since, freed.end(), c) != freed.end();
         // Many (a hook dropped a whole tree at once): looked up in a sorted copy, sorted again as it grows.
         if (sortedUpTo_ != freed.size()) {
-            sorted_.assign(freed.begin() + Offset(), freed.end());
+            sorted_.assign(since, freed.end());
             std::sort(sorted_.begin(), sorted_.end(), std::less<>());
             sortedUpTo_ = freed.size();
         }
         return std::binary_search(sorted_.begin(), sorted_.end(), c, std::less<>());
     }
 
-    // Called as a component is freed.
-    static void Note(const Component* c) {
-        FreedLog& log = freedLog;
-        if (log.depth > 0) log.freed.push_back(c);
-    }
-
-  private:
-    static constexpr std::size_t kScan = 16;
-    std::ptrdiff_t Offset() const { return static_cast<std::ptrdiff_t>(mark_); }
-    FreedLog& log_;
     std::size_t mark_;
     std::size_t sortedUpTo_ = 0;
     std::vector<const Component*> sorted_;
