@@ -49,6 +49,13 @@ struct Store {
     // The buffer the Start phase takes the candidates in, kept with its room between phases (a new scene
     // brings thousands): the candidates and it swap places each time.
     std::vector<ObjectStore::StartCandidate> spareCandidates;
+    // The components freed while they could be candidates (woken) and any candidate waits, in the order
+    // freed, and how many such were freed before the first one (older ones no waiting candidate needs are let
+    // go); by address for the look-ups when they are many.
+    std::vector<const Component*> freedWaiting;
+    uint64_t freedWaitingBefore = 0;
+    std::vector<std::pair<const Component*, uint64_t>> freedWaitingSorted;
+    bool startsRunning = false;
     // Kept between the times the list is brought up to date, so that doing it allocates nothing.
     std::vector<Component*> scratch, scratchAdded, scratchLane;
     std::vector<uint8_t> scratchRunnable;
@@ -760,6 +767,48 @@ struct ObjectStore::Lists {
         for (auto& child : go->children_) CollectForDestroy(child.get(), subtree, components);
     }
 
+    // Whether the candidate was freed since it came.
+    static bool FreedSinceCame(Store& s, const ObjectStore::StartCandidate& candidate) {
+        const std::vector<const Component*>& freed = s.freedWaiting;
+        const uint64_t from = candidate.since - s.freedWaitingBefore;
+        if (from >= freed.size()) [[likely]]
+            return false;
+        const auto since = freed.begin() + static_cast<std::ptrdiff_t>(from);
+        if (freed.size() - from <= 16)
+            return std::find(since, freed.end(), candidate.component) != freed.end();
+        // Many (a tree dropped while it waited): its last time freed, found by address.
+        auto& sorted = s.freedWaitingSorted;
+        if (sorted.size() != freed.size()) {
+            sorted.clear();
+            for (std::size_t i = 0; i < freed.size(); ++i)
+                sorted.emplace_back(freed[i], s.freedWaitingBefore + i);
+            std::sort(sorted.begin(), sorted.end(), ByAddress);
+        }
+        auto it = std::upper_bound(sorted.begin(), sorted.end(),
+                                   std::pair<const Component*, uint64_t>(candidate.component, UINT64_MAX),
+                                   ByAddress);
+        if (it == sorted.begin()) return false;
+        --it;
+        return it->first == candidate.component && it->second >= candidate.since;
+    }
+    static bool ByAddress(const std::pair<const Component*, uint64_t>& a,
+                          const std::pair<const Component*, uint64_t>& b) {
+        if (a.first != b.first) return std::less<>()(a.first, b.first);
+        return a.second < b.second;
+    }
+
+    // The frees no waiting candidate needs any more are let go.
+    static void ForgetFreedWaiting(Store& s) {
+        uint64_t oldest = s.freedWaitingBefore + s.freedWaiting.size();
+        for (const ObjectStore::StartCandidate& candidate : s.startCandidates)
+            oldest = std::min(oldest, candidate.since);
+        const auto drop = static_cast<std::ptrdiff_t>(oldest - s.freedWaitingBefore);
+        if (drop == 0) return;
+        s.freedWaiting.erase(s.freedWaiting.begin(), s.freedWaiting.begin() + drop);
+        s.freedWaitingBefore = oldest;
+        s.freedWaitingSorted.clear();
+    }
+
     // Drops a lane's nulls once they are many.
     static void CompactLane(Store& s, int h) {
         ObjectStore::Lane& lane = s.lanes[h];
@@ -937,6 +986,11 @@ void ObjectStore::MarkDirty() {
 
 void ObjectStore::ClearSlot(Component* component) {
     FreedSince::Note(component);
+    // One that woke may be waiting for its Start (or have started since it was enabled last).
+    if (component->awoken_) {
+        Store& s = S();
+        if (!s.startCandidates.empty() || s.startsRunning) s.freedWaiting.push_back(component);
+    }
     // Neither listed nor in a lane (every component of a dropped scene, whose lists went at once): nothing to
     // clear. The three lane numbers are all negative when the bitwise and of them is.
     if (component->orderIndex_ < 0 &&
@@ -1056,7 +1110,10 @@ void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
         Sync(c);
         S().startPending = true;
         // One started before (enabled again) never starts again: the Start phase would pass it over.
-        if (!c->started_) S().startCandidates.push_back({c, c->lifeToken()});
+        if (!c->started_) {
+            Store& s = S();
+            s.startCandidates.push_back({c, s.freedWaitingBefore + s.freedWaiting.size()});
+        }
         const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
         if (run->Freed(c)) return;
         if (!ok) {
@@ -1080,6 +1137,8 @@ void ObjectStore::RunStarts() {
     // walk down the list would start them: one that a Start enables further down still starts in this frame,
     // one above the walk's position in the next (it is pending again), one not yet listed when it is.
     auto& candidates = S().startCandidates;
+    // Those that wait here for a later phase are candidates too meanwhile.
+    S().startsRunning = true;
     std::vector<StartCandidate> later;
     using Due = std::pair<int32_t, Component*>;
     // The candidates of the first look are sorted once (a new scene brings thousands); the few that Starts
@@ -1093,7 +1152,7 @@ void ObjectStore::RunStarts() {
         std::vector<StartCandidate> fresh = std::exchange(S().spareCandidates, {});
         fresh.swap(candidates);
         for (StartCandidate& candidate : fresh) {
-            if (!candidate.life->alive || candidate.component->started_) continue;
+            if (Lists::FreedSinceCame(S(), candidate) || candidate.component->started_) continue;
             const int32_t index = candidate.component->orderIndex_;
             const bool listed = index >= 0 && static_cast<std::size_t>(index) < list.size() &&
                                 list[static_cast<std::size_t>(index)] == candidate.component;
@@ -1104,7 +1163,7 @@ void ObjectStore::RunStarts() {
                     due.emplace(index, candidate.component);
                 }
             } else if (listed || !listCurrent) {
-                later.push_back(std::move(candidate));
+                later.push_back(candidate);
             }
         }
         fresh.clear();
@@ -1146,7 +1205,9 @@ void ObjectStore::RunStarts() {
         }
         take(false);
     }
-    for (StartCandidate& candidate : later) candidates.push_back(std::move(candidate));
+    for (StartCandidate& candidate : later) candidates.push_back(candidate);
+    S().startsRunning = false;
+    Lists::ForgetFreedWaiting(S());
 }
 
 void ObjectStore::QueueDestroy(GameObject* go) {
@@ -1282,6 +1343,7 @@ void ObjectStore::ResetForTests() {
     ++version_;
     s.startPending = false;
     s.startCandidates.clear();
+    Lists::ForgetFreedWaiting(s);
 }
 
 bool& ObjectStore::startPending() {

@@ -106,10 +106,11 @@ class ObjectStore {
 
     // Set when a component became enabled and may need Start.
     static bool& startPending();
-    // A component enabled since the last Start phase.
+    // A component enabled since the last Start phase, and how many components that could wait for their
+    // Start were freed before it came: one freed after that is passed over.
     struct StartCandidate {
         Component* component = nullptr;
-        std::shared_ptr<detail::Life> life;
+        uint64_t since = 0;
     };
     // The Start phase: the enabled components that have not started get Start, in hierarchy order.
     static void RunStarts();
