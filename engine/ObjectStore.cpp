@@ -1110,7 +1110,8 @@ void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
         Sync(c);
         S().startPending = true;
         // One started before (enabled again) never starts again: the Start phase would pass it over.
-        if (!c->started_) {
+        // A Transform is never listed, so it never starts: it waits for nothing.
+        if (!c->started_ && c != go->transform_) {
             Store& s = S();
             s.startCandidates.push_back({c, s.freedWaitingBefore + s.freedWaiting.size()});
         }
@@ -1354,6 +1355,10 @@ bool& ObjectStore::startPending() {
 
 namespace {
 
+// Whether this thread owns the pools (it made them): one load from the initial thread storage rather than
+// a call asking which thread this is, for every object made and dropped.
+[[gnu::tls_model("initial-exec")]] thread_local bool ownsPools = false;
+
 // Size classes of 16 bytes up to 1 KiB, carved from 64 KiB slabs; freed blocks are reused by size.
 struct Pools {
     static constexpr std::size_t kStep = 16;
@@ -1379,7 +1384,7 @@ struct Pools {
         Lock& operator=(const Lock&) = delete;
     };
     static constexpr std::size_t kClasses = kMax / kStep + 1;
-    const std::thread::id owner = std::this_thread::get_id();
+    Pools() { ownsPools = true; }
     FreeBlock* free[kClasses] = {};
     char* cursor[kClasses] = {};
     std::size_t left[kClasses] = {};
@@ -1392,7 +1397,7 @@ struct Pools {
     void* Take(std::size_t size) {
         const std::size_t cls = ClassOf(size);
         const std::size_t bytes = cls * kStep;
-        if (std::this_thread::get_id() != owner) return ::operator new(bytes);
+        if (!ownsPools) return ::operator new(bytes);
         if (remotePending.load(std::memory_order_relaxed)) TakeRemote();
         if (FreeBlock* b = free[cls]) {
             free[cls] = b->next;
@@ -1414,7 +1419,7 @@ struct Pools {
     void Give(void* ptr, std::size_t size) {
         const std::size_t cls = ClassOf(size);
         auto* b = static_cast<FreeBlock*>(ptr);
-        if (std::this_thread::get_id() == owner) {
+        if (ownsPools) {
             b->next = free[cls];
             free[cls] = b;
             return;
