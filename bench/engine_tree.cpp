@@ -49,7 +49,9 @@ int64_t Objects(int rows) {
 void BM_TreeSwitchedOffAndOn(benchmark::State& state) {
     const auto rows = static_cast<int>(state.range(0));
     engine::GameObject* root = MakeTree(rows);
-    engine::Runtime::Step(1.0 / 60);  // Start
+    // Start, and a fixed step: the classes' base frame hooks run once, so that, as in the game, the frame's
+    // lists leave these components out.
+    engine::Runtime::Step(0.05);
     for (auto _ : state) {
         root->SetActive(false);
         root->SetActive(true);
