@@ -75,7 +75,8 @@ class ObjectStore {
         WalkGuard(const WalkGuard&) = delete;
         WalkGuard& operator=(const WalkGuard&) = delete;
     };
-    // Called by a component's destructor so the list never holds it.
+    // Called by a component's destructor so the lists never hold it, and so that the hooks under way and the
+    // Start phase pass it over.
     static void ClearSlot(Component* component);
 
     // The list that owns this object: its parent's children or its scene's roots.
