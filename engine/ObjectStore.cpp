@@ -171,12 +171,13 @@ class FreedSince {
   public:
     FreedSince() : mark_(freedList ? freedList->size() : 0) { ++freedDepth; }
     ~FreedSince() {
-        if (--freedDepth == 0 && freedList) delete std::exchange(freedList, nullptr);
+        if (--freedDepth == 0 && freedList) [[unlikely]]
+            DropList();
     }
     FreedSince(const FreedSince&) = delete;
     FreedSince& operator=(const FreedSince&) = delete;
 
-    bool Freed(const Component* c) {
+    [[gnu::always_inline]] bool Freed(const Component* c) {
         const std::vector<const Component*>* freed = freedList;
         if (freed == nullptr || freed->size() == mark_) [[likely]]
             return false;
@@ -193,6 +194,8 @@ class FreedSince {
 
   private:
     static constexpr std::size_t kScan = 16;
+
+    [[gnu::noinline]] static void DropList() { delete std::exchange(freedList, nullptr); }
 
     [[gnu::noinline]] bool FreedAmong(const std::vector<const Component*>& freed, const Component* c) {
         const auto since = freed.begin() + static_cast<std::ptrdiff_t>(mark_);
@@ -986,17 +989,16 @@ void ObjectStore::MarkDirty() {
 
 void ObjectStore::ClearSlot(Component* component) {
     FreedSince::Note(component);
+    Store& s = S();
     // One that woke may be waiting for its Start (or have started since it was enabled last).
-    if (component->awoken_) {
-        Store& s = S();
-        if (!s.startCandidates.empty() || s.startsRunning) s.freedWaiting.push_back(component);
-    }
+    if (component->awoken_ && (!s.startCandidates.empty() || s.startsRunning))
+        s.freedWaiting.push_back(component);
     // Neither listed nor in a lane (every component of a dropped scene, whose lists went at once): nothing to
     // clear. The three lane numbers are all negative when the bitwise and of them is.
     if (component->orderIndex_ < 0 &&
         (component->laneIndex_[0] & component->laneIndex_[1] & component->laneIndex_[2]) < 0)
         return;
-    Lists::Unlist(S(), component);
+    Lists::Unlist(s, component);
 }
 
 std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go) {
