@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <atomic>
 #include <queue>
 #include <thread>
@@ -48,6 +49,13 @@ struct Store {
     // The buffer the Start phase takes the candidates in, kept with its room between phases (a new scene
     // brings thousands): the candidates and it swap places each time.
     std::vector<ObjectStore::StartCandidate> spareCandidates;
+    // The components freed while they could be candidates (woken) and any candidate waits, in the order
+    // freed, and how many such were freed before the first one (older ones no waiting candidate needs are let
+    // go); by address for the look-ups when they are many.
+    std::vector<const Component*> freedWaiting;
+    uint64_t freedWaitingBefore = 0;
+    std::vector<std::pair<const Component*, uint64_t>> freedWaitingSorted;
+    bool startsRunning = false;
     // Kept between the times the list is brought up to date, so that doing it allocates nothing.
     std::vector<Component*> scratch, scratchAdded, scratchLane;
     std::vector<uint8_t> scratchRunnable;
@@ -148,6 +156,63 @@ constexpr uint8_t kQueuedSubtree = 2;
 
 // A tail of the list written out to its end keeps one spare null after every this many entries.
 constexpr std::size_t kSpread = 8;
+
+// The components freed on this thread while the object store runs hooks of components it holds by plain
+// pointer (the ones an activation change reaches, the one starting): an entry freed by a hook meanwhile is
+// passed over, so that no life record is copied for each entry. Per thread: the hooks run on the thread that
+// changes the tree, and a component freed on another thread is none of its entries. Plain values in the
+// initial thread storage, so that a look is one load (the engine library is never loaded late); the list
+// exists only while a hook run under way saw something freed.
+[[gnu::tls_model("initial-exec")]] thread_local int freedDepth = 0;  // hook runs under way that look here
+[[gnu::tls_model("initial-exec")]] thread_local std::vector<const Component*>* freedList = nullptr;
+
+// What a hook run looks up: which of the components alive when it began were freed since.
+class FreedSince {
+  public:
+    FreedSince() : mark_(freedList ? freedList->size() : 0) { ++freedDepth; }
+    ~FreedSince() {
+        if (--freedDepth == 0 && freedList) [[unlikely]]
+            DropList();
+    }
+    FreedSince(const FreedSince&) = delete;
+    FreedSince& operator=(const FreedSince&) = delete;
+
+    [[gnu::always_inline]] bool Freed(const Component* c) {
+        const std::vector<const Component*>* freed = freedList;
+        if (freed == nullptr || freed->size() == mark_) [[likely]]
+            return false;
+        return FreedAmong(*freed, c);
+    }
+
+    // Called as a component is freed.
+    static void Note(const Component* c) {
+        if (freedDepth == 0) [[likely]]
+            return;
+        if (!freedList) freedList = new std::vector<const Component*>();
+        freedList->push_back(c);
+    }
+
+  private:
+    static constexpr std::size_t kScan = 16;
+
+    [[gnu::noinline]] static void DropList() { delete std::exchange(freedList, nullptr); }
+
+    [[gnu::noinline]] bool FreedAmong(const std::vector<const Component*>& freed, const Component* c) {
+        const auto since = freed.begin() + static_cast<std::ptrdiff_t>(mark_);
+        if (freed.size() - mark_ <= kScan) return std::find(since, freed.end(), c) != freed.end();
+        // Many (a hook dropped a whole tree at once): looked up in a sorted copy, sorted again as it grows.
+        if (sortedUpTo_ != freed.size()) {
+            sorted_.assign(since, freed.end());
+            std::sort(sorted_.begin(), sorted_.end(), std::less<>());
+            sortedUpTo_ = freed.size();
+        }
+        return std::binary_search(sorted_.begin(), sorted_.end(), c, std::less<>());
+    }
+
+    std::size_t mark_;
+    std::size_t sortedUpTo_ = 0;
+    std::vector<const Component*> sorted_;
+};
 
 uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, bool started, bool destroying) {
     (void)c;
@@ -692,8 +757,9 @@ struct ObjectStore::Lists {
         return true;
     }
 
-    // ObjectStore::Reconcile with the component's life held by the caller (null: taken there).
-    static void Reconcile(Component* c, const std::shared_ptr<detail::Life>& held);
+    // ObjectStore::Reconcile within a hook run the caller began while the component was alive (null: begun
+    // here).
+    static void Reconcile(Component* c, FreedSince* run);
 
     // The object and everything below it, marked as being destroyed, and their components, in one walk.
     static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
@@ -702,6 +768,48 @@ struct ObjectStore::Lists {
         go->destroying_ = true;
         for (auto& c : go->components_) components.push_back(c.get());
         for (auto& child : go->children_) CollectForDestroy(child.get(), subtree, components);
+    }
+
+    // Whether the candidate was freed since it came.
+    static bool FreedSinceCame(Store& s, const ObjectStore::StartCandidate& candidate) {
+        const std::vector<const Component*>& freed = s.freedWaiting;
+        const uint64_t from = candidate.since - s.freedWaitingBefore;
+        if (from >= freed.size()) [[likely]]
+            return false;
+        const auto since = freed.begin() + static_cast<std::ptrdiff_t>(from);
+        if (freed.size() - from <= 16)
+            return std::find(since, freed.end(), candidate.component) != freed.end();
+        // Many (a tree dropped while it waited): its last time freed, found by address.
+        auto& sorted = s.freedWaitingSorted;
+        if (sorted.size() != freed.size()) {
+            sorted.clear();
+            for (std::size_t i = 0; i < freed.size(); ++i)
+                sorted.emplace_back(freed[i], s.freedWaitingBefore + i);
+            std::sort(sorted.begin(), sorted.end(), ByAddress);
+        }
+        auto it = std::upper_bound(sorted.begin(), sorted.end(),
+                                   std::pair<const Component*, uint64_t>(candidate.component, UINT64_MAX),
+                                   ByAddress);
+        if (it == sorted.begin()) return false;
+        --it;
+        return it->first == candidate.component && it->second >= candidate.since;
+    }
+    static bool ByAddress(const std::pair<const Component*, uint64_t>& a,
+                          const std::pair<const Component*, uint64_t>& b) {
+        if (a.first != b.first) return std::less<>()(a.first, b.first);
+        return a.second < b.second;
+    }
+
+    // The frees no waiting candidate needs any more are let go.
+    static void ForgetFreedWaiting(Store& s) {
+        uint64_t oldest = s.freedWaitingBefore + s.freedWaiting.size();
+        for (const ObjectStore::StartCandidate& candidate : s.startCandidates)
+            oldest = std::min(oldest, candidate.since);
+        const auto drop = static_cast<std::ptrdiff_t>(oldest - s.freedWaitingBefore);
+        if (drop == 0) return;
+        s.freedWaiting.erase(s.freedWaiting.begin(), s.freedWaiting.begin() + drop);
+        s.freedWaitingBefore = oldest;
+        s.freedWaitingSorted.clear();
     }
 
     // Drops a lane's nulls once they are many.
@@ -880,12 +988,17 @@ void ObjectStore::MarkDirty() {
 }
 
 void ObjectStore::ClearSlot(Component* component) {
+    FreedSince::Note(component);
+    Store& s = S();
+    // One that woke may be waiting for its Start (or have started since it was enabled last).
+    if (component->awoken_ && (!s.startCandidates.empty() || s.startsRunning))
+        s.freedWaiting.push_back(component);
     // Neither listed nor in a lane (every component of a dropped scene, whose lists went at once): nothing to
     // clear. The three lane numbers are all negative when the bitwise and of them is.
     if (component->orderIndex_ < 0 &&
         (component->laneIndex_[0] & component->laneIndex_[1] & component->laneIndex_[2]) < 0)
         return;
-    Lists::Unlist(S(), component);
+    Lists::Unlist(s, component);
 }
 
 std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go) {
@@ -915,7 +1028,7 @@ namespace {
 
 // The components whose activation changed, kept between calls so that switching an object on or off
 // allocates nothing; hooks that switch other objects meanwhile take a list of their own.
-using ActivationList = std::vector<std::pair<Component*, std::shared_ptr<detail::Life>>>;
+using ActivationList = std::vector<Component*>;
 
 struct ActivationLists {
     std::vector<std::unique_ptr<ActivationList>> spare;
@@ -949,17 +1062,18 @@ void ObjectStore::RefreshActivation(GameObject* go) {
         const bool now = parentActive && node->activeSelf_;
         if (now != node->activeInHierarchy_) {
             node->activeInHierarchy_ = now;
-            for (auto& c : node->components_) changed.emplace_back(c.get(), c->lifeToken());
+            for (auto& c : node->components_) changed.push_back(c.get());
         } else if (node != go) {
             return;
         }
         for (auto& child : node->children_) self(self, child.get());
     };
+    // Every entry is alive now; one a hook frees meanwhile is passed over.
+    FreedSince run;
     walk(walk, go);
-    // A hook that throws is caught inside Reconcile, so the list always goes back. The list holds each
-    // component's life while its hooks run.
-    for (auto& [c, life] : changed) {
-        if (life->alive) Lists::Reconcile(c, life);
+    // A hook that throws is caught inside Reconcile, so the list always goes back.
+    for (Component* c : changed) {
+        if (!run.Freed(c)) Lists::Reconcile(c, &run);
     }
     TheActivationLists().Give(std::move(held));
 }
@@ -968,11 +1082,11 @@ void ObjectStore::Reconcile(Component* c) {
     Lists::Reconcile(c, nullptr);
 }
 
-void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::Life>& held) {
+void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
     GameObject* go = c->gameObject_;
     if (!go || c->destroying_ || go->destroying_) return;
     // Nothing to call (a template's components added under its sleeping root, the ones an activation change
-    // leaves as they were): no hook runs, so no hold on the component's life is needed either.
+    // leaves as they were): no hook runs, so nothing needs to know whether a hook freed it either.
     if (!go->activeInHierarchy_) {
         if (!c->live_) {
             if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
@@ -981,15 +1095,16 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
     } else if (c->awoken_ && c->enabled_ == c->live_) {
         return;
     }
-    // Held by the caller, or here for as long as the hooks run.
-    std::shared_ptr<detail::Life> own;
-    if (!held) own = c->lifeToken();
-    const std::shared_ptr<detail::Life>& life = held ? held : own;
+    // The caller's run, or one begun here for as long as the hooks run.
+    std::optional<FreedSince> own;
+    if (!run) run = &own.emplace();
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
         // A component that failed to wake stays disabled; the rest of the object goes on.
-        if (!detail::CallHook(c, "Awake", [c] { c->Awake(); }) && life->alive) c->enabled_ = false;
-        if (!life->alive || c->destroying_) return;
+        const bool woke = detail::CallHook(c, "Awake", [c] { c->Awake(); });
+        if (run->Freed(c)) return;
+        if (!woke) c->enabled_ = false;
+        if (c->destroying_) return;
     }
     const bool want = go->activeInHierarchy_ && c->enabled_ && c->awoken_;
     if (want && !c->live_) {
@@ -997,9 +1112,13 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
         Sync(c);
         S().startPending = true;
         // One started before (enabled again) never starts again: the Start phase would pass it over.
-        if (!c->started_) S().startCandidates.push_back({c, life});
+        // A Transform is never listed, so it never starts: it waits for nothing.
+        if (!c->started_ && c != go->transform_) {
+            Store& s = S();
+            s.startCandidates.push_back({c, s.freedWaitingBefore + s.freedWaiting.size()});
+        }
         const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
-        if (!life->alive) return;
+        if (run->Freed(c)) return;
         if (!ok) {
             c->enabled_ = false;
             ObjectStore::Reconcile(c);
@@ -1009,7 +1128,7 @@ void ObjectStore::Lists::Reconcile(Component* c, const std::shared_ptr<detail::L
         c->live_ = false;
         Sync(c);
         detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
-        if (!life->alive) return;
+        if (run->Freed(c)) return;
     }
     if (!go->activeInHierarchy_ && c->routineCount_ > 0) detail::StopRoutinesOf(c);
 }
@@ -1021,6 +1140,8 @@ void ObjectStore::RunStarts() {
     // walk down the list would start them: one that a Start enables further down still starts in this frame,
     // one above the walk's position in the next (it is pending again), one not yet listed when it is.
     auto& candidates = S().startCandidates;
+    // Those that wait here for a later phase are candidates too meanwhile.
+    S().startsRunning = true;
     std::vector<StartCandidate> later;
     using Due = std::pair<int32_t, Component*>;
     // The candidates of the first look are sorted once (a new scene brings thousands); the few that Starts
@@ -1034,7 +1155,7 @@ void ObjectStore::RunStarts() {
         std::vector<StartCandidate> fresh = std::exchange(S().spareCandidates, {});
         fresh.swap(candidates);
         for (StartCandidate& candidate : fresh) {
-            if (!candidate.life->alive || candidate.component->started_) continue;
+            if (Lists::FreedSinceCame(S(), candidate) || candidate.component->started_) continue;
             const int32_t index = candidate.component->orderIndex_;
             const bool listed = index >= 0 && static_cast<std::size_t>(index) < list.size() &&
                                 list[static_cast<std::size_t>(index)] == candidate.component;
@@ -1045,7 +1166,7 @@ void ObjectStore::RunStarts() {
                     due.emplace(index, candidate.component);
                 }
             } else if (listed || !listCurrent) {
-                later.push_back(std::move(candidate));
+                later.push_back(candidate);
             }
         }
         fresh.clear();
@@ -1080,11 +1201,16 @@ void ObjectStore::RunStarts() {
         if (list[static_cast<std::size_t>(index)] != c || !c->live_ || c->started_) continue;
         c->started_ = true;
         Sync(c);
-        const auto life = c->lifeToken();
-        if (!detail::CallHook(c, "Start", [c] { c->Start(); }) && life->alive) c->SetEnabled(false);
+        {
+            FreedSince starting;
+            if (!detail::CallHook(c, "Start", [c] { c->Start(); }) && !starting.Freed(c))
+                c->SetEnabled(false);
+        }
         take(false);
     }
-    for (StartCandidate& candidate : later) candidates.push_back(std::move(candidate));
+    for (StartCandidate& candidate : later) candidates.push_back(candidate);
+    S().startsRunning = false;
+    Lists::ForgetFreedWaiting(S());
 }
 
 void ObjectStore::QueueDestroy(GameObject* go) {
@@ -1220,6 +1346,7 @@ void ObjectStore::ResetForTests() {
     ++version_;
     s.startPending = false;
     s.startCandidates.clear();
+    Lists::ForgetFreedWaiting(s);
 }
 
 bool& ObjectStore::startPending() {
@@ -1229,6 +1356,10 @@ bool& ObjectStore::startPending() {
 // ---- Object.h ----
 
 namespace {
+
+// Whether this thread owns the pools (it made them): one load from the initial thread storage rather than
+// a call asking which thread this is, for every object made and dropped.
+[[gnu::tls_model("initial-exec")]] thread_local bool ownsPools = false;
 
 // Size classes of 16 bytes up to 1 KiB, carved from 64 KiB slabs; freed blocks are reused by size.
 struct Pools {
@@ -1255,7 +1386,7 @@ struct Pools {
         Lock& operator=(const Lock&) = delete;
     };
     static constexpr std::size_t kClasses = kMax / kStep + 1;
-    const std::thread::id owner = std::this_thread::get_id();
+    Pools() { ownsPools = true; }
     FreeBlock* free[kClasses] = {};
     char* cursor[kClasses] = {};
     std::size_t left[kClasses] = {};
@@ -1268,7 +1399,7 @@ struct Pools {
     void* Take(std::size_t size) {
         const std::size_t cls = ClassOf(size);
         const std::size_t bytes = cls * kStep;
-        if (std::this_thread::get_id() != owner) return ::operator new(bytes);
+        if (!ownsPools) return ::operator new(bytes);
         if (remotePending.load(std::memory_order_relaxed)) TakeRemote();
         if (FreeBlock* b = free[cls]) {
             free[cls] = b->next;
@@ -1290,7 +1421,7 @@ struct Pools {
     void Give(void* ptr, std::size_t size) {
         const std::size_t cls = ClassOf(size);
         auto* b = static_cast<FreeBlock*>(ptr);
-        if (std::this_thread::get_id() == owner) {
+        if (ownsPools) {
             b->next = free[cls];
             free[cls] = b;
             return;

@@ -75,7 +75,8 @@ class ObjectStore {
         WalkGuard(const WalkGuard&) = delete;
         WalkGuard& operator=(const WalkGuard&) = delete;
     };
-    // Called by a component's destructor so the list never holds it.
+    // Called by a component's destructor so the lists never hold it, and so that the hooks under way and the
+    // Start phase pass it over.
     static void ClearSlot(Component* component);
 
     // The list that owns this object: its parent's children or its scene's roots.
@@ -106,10 +107,11 @@ class ObjectStore {
 
     // Set when a component became enabled and may need Start.
     static bool& startPending();
-    // A component enabled since the last Start phase.
+    // A component enabled since the last Start phase, and how many components that could wait for their
+    // Start were freed before it came: one freed after that is passed over.
     struct StartCandidate {
         Component* component = nullptr;
-        std::shared_ptr<detail::Life> life;
+        uint64_t since = 0;
     };
     // The Start phase: the enabled components that have not started get Start, in hierarchy order.
     static void RunStarts();

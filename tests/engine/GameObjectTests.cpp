@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ObjectStore.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -396,6 +397,127 @@ TEST_F(GameObjectTest, DestroyImmediateInsideOnDestroyWaitsForTheOuterOne) {
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     EXPECT_EQ(Take(), (Log{"first:OnDestroy", "firstChild:OnDestroy", "second:OnDestroy"}));
+}
+
+namespace {
+
+// When switched on, drops the objects it names at once and makes as many new ones beside it, which take the
+// memory just freed.
+class Replacer : public Component {
+  public:
+    std::vector<Ref<GameObject>> doomed;
+    void OnEnable() override {
+        g_log.push_back(name() + ":OnEnable");
+        for (Ref<GameObject>& d : doomed) DestroyImmediate(d.get());
+        for (std::size_t i = 0; i < doomed.size(); ++i)
+            GameObject::Create("new" + std::to_string(i), transform()->parent())->AddComponent<Recorder>();
+    }
+};
+
+}  // namespace
+
+TEST_F(GameObjectTest, AHookThatFreesAndRemakesPartsOfAWakingTreeWakesEachSurvivorAndNewcomerOnce) {
+    // A few dropped, or more than a short look through the freed ones covers; each doomed object has a child.
+    for (int dropped : {1, 3, 40}) {
+        SCOPED_TRACE(dropped);
+        GameObject* root = GameObject::Create("root");
+        root->SetActive(false);
+        auto* replacer = GameObject::Create("first", root->transform())->AddComponent<Replacer>();
+        std::vector<Ref<GameObject>> doomed;
+        for (int i = 0; i < dropped; ++i) {
+            GameObject* go = GameObject::Create("doomed" + std::to_string(i), root->transform());
+            go->AddComponent<Recorder>();
+            GameObject::Create("below", go->transform())->AddComponent<Recorder>();
+            doomed.emplace_back(go);
+        }
+        replacer->doomed = doomed;
+        Log expected = {"first:OnEnable"};
+        for (int i = 0; i < dropped; ++i) {
+            const std::string name = "new" + std::to_string(i);
+            expected.insert(expected.end(), {name + ":Awake", name + ":OnEnable"});
+        }
+        for (const char* name : {"keep0", "keep1"}) {
+            GameObject::Create(name, root->transform())->AddComponent<Recorder>();
+            expected.insert(expected.end(), {std::string(name) + ":Awake", std::string(name) + ":OnEnable"});
+        }
+        Take();
+        root->SetActive(true);
+        EXPECT_EQ(Take(), expected);
+        for (const Ref<GameObject>& d : doomed) EXPECT_FALSE(d);
+        EXPECT_EQ(root->childCount(), 3 + dropped);
+        EXPECT_TRUE(ObjectStore::OrderProblemsForTests().empty()) << ObjectStore::OrderProblemsForTests();
+        DestroyImmediate(root);
+        Take();
+    }
+}
+
+namespace {
+
+// In its Start, drops the objects it names at once and makes as many new ones, which take the memory just
+// freed.
+class StartReplacer : public Component {
+  public:
+    std::vector<Ref<GameObject>> doomed, made;
+    void Start() override {
+        g_log.push_back(name() + ":Start");
+        for (Ref<GameObject>& d : doomed) DestroyImmediate(d.get());
+        for (std::size_t i = 0; i < doomed.size(); ++i) {
+            made.emplace_back(GameObject::Create("late" + std::to_string(i)));
+            made.back()->AddComponent<Recorder>();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(GameObjectTest, ComponentsFreedBeforeTheirStartNeverStartAndThoseMadeInTheirPlaceStartOnce) {
+    const auto starts = [] {
+        Log out;
+        for (auto& s : Take()) {
+            if (s.ends_with(":Start")) out.push_back(s.substr(0, s.find(':')));
+        }
+        return out;
+    };
+    // A few freed, or more than a short look through the freed ones covers; each doomed object has a child.
+    for (int dropped : {1, 3, 40}) {
+        SCOPED_TRACE(dropped);
+        std::vector<Ref<GameObject>> made;
+        const auto make = [&made](const std::string& name) {
+            GameObject* go = GameObject::Create(name);
+            go->AddComponent<Recorder>();
+            GameObject::Create(name + "-below", go->transform())->AddComponent<Recorder>();
+            made.emplace_back(go);
+            return go;
+        };
+        GameObject* dropper = GameObject::Create("dropper");
+        made.emplace_back(dropper);
+        auto* replacer = dropper->AddComponent<StartReplacer>();
+        Log first = {"dropper"}, second;
+        for (int i = 0; i < dropped; ++i) replacer->doomed.emplace_back(make("doomed" + std::to_string(i)));
+        make("keep");
+        first.insert(first.end(), {"keep", "keep-below"});
+        // Enabled, then freed before the Start phase, with new ones made in their place.
+        std::vector<GameObject*> gone;
+        for (int i = 0; i < dropped; ++i) gone.push_back(make("gone" + std::to_string(i)));
+        for (GameObject* go : gone) DestroyImmediate(go);
+        for (int i = 0; i < dropped; ++i) {
+            const std::string name = "new" + std::to_string(i);
+            make(name);
+            first.insert(first.end(), {name, name + "-below"});
+            second.push_back("late" + std::to_string(i));
+        }
+        Take();
+        Runtime::Step(0.01);
+        EXPECT_EQ(starts(), first);
+        Runtime::Step(0.01);
+        EXPECT_EQ(starts(), second) << "made during the Start phase, they start in the next one";
+        Runtime::Step(0.01);
+        EXPECT_EQ(starts(), Log{});
+        EXPECT_TRUE(ObjectStore::OrderProblemsForTests().empty()) << ObjectStore::OrderProblemsForTests();
+        for (Ref<GameObject>& go : replacer->made) DestroyImmediate(go.get());
+        for (Ref<GameObject>& go : made) DestroyImmediate(go.get());
+        Take();
+    }
 }
 
 TEST_F(GameObjectTest, TransformCannotBeDestroyedAlone) {
