@@ -22,11 +22,37 @@ void Call(const std::function<void()>& fn) {
     if (fn) fn();
 }
 
+// The tween Update is stepping (one per Update on the call stack: a callback may step the tweens again).
+// Its callbacks may clear it from the list; it is then held here until its step is over.
+struct Stepping {
+    const TweenCore* core = nullptr;
+    std::shared_ptr<TweenCore> held;
+    Stepping* outer = nullptr;
+};
+Stepping* g_stepping = nullptr;
+
+// Drops finished tweens from the list, keeping the ones being stepped alive to the end of their step.
+void DropFinished(std::vector<std::shared_ptr<TweenCore>>& list) {
+    for (Stepping* s = g_stepping; s; s = s->outer) {
+        if (s->held || !s->core || !s->core->Finished()) continue;
+        for (const auto& c : list)
+            if (c.get() == s->core) s->held = c;
+    }
+    std::erase_if(list, [](const std::shared_ptr<TweenCore>& c) { return c->Finished(); });
+}
+
 float EasedProgress(const TweenCore& t, double local) {
     const double d = t.duration;
     const float progress = d > 0.0 ? static_cast<float>(std::clamp(local / d, 0.0, 1.0)) : 1.0f;
     const Ease ease =
         t.ease == Ease::Unset ? (t.kind == TweenCore::Kind::Tweener ? kDefaultEase : Ease::Linear) : t.ease;
+    // The default ease and the sequences' linear one are worked out here, the same sums as Evaluate's,
+    // without its call and its jump through the table of every ease.
+    if (ease == Ease::OutQuad) {
+        const double u = 1.0 - static_cast<double>(progress);
+        return static_cast<float>(1.0 - u * u);
+    }
+    if (ease == Ease::Linear) return progress;
     return Evaluate(ease, progress, t.overshoot, t.period);
 }
 
@@ -342,27 +368,6 @@ Tween Tweens::Custom(float duration, std::function<void()> start, std::function<
     return Tween(core);
 }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                 float duration) {
-    struct State {
-        float from = 0.0f;
-        float change = 0.0f;
-    };
-    auto state = std::make_shared<State>();
-    auto core = std::make_shared<TweenCore>();
-    TweenCore* raw = core.get();
-    core->duration = std::max(0.0f, duration);
-    core->start = [state, getter, endValue, raw] {
-        state->from = getter ? getter() : 0.0f;
-        state->change = raw->relative ? endValue : endValue - state->from;
-    };
-    core->apply = [state, setter](float eased, int loop) {
-        if (setter) setter(state->from + state->change * (static_cast<float>(loop) + eased));
-    };
-    tween_detail::Add(core);
-    return Tween(core);
-}
-
 Tween Tweens::DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
     auto core = std::make_shared<TweenCore>();
     core->kind = TweenCore::Kind::Callback;
@@ -406,7 +411,7 @@ int Tweens::Kill(const void* target, bool complete) {
 void Tweens::KillAll(bool complete) {
     const std::vector<std::shared_ptr<TweenCore>> snapshot = List();
     for (const auto& core : snapshot) Tween(core).Kill(complete);
-    std::erase_if(List(), [](const auto& c) { return c->Finished(); });
+    DropFinished(List());
 }
 
 bool Tweens::IsTweening(const void* target) {
@@ -441,26 +446,37 @@ int Tweens::PlayingCount() {
 
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     auto& list = List();
+    Stepping step;
+    step.outer = g_stepping;
+    g_stepping = &step;
+    struct Restore {
+        Stepping& step;
+        ~Restore() { g_stepping = step.outer; }
+    } restore{step};
     // Tweens created by callbacks during this step start at the next one.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        if (const TweenCore& waiting = *list[i]; waiting.Finished() || waiting.paused) continue;
-        // Held through the step: its callbacks may drop it from the list.
-        const std::shared_ptr<TweenCore> core = list[i];
-        if (!core->TargetAlive()) {
-            core->killed = true;
+        TweenCore& core = *list[i];
+        if (core.Finished() || core.paused) continue;
+        if (!core.TargetAlive()) {
+            core.killed = true;
             continue;
         }
-        double dt = core->ignoreTimeScale ? unscaledDeltaTime : deltaTime;
+        double dt = core.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
         if (dt < 0.0) dt = 0.0;
-        if (core->delayElapsed < core->delay) {
-            core->delayElapsed += dt;
-            if (core->delayElapsed < core->delay) continue;
-            dt = core->delayElapsed - core->delay;
+        if (core.delayElapsed < core.delay) {
+            core.delayElapsed += dt;
+            if (core.delayElapsed < core.delay) continue;
+            dt = core.delayElapsed - core.delay;
         }
-        tween_detail::Goto(*core, core->position + dt);
+        step.core = &core;
+        tween_detail::Goto(core, core.position + dt);
+        step.core = nullptr;
+        step.held.reset();
     }
-    std::erase_if(list, [](const auto& c) { return c->Finished(); });
+    step.core = nullptr;
+    g_stepping = step.outer;
+    DropFinished(list);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 struct TweenCore {
     enum class Kind { Tweener, Sequence, Callback };
 
+    // What every step reads comes first, so a step touches as few cache lines as it can.
     Kind kind = Kind::Tweener;
     float duration = 0.0f;  // one loop
     float delay = 0.0f;
@@ -25,24 +26,26 @@ struct TweenCore {
     bool ignoreTimeScale = false;
     bool relative = false;
 
-    const void* target = nullptr;
-    const void* owner = nullptr;  // the target's game object, so killing by object finds it too
-    bool moves = false;           // it moves its target transform's position
-    std::function<bool()> alive;
-
-    std::function<void()> start;            // reads the start values
-    std::function<void(float, int)> apply;  // eased progress, loop index
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-
     // Progress.
     bool inSequence = false;
     bool paused = false;
     bool started = false;
     bool completed = false;
     bool killed = false;
+    bool moves = false;  // it moves its target transform's position
+    int completedLoops = 0;
     double delayElapsed = 0.0;
     double position = 0.0;  // seconds since the delay ended, loops included
-    int completedLoops = 0;
+
+    const void* target = nullptr;
+    const void* owner = nullptr;  // the target's game object, so killing by object finds it too
+    std::function<bool()> alive;
+
+    // What start and apply share (a value tween's getter, setter and values), freed with the tween.
+    std::shared_ptr<void> state;
+    std::function<void()> start;            // reads the start values
+    std::function<void(float, int)> apply;  // eased progress, loop index
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // Sequences.
     struct Item {

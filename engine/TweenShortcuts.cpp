@@ -15,6 +15,9 @@ namespace engine {
 namespace {
 
 // Linear blending for the value types tweens move.
+float Blend(float a, float change, float k) {
+    return a + change * k;
+}
 Vector2 Blend(Vector2 a, Vector2 change, float k) {
     return a + change * k;
 }
@@ -23,6 +26,9 @@ Vector3 Blend(Vector3 a, Vector3 change, float k) {
 }
 Color Blend(Color a, Color change, float k) {
     return a + change * k;
+}
+float Change(float from, float to) {
+    return to - from;
 }
 Vector2 Change(Vector2 from, Vector2 to) {
     return to - from;
@@ -36,20 +42,27 @@ Color Change(Color from, Color to) {
 
 template <typename T>
 Tween ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
+    // One block with the tween holds what its start and apply share; they reach it by plain pointers, small
+    // enough for std::function to keep without a heap block of their own.
     struct State {
+        std::function<T()> getter;
+        std::function<void(T)> setter;
+        T end{};
         T from{};
         T change{};
     };
-    auto state = std::make_shared<State>();
     auto core = std::make_shared<TweenCore>();
+    auto state = std::make_shared<State>(State{std::move(getter), std::move(setter), endValue, T{}, T{}});
+    State* s = state.get();
     TweenCore* raw = core.get();
+    core->state = std::move(state);
     core->duration = std::max(0.0f, duration);
-    core->start = [state, getter = std::move(getter), endValue, raw] {
-        state->from = getter ? getter() : T{};
-        state->change = raw->relative ? endValue : Change(state->from, endValue);
+    core->start = [s, raw] {
+        s->from = s->getter ? s->getter() : T{};
+        s->change = raw->relative ? s->end : Change(s->from, s->end);
     };
-    core->apply = [state, setter = std::move(setter)](float eased, int loop) {
-        if (setter) setter(Blend(state->from, state->change, static_cast<float>(loop) + eased));
+    core->apply = [s](float eased, int loop) {
+        if (s->setter) s->setter(Blend(s->from, s->change, static_cast<float>(loop) + eased));
     };
     tween_detail::Add(core);
     return Tween(core);
@@ -232,6 +245,11 @@ Tween ShakeTween(Transform& t, Getter get, Setter set, float duration, Vector3 s
 }
 
 }  // namespace
+
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                 float duration) {
+    return ValueTween<float>(std::move(getter), std::move(setter), endValue, duration);
+}
 
 Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
                  float duration) {

@@ -223,6 +223,79 @@ TEST(Tween, CallbacksMayStartAndKillTweens) {
     EXPECT_FALSE(Tweens::IsTweening(&y));
 }
 
+TEST(Tween, AKillFromAnotherTweensCallbackTakesEffectWithinTheSameStep) {
+    // Tweens step in the order they were made: a tween killed by an earlier one's callback does not step
+    // again, one killed by a later one's callback keeps what this step gave it.
+    Value a;
+    Value b;
+    Value c;
+    Value d;
+    std::vector<std::string> log;
+    Tween second;
+    Tween third;
+    Tween first = a.To(1.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([&] {
+        log.push_back("first");
+        if (a.v < 0.5f) return;
+        second.Kill();
+        third.Kill(true);
+    });
+    second = b.To(1.0f, 1.0f).SetEase(Ease::Linear).OnKill([&] { log.push_back("second killed"); });
+    third = c.To(1.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([&] { log.push_back("third"); }).OnComplete([&] {
+        log.push_back("third complete");
+    });
+    d.To(1.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([&] {
+        log.push_back("fourth");
+        if (d.v >= 0.5f) first.Kill();
+    });
+    Step(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "third", "fourth"}));
+    log.clear();
+    Step(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second killed", "third", "third complete", "fourth"}));
+    EXPECT_FLOAT_EQ(a.v, 0.5f);
+    EXPECT_FLOAT_EQ(b.v, 0.25f);
+    EXPECT_FLOAT_EQ(c.v, 1.0f);
+    EXPECT_FLOAT_EQ(d.v, 0.5f);
+    EXPECT_FALSE(first.IsActive());
+    log.clear();
+    Step(0.25f);
+    EXPECT_EQ(log, std::vector<std::string>{"fourth"});
+    EXPECT_FLOAT_EQ(a.v, 0.5f);
+    EXPECT_EQ(Tweens::PlayingCount(), 1);
+}
+
+TEST(Tween, ATweenClearedFromTheListByItsOwnCallbackFinishesItsStep) {
+    // No handle is kept: the list alone holds these tweens, and KillAll drops them from it while the first
+    // one's callback runs. A tween started after that waits for the next step.
+    Value a;
+    Value b;
+    Value later;
+    std::vector<std::string> log;
+    a.To(1.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .OnUpdate([&] {
+            log.push_back("a");
+            if (a.v < 0.5f) return;
+            Tweens::KillAll();
+            log.push_back("a after kill all");
+            later.To(2.0f, 0.5f).SetEase(Ease::Linear).OnComplete([&] { log.push_back("later complete"); });
+        })
+        .OnKill([&] { log.push_back("a killed"); })
+        .OnComplete([&] { log.push_back("a complete"); });
+    b.To(1.0f, 1.0f).SetEase(Ease::Linear).OnKill([&] { log.push_back("b killed"); });
+    Step(0.25f);
+    Step(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "a killed", "b killed", "a after kill all"}));
+    EXPECT_FLOAT_EQ(b.v, 0.25f);
+    EXPECT_FLOAT_EQ(later.v, 0.0f);
+    EXPECT_EQ(Tweens::PlayingCount(), 1);
+    Step(0.25f, 2);
+    EXPECT_FLOAT_EQ(later.v, 2.0f);
+    EXPECT_EQ(log.back(), "later complete");
+    EXPECT_FLOAT_EQ(a.v, 0.5f);
+    EXPECT_EQ(Tweens::PlayingCount(), 0);
+}
+
 TEST(TweenSequence, AppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
     Value a;
     Value b;
