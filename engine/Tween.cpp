@@ -202,6 +202,8 @@ Tween& Tween::SetTarget(const void* target, std::function<bool()> alive) {
     if (TweenCore* t = Live()) {
         t->target = target;
         t->alive = std::move(alive);
+        t->life.reset();
+        t->watchesLife = false;
     }
     return *this;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Ease.h"
+#include "engine/Object.h"
 #include "engine/Tween.h"
 
 namespace engine {
@@ -40,6 +41,9 @@ struct TweenCore {
     const void* target = nullptr;
     const void* owner = nullptr;  // the target's game object, so killing by object finds it too
     std::function<bool()> alive;
+    // A transform tween watches its transform's life token directly rather than through `alive`.
+    std::shared_ptr<const detail::Life> life;
+    bool watchesLife = false;
 
     // What start and apply share (a value tween's getter, setter and values), freed with the tween.
     std::shared_ptr<void> state;
@@ -65,7 +69,10 @@ struct TweenCore {
     [[nodiscard]] double TimelineLength() const {
         return static_cast<double>(delay) + static_cast<double>(duration) * (loops < 0 ? 1 : loops);
     }
-    [[nodiscard]] bool TargetAlive() const { return !alive || alive(); }
+    [[nodiscard]] bool TargetAlive() const {
+        if (watchesLife && !(life && life->alive)) return false;
+        return !alive || alive();
+    }
     [[nodiscard]] bool Matches(const void* t) const { return target == t || owner == t; }
 };
 

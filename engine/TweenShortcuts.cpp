@@ -40,36 +40,53 @@ Color Change(Color from, Color to) {
     return {to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a};
 }
 
-template <typename T>
-Tween ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
-    // One block with the tween holds what its start and apply share; they reach it by plain pointers, small
-    // enough for std::function to keep without a heap block of their own.
+// A tween from what get() reads to endValue, written with set(value) each step; get and set are kept as
+// they are, in one block with the values, which start and apply reach by plain pointers (small enough for
+// std::function to keep without a heap block of their own).
+template <typename T, typename Get, typename Set>
+Tween ValueTween(Get get, Set set, T endValue, float duration) {
     struct State {
-        std::function<T()> getter;
-        std::function<void(T)> setter;
+        Get get;
+        Set set;
         T end{};
         T from{};
         T change{};
     };
     auto core = std::make_shared<TweenCore>();
-    auto state = std::make_shared<State>(State{std::move(getter), std::move(setter), endValue, T{}, T{}});
+    auto state = std::make_shared<State>(State{std::move(get), std::move(set), endValue, T{}, T{}});
     State* s = state.get();
     TweenCore* raw = core.get();
     core->state = std::move(state);
     core->duration = std::max(0.0f, duration);
     core->start = [s, raw] {
-        s->from = s->getter ? s->getter() : T{};
+        s->from = s->get();
         s->change = raw->relative ? s->end : Change(s->from, s->end);
     };
     core->apply = [s](float eased, int loop) {
-        if (s->setter) s->setter(Blend(s->from, s->change, static_cast<float>(loop) + eased));
+        s->set(Blend(s->from, s->change, static_cast<float>(loop) + eased));
     };
     tween_detail::Add(core);
     return Tween(core);
 }
 
+// The same through the public getter and setter functions, either of which may be empty.
+template <typename T>
+Tween FunctionTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
+    return ValueTween<T>([getter = std::move(getter)] { return getter ? getter() : T{}; },
+                         [setter = std::move(setter)](T v) {
+                             if (setter) setter(v);
+                         },
+                         endValue, duration);
+}
+
 Tween OnTransform(Tween tween, Transform& t) {
-    tween.SetTarget(&t, [r = Ref<Transform>(&t)] { return r.alive(); });
+    // As SetTarget with the transform's liveness, read straight from its life token each step.
+    if (TweenCore* c = tween.core().get(); c && !c->Finished()) {
+        c->target = &t;
+        c->alive = {};
+        c->life = t.lifeToken();
+        c->watchesLife = true;
+    }
     if (tween.core()) tween.core()->owner = t.gameObject();
     return tween;
 }
@@ -116,11 +133,11 @@ Tween Moving(Tween tween) {
 
 Tween VectorTween(Transform& t, Getter get, Setter set, Vector3 to, float duration) {
     Ref<Transform> r(&t);
-    return OnTransform(Tweens::To([r, get] { return r ? get(*r) : Vector3{}; },
-                                  [r, set](Vector3 v) {
-                                      if (r) set(*r, v);
-                                  },
-                                  to, duration),
+    return OnTransform(ValueTween<Vector3>([r, get] { return r ? get(*r) : Vector3{}; },
+                                           [r, set](Vector3 v) {
+                                               if (r) set(*r, v);
+                                           },
+                                           to, duration),
                        t);
 }
 
@@ -128,7 +145,7 @@ Tween VectorTween(Transform& t, Getter get, Setter set, Vector3 to, float durati
 Tween AxisTween(Transform& t, Getter get, Setter set, int axis, float to, float duration) {
     Ref<Transform> r(&t);
     auto component = [axis](Vector3& v) -> float& { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); };
-    return OnTransform(Tweens::To(
+    return OnTransform(ValueTween<float>(
                            [r, get, component] {
                                if (!r) return 0.0f;
                                Vector3 v = get(*r);
@@ -248,22 +265,22 @@ Tween ShakeTween(Transform& t, Getter get, Setter set, float duration, Vector3 s
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                  float duration) {
-    return ValueTween<float>(std::move(getter), std::move(setter), endValue, duration);
+    return FunctionTween<float>(std::move(getter), std::move(setter), endValue, duration);
 }
 
 Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
                  float duration) {
-    return ValueTween<Vector2>(std::move(getter), std::move(setter), endValue, duration);
+    return FunctionTween<Vector2>(std::move(getter), std::move(setter), endValue, duration);
 }
 
 Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
                  float duration) {
-    return ValueTween<Vector3>(std::move(getter), std::move(setter), endValue, duration);
+    return FunctionTween<Vector3>(std::move(getter), std::move(setter), endValue, duration);
 }
 
 Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
                  float duration) {
-    return ValueTween<Color>(std::move(getter), std::move(setter), endValue, duration);
+    return FunctionTween<Color>(std::move(getter), std::move(setter), endValue, duration);
 }
 
 Tween Tweens::Move(Transform& t, Vector3 to, float d) {
