@@ -41,7 +41,8 @@ void DropFinished(std::vector<std::shared_ptr<TweenCore>>& list) {
     std::erase_if(list, [](const std::shared_ptr<TweenCore>& c) { return c->Finished(); });
 }
 
-float EasedProgress(const TweenCore& t, double local) {
+// Inlined: each step of every tween comes here.
+[[gnu::always_inline]] inline float EasedProgress(const TweenCore& t, double local) {
     const double d = t.duration;
     const float progress = d > 0.0 ? static_cast<float>(std::clamp(local / d, 0.0, 1.0)) : 1.0f;
     const Ease ease =
