@@ -392,8 +392,27 @@ Sequence Tweens::CreateSequence() {
 int Tweens::Kill(const void* target, bool complete) {
     if (!target) return 0;
     int count = 0;
+    // Tweens inside sequences stop without callbacks.
+    auto killChildren = [&](TweenCore& core) {
+        for (TweenCore::Item& item : core.items) {
+            if (item.tween && item.tween->Matches(target) && !item.tween->Finished()) {
+                item.tween->killed = true;
+                ++count;
+            }
+        }
+    };
+    auto& list = List();
+    const bool anyOwn = std::any_of(list.begin(), list.end(), [&](const std::shared_ptr<TweenCore>& core) {
+        return !core->Finished() && core->Matches(target);
+    });
+    if (!anyOwn) {
+        // No tween of its own to kill, so no callback runs and the list stays as it is.
+        for (const auto& core : list)
+            if (!core->Finished()) killChildren(*core);
+        return count;
+    }
     // A snapshot: completion callbacks may start new tweens on the same target, which must survive.
-    const std::vector<std::shared_ptr<TweenCore>> snapshot = List();
+    const std::vector<std::shared_ptr<TweenCore>> snapshot = list;
     for (const auto& core : snapshot) {
         if (core->Finished()) continue;
         if (core->Matches(target)) {
@@ -401,12 +420,7 @@ int Tweens::Kill(const void* target, bool complete) {
             ++count;
             continue;
         }
-        for (TweenCore::Item& item : core->items) {
-            if (item.tween && item.tween->Matches(target) && !item.tween->Finished()) {
-                item.tween->killed = true;
-                ++count;
-            }
-        }
+        killChildren(*core);
     }
     return count;
 }
