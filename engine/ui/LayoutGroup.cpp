@@ -8,7 +8,17 @@ namespace engine::ui {
 
 LayoutStamp LayoutStamp::Now(const Transform& rect) {
     const Canvas* tree = Canvas::LayoutTreeOf(rect);
-    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOfTree(tree), tree};
+    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOfTree(tree), tree,
+            ObjectStore::HierarchyVersion()};
+}
+
+bool LayoutStamp::Holds(const Transform& rect) {
+    // Every change a tree's version counts moves the whole hierarchy's version too.
+    const uint64_t hierarchyNow = ObjectStore::HierarchyVersion();
+    if (geometry == RectTransform::GeometryVersion() && whole == hierarchyNow) return true;
+    if (!(*this == Now(rect))) return false;
+    whole = hierarchyNow;
+    return true;
 }
 
 namespace {
