@@ -8,7 +8,17 @@ namespace engine::ui {
 
 LayoutStamp LayoutStamp::Now(const Transform& rect) {
     const Canvas* tree = Canvas::LayoutTreeOf(rect);
-    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOfTree(tree), tree};
+    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOfTree(tree), tree,
+            ObjectStore::HierarchyVersion()};
+}
+
+bool LayoutStamp::Holds(const Transform& rect) {
+    // Every change a tree's version counts moves the whole hierarchy's version too.
+    const uint64_t hierarchyNow = ObjectStore::HierarchyVersion();
+    if (geometry == RectTransform::GeometryVersion() && whole == hierarchyNow) return true;
+    if (!(*this == Now(rect))) return false;
+    whole = hierarchyNow;
+    return true;
 }
 
 namespace {
@@ -188,17 +198,21 @@ struct Passes {
     std::vector<LayoutGroup*> placing;
     bool inUse = false;
 
-    void Gather(RectTransform& rect) {
-        GameObject* go = rect.gameObject();
-        LayoutGroup* g = go->GetComponent<LayoutGroup>();
+    // Walks the objects rather than their transforms: a child and its flags are read in line. A fitter
+    // sizes its rect to the enabled group beside it and does nothing without one, so it is looked up only
+    // where there is a group: most objects are scanned once.
+    void Gather(GameObject& go) {
+        LayoutGroup* g = go.GetComponent<LayoutGroup>();
         if (g != nullptr && !g->enabled()) g = nullptr;
-        ContentSizeFitter* f = go->GetComponent<ContentSizeFitter>();
+        ContentSizeFitter* f = g != nullptr ? go.GetComponent<ContentSizeFitter>() : nullptr;
         if (f != nullptr && !f->enabled()) f = nullptr;
         if (g != nullptr) placing.push_back(g);
-        const int children = rect.childCount();
+        const int children = go.childCount();
         for (int i = 0; i < children; ++i) {
-            auto* child = engine::detail::ComponentCast<RectTransform>(rect.GetChild(i));
-            if (child && child->gameObject()->activeSelf()) Gather(*child);
+            GameObject& child = *go.GetChild(i);
+            if (child.activeSelf() &&
+                engine::detail::ComponentCast<RectTransform>(child.transform()) != nullptr)
+                Gather(child);
         }
         if (g != nullptr || f != nullptr) sizing.push_back({g, f});
     }
@@ -219,7 +233,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
         Passes& passes;
         ~Release() { passes.inUse = false; }
     } release{passes};
-    passes.Gather(*rect);
+    passes.Gather(*rect->gameObject());
     for (const Controller& c : passes.sizing) {
         if (c.group != nullptr) c.group->SetLayout();
         if (c.fitter != nullptr) c.fitter->SetLayout();

@@ -28,8 +28,15 @@ struct LayoutStamp {
     uint64_t geometry = 0;
     uint64_t hierarchy = 0;
     const void* tree = nullptr;
-    bool operator==(const LayoutStamp&) const = default;
+    // The whole hierarchy's version the stamp was last found current at: while neither it nor the geometry
+    // count moved, the tree and its version are as they were, so the stamp holds without looking them up.
+    uint64_t whole = UINT64_MAX;
+    bool operator==(const LayoutStamp& other) const {
+        return geometry == other.geometry && hierarchy == other.hierarchy && tree == other.tree;
+    }
     static LayoutStamp Now(const Transform& rect);
+    // The stamp is what Now would give for the rect.
+    bool Holds(const Transform& rect);
 };
 
 // Places the active children of its rect. It lays out when enabled, in a LateUpdate after any rect or the
@@ -49,7 +56,7 @@ class LayoutGroup : public Component {
 
     void OnEnable() override { SetLayout(); }
     void LateUpdate() override {
-        if (laidOut_ == LayoutStamp::Now(*transform())) return;
+        if (laidOut_.Holds(*transform())) return;
         SetLayout();
         laidOut_ = LayoutStamp::Now(*transform());
     }
@@ -133,7 +140,7 @@ class ContentSizeFitter : public Component {
     void SetLayout();
     void OnEnable() override { SetLayout(); }
     void LateUpdate() override {
-        if (fitted_ == LayoutStamp::Now(*transform())) return;
+        if (fitted_.Holds(*transform())) return;
         SetLayout();
         fitted_ = LayoutStamp::Now(*transform());
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,136 @@ TEST(LayoutRebuild, APlacementSetAtOnceLaysOutAsItsFieldsSetOneByOne) {
         }
     }
     EXPECT_FLOAT_EQ(Corner(*oneByOne.rects[2]).y, 25) << "the rows below a grown row moved";
+}
+
+// A tree whose shape changes between layouts (a cell grown deep inside, rows reordered, shown, hidden and
+// destroyed, a cell moved to another row, a group added or switched on), laid out by the frame's update
+// after each change, ends where a twin built with the same changes from the start ends after its first
+// layout, rect by rect. Each change of shape is followed by one of a size alone, which lays out from what
+// the change of shape left.
+TEST(LayoutRebuild, ATreeChangedStepByStepLaysOutAsOneBuiltChangedAndLaidOutOnce) {
+    struct Tree {
+        std::vector<RectTransform*> rects;  // by index, null once destroyed
+        Component* off = nullptr;
+        RectTransform* operator[](int i) const { return rects[static_cast<std::size_t>(i)]; }
+    };
+    enum {
+        kList,
+        kRow0,
+        kCell00,
+        kCell01,
+        kRow1,
+        kCell10,
+        kRow2,
+        kCell20,
+        kRow3,
+        kCell30,
+        kBox,
+        kBoxA,
+        kBoxB,
+        kStill,
+        kStillCell
+    };
+    auto makeTree = [](const std::string& name) {
+        Tree t;
+        Canvas* canvas = MakeCanvas(name);
+        auto add = [&t](const char* rect, int parent, Vector2 size) {
+            t.rects.push_back(MakeRect(rect, t[parent], {0, 0}, size));
+        };
+        t.rects.push_back(MakeRect("List", canvas->transform(), {0, 0}, {200, 10}));
+        add("Row0", kList, {1, 1});
+        add("Cell00", kRow0, {30, 20});
+        add("Cell01", kRow0, {50, 10});
+        add("Row1", kList, {1, 1});
+        add("Cell10", kRow1, {10, 40});
+        add("Row2", kList, {1, 1});
+        add("Cell20", kRow2, {300, 5});
+        add("Row3", kList, {1, 1});
+        add("Cell30", kRow3, {20, 20});
+        add("Box", kList, {80, 30});
+        add("BoxA", kBox, {15, 15});
+        add("BoxB", kBox, {25, 10});
+        add("Still", kList, {40, 5});
+        add("StillCell", kStill, {90, 90});
+        AddGroup<VerticalLayoutGroup>(t[kList], false, true);
+        for (int row : {kRow0, kRow1, kRow2, kRow3}) AddGroup<HorizontalLayoutGroup>(t[row], true, true);
+        t[kRow2]->gameObject()->SetActive(false);
+        t.off = AddGroup<VerticalLayoutGroup>(t[kStill], true, true);
+        t.off->SetEnabled(false);
+        return t;
+    };
+    struct Change {
+        const char* what;
+        void (*apply)(Tree&);
+    };
+    const Change changes[] = {
+        {"a cell deep inside grows",
+         [](Tree& t) {
+             t[kCell00]->SetSizeDelta({45, 30});
+         }},
+        {"rows change places", [](Tree& t) { t[kRow1]->SetSiblingIndex(0); }},
+        {"a cell shrinks",
+         [](Tree& t) {
+             t[kCell10]->SetSizeDelta({10, 12});
+         }},
+        {"a hidden row shows", [](Tree& t) { t[kRow2]->gameObject()->SetActive(true); }},
+        {"a shown cell grows",
+         [](Tree& t) {
+             t[kCell20]->SetSizeDelta({310, 7});
+         }},
+        {"a cell moves to another row", [](Tree& t) { t[kCell01]->SetParent(t[kRow3], false); }},
+        {"the moved cell grows",
+         [](Tree& t) {
+             t[kCell01]->SetSizeDelta({55, 33});
+         }},
+        {"a plain rect gets a group", [](Tree& t) { AddGroup<HorizontalLayoutGroup>(t[kBox], true, true); }},
+        {"a cell of the new group grows",
+         [](Tree& t) {
+             t[kBoxB]->SetSizeDelta({25, 44});
+         }},
+        {"a switched-off group is switched on", [](Tree& t) { t.off->SetEnabled(true); }},
+        {"a cell of that group grows",
+         [](Tree& t) {
+             t[kStillCell]->SetSizeDelta({90, 95});
+         }},
+        {"a row is destroyed",
+         [](Tree& t) {
+             DestroyImmediate(t[kRow3]->gameObject());
+             t.rects[kRow3] = t.rects[kCell30] = t.rects[kCell01] = nullptr;
+         }},
+        {"a cell grows after it",
+         [](Tree& t) {
+             t[kCell00]->SetSizeDelta({45, 36});
+         }},
+        {"a row hides", [](Tree& t) { t[kRow0]->gameObject()->SetActive(false); }},
+        {"a cell grows after that",
+         [](Tree& t) {
+             t[kCell10]->SetSizeDelta({17, 12});
+         }},
+    };
+    constexpr std::size_t kChanges = std::size(changes);
+    // The twins, each with the changes up to its own made before anything is laid out.
+    std::vector<Tree> twins;
+    for (std::size_t k = 0; k < kChanges; ++k) {
+        twins.push_back(makeTree("Twin" + std::to_string(k)));
+        for (std::size_t j = 0; j <= k; ++j) changes[j].apply(twins.back());
+    }
+    Tree stepped = makeTree("Stepped");
+    Canvas::ForceUpdateCanvases();
+    for (std::size_t k = 0; k < kChanges; ++k) {
+        changes[k].apply(stepped);
+        Canvas::ForceUpdateCanvases();
+        const Tree& twin = twins[k];
+        for (std::size_t i = 0; i < stepped.rects.size(); ++i) {
+            const RectTransform* a = stepped.rects[i];
+            const RectTransform* b = twin.rects[i];
+            ASSERT_EQ(a == nullptr, b == nullptr) << changes[k].what;
+            if (a == nullptr || !a->gameObject()->activeInHierarchy()) continue;
+            EXPECT_EQ(a->rect(), b->rect()) << changes[k].what << ": " << a->name();
+            EXPECT_EQ(a->localPosition(), b->localPosition()) << changes[k].what << ": " << a->name();
+        }
+    }
+    EXPECT_FLOAT_EQ(stepped[kList]->rect().height, 12 + 7 + 44 + 95) << "the rows left, stacked";
 }
 
 }  // namespace
