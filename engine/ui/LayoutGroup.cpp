@@ -23,6 +23,29 @@ bool LayoutStamp::Holds(const Transform& rect) {
 
 namespace {
 
+// Scratch lists kept per thread from one use to the next, so a layout allocates nothing once warm; a use that
+// starts while they are taken (a layout made inside another) works on lists of its own.
+template <typename Lists>
+class KeptLists {
+  public:
+    KeptLists() : lists_(Kept().inUse ? own_ : Kept()) {
+        lists_.Clear();
+        lists_.inUse = true;
+    }
+    ~KeptLists() { lists_.inUse = false; }
+    KeptLists(const KeptLists&) = delete;
+    KeptLists& operator=(const KeptLists&) = delete;
+    Lists& operator*() { return lists_; }
+
+  private:
+    static Lists& Kept() {
+        thread_local Lists kept;
+        return kept;
+    }
+    Lists own_;
+    Lists& lists_;
+};
+
 const LayoutElement* ElementOf(const RectTransform& child) {
     const LayoutElement* e = child.gameObject()->GetComponent<LayoutElement>();
     return e && e->enabled() ? e : nullptr;
@@ -104,23 +127,17 @@ void HorizontalOrVerticalLayoutGroup::Requests(std::vector<AxisRequest>& widths,
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
     auto* self = engine::detail::ComponentCast<RectTransform>(transform());
     if (self == nullptr) return;
-    // The requests' lists are kept from one layout to the next (a layout places nothing that lays out
-    // another, but one made while these are in use takes its own).
     struct Lists {
         std::vector<AxisRequest> widths, heights;
         std::vector<RectTransform*> children;
         bool inUse = false;
+        void Clear() {
+            widths.clear();
+            heights.clear();
+        }
     };
-    thread_local Lists kept;
-    Lists own;
-    Lists& lists = kept.inUse ? own : kept;
-    lists.widths.clear();
-    lists.heights.clear();
-    lists.inUse = true;
-    struct Release {
-        Lists& lists;
-        ~Release() { lists.inUse = false; }
-    } release{lists};
+    KeptLists<Lists> kept;
+    Lists& lists = *kept;
     Requests(lists.widths, lists.heights, lists.children);
     const Rect r = self->rect();
     const std::vector<Slot> slots = PlaceLinear(Settings(), r.width, r.height, lists.widths, lists.heights);
@@ -198,6 +215,11 @@ struct Passes {
     std::vector<LayoutGroup*> placing;
     bool inUse = false;
 
+    void Clear() {
+        sizing.clear();
+        placing.clear();
+    }
+
     // Walks the objects rather than their transforms: a child and its flags are read in line. A fitter
     // sizes its rect to the enabled group beside it and does nothing without one, so it is looked up only
     // where there is a group: most objects are scanned once.
@@ -222,17 +244,8 @@ struct Passes {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (rect == nullptr) return;
-    // The lists are kept from one rebuild to the next; a rebuild started while they are in use takes its own.
-    thread_local Passes kept;
-    Passes own;
-    Passes& passes = kept.inUse ? own : kept;
-    passes.sizing.clear();
-    passes.placing.clear();
-    passes.inUse = true;
-    struct Release {
-        Passes& passes;
-        ~Release() { passes.inUse = false; }
-    } release{passes};
+    KeptLists<Passes> kept;
+    Passes& passes = *kept;
     passes.Gather(*rect->gameObject());
     for (const Controller& c : passes.sizing) {
         if (c.group != nullptr) c.group->SetLayout();
