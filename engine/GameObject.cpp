@@ -26,9 +26,11 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
+                               bool active) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name), std::move(transform)));
     GameObject* go = owned.get();
+    go->activeSelf_ = active;
     if (parent && parent->gameObject()) {
         GameObject* p = parent->gameObject();
         if (p->destroying_) {
@@ -43,9 +45,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
         scene.roots.push_back(std::move(owned));
     }
     ObjectStore::MarkChanged(go, true);
-    // Made under a parent that is not active, it is not active either, as it was made: nothing wakes (a
-    // template's objects, built under their sleeping root).
-    if (go->parent_ == nullptr || go->parent_->activeInHierarchy_) ObjectStore::RefreshActivation(go);
+    // Made switched off, or under a parent that is not active, it is not active either, as it was made:
+    // nothing wakes (a template's objects, built under their sleeping root).
+    if (active && (go->parent_ == nullptr || go->parent_->activeInHierarchy_))
+        ObjectStore::RefreshActivation(go);
     return go;
 }
 

@@ -29,7 +29,10 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Transform, TTransform>);
         return Create(std::move(name), parent, std::make_unique<TTransform>());
     }
-    static GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
+    // With active false the object is made switched off, as SetActive(false) right after would leave it,
+    // without waking and putting to sleep what it holds (a template's objects, wired before they wake).
+    static GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
+                              bool active = true);
 
     ~GameObject() override;
 
@@ -80,6 +83,18 @@ class GameObject final : public Object {
             if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         }
         return out;
+    }
+    // Calls visit with each component of type T on this object, the last first, until it returns false
+    // (false then). Lists nothing: a hit test asks it of every object a point lands on.
+    template <typename T, typename F>
+    bool ForEachComponentLastFirst(F&& visit) const {
+        for (std::size_t i = components_.size(); i-- > 0;) {
+            if (i >= components_.size()) continue;  // a visit took components away
+            Component* c = components_[i].get();
+            if (c->destroying_) continue;
+            if (T* t = detail::ComponentCast<T>(c); t != nullptr && !visit(t)) return false;
+        }
+        return true;
     }
     // This object and its descendants; active ones only unless includeInactive.
     template <typename T>

@@ -66,15 +66,10 @@ class Builder {
         } else {
             transform = std::make_unique<Transform>();
         }
-        made = GameObject::Create(spec.name, parent, std::move(transform));
         const bool isRoot = templateRoot == nullptr;
-        if (isRoot) {
-            templateRoot = made;
-            // Nothing wakes until the whole tree is built and wired.
-            made->SetActive(false);
-        } else if (!spec.active) {
-            made->SetActive(false);
-        }
+        // Nothing wakes until the whole tree is built and wired: the root is made switched off.
+        made = GameObject::Create(spec.name, parent, std::move(transform), !isRoot && spec.active);
+        if (isRoot) templateRoot = made;
         if (!ApplyPose(*made->transform(), spec.preparedPose, error)) return Fail(spec.where, error, error);
 
         if (!AddComponents(spec, made, templateRoot, templateData, error)) return false;

@@ -30,11 +30,6 @@ uint64_t Transform::NextRotationStamp() {
 
 Transform::~Transform() = default;
 
-Transform* Transform::parent() const {
-    GameObject* go = gameObject();
-    return go && go->parent_ ? go->parent_->transform() : nullptr;
-}
-
 Vector3 Transform::TransformPoint(Vector3 local) const {
     const Vector3 inParent = localPosition() + localRotation_ * Vector3::Scale(localScale_, local);
     const Transform* p = parent();
@@ -167,15 +162,6 @@ Transform* Transform::root() const {
     const Transform* t = this;
     while (Transform* p = t->parent()) t = p;
     return const_cast<Transform*>(t);
-}
-
-int Transform::childCount() const {
-    return gameObject() ? gameObject()->childCount() : 0;
-}
-
-Transform* Transform::GetChild(int index) const {
-    GameObject* child = gameObject() ? gameObject()->GetChild(index) : nullptr;
-    return child ? child->transform() : nullptr;
 }
 
 int Transform::GetSiblingIndex() const {

@@ -64,6 +64,7 @@ class Transform : public Component {
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 
     // ---- hierarchy ----
+    // Read on every walk up or down the tree, so these three are inline (below, once GameObject is known).
     Transform* parent() const;
     // Moves the object under parent (a root of its scene when null), last among its new siblings.
     // worldPositionStays keeps the world pose; false keeps the local values. Parenting to itself or
@@ -116,5 +117,21 @@ class Transform : public Component {
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     mutable ParentLookup canvasLookup_;
 };
+
+// GameObject is complete here whichever of the two headers came first: each includes the other at its end.
+inline Transform* Transform::parent() const {
+    const GameObject* go = gameObject();
+    return go && go->parent_ ? go->parent_->transform() : nullptr;
+}
+
+inline int Transform::childCount() const {
+    const GameObject* go = gameObject();
+    return go ? go->childCount() : 0;
+}
+
+inline Transform* Transform::GetChild(int index) const {
+    const GameObject* child = gameObject() ? gameObject()->GetChild(index) : nullptr;
+    return child ? child->transform() : nullptr;
+}
 
 }  // namespace engine

@@ -166,15 +166,12 @@ bool WalkFrontToBack(const GameObject& go, Vector3 inParent, const Rect& parentR
     }
     // Most objects draw nothing: their components are not listed.
     if (first == nullptr || !own.Contains({local.x, local.y})) return true;
-    const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->enabled() || !g->raycastTarget) continue;
-        if (!Inside(*rt, own, local)) continue;
-        if (!CanvasGroup::GroupBlocksRaycasts(go)) continue;
-        if (!visit(g)) return false;
-    }
-    return true;
+    return go.ForEachComponentLastFirst<Graphic>([&](Graphic* g) {
+        if (!g->enabled() || !g->raycastTarget) return true;
+        if (!Inside(*rt, own, local)) return true;
+        if (!CanvasGroup::GroupBlocksRaycasts(go)) return true;
+        return visit(g);
+    });
 }
 
 template <typename Visit>
@@ -217,8 +214,7 @@ std::deque<std::vector<Probe>>& ProbeScratch() {
 bool AnyTakesTaps(const GameObject& go, const Graphic& first) {
     const auto takes = [](const Graphic* g) { return g->enabled() && g->raycastTarget; };
     if (takes(&first)) return true;
-    const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
-    return std::any_of(graphics.begin(), graphics.end(), takes);
+    return !go.ForEachComponentLastFirst<Graphic>([&takes](const Graphic* g) { return !takes(g); });
 }
 
 bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const Rect& parentRect,
@@ -262,12 +258,11 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     const auto inOwn = [&own](const Probe& p) { return own.Contains({p.local.x, p.local.y}); };
     // Most objects draw nothing: their components are not listed.
     if (first != nullptr && std::any_of(here.begin(), here.end(), inOwn)) {
-        const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
         int blocks = -1;  // whether the object's groups let taps through, once asked
         InsideMany inside(*rt, own, &walk.known);
-        for (auto it = graphics.rbegin(); it != graphics.rend() && !here.empty(); ++it) {
-            Graphic* g = *it;
-            if (!g->enabled() || !g->raycastTarget) continue;
+        go.ForEachComponentLastFirst<Graphic>([&](Graphic* g) {
+            if (here.empty()) return false;
+            if (!g->enabled() || !g->raycastTarget) return true;
             for (const Probe& p : here) {
                 if (!inside(p.local)) continue;
                 if (blocks < 0) blocks = CanvasGroup::GroupBlocksRaycasts(go) ? 1 : 0;
@@ -276,7 +271,8 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
                 ++walk.answered;
             }
             dropAnswered(here);
-        }
+            return true;
+        });
     }
     // The caller's list held no answered probe when this branch began.
     if (walk.answered != atEntry)

@@ -45,7 +45,15 @@ void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 p
     pivot_ = pivot;
     anchoredPosition_ = anchoredPosition;
     sizeDelta_ = sizeDelta;
-    if (changed) Changed();
+    if (!changed) return;
+    // A rect asleep (a template's, placed as it is built under its sleeping root) is laid out by nobody until
+    // it shows, and showing it lays out what it can move: only the kept rects are told, and its canvas is not
+    // looked up for every rect of the tree.
+    if (gameObject() != nullptr && !gameObject()->activeInHierarchy()) {
+        ++geometryVersion;
+        return;
+    }
+    Changed();
 }
 
 Rect RectTransform::parentRect() const {

@@ -83,6 +83,47 @@ TEST_F(GameObjectTest, InactiveObjectWakesOnFirstActivationOnly) {
     EXPECT_EQ(Take(), (Log{"C:OnEnable"}));
 }
 
+// Made switched off, an object is what SetActive(false) right after its making leaves: asleep with all it
+// holds until it is switched on, under an active parent, an inactive one or none.
+TEST_F(GameObjectTest, AnObjectMadeSwitchedOffWakesLikeOneSwitchedOffAfterwards) {
+    for (const bool parentActive : {true, false}) {
+        for (const bool asRoot : {true, false}) {
+            Log logs[2];
+            for (const bool madeOff : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "parent active " << parentActive << ", as root "
+                                                  << asRoot << ", made off " << madeOff);
+                Take();  // what the last round's destruction ran
+                GameObject* parent = GameObject::Create("P");
+                if (!parentActive) parent->SetActive(false);
+                Transform* under = asRoot ? nullptr : parent->transform();
+                GameObject* made = nullptr;
+                if (madeOff) {
+                    made = GameObject::Create("M", under, std::make_unique<Transform>(), false);
+                } else {
+                    made = GameObject::Create("M", under);
+                    made->SetActive(false);
+                }
+                made->AddComponent<Recorder>();
+                GameObject::Create("C", made->transform())->AddComponent<Recorder>();
+                EXPECT_FALSE(made->activeSelf());
+                EXPECT_FALSE(made->activeInHierarchy());
+                EXPECT_TRUE(Take().empty()) << "nothing wakes while it is off";
+                Runtime::Step(0.1);
+                EXPECT_TRUE(Take().empty());
+                made->SetActive(true);
+                parent->SetActive(true);
+                Runtime::Step(0.1);
+                logs[madeOff] = Take();
+                EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
+                DestroyImmediate(made);
+                DestroyImmediate(parent);
+            }
+            EXPECT_EQ(logs[1], logs[0]);
+            EXPECT_FALSE(logs[1].empty());
+        }
+    }
+}
+
 TEST_F(GameObjectTest, DisabledComponentWakesButNeitherEnablesNorUpdates) {
     GameObject* go = GameObject::Create("A");
     auto* r = go->AddComponent<Recorder>();
@@ -364,6 +405,23 @@ TEST_F(GameObjectTest, LookUpsByTypeFindBasesInterfacesAndOnlyLiveComponents) {
             EXPECT_EQ(pokeable->Poke(), 7);
             EXPECT_EQ(go->GetComponent<Other>(), nullptr);
             EXPECT_EQ(go->GetComponents<Component>().size(), 3u);
+            // Visited the last first, only those of the type, until a visit says stop.
+            std::vector<Component*> visited;
+            EXPECT_TRUE(go->ForEachComponentLastFirst<Component>([&visited](Component* c) {
+                visited.push_back(c);
+                return true;
+            }));
+            EXPECT_EQ(visited, (std::vector<Component*>{derived, plain, go->transform()}));
+            std::vector<Pokeable*> pokeables;
+            EXPECT_TRUE(go->ForEachComponentLastFirst<Pokeable>([&pokeables](Pokeable* p) {
+                pokeables.push_back(p);
+                return true;
+            }));
+            EXPECT_EQ(pokeables, (std::vector<Pokeable*>{dynamic_cast<Pokeable*>(derived)}));
+            int visits = 0;
+            EXPECT_FALSE(
+                go->ForEachComponentLastFirst<Component>([&visits](Component*) { return ++visits < 2; }));
+            EXPECT_EQ(visits, 2);
             EXPECT_EQ(plain->GetComponent<const BaseThing>(), derived);
         }
         Destroy(derived);
@@ -371,6 +429,8 @@ TEST_F(GameObjectTest, LookUpsByTypeFindBasesInterfacesAndOnlyLiveComponents) {
         Runtime::Step(0.01);
         EXPECT_EQ(go->GetComponent<Pokeable>(), nullptr);
         EXPECT_EQ(go->GetComponent<BaseThing>(), nullptr);
+        EXPECT_TRUE(go->ForEachComponentLastFirst<BaseThing>([](BaseThing*) { return false; }))
+            << "a destroyed component is not visited";
         DestroyImmediate(go);
     }
 }

@@ -145,7 +145,7 @@ TEST(LayoutRebuild, ManyChangesOnEveryCanvasAreLaidOutAtTheNextFrame) {
 
 // A placement set at once marks its tree once: the twin tree whose rects get the same fields one setter at a
 // time is laid out the same, rect by rect, after every change (a size, anchors in a group, a pivot, a
-// position alone, nothing new, a row out of a group).
+// position alone, nothing new, a row out of a group), and so is one placed while it is hidden, once it shows.
 TEST(LayoutRebuild, APlacementSetAtOnceLaysOutAsItsFieldsSetOneByOne) {
     struct Tree {
         Canvas* canvas;
@@ -170,8 +170,12 @@ TEST(LayoutRebuild, APlacementSetAtOnceLaysOutAsItsFieldsSetOneByOne) {
         const char* what;
         int rect;  // index into the tree's rects: 0 the list, 1-3 its rows, 4 a rect of no group
         Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        bool hidden = false;  // switched off (and laid out so) before it is placed, switched on after
     };
     const Case cases[] = {
+        {"a hidden row grows", 1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {35, 30}, true},
+        {"a hidden list is placed anew", 0, {0, 1}, {0, 1}, {0, 1}, {12, -8}, {60, 40}, true},
+        {"a hidden free rect stretches", 4, {0.2f, 0.1f}, {0.8f, 0.9f}, {0.5f, 0.5f}, {2, 1}, {-6, -4}, true},
         {"a row grows", 1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 25}},
         {"a row stretches", 2, {0, 0}, {1, 1}, {0, 1}, {3, 4}, {-10, 12}},
         {"a row's pivot moves", 3, {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {20, 10}},
@@ -187,6 +191,12 @@ TEST(LayoutRebuild, APlacementSetAtOnceLaysOutAsItsFieldsSetOneByOne) {
         {"the list is placed anew", 0, {0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 50}},
     };
     for (const Case& c : cases) {
+        const float belowBefore = Corner(*atOnce.rects[2]).y;
+        if (c.hidden) {
+            atOnce.rects[c.rect]->gameObject()->SetActive(false);
+            oneByOne.rects[c.rect]->gameObject()->SetActive(false);
+            Runtime::Step(1.0 / 60);
+        }
         atOnce.rects[c.rect]->SetPlacement(c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition,
                                            c.sizeDelta);
         RectTransform* rt = oneByOne.rects[c.rect];
@@ -195,7 +205,15 @@ TEST(LayoutRebuild, APlacementSetAtOnceLaysOutAsItsFieldsSetOneByOne) {
         rt->SetPivot(c.pivot);
         rt->SetAnchoredPosition(c.anchoredPosition);
         rt->SetSizeDelta(c.sizeDelta);
+        if (c.hidden) {
+            Runtime::Step(1.0 / 60);
+            atOnce.rects[c.rect]->gameObject()->SetActive(true);
+            oneByOne.rects[c.rect]->gameObject()->SetActive(true);
+        }
         Runtime::Step(1.0 / 60);
+        if (c.hidden && c.rect == 1) {
+            EXPECT_NE(Corner(*atOnce.rects[2]).y, belowBefore) << c.what << ": the row below it moved";
+        }
         for (std::size_t i = 0; i < atOnce.rects.size(); ++i) {
             const RectTransform& a = *atOnce.rects[i];
             const RectTransform& b = *oneByOne.rects[i];
