@@ -41,6 +41,37 @@ void BM_EventInvokeMembers(benchmark::State& state) {
 }
 BENCHMARK(BM_EventInvokeMembers);
 
+// Texts following the language: a long list of member handlers, one switched off and on again at a time.
+constexpr int kTexts = 2000;
+
+void BM_EventSwitchTextsOnAndOff(benchmark::State& state) {
+    engine::Event<int> event;
+    std::vector<Listener> texts(kTexts);
+    for (Listener& t : texts) event.Add(&t, &Listener::OnValue);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Listener* t = &texts[i];
+        i = (i + 7) % texts.size();
+        event.Remove(t, &Listener::OnValue);
+        event.Add(t, &Listener::OnValue);
+    }
+    benchmark::DoNotOptimize(texts.data());
+}
+BENCHMARK(BM_EventSwitchTextsOnAndOff);
+
+void BM_EventInvokeManyMembers(benchmark::State& state) {
+    engine::Event<int> event;
+    std::vector<Listener> texts(kTexts);
+    for (Listener& t : texts) event.Add(&t, &Listener::OnValue);
+    int arg = 0;
+    for (auto _ : state) {
+        event.Invoke(++arg);
+        benchmark::DoNotOptimize(texts.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+BENCHMARK(BM_EventInvokeManyMembers);
+
 void BM_FunctionVector(benchmark::State& state) {
     std::vector<std::function<void(int)>> handlers;
     long long sum = 0;

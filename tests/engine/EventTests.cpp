@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -198,4 +199,179 @@ TEST(Event, ASubscriptionMayOutliveItsEvent) {
     }
     EXPECT_FALSE(held.active());
     held.Reset();
+}
+
+namespace {
+// What the first handler of a raise does to the list it is called from.
+struct DuringRaiseCase {
+    const char* name;
+    void (*act)(Event<int>& e, std::vector<Event<int>::Token>& tokens, std::vector<std::string>& log);
+    std::vector<std::string> firstRaise;
+    std::vector<std::string> secondRaise;
+};
+
+void Logger(Event<int>& e, std::vector<std::string>& log, const std::string& name,
+            std::vector<Event<int>::Token>& tokens) {
+    tokens.push_back(e.Add([&log, name](int v) { log.push_back(name + std::to_string(v)); }));
+}
+}  // namespace
+
+TEST(Event, AddsAndRemovalsDuringARaiseChangeOnlyLaterRaises) {
+    const DuringRaiseCase cases[] = {
+        {"removes a later handler by token",
+         [](Event<int>& e, std::vector<Event<int>::Token>& t, std::vector<std::string>&) { e.Remove(t[2]); },
+         {"a1", "b1", "c1"},
+         {"a2", "b2"}},
+        {"removes itself and an earlier handler",
+         [](Event<int>& e, std::vector<Event<int>::Token>& t, std::vector<std::string>&) {
+             e.Remove(t[1]);
+             e.Remove(t[0]);
+         },
+         {"a1", "b1", "c1"},
+         {"c2"}},
+        {"adds a handler, which waits for the next raise",
+         [](Event<int>& e, std::vector<Event<int>::Token>& t, std::vector<std::string>& log) {
+             if (t.size() == 3) Logger(e, log, "new", t);
+         },
+         {"a1", "b1", "c1"},
+         {"a2", "b2", "c2", "new2"}},
+        {"adds many handlers, moving the list under the raise",
+         [](Event<int>& e, std::vector<Event<int>::Token>& t, std::vector<std::string>& log) {
+             if (t.size() != 3) return;
+             for (int i = 0; i < 64; ++i) Logger(e, log, "n", t);
+             for (std::size_t i = 4; i < t.size(); ++i) e.Remove(t[i]);
+         },
+         {"a1", "b1", "c1"},
+         {"a2", "b2", "c2", "n2"}},
+        {"adds a handler and removes it again",
+         [](Event<int>& e, std::vector<Event<int>::Token>& t, std::vector<std::string>& log) {
+             if (t.size() != 3) return;
+             Logger(e, log, "gone", t);
+             EXPECT_TRUE(e.Remove(t[3]));
+             EXPECT_FALSE(e.Remove(t[3]));
+         },
+         {"a1", "b1", "c1"},
+         {"a2", "b2", "c2"}},
+        {"clears the event",
+         [](Event<int>& e, std::vector<Event<int>::Token>&, std::vector<std::string>&) { e.Clear(); },
+         {"a1", "b1", "c1"},
+         {}},
+        {"clears the event and adds a handler",
+         [](Event<int>& e, std::vector<Event<int>::Token>& t, std::vector<std::string>& log) {
+             e.Clear();
+             Logger(e, log, "fresh", t);
+         },
+         {"a1", "b1", "c1"},
+         {"fresh2"}},
+        {"raises the event again, which sees the removal",
+         [](Event<int>& e, std::vector<Event<int>::Token>& t, std::vector<std::string>& log) {
+             if (!e.Remove(t[2])) return;
+             log.push_back("[");
+             e.Invoke(9);
+             log.push_back("]");
+         },
+         {"[", "a9", "b9", "]", "a1", "b1", "c1"},
+         {"a2", "b2"}},
+    };
+    for (const DuringRaiseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        std::vector<Event<int>::Token> tokens;
+        Event<int> e;
+        bool acted = false;
+        tokens.push_back(e.Add([&](int) {
+            if (acted) return;
+            acted = true;
+            c.act(e, tokens, log);
+        }));
+        Logger(e, log, "a", tokens);
+        Logger(e, log, "b", tokens);
+        // The acting handler sits first; "a", "b", "c" follow it.
+        tokens.erase(tokens.begin());
+        Logger(e, log, "c", tokens);
+        e.Invoke(1);
+        EXPECT_EQ(log, c.firstRaise);
+        log.clear();
+        e.Invoke(2);
+        EXPECT_EQ(log, c.secondRaise);
+    }
+}
+
+TEST(Event, AHandlerMayDestroyItsOwnEvent) {
+    std::vector<std::string> log;
+    auto e = std::make_unique<Event<int>>();
+    e->Add([&](int v) {
+        log.push_back("first" + std::to_string(v));
+        e.reset();
+    });
+    e->Add([&](int v) { log.push_back("second" + std::to_string(v)); });
+    e->Invoke(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"first4", "second4"}));
+    EXPECT_EQ(e, nullptr);
+}
+
+namespace {
+// A text that listens while it is enabled, the way localized texts follow the language.
+class Text : public engine::Component {
+  public:
+    Event<>* source = nullptr;
+    std::vector<int>* heard = nullptr;
+    int number = 0;
+    bool forgets = false;  // leaves its handler behind when it goes
+    void OnEnable() override { source->Add(this, &Text::Refresh); }
+    void OnDisable() override {
+        if (!forgets) source->Remove(this, &Text::Refresh);
+    }
+    void Refresh() { heard->push_back(number); }
+};
+}  // namespace
+
+TEST(Event, ManyTextsSwitchedOnAndOffAreCalledInTheOrderTheyListened) {
+    Event<> language;
+    std::vector<int> heard;
+    std::vector<engine::GameObject*> objects;
+    std::vector<Text*> texts;
+    std::vector<int> expected;  // the texts listening, in the order they began
+    constexpr int kTexts = 200;
+    for (int i = 0; i < kTexts; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("text");
+        go->SetActive(false);
+        auto* text = go->AddComponent<Text>();
+        text->source = &language;
+        text->heard = &heard;
+        text->number = i;
+        objects.push_back(go);
+        texts.push_back(text);
+    }
+    // Rounds of switching: some on, some off, some destroyed while listening without letting go.
+    unsigned state = 12345;
+    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 30; ++round) {
+        for (int k = 0; k < 40; ++k) {
+            const int i = static_cast<int>(next() % kTexts);
+            if (!objects[i]) continue;
+            const bool on = objects[i]->activeSelf();
+            if (round % 7 == 6 && on && k % 5 == 0) {
+                texts[i]->forgets = true;
+                engine::DestroyImmediate(objects[i]);
+                objects[i] = nullptr;
+                std::erase(expected, i);
+                continue;
+            }
+            objects[i]->SetActive(!on);
+            if (on) {
+                std::erase(expected, i);
+            } else {
+                expected.push_back(i);
+            }
+        }
+        heard.clear();
+        language.Invoke();
+        ASSERT_EQ(heard, expected) << "round " << round;
+        ASSERT_EQ(language.Count(), expected.size());
+    }
+    for (engine::GameObject* go : objects) {
+        if (go) engine::DestroyImmediate(go);
+    }
+    EXPECT_TRUE(language.Empty());
 }
