@@ -77,19 +77,30 @@ struct Store {
     }
 };
 
-// Never destroyed: objects may still be alive while the program exits. Made on first use (once, whichever
-// thread comes first); asked for by every call here, so reading it is a load and a test.
-std::atomic<Store*> theStore{nullptr};
+// One T for the whole program, never destroyed (objects may still be alive while the program exits), made
+// on first use by whichever thread comes first; once made, reaching it is a load and a test.
+template <typename T>
+class MadeOnce {
+  public:
+    T& Get() {
+        T* made = made_.load(std::memory_order_acquire);
+        return made ? *made : Make();
+    }
 
-[[gnu::noinline]] Store& MakeStore() {
-    static Store* const made = new Store();
-    theStore.store(made, std::memory_order_release);
-    return *made;
-}
+  private:
+    [[gnu::noinline]] T& Make() {
+        static T* const made = new T();
+        made_.store(made, std::memory_order_release);
+        return *made;
+    }
+    std::atomic<T*> made_{nullptr};
+};
+
+// Asked for by every call here.
+constinit MadeOnce<Store> theStore;
 
 inline Store& S() {
-    Store* store = theStore.load(std::memory_order_acquire);
-    return store ? *store : MakeStore();
+    return theStore.Get();
 }
 
 void RunLaterDestructions() {
@@ -1446,19 +1457,11 @@ struct Pools {
     }
 };
 
-std::atomic<Pools*> thePools{nullptr};
+// Asked for by every object made and dropped.
+constinit MadeOnce<Pools> thePools;
 
-// Made once, by whichever thread makes the first object.
-[[gnu::noinline]] Pools& MakePools() {
-    static Pools* const made = new Pools();
-    thePools.store(made, std::memory_order_release);
-    return *made;
-}
-
-// Asked for by every object made and dropped: a load and a test once the pools exist.
 inline Pools& ThePools() {
-    Pools* pools = thePools.load(std::memory_order_acquire);
-    return pools ? *pools : MakePools();
+    return thePools.Get();
 }
 
 // Hands the shared life records of objects out of the same pools, so that making and dropping an object
