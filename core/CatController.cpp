@@ -75,19 +75,22 @@ engine::Routine CatController::SitUpRoutine() {
 }
 
 void CatFigureView::LateUpdate() {
-    if (!animator || !body) return;
-    const bool sitting = animator->HasParameter(sitUpId_) && animator->GetBool(sitUpId_);
+    // Each reference read once a frame.
+    engine::Animator* a = animator.get();
+    engine::Transform* back = body.get();
+    if (a == nullptr || back == nullptr) return;
+    const bool sitting = sitUp_.Bool(*a);
     // Sitting up, the back rises and tilts and the head lifts above it. Most frames the cat is posed so
     // already: the transforms are set only when the pose or something else moved them.
     const engine::Vector3 pose{sitting ? -35.0f : 0.0f, 0.0f, 0.0f};
-    if (!posed_ || pose != bodyPose_ || body->localRotation() != bodyRotation_) {
-        body->SetLocalEulerAngles(pose);
+    if (!posed_ || pose != bodyPose_ || back->localRotation() != bodyRotation_) {
+        back->SetLocalEulerAngles(pose);
         bodyPose_ = pose;
-        bodyRotation_ = body->localRotation();
+        bodyRotation_ = back->localRotation();
         posed_ = true;
     }
-    if (head) {
+    if (engine::Transform* top = head.get()) {
         const engine::Vector3 at{0.0f, sitting ? 0.42f : 0.22f, sitting ? 0.12f : 0.26f};
-        if (head->localPosition() != at) head->SetLocalPosition(at);
+        if (top->localPosition() != at) top->SetLocalPosition(at);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 
 #include "core/BaseController.h"
+#include "core/KeptAnimatorParameter.h"
 
 class PlayerSettingsWrapper;
 
@@ -52,7 +53,7 @@ class CatFigureView : public engine::Component {
     TAPCAST_FIELDS(CatFigureView, engine::Component, animator, body, head)
 
   private:
-    engine::AnimatorParameterId sitUpId_{"isSitUp"};
+    KeptAnimatorParameter sitUp_{"isSitUp"};
     engine::Vector3 bodyPose_{};
     engine::Quaternion bodyRotation_{};
     bool posed_ = false;

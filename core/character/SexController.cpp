@@ -314,11 +314,17 @@ void StreamerFigureView::LateUpdate() {
     engine::Transform* figure = body.get();
     if (animated == nullptr || figure == nullptr) return;
     engine::Animator& a = *animated;
-    const float activity = a.HasParameter(activityId_) ? a.GetFloat(activityId_) : 0.0f;
-    const float click = a.HasParameter(clickId_) ? a.GetFloat(clickId_) : 0.0f;
+    const float activity = activity_.Float(a);
+    const float click = click_.Float(a);
+    // The state's name is an object of the controller activity_ holds: the same object is the same state.
     const std::string& stateName = a.CurrentStateName(0);
-    const bool boring = a.HasParameter(boringId_) && stateName.starts_with("Boring");
-    const bool angry = stateName == "Angry";
+    if (&stateName != stateNameOf_) {
+        stateNameOf_ = &stateName;
+        boringState_ = stateName.starts_with("Boring");
+        angryState_ = stateName == "Angry";
+    }
+    const bool boring = boring_.Has(a) && boringState_;
+    const bool angry = angryState_;
     // Leaning towards the desk with activity, a nod per click, slumped while bored, shaking when angry.
     float lean = -8.0f - 18.0f * activity - 10.0f * click;
     if (boring) lean = 14.0f;

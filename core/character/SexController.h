@@ -11,6 +11,7 @@
 #include "engine/Renderer.h"
 
 #include "core/BaseController.h"
+#include "core/KeptAnimatorParameter.h"
 #include "core/character/Character.h"
 #include "core/character/CharacterController.h"
 #include "core/character/FaceEmotions.h"
@@ -173,6 +174,9 @@ class StreamerFigureView : public engine::Component {
     // The picture each part should show and the emotion it was made for.
     std::array<std::string, 3> faceTextures_{};
     std::array<int, 3> faceEmotions_{-1, -1, -1};
-    // The parameters read every frame, found by name once.
-    engine::AnimatorParameterId activityId_{"activity"}, clickId_{"Click"}, boringId_{"IsBoring"};
+    // The parameters read every frame.
+    KeptAnimatorParameter activity_{"activity"}, click_{"Click"}, boring_{"IsBoring"};
+    // The state name last read (its object in the controller) and what it says of the pose.
+    const std::string* stateNameOf_ = nullptr;
+    bool boringState_ = false, angryState_ = false;
 };

@@ -184,7 +184,7 @@ engine::Animator* ChatController::animator() const {
 
 float ChatController::Activity() {
     engine::Animator* a = animator();
-    return a != nullptr && a->HasParameter(activityId_) ? a->GetFloat(activityId_) : 0.0f;
+    return a != nullptr ? activity_.Float(*a) : 0.0f;
 }
 
 // ---- start and stop ----

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BaseController.h"
+#include "core/KeptAnimatorParameter.h"
 #include "core/chat/ChatMessageContainer.h"
 #include "core/chat/UIChatElement.h"
 #include "core/chat/UIEmojiController.h"
@@ -156,8 +157,8 @@ class ChatController : public BaseController {
                    startPosition, emoji, streamerAnimator, stateMessageCount)
 
   private:
-    // The streamer's activity, read every frame: found by name once.
-    engine::AnimatorParameterId activityId_{"activity"};
+    // The streamer's activity, read every frame.
+    KeptAnimatorParameter activity_{"activity"};
     void InitElements();
     void ShowBufferedMessages();
     void DrawMessageFast(int index);

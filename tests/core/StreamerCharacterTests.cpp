@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CoreTestEnvironment.h"
+#include "core/CatController.h"
 #include "core/StreamController.h"
 #include "core/character/CharacterController.h"
 #include "core/character/FaceEmotions.h"
@@ -321,32 +322,103 @@ TEST_F(StreamerRules, TheDrawnFigureFollowsItsPoseAndFaceWhateverElseMovedOrChan
     const auto picture = [&] {
         return view->eyes->gameObject()->GetComponent<engine::Renderer>()->material().mainTexture;
     };
-    const engine::Quaternion still = engine::Quaternion::Euler(-8.0f, 0.0f, 0.0f);
-    const auto posed = [&] { return engine::Quaternion::Angle(view->body->localRotation(), still) < 0.01f; };
+    const auto posed = [&](engine::Vector3 pose) {
+        return engine::Quaternion::Angle(view->body->localRotation(), engine::Quaternion::Euler(pose)) <
+               0.01f;
+    };
+    engine::Animator& animator = *view->animator;
+    const auto streamer = [&](float activity) {
+        ASSERT_TRUE(animator.SetController("StreamerBody"));
+        animator.SetFloat("activity", activity);
+    };
     struct Change {
         const char* what;
         std::function<void()> apply;
         const char* shown;
+        engine::Vector3 pose;
     };
+    const engine::Vector3 still{-8.0f, 0.0f, 0.0f};
     const Change changes[] = {
-        {"nothing", [] {}, "Face/eyes_calm"},
-        {"a frame later", [] {}, "Face/eyes_calm"},
+        {"nothing", [] {}, "Face/eyes_calm", still},
+        {"a frame later", [] {}, "Face/eyes_calm", still},
         {"the body turned by someone else",
          [&] {
              view->body->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
          },
-         "Face/eyes_calm"},
-        {"a new emotion", [&] { view->eyes->currentEmotion = TypeFaceEmotion::smile; }, "Face/eyes_smile"},
+         "Face/eyes_calm", still},
+        {"a new emotion", [&] { view->eyes->currentEmotion = TypeFaceEmotion::smile; }, "Face/eyes_smile",
+         still},
         {"the picture changed by someone else",
          [&] { view->eyes->gameObject()->GetComponent<engine::Renderer>()->material().mainTexture = "x"; },
-         "Face/eyes_smile"},
-        {"another eyes part", [&] { view->eyes = part("OtherEyes"); }, "Face/eyes_calm"},
+         "Face/eyes_smile", still},
+        {"another eyes part", [&] { view->eyes = part("OtherEyes"); }, "Face/eyes_calm", still},
+        // The figure's parameters and state come and go with the animator's controller.
+        {"the streamer's controller at half activity",
+         [&] { streamer(0.5f); },
+         "Face/eyes_calm",
+         {-17.0f, 0.0f, 0.0f}},
+        {"bored",
+         [&] {
+             // Still, or activity would take the figure out of the boring state at once.
+             animator.SetFloat("activity", 0.0f);
+             animator.SetBool("IsBoring", true);
+             (void)animator.Play("BoringSleep");
+         },
+         "Face/eyes_calm",
+         {14.0f, 35.0f, 0.0f}},
+        {"awake",
+         [&] {
+             animator.SetBool("IsBoring", false);
+             animator.SetFloat("activity", 0.5f);
+             (void)animator.Play("Idle");
+         },
+         "Face/eyes_calm",
+         {-17.0f, 0.0f, 0.0f}},
+        {"a controller without those parameters", [&] { ASSERT_TRUE(animator.SetController("Cat")); },
+         "Face/eyes_calm", still},
+        {"the streamer's controller again", [&] { streamer(0.25f); }, "Face/eyes_calm", {-12.5f, 0.0f, 0.0f}},
     };
     for (const Change& change : changes) {
         change.apply();
         engine::Runtime::Step(1.0 / 60.0);
-        EXPECT_TRUE(posed()) << "after " << change.what;
+        EXPECT_TRUE(posed(change.pose)) << "after " << change.what;
         EXPECT_EQ(picture(), change.shown) << "after " << change.what;
+    }
+}
+
+TEST_F(StreamerRules, TheDrawnCatSitsUpExactlyWhileItsAnimatorSaysSoWhateverControllerItRuns) {
+    auto* cat = engine::GameObject::Create("Cat");
+    made.push_back(cat);
+    auto* view = cat->AddComponent<CatFigureView>();
+    view->animator = cat->AddComponent<engine::Animator>();
+    view->body = engine::GameObject::Create("Back", cat->transform())->transform();
+    view->head = engine::GameObject::Create("Head", view->body.get())->transform();
+    engine::Animator& animator = *view->animator;
+    const auto controller = [&](const char* name, bool sitUp) {
+        ASSERT_TRUE(animator.SetController(name));
+        if (sitUp) animator.SetBool("isSitUp", true);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool sitting;
+    };
+    const Change changes[] = {
+        {"no controller", [] {}, false},
+        {"the cat's controller, sitting up", [&] { controller("Cat", true); }, true},
+        {"lying down", [&] { animator.SetBool("isSitUp", false); }, false},
+        {"sitting up again", [&] { animator.SetBool("isSitUp", true); }, true},
+        {"a controller without the parameter", [&] { controller("StreamerBody", false); }, false},
+        {"the cat's controller again, sitting up", [&] { controller("Cat", true); }, true},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        engine::Runtime::Step(1.0 / 60.0);
+        const engine::Quaternion back = engine::Quaternion::Euler(change.sitting ? -35.0f : 0.0f, 0.0f, 0.0f);
+        EXPECT_LT(engine::Quaternion::Angle(view->body->localRotation(), back), 0.01f)
+            << "after " << change.what;
+        const engine::Vector3 head{0.0f, change.sitting ? 0.42f : 0.22f, change.sitting ? 0.12f : 0.26f};
+        EXPECT_EQ(view->head->localPosition(), head) << "after " << change.what;
     }
 }
 
