@@ -27,10 +27,8 @@ struct GeneralRows {
     std::vector<float> values;  // row r at r - 1
 };
 
-GeneralRows& General() {
-    static GeneralRows rows;
-    return rows;
-}
+// Made at load (no guard to check at each read).
+constinit GeneralRows generalRows;
 
 int IndexedRow(int firstRow, int index, int count, const char* name) {
     if (index < 0 || index >= count) {
@@ -49,13 +47,11 @@ int Constants::ToInt(float value) {
     return static_cast<int>(value);
 }
 
-float Constants::GetRemoteParameters(int index) {
+namespace {
+// Copies the rows again where they are not current and reads the row. Kept out of line, so the reads of
+// the copy, many a frame, save and restore no registers.
+[[gnu::noinline]] float ReadGeneralRow(GeneralRows& rows, bool current, int index) {
     using Data::BalanceTables::BalanceTable;
-    GeneralRows& rows = General();
-    // Tables replaced or dropped go away with their registry, which moves the generation on.
-    const bool current = rows.filled && rows.generation == BalanceTable::Generation();
-    if (current && index >= 1 && static_cast<std::size_t>(index) <= rows.values.size())
-        return rows.values[static_cast<std::size_t>(index - 1)];
     Data::BalanceTables::BalanceTables* tables = Data::BalanceTables::BalanceTables::Instance();
     if (tables == nullptr) return 0.0f;
     if (!current || rows.registry != tables) {
@@ -73,6 +69,17 @@ float Constants::GetRemoteParameters(int index) {
     if (index >= 1 && static_cast<std::size_t>(index) <= rows.values.size())
         return rows.values[static_cast<std::size_t>(index - 1)];
     return static_cast<float>((*tables)["General"]->GetValue("General", index));
+}
+}  // namespace
+
+float Constants::GetRemoteParameters(int index) {
+    using Data::BalanceTables::BalanceTable;
+    GeneralRows& rows = generalRows;
+    // Tables replaced or dropped go away with their registry, which moves the generation on.
+    const bool current = rows.filled && rows.generation == BalanceTable::Generation();
+    if (current && index >= 1 && static_cast<std::size_t>(index) <= rows.values.size())
+        return rows.values[static_cast<std::size_t>(index - 1)];
+    return ReadGeneralRow(rows, current, index);
 }
 
 float Constants::GetMessageDelay(int level) {
