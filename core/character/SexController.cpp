@@ -337,31 +337,30 @@ void StreamerFigureView::LateUpdate() {
         posedRotation_ = figure->localRotation();
         hasPose_ = true;
     }
-    // Eyebrows, eyes and mouth are pictures on the face, one per emotion, so every emotion shows.
+    // Eyebrows, eyes and mouth are pictures on the face, one per emotion, so every emotion shows. A figure
+    // without face parts (the standing one) passes over them here, without a call.
+    if (const FaceGroupController* part = eyebrows.get()) ShowFacePicture(*part, 0, "eyebrows");
+    if (const FaceGroupController* part = eyes.get()) ShowFacePicture(*part, 1, "eyes");
+    if (const FaceGroupController* part = mouth.get()) ShowFacePicture(*part, 2, "mouth");
+}
+
+void StreamerFigureView::ShowFacePicture(const FaceGroupController& part, std::size_t slot,
+                                         const char* what) {
     static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
         "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
-    auto facePicture = [this](const engine::Ref<FaceGroupController>& partRef, std::size_t slot,
-                              const char* what) {
-        // Each reference read once: this runs for three parts of every figure every frame.
-        const FaceGroupController* part = partRef.get();
-        if (part == nullptr) return;
-        engine::Ref<engine::Renderer>& picture = facePictures_[slot];
-        engine::Renderer* r = picture.get();
-        if (r == nullptr || r->gameObject() != part->gameObject()) {
-            picture = part->gameObject()->GetComponent<engine::Renderer>();
-            r = picture.get();
-        }
-        const int emotion = static_cast<int>(part->currentEmotion);
-        if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
-        // "Face/<part>_<emotion>", made when the emotion changes: most frames the picture is already it.
-        std::string& wanted = faceTextures_[slot];
-        if (faceEmotions_[slot] != emotion || wanted.empty()) {
-            wanted = std::string("Face/") + what + "_" + kEmotionNames[static_cast<std::size_t>(emotion)];
-            faceEmotions_[slot] = emotion;
-        }
-        if (r->material().mainTexture != wanted) r->material().mainTexture = wanted;
-    };
-    facePicture(eyebrows, 0, "eyebrows");
-    facePicture(eyes, 1, "eyes");
-    facePicture(mouth, 2, "mouth");
+    engine::Ref<engine::Renderer>& picture = facePictures_[slot];
+    engine::Renderer* r = picture.get();
+    if (r == nullptr || r->gameObject() != part.gameObject()) {
+        picture = part.gameObject()->GetComponent<engine::Renderer>();
+        r = picture.get();
+    }
+    const int emotion = static_cast<int>(part.currentEmotion);
+    if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
+    // "Face/<part>_<emotion>", made when the emotion changes: most frames the picture is already it.
+    std::string& wanted = faceTextures_[slot];
+    if (faceEmotions_[slot] != emotion || wanted.empty()) {
+        wanted = std::string("Face/") + what + "_" + kEmotionNames[static_cast<std::size_t>(emotion)];
+        faceEmotions_[slot] = emotion;
+    }
+    if (r->material().mainTexture != wanted) r->material().mainTexture = wanted;
 }

@@ -165,6 +165,9 @@ class StreamerFigureView : public engine::Component {
     TAPCAST_FIELDS(StreamerFigureView, engine::Component, animator, body, head, eyebrows, eyes, mouth)
 
   private:
+    // Puts the picture of the part's emotion on its renderer (the part in that slot: 0 eyebrows, 1 eyes,
+    // 2 mouth).
+    void ShowFacePicture(const FaceGroupController& part, std::size_t slot, const char* what);
     // The body's pose last set and the rotation it gave: a still pose is not set again.
     engine::Vector3 posed_{};
     engine::Quaternion posedRotation_{};
