@@ -1,5 +1,6 @@
 #include "app/UiProbe.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/GameObject.h"
@@ -364,10 +365,17 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     // Inactive branches stay out until the tree changes; faded ones are only hidden, so they are kept.
     if (!go.activeInHierarchy()) return;
     const std::size_t above = chain_.size();
-    AddGroupsOf(go, chain_);
+    // The object's groups (in their order) and its first widget, in one look at its components.
+    const engine::ui::Selectable* widget = nullptr;
+    go.ForEachComponentLastFirst<engine::Component>([this, &widget](engine::Component* c) {
+        if (const auto* g = engine::detail::ComponentCast<engine::ui::CanvasGroup>(c)) chain_.push_back(g);
+        if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(c)) widget = s;
+        return true;
+    });
+    std::reverse(chain_.begin() + static_cast<std::ptrdiff_t>(above), chain_.end());
     walkedPath_.push_back({&go, -1, above});
     // The objects apart are never offered (RefreshApart lists them for OnApart).
-    if (const auto* s = apart_(go) ? nullptr : go.GetComponent<engine::ui::Selectable>()) {
+    if (const auto* s = widget != nullptr && !apart_(go) ? widget : nullptr) {
         GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
         Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
         if (c.named != nullptr) {
