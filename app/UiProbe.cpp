@@ -463,6 +463,7 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     const bool taps = engine::ui::EventSystem::current() != nullptr;
     std::vector<engine::ui::CanvasScreen> screens;
+    screens.reserve(canvases.size());
     const engine::ui::CanvasScreen* screen = nullptr;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && taps; ++canvas) {
         OnCanvas* on = ListedOn(*canvas);

@@ -30,8 +30,10 @@ EventSystem*& Current() {
 // The screen rect taken from those known when it is one of them.
 class InsideMany {
   public:
-    InsideMany(const RectTransform& rt, const Rect& rect, const std::vector<KnownScreenRect>* known = nullptr)
-        : rt_(rt), rect_(rect), known_(known) {}
+    // The screen rects not known are worked out by the canvas's screen when one is given.
+    InsideMany(const RectTransform& rt, const Rect& rect, const std::vector<KnownScreenRect>* known = nullptr,
+               const CanvasScreen* screen = nullptr)
+        : rt_(rt), rect_(rect), known_(known), screen_(screen) {}
     bool operator()(Vector3 local) {
         if (!rect_.Contains({local.x, local.y})) return false;
         if (covers_ < 0) {
@@ -48,12 +50,13 @@ class InsideMany {
                 if (k.rect == &rt_) return k.onScreen;
             }
         }
-        return EventSystem::ScreenRect(rt_);
+        return screen_ != nullptr ? screen_->ScreenRect(rt_) : EventSystem::ScreenRect(rt_);
     }
 
     const RectTransform& rt_;
     Rect rect_;
     const std::vector<KnownScreenRect>* known_;
+    const CanvasScreen* screen_;
     int covers_ = -1;
 };
 
@@ -177,6 +180,7 @@ struct EachWalk {
     std::size_t answered = 0;
     std::deque<std::vector<Probe>>& scratch;  // a deque: a deeper list added leaves the others in place
     const std::vector<KnownScreenRect>& known;
+    const CanvasScreen& screen;  // of the root canvas walked down
 };
 
 std::deque<std::vector<Probe>>& ProbeScratch() {
@@ -211,7 +215,7 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     const CarriedThrough carry(t, rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition());
     for (const Probe& p : probes) here.push_back({p.index, carry(p.local)});
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled() && rt != nullptr) {
-        InsideMany inside(*rt, own);
+        InsideMany inside(*rt, own, nullptr, &walk.screen);
         std::erase_if(here, [&inside](const Probe& p) { return !inside(p.local); });
     }
     std::vector<Graphic*>& hits = walk.hits;
@@ -234,7 +238,7 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     // Most objects draw nothing: their components are not listed.
     if (first != nullptr && std::any_of(here.begin(), here.end(), inOwn)) {
         int blocks = -1;  // whether the object's groups let taps through, once asked
-        InsideMany inside(*rt, own, &walk.known);
+        InsideMany inside(*rt, own, &walk.known, &walk.screen);
         go.ForEachComponentLastFirst<Graphic>([&](Graphic* g) {
             if (here.empty()) return false;
             if (!g->enabled() || !g->raycastTarget) return true;
@@ -458,7 +462,9 @@ std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points,
             InverseTransformPoints(*above, onCanvas.data(), onCanvas.size());
         for (std::size_t k = 0; k < probes.size(); ++k) probes[k].local = onCanvas[k];
         const RectTransform* rt = canvas->rectTransform();
-        EachWalk walk{hits, 0, ProbeScratch(), known};
+        // Every rect below a root canvas is on a canvas of its tree.
+        const CanvasScreen screen(*root);
+        EachWalk walk{hits, 0, ProbeScratch(), known, screen};
         WalkFrontToBackEach(*canvas->gameObject(), probes, rt != nullptr ? rt->parentRect() : Rect{}, walk,
                             0);
     }
@@ -488,9 +494,13 @@ CarriedThrough::CarriedThrough(const Transform& t, Vector3 place) : place_(place
 }
 
 CanvasScreen::CanvasScreen(const Canvas& root) : root_(&root), finish_(FinishOn(root, root)) {
-    std::vector<const Transform*> up;
-    for (const Transform* t = root.transform(); t != nullptr; t = t->parent()) up.push_back(t);
-    for (auto t = up.rbegin(); t != up.rend(); ++t) down_.emplace_back(**t, (*t)->localPosition());
+    down_.reserve(4);  // a canvas mostly hangs a level or two below the top
+    AddWayDown(*root.transform());
+}
+
+void CanvasScreen::AddWayDown(const Transform& t) {
+    if (const Transform* p = t.parent()) AddWayDown(*p);
+    down_.emplace_back(t, t.localPosition());
 }
 
 Rect CanvasScreen::ScreenRect(const RectTransform& rect) const {

@@ -63,6 +63,8 @@ class CanvasScreen {
     };
 
   private:
+    // The levels from the top object down to t, the top first.
+    void AddWayDown(const Transform& t);
     const Canvas* root_;
     std::vector<CarriedThrough> down_;  // from the top object down to the canvas
     Finish finish_;
