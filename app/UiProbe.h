@@ -60,7 +60,8 @@ std::vector<std::string> PressablePaths();
 // for which `apart` holds (read when the tree changes) are never offered, and are kept for OnApart.
 class PressableWidgets {
   public:
-    // A plain function, asked of every object a walk reaches: called straight, with nothing around it.
+    // A plain function, asked of the objects a walk reaches (the listing asks it only of those with a
+    // widget): called straight, with nothing around it.
     using Apart = bool (*)(const engine::GameObject&);
     explicit PressableWidgets(Apart apart) : apart_(apart) {}
 
