@@ -1,5 +1,6 @@
 #include "app/UiProbe.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventSystemScreens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HitTestEach.h"
 #include "engine/ui/RectTransform.h"
@@ -321,6 +323,15 @@ bool ScaledToNothing(const GameObject& object) {
     return false;
 }
 
+// What the screen rects of the root canvas's widgets share, made the first time one is asked for.
+const engine::ui::CanvasScreen& ScreenOf(std::vector<engine::ui::CanvasScreen>& screens,
+                                         const engine::ui::Canvas& root) {
+    for (const engine::ui::CanvasScreen& s : screens) {
+        if (s.root() == &root) return s;
+    }
+    return screens.emplace_back(root);
+}
+
 bool OnScreen(engine::Vector2 p) {
     return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(engine::Screen::width()) &&
            p.y <= static_cast<float>(engine::Screen::height());
@@ -354,20 +365,35 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     // Inactive branches stay out until the tree changes; faded ones are only hidden, so they are kept.
     if (!go.activeInHierarchy()) return;
     const std::size_t above = chain_.size();
-    AddGroupsOf(go, chain_);
-    walkedPath_.push_back({&go, -1});
+    // The object's groups (in their order) and its first widget, in one look at its components.
+    const engine::ui::Selectable* widget = nullptr;
+    go.ForEachComponentLastFirst<engine::Component>([this, &widget](engine::Component* c) {
+        if (const auto* g = engine::detail::ComponentCast<engine::ui::CanvasGroup>(c)) chain_.push_back(g);
+        if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(c)) widget = s;
+        return true;
+    });
+    std::reverse(chain_.begin() + static_cast<std::ptrdiff_t>(above), chain_.end());
+    walkedPath_.push_back({&go, -1, above});
     // The objects apart are never offered (RefreshApart lists them for OnApart).
-    if (const auto* s = apart_(go) ? nullptr : go.GetComponent<engine::ui::Selectable>()) {
+    if (const auto* s = widget != nullptr && !apart_(go) ? widget : nullptr) {
         GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
         Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
         if (c.named != nullptr) {
             // The object's path finds the object itself, so the same path finds it again.
             c.namedFoundByItsPath = c.named == &go || NamedByPathOf(*c.named) == c.named;
             if (c.named == &go) {
-                // Its groups are the walk's and those above where the walk began.
-                c.namedGroups = Keep(chain_);
+                // Its groups are the walk's and those above where the walk began, kept from the object up
+                // (each object's in their order), as a look for the group that forbids taps meets them.
+                const std::size_t begin = groups_.size();
+                std::size_t end = chain_.size();
+                for (std::size_t level = walkedPath_.size(); level-- > 0;) {
+                    const std::size_t from = walkedPath_[level].groupsFrom;
+                    groups_.insert(groups_.end(), chain_.begin() + static_cast<std::ptrdiff_t>(from),
+                                   chain_.begin() + static_cast<std::ptrdiff_t>(end));
+                    end = from;
+                }
                 groups_.insert(groups_.end(), aboveWalkGroups_.begin(), aboveWalkGroups_.end());
-                c.namedGroups.end = groups_.size();
+                c.namedGroups = {begin, groups_.size()};
             } else {
                 std::vector<const engine::ui::CanvasGroup*> named;
                 for (const GameObject* g = c.named; g != nullptr; g = g->parent()) AddGroupsOf(*g, named);
@@ -436,12 +462,14 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     rects.clear();
     const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     const bool taps = engine::ui::EventSystem::current() != nullptr;
+    std::vector<engine::ui::CanvasScreen> screens;
+    screens.reserve(canvases.size());
+    const engine::ui::CanvasScreen* screen = nullptr;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && taps; ++canvas) {
         OnCanvas* on = ListedOn(*canvas);
         if (on == nullptr) continue;
         for (Candidate& c : on->candidates) {
-            if (AnyFadedOut(c.walked.groups) || !c.selectable->enabled() || !c.selectable->IsInteractable())
-                continue;
+            if (AnyFadedOut(c.walked.groups) || !c.selectable->enabled() || !Interactable(c)) continue;
             if (c.named == nullptr || !c.named->activeInHierarchy() || AnyFadedOut(c.namedGroups) ||
                 c.rect == nullptr || ScaledToNothing(*c.named) || c.rootCanvas == nullptr ||
                 !c.rootCanvas->isActiveAndEnabled())
@@ -456,7 +484,10 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
             if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(handler);
                 s && s != c.selectable && !s->IsInteractable())
                 continue;
-            const engine::Rect onScreen = engine::ui::EventSystem::ScreenRect(*c.rect);
+            // EventSystem::ScreenRect, what the widgets of a canvas share read once for them.
+            if (screen == nullptr || screen->root() != c.rootCanvas)
+                screen = &ScreenOf(screens, *c.rootCanvas);
+            const engine::Rect onScreen = screen->ScreenRect(*c.rect);
             const engine::Vector2 centre = onScreen.center();
             if (!OnScreen(centre)) continue;
             aimed.push_back({c.named, centre, c.namedFoundByItsPath});
@@ -476,6 +507,21 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
             reachable.push_back(aimed[k]);
     }
     return reachable;
+}
+
+bool PressableWidgets::Interactable(const Candidate& c) const {
+    // A widget named by its own path has all its groups kept, from it up: Selectable::IsInteractable's
+    // answer without the climb.
+    const engine::ui::Selectable& s = *c.selectable;
+    if (c.named != c.walked.object) return s.IsInteractable();
+    if (!s.interactable || !s.isActiveAndEnabled()) return false;
+    for (std::size_t i = c.namedGroups.begin; i < c.namedGroups.end; ++i) {
+        const engine::ui::CanvasGroup& g = *groups_[i];
+        if (!g.enabled()) continue;
+        if (!g.interactable) return false;
+        if (g.ignoreParentGroups) return true;
+    }
+    return true;
 }
 
 bool PressableWidgets::AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups, Groups range) {

@@ -60,7 +60,8 @@ std::vector<std::string> PressablePaths();
 // for which `apart` holds (read when the tree changes) are never offered, and are kept for OnApart.
 class PressableWidgets {
   public:
-    // A plain function, asked of every object a walk reaches: called straight, with nothing around it.
+    // A plain function, asked of the objects a walk reaches (the listing asks it only of those with a
+    // widget): called straight, with nothing around it.
     using Apart = bool (*)(const engine::GameObject&);
     explicit PressableWidgets(Apart apart) : apart_(apart) {}
 
@@ -97,7 +98,7 @@ class PressableWidgets {
         // none; what a press of the path aims at.
         engine::GameObject* named;
         bool namedFoundByItsPath;  // a look-up of named's own path finds named
-        Groups namedGroups;        // on it and above it, to the top
+        Groups namedGroups;        // on it and above it, to the top (from it up when named is the object)
         const engine::ui::RectTransform* rect;
         const engine::ui::Canvas* rootCanvas;
         // The click handler named's taps reach, once asked while the tree stays as it is.
@@ -115,6 +116,8 @@ class PressableWidgets {
     bool PathLeadsToWalked();
     Groups Keep(const std::vector<const engine::ui::CanvasGroup*>& groups);
     bool AnyFadedOut(Groups groups) const;
+    // Whether the candidate's widget takes taps now (Selectable::IsInteractable).
+    bool Interactable(const Candidate& c) const;
     OnCanvas* ListedOn(const engine::ui::Canvas* canvas);
     static bool AnyFadedOut(const std::vector<const engine::ui::CanvasGroup*>& groups, Groups range);
     // Lists again, when the tree changed, only the objects apart that the visible-UI walk reaches.
@@ -136,6 +139,7 @@ class PressableWidgets {
     struct OnPath {
         engine::GameObject* object;
         signed char leads;
+        std::size_t groupsFrom;  // where the object's own groups begin in chain_
     };
     std::vector<OnPath> walkedPath_;
     bool aboveWalkLeads_ = true;

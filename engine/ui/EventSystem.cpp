@@ -9,6 +9,7 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystemScreens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HitTestEach.h"
@@ -29,8 +30,10 @@ EventSystem*& Current() {
 // The screen rect taken from those known when it is one of them.
 class InsideMany {
   public:
-    InsideMany(const RectTransform& rt, const Rect& rect, const std::vector<KnownScreenRect>* known = nullptr)
-        : rt_(rt), rect_(rect), known_(known) {}
+    // The screen rects not known are worked out by the canvas's screen when one is given.
+    InsideMany(const RectTransform& rt, const Rect& rect, const std::vector<KnownScreenRect>* known = nullptr,
+               const CanvasScreen* screen = nullptr)
+        : rt_(rt), rect_(rect), known_(known), screen_(screen) {}
     bool operator()(Vector3 local) {
         if (!rect_.Contains({local.x, local.y})) return false;
         if (covers_ < 0) {
@@ -47,12 +50,13 @@ class InsideMany {
                 if (k.rect == &rt_) return k.onScreen;
             }
         }
-        return EventSystem::ScreenRect(rt_);
+        return screen_ != nullptr ? screen_->ScreenRect(rt_) : EventSystem::ScreenRect(rt_);
     }
 
     const RectTransform& rt_;
     Rect rect_;
     const std::vector<KnownScreenRect>* known_;
+    const CanvasScreen* screen_;
     int covers_ = -1;
 };
 
@@ -64,46 +68,20 @@ float SafeDiv(float a, float b) {
     return b != 0.0f ? a / b : 0.0f;
 }
 
-// Points carried from the parent's space into the transform's: one level of InverseTransformPoint, the same
-// arithmetic, with the turn and the scale left out where there are none (most of the UI), which gives the
-// same point but perhaps for the sign of a zero, and no containment test tells those apart. The place, the
-// turn and the scale are read once for all the points carried through.
-class CarriedThrough {
-  public:
-    CarriedThrough(const Transform& t, Vector3 place) : place_(place), scale_(t.localScale()) {
-        const Quaternion q = t.localRotation();
-        turned_ = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
-        if (turned_) undo_ = Quaternion::Inverse(q);
-        scaled_ = scale_.x != 1.0f || scale_.y != 1.0f || scale_.z != 1.0f;
-    }
-    bool turned() const { return turned_; }
-    // One coordinate (0 x, 1 y, 2 z) of an unturned carry: the same arithmetic as the whole point's.
-    float Along(int axis, float inParent) const {
-        const float v = inParent - (axis == 0 ? place_.x : axis == 1 ? place_.y : place_.z);
-        if (!scaled_) return v;
-        return SafeDiv(v, axis == 0 ? scale_.x : axis == 1 ? scale_.y : scale_.z);
-    }
-    Vector3 operator()(Vector3 inParent) const {
-        const Vector3 moved = inParent - place_;
-        const Vector3 v = turned_ ? undo_ * moved : moved;
-        if (!scaled_) return v;
-        return {SafeDiv(v.x, scale_.x), SafeDiv(v.y, scale_.y), SafeDiv(v.z, scale_.z)};
-    }
-
-  private:
-    Vector3 place_;
-    Vector3 scale_;
-    Quaternion undo_{};
-    bool turned_ = false;
-    bool scaled_ = false;
-};
-
-// Transform::TransformPoint of several points with one climb up the parents, the same arithmetic for each.
+// Transform::TransformPoint of several points with one climb up the parents, the same arithmetic for each,
+// with the turn and the scale left out where there are none (a root canvas mostly has neither): the same
+// points but perhaps for the sign of a zero, which no containment test tells apart.
 void TransformPoints(const Transform& from, Vector3* points, std::size_t count) {
     for (const Transform* t = &from; t != nullptr; t = t->parent()) {
         const Vector3 place = t->localPosition();
         const Quaternion q = t->localRotation();
         const Vector3 scale = t->localScale();
+        const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+        const bool scaled = scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f;
+        if (!turned && !scaled) {
+            for (std::size_t i = 0; i < count; ++i) points[i] = place + points[i];
+            continue;
+        }
         for (std::size_t i = 0; i < count; ++i) points[i] = place + q * Vector3::Scale(scale, points[i]);
     }
 }
@@ -202,6 +180,7 @@ struct EachWalk {
     std::size_t answered = 0;
     std::deque<std::vector<Probe>>& scratch;  // a deque: a deeper list added leaves the others in place
     const std::vector<KnownScreenRect>& known;
+    const CanvasScreen& screen;  // of the root canvas walked down
 };
 
 std::deque<std::vector<Probe>>& ProbeScratch() {
@@ -236,7 +215,7 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     const CarriedThrough carry(t, rt != nullptr ? rt->LocalPositionIn(parentRect) : t.localPosition());
     for (const Probe& p : probes) here.push_back({p.index, carry(p.local)});
     if (const Mask* mask = go.GetComponent<Mask>(); mask != nullptr && mask->enabled() && rt != nullptr) {
-        InsideMany inside(*rt, own);
+        InsideMany inside(*rt, own, nullptr, &walk.screen);
         std::erase_if(here, [&inside](const Probe& p) { return !inside(p.local); });
     }
     std::vector<Graphic*>& hits = walk.hits;
@@ -259,7 +238,7 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     // Most objects draw nothing: their components are not listed.
     if (first != nullptr && std::any_of(here.begin(), here.end(), inOwn)) {
         int blocks = -1;  // whether the object's groups let taps through, once asked
-        InsideMany inside(*rt, own, &walk.known);
+        InsideMany inside(*rt, own, &walk.known, &walk.screen);
         go.ForEachComponentLastFirst<Graphic>([&](Graphic* g) {
             if (here.empty()) return false;
             if (!g->enabled() || !g->raycastTarget) return true;
@@ -328,10 +307,8 @@ struct CornerSpans {
     }
 };
 
-// InverseTransformPoints of the corners, carried as spans until a level turns, then one by one.
-void CarryDown(const Transform& t, CornerSpans& spans, Vector3 corners[4], bool& spread) {
-    if (const Transform* p = t.parent()) CarryDown(*p, spans, corners, spread);
-    const CarriedThrough carry(t, t.localPosition());
+// One level of InverseTransformPoints of the corners: carried as spans until a level turns, then one by one.
+void CarryStep(const CarriedThrough& carry, CornerSpans& spans, Vector3 corners[4], bool& spread) {
     if (!spread && !carry.turned()) {
         spans.MoveDown(carry);
         return;
@@ -339,6 +316,75 @@ void CarryDown(const Transform& t, CornerSpans& spans, Vector3 corners[4], bool&
     if (!spread) spans.Spread(corners);
     spread = true;
     for (int i = 0; i < 4; ++i) corners[i] = carry(corners[i]);
+}
+
+// InverseTransformPoints of the corners, from the top down to the transform.
+void CarryDown(const Transform& t, CornerSpans& spans, Vector3 corners[4], bool& spread) {
+    if (const Transform* p = t.parent()) CarryDown(*p, spans, corners, spread);
+    CarryStep(CarriedThrough(t, t.localPosition()), spans, corners, spread);
+}
+
+// CanvasToScreen's arithmetic for the corners of a rect on the canvas, its root canvas given: its scale and
+// centre, and the screen's half size.
+CanvasScreen::Finish FinishOn(const Canvas& canvas, const Canvas& root) {
+    CanvasScreen::Finish finish;
+    finish.scale = canvas.scaleFactor();
+    if (const RectTransform* rt = root.rectTransform()) {
+        finish.centre = rt->rect().center();
+        finish.centred = true;
+    }
+    finish.halfWidth = static_cast<float>(Screen::width()) * 0.5f;
+    finish.halfHeight = static_cast<float>(Screen::height()) * 0.5f;
+    return finish;
+}
+
+// EventSystem::ScreenRect, the way down from the world to the root canvas and the finish given (onCanvas
+// false: a rect on no canvas, which keeps every turn and is not finished).
+template <typename Down>
+Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Down&& down, const CanvasScreen::Finish& finish) {
+    // The corners GetWorldCorners gives and the points WorldToScreen makes of them, worked out together
+    // with one climb up the parents instead of one for every corner.
+    const Rect r = rect.rect();
+    // Until a level turns, each coordinate is carried on its own: the corners share their xs, their ys and
+    // their z, so two xs, two ys and one z stand for all four and are carried with the same arithmetic.
+    CornerSpans spans{{r.xMin(), r.xMax()}, {r.yMin(), r.yMax()}, 0.0f};
+    Vector3 corners[4];
+    bool spread = false;  // the corners carried one by one, after a turn
+    // Carried up to the world level by level with TransformPoint's arithmetic, the turn and the scale left
+    // out where there are none (most of the UI): the same points but perhaps for the sign of a zero, which
+    // the screen's half size added on a canvas does away with (a rect on none keeps every turn).
+    for (const Transform* t = &rect; t != nullptr; t = t->parent()) {
+        const Vector3 place = t->localPosition();
+        const Quaternion q = t->localRotation();
+        const Vector3 scale = t->localScale();
+        const bool turned = !onCanvas || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+        const bool scaled = scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f;
+        if (!spread && !turned) {
+            spans.MoveUp(place, scale, scaled);
+            continue;
+        }
+        if (!spread) spans.Spread(corners);
+        spread = true;
+        for (Vector3& corner : corners) {
+            const Vector3 v = scaled ? Vector3::Scale(scale, corner) : corner;
+            corner = place + (turned ? q * v : v);
+        }
+    }
+    if (onCanvas) down(spans, corners, spread);
+    if (!spread) spans.Spread(corners);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 p{corners[i].x, corners[i].y};
+        if (onCanvas) {
+            if (finish.centred) p = p - finish.centre;
+            p = {p.x * finish.scale + finish.halfWidth, p.y * finish.scale + finish.halfHeight};
+        }
+        if (i == 0 || p.x < minX) minX = p.x;
+        if (i == 0 || p.y < minY) minY = p.y;
+        if (i == 0 || p.x > maxX) maxX = p.x;
+        if (i == 0 || p.y > maxY) maxY = p.y;
+    }
+    return Rect{minX, minY, maxX - minX, maxY - minY};
 }
 
 }  // namespace
@@ -389,25 +435,36 @@ Graphic* EventSystem::Raycast(Vector2 screen) {
 std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points,
                                   const std::vector<KnownScreenRect>& known) {
     std::vector<Graphic*> hits(points.size(), nullptr);
-    std::vector<Probe> probes;
-    std::vector<Vector3> onCanvas;
+    // Kept with their room from one call to the next (no call runs inside another).
+    static std::vector<Probe> probes;
+    static std::vector<Vector3> onCanvas;
     for (Canvas* canvas : Canvas::RootCanvasesFrontToBack()) {
-        // ScreenToWorld and the parent's InverseTransformPoint of every point still looking, with one climb.
+        // ScreenToWorld and the parent's InverseTransformPoint of every point still looking, with one climb;
+        // ScreenToCanvas's arithmetic with its root canvas, scale, screen centre and rect centre read once.
         probes.clear();
         onCanvas.clear();
+        const Canvas* root = canvas->rootCanvas();
+        const float scale = canvas->scaleFactor();
+        const float halfWidth = static_cast<float>(Screen::width()) * 0.5f;
+        const float halfHeight = static_cast<float>(Screen::height()) * 0.5f;
+        const RectTransform* rootRect = root->rectTransform();
+        const Vector2 centre = rootRect != nullptr ? rootRect->rect().center() : Vector2{};
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (hits[i] != nullptr) continue;
-            const Vector2 local = canvas->ScreenToCanvas(points[i]);
+            Vector2 local{(points[i].x - halfWidth) / scale, (points[i].y - halfHeight) / scale};
+            if (rootRect != nullptr) local = local + centre;
             probes.push_back({i, {}});
             onCanvas.push_back({local.x, local.y, 0.0f});
         }
         if (probes.empty()) break;
-        TransformPoints(*canvas->rootCanvas()->transform(), onCanvas.data(), onCanvas.size());
+        TransformPoints(*root->transform(), onCanvas.data(), onCanvas.size());
         if (const Transform* above = canvas->transform()->parent())
             InverseTransformPoints(*above, onCanvas.data(), onCanvas.size());
         for (std::size_t k = 0; k < probes.size(); ++k) probes[k].local = onCanvas[k];
         const RectTransform* rt = canvas->rectTransform();
-        EachWalk walk{hits, 0, ProbeScratch(), known};
+        // Every rect below a root canvas is on a canvas of its tree.
+        const CanvasScreen screen(*root);
+        EachWalk walk{hits, 0, ProbeScratch(), known, screen};
         WalkFrontToBackEach(*canvas->gameObject(), probes, rt != nullptr ? rt->parentRect() : Rect{}, walk,
                             0);
     }
@@ -416,65 +473,43 @@ std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points,
 
 Rect EventSystem::ScreenRect(const RectTransform& rect) {
     const Canvas* canvas = Canvas::NearestOf(rect);
-    // The corners GetWorldCorners gives and the points WorldToScreen makes of them, worked out together
-    // with one climb up the parents instead of one for every corner.
-    const Rect r = rect.rect();
-    // Until a level turns, each coordinate is carried on its own: the corners share their xs, their ys and
-    // their z, so two xs, two ys and one z stand for all four and are carried with the same arithmetic.
-    CornerSpans spans{{r.xMin(), r.xMax()}, {r.yMin(), r.yMax()}, 0.0f};
-    Vector3 corners[4];
-    bool spread = false;  // the corners carried one by one, after a turn
-    // Carried up to the world level by level with TransformPoint's arithmetic, the turn and the scale left
-    // out where there are none (most of the UI): the same points but perhaps for the sign of a zero, which
-    // the screen's half size added on a canvas does away with (a rect on none keeps every turn).
-    for (const Transform* t = &rect; t != nullptr; t = t->parent()) {
-        const Vector3 place = t->localPosition();
-        const Quaternion q = t->localRotation();
-        const Vector3 scale = t->localScale();
-        const bool turned = canvas == nullptr || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
-        const bool scaled = scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f;
-        if (!spread && !turned) {
-            spans.MoveUp(place, scale, scaled);
-            continue;
-        }
-        if (!spread) spans.Spread(corners);
-        spread = true;
-        for (Vector3& corner : corners) {
-            const Vector3 v = scaled ? Vector3::Scale(scale, corner) : corner;
-            corner = place + (turned ? q * v : v);
-        }
+    if (canvas == nullptr) {
+        return ScreenRectOf(
+            rect, false, [](CornerSpans&, Vector3*, bool&) {}, CanvasScreen::Finish{});
     }
-    // CanvasToScreen's arithmetic for the four corners, its root canvas, scale and centre read once.
-    Vector2 centre{};
-    float scale = 1.0f;
-    float halfWidth = 0.0f;
-    float halfHeight = 0.0f;
-    bool centred = false;
-    if (canvas != nullptr) {
-        const Canvas* root = canvas->rootCanvas();
-        CarryDown(*root->transform(), spans, corners, spread);
-        scale = canvas->scaleFactor();
-        if (const RectTransform* rt = root->rectTransform()) {
-            centre = rt->rect().center();
-            centred = true;
-        }
-        halfWidth = static_cast<float>(Screen::width()) * 0.5f;
-        halfHeight = static_cast<float>(Screen::height()) * 0.5f;
-    }
-    if (!spread) spans.Spread(corners);
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int i = 0; i < 4; ++i) {
-        Vector2 p{corners[i].x, corners[i].y};
-        if (canvas != nullptr) {
-            if (centred) p = p - centre;
-            p = {p.x * scale + halfWidth, p.y * scale + halfHeight};
-        }
-        if (i == 0 || p.x < minX) minX = p.x;
-        if (i == 0 || p.y < minY) minY = p.y;
-        if (i == 0 || p.x > maxX) maxX = p.x;
-        if (i == 0 || p.y > maxY) maxY = p.y;
-    }
-    return Rect{minX, minY, maxX - minX, maxY - minY};
+    const Canvas* root = canvas->rootCanvas();
+    return ScreenRectOf(
+        rect, true,
+        [root](CornerSpans& spans, Vector3* corners, bool& spread) {
+            CarryDown(*root->transform(), spans, corners, spread);
+        },
+        FinishOn(*canvas, *root));
+}
+
+CarriedThrough::CarriedThrough(const Transform& t, Vector3 place) : place_(place), scale_(t.localScale()) {
+    const Quaternion q = t.localRotation();
+    turned_ = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+    if (turned_) undo_ = Quaternion::Inverse(q);
+    scaled_ = scale_.x != 1.0f || scale_.y != 1.0f || scale_.z != 1.0f;
+}
+
+CanvasScreen::CanvasScreen(const Canvas& root) : root_(&root), finish_(FinishOn(root, root)) {
+    down_.reserve(4);  // a canvas mostly hangs a level or two below the top
+    AddWayDown(*root.transform());
+}
+
+void CanvasScreen::AddWayDown(const Transform& t) {
+    if (const Transform* p = t.parent()) AddWayDown(*p);
+    down_.emplace_back(t, t.localPosition());
+}
+
+Rect CanvasScreen::ScreenRect(const RectTransform& rect) const {
+    return ScreenRectOf(
+        rect, true,
+        [this](CornerSpans& spans, Vector3* corners, bool& spread) {
+            for (const CarriedThrough& carry : down_) CarryStep(carry, spans, corners, spread);
+        },
+        finish_);
 }
 
 void EventSystem::PointerDown(Vector2 screen) {

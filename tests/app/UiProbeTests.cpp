@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -451,6 +453,113 @@ TEST(UiProbeCanvases, AChangeOnOneCanvasLeavesTheOthersRightAndEveryChangeIsSeen
         EXPECT_EQ(kept(), step.expected) << step.change;
     }
     for (GameObject* go : {main, holder, bar}) engine::Destroy(go);
+    engine::Runtime::Step(1.0 / 60.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Between two listings the screen changes as a player meets it: a group stops taps (a group inside it that
+// ignores its parents keeps its own say, until it is switched off), a row is moved by its list's layout, a
+// button is switched off, a popup opens over everything, fades out and stops blocking taps. Each change is
+// seen by the next listing, which lists what the walk by paths lists, every centre where a press of its path
+// aims.
+TEST(UiProbeListing, EachChangeBetweenTwoListingsIsSeenByTheNext) {
+    int clicks = 0;
+    GameObject* screen = GameObject::Create<engine::ui::RectTransform>("Screen");
+    screen->AddComponent<engine::ui::Canvas>();
+    // Three rows stacked by their list's layout from its top.
+    GameObject* list = Box("List", screen->transform(), {0.1f, 0.3f}, {0.5f, 0.9f});
+    auto* layout = list->AddComponent<engine::ui::VerticalLayoutGroup>();
+    layout->spacing = 10;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    std::vector<GameObject*> rows;
+    for (const char* name : {"Row0", "Row1", "Row2"}) {
+        GameObject* row = GameObject::Create<engine::ui::RectTransform>(name, list->transform());
+        static_cast<engine::ui::RectTransform*>(row->transform())->SetSizeDelta({100, 40});
+        row->AddComponent<engine::ui::Image>();
+        ButtonOn(row, &clicks);
+        rows.push_back(row);
+    }
+    // A panel whose group can stop taps, with a button of its own and one under a group of its own.
+    GameObject* panel = Box("Panel", screen->transform(), {0.6f, 0.1f}, {0.9f, 0.5f});
+    auto* panelGroup = panel->AddComponent<engine::ui::CanvasGroup>();
+    ButtonOn(Box("Take", panel->transform(), {0, 0}, {1, 0.4f}), &clicks);
+    GameObject* inner = Box("Inner", panel->transform(), {0, 0.6f}, {1, 1});
+    auto* innerGroup = inner->AddComponent<engine::ui::CanvasGroup>();
+    innerGroup->ignoreParentGroups = true;
+    ButtonOn(Box("Keep", inner->transform(), {0, 0}, {1, 1}), &clicks);
+    // A popup over the whole screen, closed.
+    GameObject* popup = Box("Popup", screen->transform(), {0, 0}, {1, 1});
+    auto* popupGroup = popup->AddComponent<engine::ui::CanvasGroup>();
+    ButtonOn(Box("Close", popup->transform(), {0.8f, 0.9f}, {1, 1}), &clicks);
+    popup->SetActive(false);
+    engine::Runtime::Step(1.0 / 60.0);
+
+    app::PressableWidgets widgets([](const GameObject&) { return false; });
+    std::vector<engine::Vector2> centres;  // of the last listing, in its order
+    const auto kept = [&widgets, &centres] {
+        std::vector<std::string> paths;
+        centres.clear();
+        for (const app::PressableWidgets::Reachable& r : widgets.Now()) {
+            paths.push_back(app::PathOf(*r.object));
+            centres.push_back(r.centre);
+            const app::PressAim aim = app::AimAt(paths.back());
+            EXPECT_TRUE(aim.point && *aim.point == r.centre) << paths.back() << ": " << aim.why;
+        }
+        return paths;
+    };
+    const std::string r0 = "Screen/List/Row0", r1 = "Screen/List/Row1", r2 = "Screen/List/Row2",
+                      take = "Screen/Panel/Take", keep = "Screen/Panel/Inner/Keep",
+                      close = "Screen/Popup/Close";
+    const std::vector<std::string> all{r0, r1, r2, take, keep};
+    auto* row0 = static_cast<engine::ui::RectTransform*>(rows[0]->transform());
+    auto* row1Button = rows[1]->GetComponent<engine::ui::Button>();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {"as built", [] {}, all},
+        {"the panel's group stops taps; the inner group has its own say",
+         [&] { panelGroup->interactable = false; },
+         {r0, r1, r2, keep}},
+        {"the inner group is switched off, so the panel's say reaches Keep",
+         [&] { innerGroup->SetEnabled(false); },
+         {r0, r1, r2}},
+        {"the panel takes taps again", [&] { panelGroup->interactable = true; }, all},
+        {"the first row grows and its list moves the others down",
+         [&] {
+             row0->SetSizeDelta({100, 120});
+         },
+         all},
+        {"the second row is switched off", [&] { row1Button->interactable = false; }, {r0, r2, take, keep}},
+        {"a popup opens over everything",
+         [&] {
+             row1Button->interactable = true;
+             popup->SetActive(true);
+         },
+         {close}},
+        // Faded out, it still blocks taps: nothing can be pressed.
+        {"the popup fades out", [&] { popupGroup->alpha = 0.0f; }, {}},
+        {"it stops blocking taps", [&] { popupGroup->blocksRaycasts = false; }, all},
+    };
+    const std::size_t beforeGrowth = 3, growth = 4;
+    engine::Vector2 secondRowAt{};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].make();
+        // Listed first, before anything else brings the layouts up to date.
+        const std::vector<std::string> listed = kept();
+        EXPECT_EQ(listed, app::PressablePaths()) << steps[i].change;
+        EXPECT_EQ(listed, steps[i].expected) << steps[i].change;
+        if (i == beforeGrowth) secondRowAt = centres.at(1);
+        // The layout moved the second row by the first row's growth of 80.
+        if (i == growth) {
+            EXPECT_GT(std::abs(centres.at(1).y - secondRowAt.y), 40.0f) << "listed where it was";
+        }
+    }
+    engine::Destroy(screen);
     engine::Runtime::Step(1.0 / 60.0);
 }
 

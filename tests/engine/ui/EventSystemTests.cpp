@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystemScreens.h"
 #include "engine/ui/HitTestEach.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -150,6 +151,9 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
     onHeld->SetLocalEulerAngles({0, 0, -20});
     // Rects that draw nothing, over the others: the walks pass them by.
     MakeRect("Bare", MakeRect("Frame", held->transform(), {0, 0}, {120, 120}), {5, 5}, {80, 80});
+    // What the rects of a root canvas share, made once for each and kept for all of its rects.
+    const CanvasScreen onMain(*canvas);
+    const CanvasScreen onHolder(*held->GetComponent<Canvas>());
     for (const RectTransform* rt : {panel, plain, turned, scaled, shrunk, off, onInner, onHeld}) {
         const Rect fast = EventSystem::ScreenRect(*rt);
         const Rect slow = ScreenRectByCorners(*rt);
@@ -158,6 +162,14 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
             << rt->gameObject()->name() << ": " << fast.x << "," << fast.y << " " << fast.width << "x"
             << fast.height << " against " << slow.x << "," << slow.y << " " << slow.width << "x"
             << slow.height;
+        const Canvas* nearest = Canvas::NearestOf(*rt);
+        if (nearest == nullptr) continue;
+        const CanvasScreen& screen = nearest->rootCanvas() == canvas ? onMain : onHolder;
+        const Rect shared = screen.ScreenRect(*rt);
+        EXPECT_TRUE(shared.x == fast.x && shared.y == fast.y && shared.width == fast.width &&
+                    shared.height == fast.height)
+            << rt->gameObject()->name() << " through its canvas's shared numbers: " << shared.x << ","
+            << shared.y << " " << shared.width << "x" << shared.height;
     }
     std::vector<Vector2> points;
     for (float x = 0; x <= 720; x += 17) {
