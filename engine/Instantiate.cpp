@@ -107,15 +107,44 @@ class Builder {
                     f.assign(target);
                     continue;
                 }
+                if (f.reference) {
+                    // What reading the value defers: the reference, set once the whole tree exists.
+                    references_.push_back(reflect::PendingRef{static_cast<char*>(target) + f.referenceOffset,
+                                                              f.referencePath, f.setReference,
+                                                              deferred_.size()});
+                    NotePositions(f.positions);
+                    continue;
+                }
+                const std::size_t referencesBefore = references_.size();
+                const std::size_t deferredBefore = deferred_.size();
                 std::string reason;
                 if (!f.field->read(target, *f.value, ctx, reason))
                     return Fail(spec.where, c.type->name + "." + f.key + ": " + reason, error);
+                if (f.positions != nullptr) Learn(f, target, referencesBefore, deferredBefore);
             }
             // Name the file and the field on references that fail once the tree exists.
             deferredWhere_.resize(deferred_.size(), &c.where);
             refWhere_.resize(references_.size(), RefOrigin{&c.where, templateRoot, templateData});
         }
         return true;
+    }
+
+    // A "@Path" value that was read into one deferred reference alone is set so from then on.
+    void Learn(const PreparedField& f, void* target, std::size_t referencesBefore,
+               std::size_t deferredBefore) {
+        if (references_.size() != referencesBefore + 1 || deferred_.size() != deferredBefore) return;
+        const reflect::PendingRef& ref = references_.back();
+        if (ref.path.data() != f.referencePath.data() || ref.path.size() != f.referencePath.size()) return;
+        f.referenceOffset = static_cast<char*>(ref.field) - static_cast<char*>(target);
+        f.setReference = ref.set;
+        f.reference = true;
+        NotePositions(f.positions);
+    }
+
+    // Where the last reference deferred leads in its template, so setting it looks no path up.
+    void NotePositions(const TemplateChildPath* positions) {
+        refPositions_.resize(references_.size() - 1, nullptr);
+        refPositions_.push_back(positions);
     }
 
     // The component seen as its entry's class, as the entry's type gives it; the distance is kept per class,
@@ -154,7 +183,9 @@ class Builder {
     // was built; nullptr when the built tree does not match there (then it is searched for by name).
     static GameObject* ByPosition(GameObject* rootObject, const TemplateData& templateData,
                                   std::string_view refPath) {
-        const TemplateChildPath& path = templateData.ChildPositions(refPath);
+        return ByPosition(rootObject, templateData.ChildPositions(refPath));
+    }
+    static GameObject* ByPosition(GameObject* rootObject, const TemplateChildPath& path) {
         if (!path.found) return nullptr;
         GameObject* at = rootObject;
         for (const TemplateChildPath::Step& step : path.steps) {
@@ -173,7 +204,9 @@ class Builder {
         GameObject* go = nullptr;
         if (ref.path.empty()) {
             go = origin.root;
-        } else if ((go = ByPosition(origin.root, *origin.data, ref.path)) == nullptr) {
+        } else if ((go = index < refPositions_.size() && refPositions_[index] != nullptr
+                             ? ByPosition(origin.root, *refPositions_[index])
+                             : ByPosition(origin.root, *origin.data, ref.path)) == nullptr) {
             Transform* t = origin.root->transform()->Find(ref.path);
             go = t ? t->gameObject() : nullptr;
         }
@@ -200,6 +233,7 @@ class Builder {
     std::vector<const std::string*> deferredWhere_;
     std::vector<reflect::PendingRef> references_;
     std::vector<RefOrigin> refWhere_;
+    std::vector<const TemplateChildPath*> refPositions_;
     reflect::ReadContext ctx_;
     GameObject* ctxRoot_ = nullptr;
     const TemplateData* ctxData_ = nullptr;
