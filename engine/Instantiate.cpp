@@ -43,13 +43,16 @@ class Builder {
 
     // Builds one object and its children; references resolve against the root of the template it is in
     // (templateRoot, built from templateData's root).
+    // (madeAs: the switch an instance's root is made with below the sleeping outermost root, the instance's
+    // own, where nothing can wake; -1 elsewhere.)
     bool Object(const TemplateObject& spec, Transform* parent, GameObject*& templateRoot,
-                const TemplateData* templateData, GameObject*& made, std::string& error) {
+                const TemplateData* templateData, GameObject*& made, std::string& error, int madeAs = -1) {
         if (spec.instanceOf) {
             const bool isRoot = templateRoot == nullptr;
             GameObject* nestedRoot = nullptr;
-            const bool ok =
-                Object(spec.instanceOf->root, parent, nestedRoot, spec.instanceOf.get(), made, error);
+            const int nestedAs = !isRoot && !spec.instanceOf->root.instanceOf ? int(spec.active) : -1;
+            const bool ok = Object(spec.instanceOf->root, parent, nestedRoot, spec.instanceOf.get(), made,
+                                   error, nestedAs);
             if (isRoot) templateRoot = nestedRoot;
             if (!ok) return false;
             made->SetName(spec.name);
@@ -68,7 +71,8 @@ class Builder {
         }
         const bool isRoot = templateRoot == nullptr;
         // Nothing wakes until the whole tree is built and wired: the root is made switched off.
-        made = GameObject::Create(spec.name, parent, std::move(transform), !isRoot && spec.active);
+        made = GameObject::Create(spec.name, parent, std::move(transform),
+                                  madeAs >= 0 ? madeAs == 1 : !isRoot && spec.active);
         if (isRoot) templateRoot = made;
         if (!ApplyPose(*made->transform(), spec.preparedPose, error)) return Fail(spec.where, error, error);
 
@@ -143,8 +147,16 @@ class Builder {
 
     // Where the last reference deferred leads in its template, so setting it looks no path up.
     void NotePositions(const TemplateChildPath* positions) {
-        refPositions_.resize(references_.size() - 1, nullptr);
-        refPositions_.push_back(positions);
+        refPositions_.emplace_back(references_.size() - 1, positions);
+    }
+
+    // The child positions noted for a reference; they are asked for in the order the references were read.
+    const TemplateChildPath* PositionsOf(std::size_t index) {
+        while (positionsAt_ < refPositions_.size() && refPositions_[positionsAt_].first < index)
+            ++positionsAt_;
+        return positionsAt_ < refPositions_.size() && refPositions_[positionsAt_].first == index
+                   ? refPositions_[positionsAt_].second
+                   : nullptr;
     }
 
     // The component seen as its entry's class, as the entry's type gives it; the distance is kept per class,
@@ -198,15 +210,15 @@ class Builder {
     }
 
     // Sets a reference read while building from the object its path names below its template's root.
-    bool SetReference(std::size_t index, std::string& error) const {
+    bool SetReference(std::size_t index, std::string& error) {
         const reflect::PendingRef& ref = references_[index];
         const RefOrigin& origin = refWhere_[index];
         GameObject* go = nullptr;
         if (ref.path.empty()) {
             go = origin.root;
-        } else if ((go = index < refPositions_.size() && refPositions_[index] != nullptr
-                             ? ByPosition(origin.root, *refPositions_[index])
-                             : ByPosition(origin.root, *origin.data, ref.path)) == nullptr) {
+        } else if (const TemplateChildPath* positions = PositionsOf(index);
+                   (go = positions != nullptr ? ByPosition(origin.root, *positions)
+                                              : ByPosition(origin.root, *origin.data, ref.path)) == nullptr) {
             Transform* t = origin.root->transform()->Find(ref.path);
             go = t ? t->gameObject() : nullptr;
         }
@@ -233,7 +245,9 @@ class Builder {
     std::vector<const std::string*> deferredWhere_;
     std::vector<reflect::PendingRef> references_;
     std::vector<RefOrigin> refWhere_;
-    std::vector<const TemplateChildPath*> refPositions_;
+    // (reference index, child positions) for the references set by the plan, in the order read.
+    std::vector<std::pair<std::size_t, const TemplateChildPath*>> refPositions_;
+    std::size_t positionsAt_ = 0;
     reflect::ReadContext ctx_;
     GameObject* ctxRoot_ = nullptr;
     const TemplateData* ctxData_ = nullptr;

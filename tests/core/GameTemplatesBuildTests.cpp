@@ -48,7 +48,8 @@ void UseTemplatesWithoutPlan(TemplateObject& object, Plain& done) {
 
 // A copy of the template, and of every template it holds instances of, whose references are read from the
 // data as each object is built instead of from the plan made when it was prepared.
-std::shared_ptr<const TemplateData> WithoutPlan(const std::shared_ptr<const TemplateData>& data, Plain& done) {
+std::shared_ptr<const TemplateData> WithoutPlan(const std::shared_ptr<const TemplateData>& data,
+                                                Plain& done) {
     if (auto it = done.find(data.get()); it != done.end()) return it->second;
     auto copy = std::make_shared<TemplateData>(*data);
     UseTemplatesWithoutPlan(copy->root, done);
@@ -60,7 +61,8 @@ std::shared_ptr<const TemplateData> WithoutPlan(const std::shared_ptr<const Temp
 }
 
 // Where each reference field the builds learned lies in the object of its declaring class.
-void PlannedReferences(const TemplateObject& object, std::map<const reflect::FieldInfo*, std::ptrdiff_t>& out) {
+void PlannedReferences(const TemplateObject& object,
+                       std::map<const reflect::FieldInfo*, std::ptrdiff_t>& out) {
     for (const TemplateComponent& c : object.components) {
         for (const PreparedField& f : c.fields) {
             if (f.reference) out[f.field] = f.referenceOffset;
@@ -130,14 +132,16 @@ void ExpectReferencesTwin(const GameObject& a, const std::string& where,
             for (const reflect::FieldInfo& field : info->fields) {
                 const auto offset = planned.find(&field);
                 if (offset == planned.end()) continue;
-                const char* held = static_cast<const char*>(HeldTarget(static_cast<char*>(self) + offset->second));
+                const char* held =
+                    static_cast<const char*>(HeldTarget(static_cast<char*>(self) + offset->second));
                 const void* twinHeld = HeldTarget(static_cast<char*>(twinSelf) + offset->second);
                 const void* expected = nullptr;
                 if (held != nullptr) {
                     auto at = starts.upper_bound(held);
                     ASSERT_NE(at, starts.begin()) << where << ": " << type->name << "." << field.name;
                     --at;
-                    expected = static_cast<const char*>(at->second) + (held - static_cast<const char*>(at->first));
+                    expected =
+                        static_cast<const char*>(at->second) + (held - static_cast<const char*>(at->first));
                 }
                 EXPECT_EQ(expected, twinHeld) << where << ": " << type->name << "." << field.name;
             }
