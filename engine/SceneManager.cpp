@@ -194,6 +194,8 @@ void SceneManager::ResetForTests() {
 }
 
 void SceneManager::RaiseCompletions() {
+    // Asked every frame; a load completes a few times an hour.
+    if (St().toComplete.empty()) return;
     auto ops = std::exchange(St().toComplete, {});
     for (auto& op : ops) op->completed.Invoke(*op);
 }
