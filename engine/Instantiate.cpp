@@ -43,13 +43,16 @@ class Builder {
 
     // Builds one object and its children; references resolve against the root of the template it is in
     // (templateRoot, built from templateData's root).
+    // (madeAs: the switch an instance's root is made with below the sleeping outermost root, the instance's
+    // own, where nothing can wake; -1 elsewhere.)
     bool Object(const TemplateObject& spec, Transform* parent, GameObject*& templateRoot,
-                const TemplateData* templateData, GameObject*& made, std::string& error) {
+                const TemplateData* templateData, GameObject*& made, std::string& error, int madeAs = -1) {
         if (spec.instanceOf) {
             const bool isRoot = templateRoot == nullptr;
             GameObject* nestedRoot = nullptr;
-            const bool ok =
-                Object(spec.instanceOf->root, parent, nestedRoot, spec.instanceOf.get(), made, error);
+            const int nestedAs = !isRoot && !spec.instanceOf->root.instanceOf ? int(spec.active) : -1;
+            const bool ok = Object(spec.instanceOf->root, parent, nestedRoot, spec.instanceOf.get(), made,
+                                   error, nestedAs);
             if (isRoot) templateRoot = nestedRoot;
             if (!ok) return false;
             made->SetName(spec.name);
@@ -68,7 +71,8 @@ class Builder {
         }
         const bool isRoot = templateRoot == nullptr;
         // Nothing wakes until the whole tree is built and wired: the root is made switched off.
-        made = GameObject::Create(spec.name, parent, std::move(transform), !isRoot && spec.active);
+        made = GameObject::Create(spec.name, parent, std::move(transform),
+                                  madeAs >= 0 ? madeAs == 1 : !isRoot && spec.active);
         if (isRoot) templateRoot = made;
         if (!ApplyPose(*made->transform(), spec.preparedPose, error)) return Fail(spec.where, error, error);
 
@@ -107,15 +111,52 @@ class Builder {
                     f.assign(target);
                     continue;
                 }
+                if (f.reference) {
+                    // What reading the value defers: the reference, set once the whole tree exists.
+                    references_.push_back(reflect::PendingRef{static_cast<char*>(target) + f.referenceOffset,
+                                                              f.referencePath, f.setReference,
+                                                              deferred_.size()});
+                    NotePositions(f.positions);
+                    continue;
+                }
+                const std::size_t referencesBefore = references_.size();
+                const std::size_t deferredBefore = deferred_.size();
                 std::string reason;
                 if (!f.field->read(target, *f.value, ctx, reason))
                     return Fail(spec.where, c.type->name + "." + f.key + ": " + reason, error);
+                if (f.positions != nullptr) Learn(f, target, referencesBefore, deferredBefore);
             }
             // Name the file and the field on references that fail once the tree exists.
             deferredWhere_.resize(deferred_.size(), &c.where);
             refWhere_.resize(references_.size(), RefOrigin{&c.where, templateRoot, templateData});
         }
         return true;
+    }
+
+    // A "@Path" value that was read into one deferred reference alone is set so from then on.
+    void Learn(const PreparedField& f, void* target, std::size_t referencesBefore,
+               std::size_t deferredBefore) {
+        if (references_.size() != referencesBefore + 1 || deferred_.size() != deferredBefore) return;
+        const reflect::PendingRef& ref = references_.back();
+        if (ref.path.data() != f.referencePath.data() || ref.path.size() != f.referencePath.size()) return;
+        f.referenceOffset = static_cast<char*>(ref.field) - static_cast<char*>(target);
+        f.setReference = ref.set;
+        f.reference = true;
+        NotePositions(f.positions);
+    }
+
+    // Where the last reference deferred leads in its template, so setting it looks no path up.
+    void NotePositions(const TemplateChildPath* positions) {
+        refPositions_.emplace_back(references_.size() - 1, positions);
+    }
+
+    // The child positions noted for a reference; they are asked for in the order the references were read.
+    const TemplateChildPath* PositionsOf(std::size_t index) {
+        while (positionsAt_ < refPositions_.size() && refPositions_[positionsAt_].first < index)
+            ++positionsAt_;
+        return positionsAt_ < refPositions_.size() && refPositions_[positionsAt_].first == index
+                   ? refPositions_[positionsAt_].second
+                   : nullptr;
     }
 
     // The component seen as its entry's class, as the entry's type gives it; the distance is kept per class,
@@ -154,7 +195,9 @@ class Builder {
     // was built; nullptr when the built tree does not match there (then it is searched for by name).
     static GameObject* ByPosition(GameObject* rootObject, const TemplateData& templateData,
                                   std::string_view refPath) {
-        const TemplateChildPath& path = templateData.ChildPositions(refPath);
+        return ByPosition(rootObject, templateData.ChildPositions(refPath));
+    }
+    static GameObject* ByPosition(GameObject* rootObject, const TemplateChildPath& path) {
         if (!path.found) return nullptr;
         GameObject* at = rootObject;
         for (const TemplateChildPath::Step& step : path.steps) {
@@ -167,13 +210,15 @@ class Builder {
     }
 
     // Sets a reference read while building from the object its path names below its template's root.
-    bool SetReference(std::size_t index, std::string& error) const {
+    bool SetReference(std::size_t index, std::string& error) {
         const reflect::PendingRef& ref = references_[index];
         const RefOrigin& origin = refWhere_[index];
         GameObject* go = nullptr;
         if (ref.path.empty()) {
             go = origin.root;
-        } else if ((go = ByPosition(origin.root, *origin.data, ref.path)) == nullptr) {
+        } else if (const TemplateChildPath* positions = PositionsOf(index);
+                   (go = positions != nullptr ? ByPosition(origin.root, *positions)
+                                              : ByPosition(origin.root, *origin.data, ref.path)) == nullptr) {
             Transform* t = origin.root->transform()->Find(ref.path);
             go = t ? t->gameObject() : nullptr;
         }
@@ -200,6 +245,9 @@ class Builder {
     std::vector<const std::string*> deferredWhere_;
     std::vector<reflect::PendingRef> references_;
     std::vector<RefOrigin> refWhere_;
+    // (reference index, child positions) for the references set by the plan, in the order read.
+    std::vector<std::pair<std::size_t, const TemplateChildPath*>> refPositions_;
+    std::size_t positionsAt_ = 0;
     reflect::ReadContext ctx_;
     GameObject* ctxRoot_ = nullptr;
     const TemplateData* ctxData_ = nullptr;

@@ -143,7 +143,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 Scene SceneManager::GetActiveScene() {
-    return SceneOfHandle(ObjectStore::ActiveScene().handle);
+    // Asked every frame: read from the record at hand rather than looked up again by its handle.
+    const ObjectStore::SceneRecord& rec = ObjectStore::ActiveScene();
+    Scene scene;
+    scene.handle = rec.handle;
+    scene.name = rec.name;
+    scene.buildIndex = rec.buildIndex;
+    return scene;
 }
 
 Event<Scene>& SceneManager::sceneLoaded() {
@@ -188,6 +194,8 @@ void SceneManager::ResetForTests() {
 }
 
 void SceneManager::RaiseCompletions() {
+    // Asked every frame; a load completes a few times an hour.
+    if (St().toComplete.empty()) return;
     auto ops = std::exchange(St().toComplete, {});
     for (auto& op : ops) op->completed.Invoke(*op);
 }

@@ -200,8 +200,9 @@ class Reader {
     std::string error_;
 };
 
-bool PrepareObject(TemplateObject& object, const std::string& file, const std::string& path,
+bool PrepareObject(const TemplateData& data, TemplateObject& object, const std::string& path,
                    std::string& error) {
+    const std::string& file = data.file;
     object.where = file + ": " + Where(path);
     if (!PreparePose(object.rect, object.pose, object.preparedPose, error)) {
         error = object.where + ": " + (object.rect ? "rect." : "transform.") + error;
@@ -227,13 +228,20 @@ bool PrepareObject(TemplateObject& object, const std::string& file, const std::s
                 ++f.baseSteps;
             }
             if (f.field != nullptr && f.field->decode) f.assign = f.field->decode(value);
+            if (f.field != nullptr && !f.assign && value.is_string()) {
+                const std::string& text = value.get_ref<const std::string&>();
+                if (!text.empty() && text[0] == '@') {
+                    f.referencePath = std::string_view(text).substr(1);
+                    f.positions = &data.ChildPositions(f.referencePath);
+                }
+            }
             c.fields.push_back(std::move(f));
         }
     }
     // An instance's own template was prepared when it was read.
     if (object.instanceOf) return true;
     for (TemplateObject& child : object.children) {
-        if (!PrepareObject(child, file, ChildPath(path, child.name), error)) return false;
+        if (!PrepareObject(data, child, ChildPath(path, child.name), error)) return false;
     }
     return true;
 }
@@ -327,7 +335,7 @@ std::shared_ptr<const TemplateData> Templates::Read(const Json& json, bool owned
 bool Templates::Prepare(TemplateData& data, std::string* error) {
     std::string reason;
     data.cache_.Clear();
-    data.prepared = PrepareObject(data.root, data.file, "", reason);
+    data.prepared = PrepareObject(data, data.root, "", reason);
     if (!data.prepared && error) *error = reason;
     return data.prepared;
 }

@@ -20,6 +20,20 @@ class Transform;
 
 struct TemplateData;
 
+// Where a path below a template's root leads, as child positions: each step the child's index, how many
+// children its parent has and the child's name, so an object built from the template is reached without
+// searching siblings by name (and the step is known not to fit when the built tree differs).
+struct TemplateChildPath {
+    struct Step {
+        int index = 0;
+        int siblings = 0;
+        const std::string* name = nullptr;
+    };
+    // False when the path names no object below the root (it is then searched for by name).
+    bool found = false;
+    std::vector<Step> steps;
+};
+
 // One member of a component's values, looked up once: the field it sets and how to reach it from the
 // component's class.
 struct PreparedField {
@@ -30,6 +44,16 @@ struct PreparedField {
     const Json* value = nullptr;
     // The value decoded once when it is plain; empty when each build reads it (references and the like).
     reflect::Assign assign;
+    // A "@Path" value read each build: the path below the template root (into the value) and where it leads
+    // in the template holding the component, found once. When a build sees that reading it defers that one
+    // reference and nothing else, it keeps where the field lies in the object of its declaring class and how
+    // the reference is set, and later builds defer it themselves without reading the value (set by building).
+    std::string_view referencePath;
+    const TemplateChildPath* positions = nullptr;
+    mutable bool reference = false;
+    mutable std::ptrdiff_t referenceOffset = 0;
+    mutable bool (*setReference)(void* field, GameObject* target, std::string_view path,
+                                 std::string& error) = nullptr;
 };
 
 // One component of a template object: its class and its editor values (the JSON members but "type").
@@ -61,20 +85,6 @@ struct TemplateObject {
     // The pose read once, and the file and the path of the object for messages.
     PreparedPose preparedPose;
     std::string where;
-};
-
-// Where a path below a template's root leads, as child positions: each step the child's index, how many
-// children its parent has and the child's name, so an object built from the template is reached without
-// searching siblings by name (and the step is known not to fit when the built tree differs).
-struct TemplateChildPath {
-    struct Step {
-        int index = 0;
-        int siblings = 0;
-        const std::string* name = nullptr;
-    };
-    // False when the path names no object below the root (it is then searched for by name).
-    bool found = false;
-    std::vector<Step> steps;
 };
 
 struct TemplateData {
