@@ -1527,31 +1527,56 @@ inline Pools& ThePools() {
     return thePools.Get();
 }
 
-}  // namespace
-
-void* detail::PoolTake(std::size_t bytes) {
-    if (bytes == 0 || bytes > Pools::kMax) return ::operator new(bytes);
+// The pools' blocks, reached without a call from the objects' own making and dropping here (the exported
+// functions below may be interposed, so they are not inlined).
+[[gnu::always_inline]] inline void* TakeBlock(std::size_t bytes) {
+    if (bytes == 0 || bytes > Pools::kMax) [[unlikely]]
+        return ::operator new(bytes);
     return ThePools().Take(bytes);
 }
 
-void detail::PoolGive(void* ptr, std::size_t bytes) noexcept {
+[[gnu::always_inline]] inline void GiveBlock(void* ptr, std::size_t bytes) noexcept {
     if (!ptr) return;
-    if (bytes == 0 || bytes > Pools::kMax) {
+    if (bytes == 0 || bytes > Pools::kMax) [[unlikely]] {
         ::operator delete(ptr);
         return;
     }
     ThePools().Give(ptr, bytes);
 }
 
+// The life records' blocks, the same way.
+template <typename T>
+struct LifeAllocator : detail::PoolAllocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = LifeAllocator<U>;
+    };
+    LifeAllocator() = default;
+    template <typename U>
+    LifeAllocator(const LifeAllocator<U>&) {}  // NOLINT: allocators convert between element types
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeBlock(n * sizeof(T))); }
+    void deallocate(T* ptr, std::size_t n) noexcept { GiveBlock(ptr, n * sizeof(T)); }
+};
+
+}  // namespace
+
+void* detail::PoolTake(std::size_t bytes) {
+    return TakeBlock(bytes);
+}
+
+void detail::PoolGive(void* ptr, std::size_t bytes) noexcept {
+    GiveBlock(ptr, bytes);
+}
+
 void* Object::operator new(std::size_t size) {
-    return detail::PoolTake(size);
+    return TakeBlock(size);
 }
 
 void Object::operator delete(void* ptr, std::size_t size) noexcept {
-    detail::PoolGive(ptr, size);
+    GiveBlock(ptr, size);
 }
 
-Object::Object() : life_(std::allocate_shared<detail::Life>(detail::PoolAllocator<detail::Life>())) {
+Object::Object() : life_(std::allocate_shared<detail::Life>(LifeAllocator<detail::Life>())) {
     static int nextId = 1;
     id_ = nextId++;
 }
