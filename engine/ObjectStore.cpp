@@ -1460,19 +1460,23 @@ struct Pools {
         Lock& operator=(const Lock&) = delete;
     };
     static constexpr std::size_t kClasses = kMax / kStep + 1;
+    // Two sets of size classes: the objects' own (and their life records), and the lists objects hold, so
+    // that the lists' blocks do not come between the objects a frame walks one after another.
+    enum Arena : std::size_t { kObjects = 0, kLists = kClasses };
+    static constexpr std::size_t kAll = 2 * kClasses;
     Pools() { ownsPools = true; }
-    FreeBlock* free[kClasses] = {};
-    char* cursor[kClasses] = {};
-    std::size_t left[kClasses] = {};
+    FreeBlock* free[kAll] = {};
+    char* cursor[kAll] = {};
+    std::size_t left[kAll] = {};
     std::atomic_flag remoteBusy;
     std::atomic<bool> remotePending{false};
-    FreeBlock* remote[kClasses] = {};
+    FreeBlock* remote[kAll] = {};
 
     static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
-    void* Take(std::size_t size) {
-        const std::size_t cls = ClassOf(size);
-        const std::size_t bytes = cls * kStep;
+    void* Take(std::size_t size, Arena arena) {
+        const std::size_t bytes = ClassOf(size) * kStep;
+        const std::size_t cls = arena + ClassOf(size);
         if (!ownsPools) return ::operator new(bytes);
         if (remotePending.load(std::memory_order_relaxed)) TakeRemote();
         if (FreeBlock* b = free[cls]) {
@@ -1492,8 +1496,8 @@ struct Pools {
         return out;
     }
 
-    void Give(void* ptr, std::size_t size) {
-        const std::size_t cls = ClassOf(size);
+    void Give(void* ptr, std::size_t size, Arena arena) {
+        const std::size_t cls = arena + ClassOf(size);
         auto* b = static_cast<FreeBlock*>(ptr);
         if (ownsPools) {
             b->next = free[cls];
@@ -1509,7 +1513,7 @@ struct Pools {
     // The owner takes in the blocks other threads freed.
     void TakeRemote() {
         Lock lock(remoteBusy);  // its acquire orders what the freeing threads wrote before they let go
-        for (std::size_t cls = 0; cls < kClasses; ++cls) {
+        for (std::size_t cls = 0; cls < kAll; ++cls) {
             while (FreeBlock* b = remote[cls]) {
                 remote[cls] = b->next;
                 b->next = free[cls];
@@ -1529,19 +1533,20 @@ inline Pools& ThePools() {
 
 // The pools' blocks, reached without a call from the objects' own making and dropping here (the exported
 // functions below may be interposed, so they are not inlined).
-[[gnu::always_inline]] inline void* TakeBlock(std::size_t bytes) {
+[[gnu::always_inline]] inline void* TakeBlock(std::size_t bytes, Pools::Arena arena = Pools::kObjects) {
     if (bytes == 0 || bytes > Pools::kMax) [[unlikely]]
         return ::operator new(bytes);
-    return ThePools().Take(bytes);
+    return ThePools().Take(bytes, arena);
 }
 
-[[gnu::always_inline]] inline void GiveBlock(void* ptr, std::size_t bytes) noexcept {
+[[gnu::always_inline]] inline void GiveBlock(void* ptr, std::size_t bytes,
+                                             Pools::Arena arena = Pools::kObjects) noexcept {
     if (!ptr) return;
     if (bytes == 0 || bytes > Pools::kMax) [[unlikely]] {
         ::operator delete(ptr);
         return;
     }
-    ThePools().Give(ptr, bytes);
+    ThePools().Give(ptr, bytes, arena);
 }
 
 // The life records' blocks, the same way.
@@ -1561,11 +1566,11 @@ struct LifeAllocator : detail::PoolAllocator<T> {
 }  // namespace
 
 void* detail::PoolTake(std::size_t bytes) {
-    return TakeBlock(bytes);
+    return TakeBlock(bytes, Pools::kLists);
 }
 
 void detail::PoolGive(void* ptr, std::size_t bytes) noexcept {
-    GiveBlock(ptr, bytes);
+    GiveBlock(ptr, bytes, Pools::kLists);
 }
 
 void* Object::operator new(std::size_t size) {
