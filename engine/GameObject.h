@@ -183,8 +183,8 @@ class GameObject final : public Object {
     std::string name_;
     Transform* transform_ = nullptr;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>> components_;
+    GameObjectList children_;
     int sceneHandle_ = 0;  // for roots: the scene they belong to
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

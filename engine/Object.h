@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace engine {
 
@@ -14,7 +15,35 @@ namespace detail {
 struct Life {
     bool alive = true;
 };
+
+// The object store's size-class pools, which objects come from: small blocks taken and given back there
+// cost a few loads instead of a trip to the system allocator. Blocks past the largest class come from it.
+void* PoolTake(std::size_t bytes);
+void PoolGive(void* ptr, std::size_t bytes) noexcept;
+
+// Hands the blocks of what every object holds (its lists of components and children, its life record) out
+// of the same pools.
+template <typename T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: allocators convert between element types
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= 16);
+        return static_cast<T*>(PoolTake(n * sizeof(T)));
+    }
+    void deallocate(T* ptr, std::size_t n) noexcept { PoolGive(ptr, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const PoolAllocator<U>&) const {
+        return true;
+    }
+};
 }  // namespace detail
+
+// The children of an object, or the roots of a scene: each owned by the list.
+using GameObjectList =
+    std::vector<std::unique_ptr<GameObject>, detail::PoolAllocator<std::unique_ptr<GameObject>>>;
 
 // Base of everything that lives in a scene: game objects and their components.
 class Object {

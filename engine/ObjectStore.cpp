@@ -4,8 +4,8 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <atomic>
-#include <queue>
 #include <thread>
 #include <utility>
 
@@ -20,6 +20,18 @@ namespace engine {
 
 namespace {
 
+// Objects to list again, each with where it stands and its components, as the list is brought up to date.
+struct RelistBlock {
+    GameObject* go = nullptr;
+    bool withChildren = false;
+    std::vector<int> place;
+    std::vector<Component*> components;
+    std::size_t at = 0;
+};
+
+// A component waiting for its Start, by its place in the list.
+using StartsDue = std::pair<int32_t, Component*>;
+
 struct Store {
     std::vector<std::unique_ptr<ObjectStore::SceneRecord>> scenes;  // loaded scenes, the active one last
     ObjectStore::SceneRecord persistent;
@@ -30,13 +42,19 @@ struct Store {
     // The nulls in ordered and in each lane; past a share of the list the whole list is walked again.
     std::size_t holes = 0;
     std::size_t laneHoles[3] = {0, 0, 0};
+    // The nulls left by components that went since the list was last looked over: with none, no change and
+    // no walk asked for, the list and the lanes are as that look left them.
+    std::size_t newHoles = 0;
     // Objects to list again at the next safe point: created, moved or given a component.
     struct Changed {
         Ref<GameObject> go;
         bool withChildren = false;
     };
     std::vector<Changed> changed;
-    int walking = 0;
+    // Kept between the times the changed objects are listed again, with their room.
+    std::vector<Changed> relistChanges;
+    std::vector<RelistBlock> relistBlocks;
+    std::vector<GameObject*> relistMarked;
     bool dirty = true;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
@@ -56,6 +74,9 @@ struct Store {
     uint64_t freedWaitingBefore = 0;
     std::vector<std::pair<const Component*, uint64_t>> freedWaitingSorted;
     bool startsRunning = false;
+    // The Start phase's own lists, kept with their room between phases.
+    std::vector<ObjectStore::StartCandidate> startsLater;
+    std::vector<StartsDue> startsFirst, startsHeap;
     // Kept between the times the list is brought up to date, so that doing it allocates nothing.
     std::vector<Component*> scratch, scratchAdded, scratchLane;
     std::vector<uint8_t> scratchRunnable;
@@ -82,7 +103,7 @@ struct Store {
 template <typename T>
 class MadeOnce {
   public:
-    T& Get() {
+    [[gnu::always_inline]] T& Get() {
         T* made = made_.load(std::memory_order_acquire);
         return made ? *made : Make();
     }
@@ -99,7 +120,7 @@ class MadeOnce {
 // Asked for by every call here.
 constinit MadeOnce<Store> theStore;
 
-inline Store& S() {
+[[gnu::always_inline]] inline Store& S() {
     return theStore.Get();
 }
 
@@ -156,6 +177,11 @@ int ObjectStore::BeginScene(const std::string& name, int buildIndex) {
 namespace {
 
 constexpr uint8_t kHookBit[3] = {1, 2, 4};  // Component's FixedUpdate, Update, LateUpdate bits
+
+// Past this share of nulls the list is walked again, a lane closed up.
+constexpr bool TooManyNulls(std::size_t nulls, std::size_t size) {
+    return nulls > size / 4 + 64;
+}
 
 // An object's relist byte: its low bits (kRelistMask) say what a listing under way takes of it (1 the object,
 // 2 its subtree); the next two whether it waits in the list of changed objects, alone (its own components) or
@@ -309,6 +335,7 @@ struct ObjectStore::Lists {
             SetRunnable(s.lanes[h], c, h, 0);
             s.lanes[h].components[static_cast<std::size_t>(c->laneIndex_[h])] = nullptr;
             ++s.laneHoles[h];
+            ++s.newHoles;
         }
         c->laneIndex_[h] = -1;
     }
@@ -318,6 +345,7 @@ struct ObjectStore::Lists {
         if (Listed(s, c)) {
             s.ordered[static_cast<std::size_t>(c->orderIndex_)] = nullptr;
             ++s.holes;
+            ++s.newHoles;
         }
         c->orderIndex_ = -1;
         for (int h = 0; h < 3; ++h) LeaveLane(s, c, h);
@@ -422,21 +450,26 @@ struct ObjectStore::Lists {
 
     // Where the object stands in the whole walk: its scene, then its index among its siblings at each level
     // from the root down. Empty when it is not in the tree.
-    static std::vector<int> PlaceOf(Store& s, GameObject* go) {
-        std::vector<int> place;
+    static void PlaceOf(Store& s, GameObject* go, std::vector<int>& place) {
+        place.clear();
         GameObject* node = go;
         for (; node->parent_; node = node->parent_) {
             const int i = IndexAmongSiblings(node);
-            if (i < 0) return {};
+            if (i < 0) {
+                place.clear();
+                return;
+            }
             place.push_back(i);
         }
         const int i = IndexAmongSiblings(node);
         const int scene = SceneOrdinal(s, node);
-        if (i < 0 || scene < 0) return {};
+        if (i < 0 || scene < 0) {
+            place.clear();
+            return;
+        }
         place.push_back(i);
         place.push_back(scene);
         std::reverse(place.begin(), place.end());
-        return place;
     }
 
     // The object's last component still in the list, unless the object is being listed again.
@@ -551,20 +584,20 @@ struct ObjectStore::Lists {
     // Lists the changed objects again at their place, the rest of the list staying where it is. False when it
     // cannot (the whole list is then walked again).
     static bool Relist(Store& s) {
-        struct Block {
-            GameObject* go;
-            bool withChildren;
-            std::vector<int> place;
-            std::vector<Component*> components;
-            std::size_t at = 0;
-        };
-        std::vector<Block> blocks;
-        for (auto& change : std::exchange(s.changed, {})) {
+        using Block = RelistBlock;
+        // The blocks keep their lists' room between calls: those past used are spare.
+        std::vector<Block>& blocks = s.relistBlocks;
+        std::size_t used = 0;
+        std::vector<Store::Changed>& changes = s.relistChanges;
+        changes.swap(s.changed);
+        for (auto& change : changes) {
             GameObject* go = change.go.get();
             if (!go) continue;
             SetQueued(go, 0);
-            std::vector<int> place = PlaceOf(s, go);
-            if (place.empty()) {
+            if (used == blocks.size()) blocks.emplace_back();
+            Block& block = blocks[used];
+            PlaceOf(s, go, block.place);
+            if (block.place.empty()) {
                 // Out of the tree: what it lists goes until it is back.
                 std::vector<GameObject*> marked;
                 std::vector<Component*> gone;
@@ -573,28 +606,39 @@ struct ObjectStore::Lists {
                 for (Component* c : gone) Unlist(s, c);
                 continue;
             }
-            blocks.push_back({go, change.withChildren, std::move(place), {}, 0});
+            block.go = go;
+            block.withChildren = change.withChildren;
+            block.components.clear();
+            block.at = 0;
+            ++used;
         }
-        if (blocks.empty()) return true;
+        changes.clear();
+        if (used == 0) return true;
         // In walk order; a whole subtree before the same object alone, and what lies inside a subtree listed
         // again is left to it.
-        std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
+        const auto usedEnd = blocks.begin() + static_cast<std::ptrdiff_t>(used);
+        std::sort(blocks.begin(), usedEnd, [](const Block& a, const Block& b) {
             if (a.place != b.place) return a.place < b.place;
             return a.withChildren && !b.withChildren;
         });
-        std::vector<Block> kept;
-        for (Block& b : blocks) {
-            if (!kept.empty()) {
-                const Block& last = kept.back();
+        // Those kept move to the front, in order.
+        std::size_t keptCount = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            const Block& b = blocks[i];
+            if (keptCount > 0) {
+                const Block& last = blocks[keptCount - 1];
                 if (last.place == b.place) continue;
                 if (last.withChildren && b.place.size() > last.place.size() &&
                     std::equal(last.place.begin(), last.place.end(), b.place.begin())) {
                     continue;
                 }
             }
-            kept.push_back(std::move(b));
+            if (keptCount != i) std::swap(blocks[keptCount], blocks[i]);
+            ++keptCount;
         }
-        std::vector<GameObject*> marked;
+        const std::span<Block> kept(blocks.data(), keptCount);
+        std::vector<GameObject*>& marked = s.relistMarked;
+        marked.clear();
         for (Block& b : kept) {
             CollectForRelist(b.go, b.withChildren, marked, b.components);
             for (Component* c : b.components) Unlist(s, c);
@@ -823,6 +867,8 @@ struct ObjectStore::Lists {
         s.freedWaitingSorted.clear();
     }
 
+    [[gnu::noinline]] static const std::vector<Component*>& BringUpToDate(Store& s);
+
     // Drops a lane's nulls once they are many.
     static void CompactLane(Store& s, int h) {
         ObjectStore::Lane& lane = s.lanes[h];
@@ -846,7 +892,7 @@ void ObjectStore::DropScene(int handle) {
     // A scene that goes is followed by a walk of the whole tree: rather than each of its components leaving
     // its place in the lists one by one as it is freed, the lists are let go at once, unless a walk is going
     // over them.
-    if (handle != s.persistent.handle && handle != s.activeHandle && s.walking == 0) {
+    if (handle != s.persistent.handle && handle != s.activeHandle && walks_ == 0) {
         const SceneRecord* rec = FindScene(handle);
         if (rec && !rec->roots.empty()) Lists::Forget(s);
     }
@@ -868,16 +914,24 @@ void ObjectStore::DropScene(int handle) {
 
 const std::vector<Component*>& ObjectStore::Ordered() {
     Store& s = S();
-    if (s.walking > 0) return s.ordered;
+    // Every frame lane asks first: most frames nothing changed.
+    if (walks_ > 0 || (!s.dirty && s.changed.empty() && s.newHoles == 0)) [[likely]]
+        return s.ordered;
+    return Lists::BringUpToDate(s);
+}
+
+// The list and the lanes brought up to date with what changed since the last look.
+const std::vector<Component*>& ObjectStore::Lists::BringUpToDate(Store& s) {
     if (!s.dirty && !s.changed.empty() && !Lists::Relist(s)) s.dirty = true;
-    if (!s.dirty && s.holes > s.ordered.size() / 4 + 64) s.dirty = true;
+    if (!s.dirty && TooManyNulls(s.holes, s.ordered.size())) s.dirty = true;
     if (s.dirty) {
         Lists::RebuildOrder(s);
-        return s.ordered;
+    } else {
+        for (int h = 0; h < 3; ++h) {
+            if (TooManyNulls(s.laneHoles[h], s.lanes[h].components.size())) Lists::CompactLane(s, h);
+        }
     }
-    for (int h = 0; h < 3; ++h) {
-        if (s.laneHoles[h] > s.lanes[h].components.size() / 4 + 64) Lists::CompactLane(s, h);
-    }
+    s.newHoles = 0;
     return s.ordered;
 }
 
@@ -921,6 +975,8 @@ std::string ObjectStore::OrderProblemsForTests() {
     }
     if (listed != walked) problems += "the list is not in walk order; ";
     if (holes != s.holes) problems += "the list's nulls are miscounted; ";
+    if (walks_ == 0 && TooManyNulls(s.holes, s.ordered.size()))
+        problems += "the list keeps more nulls than it is walked again at; ";
     for (int h = 0; h < 3; ++h) {
         std::vector<Component*> expected;
         for (Component* c : walked) {
@@ -953,6 +1009,8 @@ std::string ObjectStore::OrderProblemsForTests() {
                 "lane " + std::to_string(h) + "'s runnable list is not its runnable members in order; ";
         if (laneHoles != s.laneHoles[h])
             problems += "lane " + std::to_string(h) + "'s nulls are miscounted; ";
+        if (walks_ == 0 && TooManyNulls(s.laneHoles[h], lane.components.size()))
+            problems += "lane " + std::to_string(h) + " keeps more nulls than it is closed up at; ";
     }
     return problems;
 }
@@ -970,9 +1028,7 @@ ObjectStore::Lane& ObjectStore::LaneFor(int hook) {
     return S().lanes[hook];
 }
 
-void ObjectStore::Sync(Component* c) {
-    // In no lane (most components, and every one of a tree not listed yet): nothing to bring up to date.
-    if ((c->laneIndex_[0] & c->laneIndex_[1] & c->laneIndex_[2]) < 0) return;
+void ObjectStore::SyncLanes(Component* c) {
     Store& s = S();
     for (int h = 0; h < 3; ++h) {
         if (!Lists::InLane(s, c, h)) continue;
@@ -984,13 +1040,6 @@ void ObjectStore::Sync(Component* c) {
         Lists::SetRunnable(s.lanes[h], c, h,
                            RunnableByte(c, h, c->hooks_, c->live_, c->started_, c->destroying_));
     }
-}
-
-ObjectStore::WalkGuard::WalkGuard() {
-    ++S().walking;
-}
-ObjectStore::WalkGuard::~WalkGuard() {
-    --S().walking;
 }
 
 void ObjectStore::MarkDirty() {
@@ -1012,7 +1061,7 @@ void ObjectStore::ClearSlot(Component* component) {
     Lists::Unlist(s, component);
 }
 
-std::vector<std::unique_ptr<GameObject>>& ObjectStore::SiblingsOf(GameObject* go) {
+GameObjectList& ObjectStore::SiblingsOf(GameObject* go) {
     if (go->parent_) return go->parent_->children_;
     SceneRecord* rec = FindScene(go->sceneHandle_);
     if (!rec) rec = &ActiveScene();
@@ -1150,23 +1199,29 @@ void ObjectStore::RunStarts() {
     // Only components enabled since the last time can need their Start. They start in hierarchy order, as a
     // walk down the list would start them: one that a Start enables further down still starts in this frame,
     // one above the walk's position in the next (it is pending again), one not yet listed when it is.
-    auto& candidates = S().startCandidates;
+    Store& s = S();
+    auto& candidates = s.startCandidates;
     // Those that wait here for a later phase are candidates too meanwhile.
-    S().startsRunning = true;
-    std::vector<StartCandidate> later;
-    using Due = std::pair<int32_t, Component*>;
+    s.startsRunning = true;
+    // The phase's lists keep their room between phases (taken out while it runs).
+    std::vector<StartCandidate> later = std::exchange(s.startsLater, {});
+    using Due = StartsDue;
     // The candidates of the first look are sorted once (a new scene brings thousands); the few that Starts
-    // enable meanwhile wait in a heap beside them, and the walk takes the lower of the two each time.
-    std::vector<Due> first;
+    // enable meanwhile wait in a heap beside them (the lowest on top), and the walk takes the lower of the
+    // two each time.
+    std::vector<Due> first = std::exchange(s.startsFirst, {});
     std::size_t firstAt = 0;
-    std::priority_queue<Due, std::vector<Due>, std::greater<>> due;
+    std::vector<Due> due = std::exchange(s.startsHeap, {});
+    const auto dueTop = std::greater<>();
     int32_t position = -1;
     // The first look is at a list just brought up to date: what it lacks (a Transform) never starts.
     const auto take = [&](bool listCurrent) {
-        std::vector<StartCandidate> fresh = std::exchange(S().spareCandidates, {});
+        // Most Starts enable nothing: nothing came meanwhile.
+        if (candidates.empty()) return;
+        std::vector<StartCandidate> fresh = std::exchange(s.spareCandidates, {});
         fresh.swap(candidates);
         for (StartCandidate& candidate : fresh) {
-            if (Lists::FreedSinceCame(S(), candidate) || candidate.component->started_) continue;
+            if (Lists::FreedSinceCame(s, candidate) || candidate.component->started_) continue;
             const int32_t index = candidate.component->orderIndex_;
             const bool listed = index >= 0 && static_cast<std::size_t>(index) < list.size() &&
                                 list[static_cast<std::size_t>(index)] == candidate.component;
@@ -1174,14 +1229,15 @@ void ObjectStore::RunStarts() {
                 if (listCurrent) {
                     first.emplace_back(index, candidate.component);
                 } else {
-                    due.emplace(index, candidate.component);
+                    due.emplace_back(index, candidate.component);
+                    std::push_heap(due.begin(), due.end(), dueTop);
                 }
             } else if (listed || !listCurrent) {
                 later.push_back(candidate);
             }
         }
         fresh.clear();
-        S().spareCandidates = std::move(fresh);
+        s.spareCandidates = std::move(fresh);
     };
     take(true);
     if (first.size() > 64 && first.size() * 8 > list.size()) {
@@ -1200,11 +1256,12 @@ void ObjectStore::RunStarts() {
     }
     while (firstAt < first.size() || !due.empty()) {
         Due next;
-        if (due.empty() || (firstAt < first.size() && first[firstAt] < due.top())) {
+        if (due.empty() || (firstAt < first.size() && first[firstAt] < due.front())) {
             next = first[firstAt++];
         } else {
-            next = due.top();
-            due.pop();
+            next = due.front();
+            std::pop_heap(due.begin(), due.end(), dueTop);
+            due.pop_back();
         }
         const auto [index, c] = next;
         if (index <= position) continue;
@@ -1220,8 +1277,14 @@ void ObjectStore::RunStarts() {
         take(false);
     }
     for (StartCandidate& candidate : later) candidates.push_back(candidate);
-    S().startsRunning = false;
-    Lists::ForgetFreedWaiting(S());
+    later.clear();
+    first.clear();
+    due.clear();
+    s.startsLater = std::move(later);
+    s.startsFirst = std::move(first);
+    s.startsHeap = std::move(due);
+    s.startsRunning = false;
+    Lists::ForgetFreedWaiting(s);
 }
 
 void ObjectStore::QueueDestroy(GameObject* go) {
@@ -1397,19 +1460,23 @@ struct Pools {
         Lock& operator=(const Lock&) = delete;
     };
     static constexpr std::size_t kClasses = kMax / kStep + 1;
+    // Two sets of size classes: the objects' own (and their life records), and the lists objects hold, so
+    // that the lists' blocks do not come between the objects a frame walks one after another.
+    enum Arena : std::size_t { kObjects = 0, kLists = kClasses };
+    static constexpr std::size_t kAll = 2 * kClasses;
     Pools() { ownsPools = true; }
-    FreeBlock* free[kClasses] = {};
-    char* cursor[kClasses] = {};
-    std::size_t left[kClasses] = {};
+    FreeBlock* free[kAll] = {};
+    char* cursor[kAll] = {};
+    std::size_t left[kAll] = {};
     std::atomic_flag remoteBusy;
     std::atomic<bool> remotePending{false};
-    FreeBlock* remote[kClasses] = {};
+    FreeBlock* remote[kAll] = {};
 
     static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
-    void* Take(std::size_t size) {
-        const std::size_t cls = ClassOf(size);
-        const std::size_t bytes = cls * kStep;
+    void* Take(std::size_t size, Arena arena) {
+        const std::size_t bytes = ClassOf(size) * kStep;
+        const std::size_t cls = arena + ClassOf(size);
         if (!ownsPools) return ::operator new(bytes);
         if (remotePending.load(std::memory_order_relaxed)) TakeRemote();
         if (FreeBlock* b = free[cls]) {
@@ -1429,8 +1496,8 @@ struct Pools {
         return out;
     }
 
-    void Give(void* ptr, std::size_t size) {
-        const std::size_t cls = ClassOf(size);
+    void Give(void* ptr, std::size_t size, Arena arena) {
+        const std::size_t cls = arena + ClassOf(size);
         auto* b = static_cast<FreeBlock*>(ptr);
         if (ownsPools) {
             b->next = free[cls];
@@ -1446,7 +1513,7 @@ struct Pools {
     // The owner takes in the blocks other threads freed.
     void TakeRemote() {
         Lock lock(remoteBusy);  // its acquire orders what the freeing threads wrote before they let go
-        for (std::size_t cls = 0; cls < kClasses; ++cls) {
+        for (std::size_t cls = 0; cls < kAll; ++cls) {
             while (FreeBlock* b = remote[cls]) {
                 remote[cls] = b->next;
                 b->next = free[cls];
@@ -1464,51 +1531,57 @@ inline Pools& ThePools() {
     return thePools.Get();
 }
 
-// Hands the shared life records of objects out of the same pools, so that making and dropping an object
-// does not go to the system allocator for them.
+// The pools' blocks, reached without a call from the objects' own making and dropping here (the exported
+// functions below may be interposed, so they are not inlined).
+[[gnu::always_inline]] inline void* TakeBlock(std::size_t bytes, Pools::Arena arena = Pools::kObjects) {
+    if (bytes == 0 || bytes > Pools::kMax) [[unlikely]]
+        return ::operator new(bytes);
+    return ThePools().Take(bytes, arena);
+}
+
+[[gnu::always_inline]] inline void GiveBlock(void* ptr, std::size_t bytes,
+                                             Pools::Arena arena = Pools::kObjects) noexcept {
+    if (!ptr) return;
+    if (bytes == 0 || bytes > Pools::kMax) [[unlikely]] {
+        ::operator delete(ptr);
+        return;
+    }
+    ThePools().Give(ptr, bytes, arena);
+}
+
+// The life records' blocks, the same way.
 template <typename T>
-struct PoolAllocator {
-    using value_type = T;
-    PoolAllocator() = default;
+struct LifeAllocator : detail::PoolAllocator<T> {
     template <typename U>
-    PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: allocators convert between element types
-    T* allocate(std::size_t n) {
-        const std::size_t bytes = n * sizeof(T);
-        static_assert(alignof(T) <= Pools::kStep);
-        if (bytes == 0 || bytes > Pools::kMax) return static_cast<T*>(::operator new(bytes));
-        return static_cast<T*>(ThePools().Take(bytes));
-    }
-    void deallocate(T* ptr, std::size_t n) noexcept {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes == 0 || bytes > Pools::kMax) {
-            ::operator delete(ptr);
-            return;
-        }
-        ThePools().Give(ptr, bytes);
-    }
+    struct rebind {
+        using other = LifeAllocator<U>;
+    };
+    LifeAllocator() = default;
     template <typename U>
-    bool operator==(const PoolAllocator<U>&) const {
-        return true;
-    }
+    LifeAllocator(const LifeAllocator<U>&) {}  // NOLINT: allocators convert between element types
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeBlock(n * sizeof(T))); }
+    void deallocate(T* ptr, std::size_t n) noexcept { GiveBlock(ptr, n * sizeof(T)); }
 };
 
 }  // namespace
 
+void* detail::PoolTake(std::size_t bytes) {
+    return TakeBlock(bytes, Pools::kLists);
+}
+
+void detail::PoolGive(void* ptr, std::size_t bytes) noexcept {
+    GiveBlock(ptr, bytes, Pools::kLists);
+}
+
 void* Object::operator new(std::size_t size) {
-    if (size == 0 || size > Pools::kMax) return ::operator new(size);
-    return ThePools().Take(size);
+    return TakeBlock(size);
 }
 
 void Object::operator delete(void* ptr, std::size_t size) noexcept {
-    if (!ptr) return;
-    if (size == 0 || size > Pools::kMax) {
-        ::operator delete(ptr);
-        return;
-    }
-    ThePools().Give(ptr, size);
+    GiveBlock(ptr, size);
 }
 
-Object::Object() : life_(std::allocate_shared<detail::Life>(PoolAllocator<detail::Life>())) {
+Object::Object() : life_(std::allocate_shared<detail::Life>(LifeAllocator<detail::Life>())) {
     static int nextId = 1;
     id_ = nextId++;
 }

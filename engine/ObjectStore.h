@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class ObjectStore {
         int handle = 0;
         std::string name;
         int buildIndex = -1;
-        std::vector<std::unique_ptr<GameObject>> roots;
+        GameObjectList roots;
     };
 
     static SceneRecord& ActiveScene();
@@ -66,12 +67,18 @@ class ObjectStore {
     // The component's class has no hook of its own there (its base hook ran): the components of the class
     // listed from now on are left out of that lane from the start.
     static void NoteMissingHook(const Component* component, int hook);
-    // Brings the component's runnable bytes up to date after its state changed.
-    static void Sync(Component* component);
+    // Brings the component's runnable bytes up to date after its state changed. Most components are in no
+    // lane (every one of a tree not listed yet too): nothing to bring up to date, which is asked here without
+    // a call. The three lane numbers are all negative when the bitwise and of them is.
+    static void Sync(Component* component) {
+        if ((component->laneIndex_[0] & component->laneIndex_[1] & component->laneIndex_[2]) >= 0)
+            [[unlikely]]
+            SyncLanes(component);
+    }
     // While a walk is in progress the lists are not rebuilt (they stay valid; destroyed entries null).
     struct WalkGuard {
-        WalkGuard();
-        ~WalkGuard();
+        WalkGuard() { ++walks_; }
+        ~WalkGuard() { --walks_; }
         WalkGuard(const WalkGuard&) = delete;
         WalkGuard& operator=(const WalkGuard&) = delete;
     };
@@ -80,7 +87,7 @@ class ObjectStore {
     static void ClearSlot(Component* component);
 
     // The list that owns this object: its parent's children or its scene's roots.
-    static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* go);
+    static GameObjectList& SiblingsOf(GameObject* go);
     // Takes the object out of that list and hands over its ownership; null when it is not there.
     static std::unique_ptr<GameObject> TakeFromSiblings(GameObject* go);
 
@@ -118,7 +125,10 @@ class ObjectStore {
 
   private:
     struct Lists;  // the keeping of the list and the lanes
+    static void SyncLanes(Component* component);
     static inline uint64_t version_ = 1;
+    // The walks under way (every frame lane is one): a counter of its own, so that guarding one is one add.
+    static inline int walks_ = 0;
 };
 
 }  // namespace engine

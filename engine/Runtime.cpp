@@ -131,25 +131,36 @@ void Runtime::RunLane(int hook) {
         Walking& operator=(const Walking&) = delete;
         ObjectStore::Lane& lane;
     } walking(lane);
-    while (lane.cursor < lane.run.size()) {
-        Component* c = lane.run[lane.cursor++];
-        const int32_t at = c->laneIndex_[hook];
-        lane.at = at;
-        bool ok = true;
-        switch (hook) {
-            case kFixedLane:
+    // One walk per lane, its hook known when compiled.
+    const auto walkLane = [&lane]<int Hook>() {
+        while (lane.cursor < lane.run.size()) {
+            Component* c = lane.run[lane.cursor++];
+            const int32_t at = c->laneIndex_[Hook];
+            lane.at = at;
+            bool ok = true;
+            if constexpr (Hook == kFixedLane) {
                 ok = detail::CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-                break;
-            case kUpdateLane:
+            } else if constexpr (Hook == kUpdateLane) {
                 ok = detail::CallHook(c, "Update", [c] { c->Update(); });
-                break;
-            default:
+            } else {
                 ok = detail::CallHook(c, "LateUpdate", [c] { c->LateUpdate(); });
-                break;
+            }
+            // A component that threw is switched off rather than failing again every frame. One destroyed by
+            // its own hook has left its slot empty.
+            if (!ok && lane.components[static_cast<std::size_t>(at)] == c) [[unlikely]]
+                c->SetEnabled(false);
         }
-        // A component that threw is switched off rather than failing again every frame. One destroyed by its
-        // own hook has left its slot empty.
-        if (!ok && lane.components[static_cast<std::size_t>(at)] == c) c->SetEnabled(false);
+    };
+    switch (hook) {
+        case kFixedLane:
+            walkLane.template operator()<kFixedLane>();
+            break;
+        case kUpdateLane:
+            walkLane.template operator()<kUpdateLane>();
+            break;
+        default:
+            walkLane.template operator()<kLateLane>();
+            break;
     }
 }
 

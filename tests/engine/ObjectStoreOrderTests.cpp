@@ -247,6 +247,58 @@ TEST(ObjectStoreOrder, ChangesInsideAWaitingSubtreeComeInWithIt) {
 
 namespace {
 
+// Destroys the listed objects at once from its own Update, while the frame walks the lane.
+class Remover : public Component {
+  public:
+    void Update() override {
+        for (auto& target : targets) DestroyImmediate(target.get());
+        targets.clear();
+    }
+    std::vector<Ref<GameObject>> targets;
+};
+
+}  // namespace
+
+// Components that go leave nulls in the lanes, and past a share of them the lanes are closed up at the next
+// look, whether they went between frames or from inside the frame's own walk (when the lanes are not looked
+// at); either way the survivors are called once each, in order, in that frame and the ones after it.
+TEST(ObjectStoreOrder, LanesClosedUpAfterManyLeaveStillCallTheSurvivorsInOrder) {
+    for (const bool fromAHook : {false, true}) {
+        SCOPED_TRACE(fromAHook ? "destroyed from a hook" : "destroyed between frames");
+        std::vector<std::string> calls;
+        GameObject* row = GameObject::Create("row");
+        auto* remover = row->AddComponent<Remover>();
+        std::vector<GameObject*> children;
+        std::vector<std::string> survivors;
+        for (int i = 0; i < 400; ++i) {
+            children.push_back(GameObject::Create("n" + std::to_string(i), row->transform()));
+            children.back()->AddComponent(std::make_unique<Caller>(&calls));
+            if (i % 4 == 0) survivors.push_back(children.back()->name());
+        }
+        Runtime::Step(1.0 / 60);
+        Runtime::Step(1.0 / 60);
+        ASSERT_EQ(calls.size(), 2 * children.size());
+        calls.clear();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (i % 4 == 0) continue;
+            if (fromAHook) {
+                remover->targets.emplace_back(children[i]);
+            } else {
+                DestroyImmediate(children[i]);
+            }
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            Runtime::Step(1.0 / 60);
+            EXPECT_EQ(calls, survivors) << "frame " << frame;
+            EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "") << "frame " << frame;
+            calls.clear();
+        }
+        DestroyImmediate(row);
+    }
+}
+
+namespace {
+
 // A frame visits only the runnable components of a lane. Here components wake, sleep, are switched on and
 // off and destroyed at random, between frames and from inside their own Update, and each call checks the
 // frame against a walk over every component in hierarchy order that reads each one's state as it passes
