@@ -120,8 +120,14 @@ bool ParticleSystem::isEmitting() const {
 void ParticleSystem::Simulate(float dt) {
     if (paused_) return;
     const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, main.simulationSpeed));
-    for (Live& p : particles_) p.life -= static_cast<float>(step);
-    std::erase_if(particles_, [](const Live& p) { return p.life <= 0.0f; });
+    // One pass ages the particles and closes the ranks over those whose life ran out.
+    const auto age = static_cast<float>(step);
+    auto kept = particles_.begin();
+    for (Live& p : particles_) {
+        p.life -= age;
+        if (!(p.life <= 0.0f)) *kept++ = p;
+    }
+    particles_.erase(kept, particles_.end());
     if (!playing_) return;
     double used = 0.0;  // of this step, spent waiting for the start delay
     if (delayLeft_ > 0.0) {
@@ -133,7 +139,8 @@ void ParticleSystem::Simulate(float dt) {
     const double duration = std::max(0.0f, main.duration);
     const double emitting = main.loop ? rest : std::max(0.0, std::min(rest, duration - cycleTime_));
     cycleTime_ += rest;
-    if (main.loop && duration > 0.0) cycleTime_ = std::fmod(cycleTime_, duration);
+    // Within the cycle the remainder is the time itself: only a step past its end needs the division.
+    if (main.loop && duration > 0.0 && cycleTime_ >= duration) cycleTime_ = std::fmod(cycleTime_, duration);
     const double rate = std::max(0.0f, emission.rateOverTimeMultiplier);
     if (emission.enabled && emitting > 0.0 && rate > 0.0) {
         // Each particle is born when the emitted amount reaches a whole number, and has aged since.

@@ -91,3 +91,20 @@ TEST(ParticleSystem, WorksTheSameOnAUiObject) {
     Runtime::Step(1.0);
     EXPECT_EQ(emoji->particleCount(), 2);
 }
+
+// A looping emitter runs on over its cycle ends at the same rate, and the particles alive stay oldest first
+// as the oldest die (the drawing and the fade read them in that order).
+TEST(ParticleSystem, ALoopingEmitterKeepsItsRateOverCycleEndsAndItsParticlesOldestFirst) {
+    ParticleSystem* p = NewSystem();
+    p->main.duration = 0.5f;
+    p->Play();
+    for (int step = 1; step <= 40; ++step) {
+        Runtime::Step(0.125);  // births every quarter second, each living one second
+        if (step < 8) continue;
+        ASSERT_EQ(p->particleCount(), 4) << "step " << step;
+        const std::vector<ParticleSystem::Particle> alive = p->Particles();
+        for (std::size_t i = 1; i < alive.size(); ++i)
+            EXPECT_LT(alive[i - 1].color.a, alive[i].color.a) << "step " << step << ", particle " << i;
+    }
+    EXPECT_TRUE(p->isEmitting());
+}
