@@ -32,6 +32,7 @@ class AnimatorParameterId {
     std::string_view name_;
     uint64_t generation_ = 0;  // the controller setting it was found in (0: none yet)
     int index_ = -1;
+    AnimatorParameterType type_ = AnimatorParameterType::Float;  // the found parameter's
 };
 
 // Runs an AnimatorController over plain data: parameters, one state per layer, transitions, clip events.
@@ -60,11 +61,24 @@ class AnimatorStateMachine {
     [[nodiscard]] int GetInteger(std::string_view name);
     [[nodiscard]] bool GetBool(std::string_view name);
     [[nodiscard]] bool HasParameter(std::string_view name) const;
-    // The same through an id: by number once found, with the same warnings for an unknown name.
-    void SetFloat(AnimatorParameterId& id, float value);
-    [[nodiscard]] float GetFloat(AnimatorParameterId& id);
-    [[nodiscard]] bool GetBool(AnimatorParameterId& id);
-    [[nodiscard]] bool HasParameter(AnimatorParameterId& id) const;
+    // The same through an id: by number once found, with the same warnings for an unknown name. Code that
+    // reads or sets a parameter every frame comes here, so the found case is worked out in place.
+    void SetFloat(AnimatorParameterId& id, float value) {
+        const int i = Parameter(id, AnimatorParameterType::Float);
+        if (i < 0) return SetFloat(id.name(), value);  // warns as by name
+        Write(static_cast<std::size_t>(i), floats_[static_cast<std::size_t>(i)], value);
+    }
+    [[nodiscard]] float GetFloat(AnimatorParameterId& id) {
+        const int i = Parameter(id, AnimatorParameterType::Float);
+        return i >= 0 ? floats_[static_cast<std::size_t>(i)] : GetFloat(id.name());
+    }
+    [[nodiscard]] bool GetBool(AnimatorParameterId& id) {
+        if (Find(id) >= 0 &&
+            (id.type_ == AnimatorParameterType::Bool || id.type_ == AnimatorParameterType::Trigger))
+            return bools_[static_cast<std::size_t>(id.index_)];
+        return GetBool(id.name());  // warns as by name
+    }
+    [[nodiscard]] bool HasParameter(AnimatorParameterId& id) const { return Find(id) >= 0; }
 
     [[nodiscard]] int layerCount() const;
     [[nodiscard]] int GetLayerIndex(std::string_view layerName) const;  // -1 when absent
@@ -95,7 +109,8 @@ class AnimatorStateMachine {
   private:
     struct LayerRun {
         int state = 0;
-        double time = 0.0;  // clip seconds since the state was entered
+        const AnimatorState* current = nullptr;  // the controller's data of `state`
+        double time = 0.0;                       // clip seconds since the state was entered
         bool justEntered = true;
         bool pendingEnter = true;
         float weight = 1.0f;
@@ -111,8 +126,14 @@ class AnimatorStateMachine {
 
     int Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b);
     // The id's parameter (found again for a new controller), or -1; of that type, or -1.
-    int Find(AnimatorParameterId& id) const;
-    int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const;
+    int Find(AnimatorParameterId& id) const {
+        if (id.generation_ != generation_) FindAgain(id);
+        return id.index_;
+    }
+    void FindAgain(AnimatorParameterId& id) const;
+    int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const {
+        return Find(id) >= 0 && id.type_ == type ? id.index_ : -1;
+    }
     void Warn(std::string_view name, const char* what);
     // Stores parameter i's value. It counts as a change only when a condition reading the parameter may
     // answer otherwise than before: a float moving on between two thresholds leaves every transition as it
