@@ -420,7 +420,9 @@ void AnimatorStateMachine::Advance(float dt) {
     if (!controller_) return;
     const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
     const uint64_t generation = generation_;
-    for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+    // The layers change only with the controller, which ends the walk.
+    const int count = static_cast<int>(layers_.size());
+    for (int i = 0; i < count; ++i) {
         // A quiet layer, as AdvanceLayer finds it first when no parameter changed since its transitions were
         // last tested and its clip has no events: only its clip moves on, without the call.
         if (LayerRun& run = layers_[static_cast<std::size_t>(i)];
