@@ -161,10 +161,6 @@ int AnimatorStateMachine::GetLayerIndex(std::string_view layerName) const {
     return -1;
 }
 
-bool AnimatorStateMachine::ValidLayer(int layer) const {
-    return layer >= 0 && layer < static_cast<int>(layers_.size());
-}
-
 void AnimatorStateMachine::SetLayerWeight(int layer, float weight) {
     if (!ValidLayer(layer)) {
         Debug::LogWarning("Animator: no layer " + std::to_string(layer));
@@ -190,10 +186,9 @@ AnimatorStateInfo AnimatorStateMachine::GetCurrentStateInfo(int layer) const {
     return info;
 }
 
-const std::string& AnimatorStateMachine::CurrentStateName(int layer) const {
+const std::string& AnimatorStateMachine::NoName() {
     static const std::string none;
-    if (!ValidLayer(layer)) return none;
-    return layers_[static_cast<std::size_t>(layer)].current->name;
+    return none;
 }
 
 bool AnimatorStateMachine::IsInTransition(int layer) const {
@@ -412,27 +407,6 @@ void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, uint64_t gene
         if (generation != generation_) return;
         remaining = clipSpeed > 0.0 ? std::max(0.0, remaining - clipUsed / clipSpeed) : remaining;
         Transition(layerIndex, *best);
-        if (generation != generation_) return;
-    }
-}
-
-void AnimatorStateMachine::Advance(float dt) {
-    if (!controller_) return;
-    const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
-    const uint64_t generation = generation_;
-    // The layers change only with the controller, which ends the walk.
-    const int count = static_cast<int>(layers_.size());
-    for (int i = 0; i < count; ++i) {
-        // A quiet layer, as AdvanceLayer finds it first when no parameter changed since its transitions were
-        // last tested and its clip has no events: only its clip moves on, without the call.
-        if (LayerRun& run = layers_[static_cast<std::size_t>(i)];
-            run.heldAt == parametersVersion_ && run.heldState == run.state && run.held.empty() &&
-            !run.pendingEnter && run.leaving < 0 && run.current && run.current->clip.events.empty()) {
-            run.time += step * static_cast<double>(run.current->speed);
-            run.justEntered = false;
-            continue;
-        }
-        AdvanceLayer(i, step, generation);
         if (generation != generation_) return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -88,14 +89,36 @@ class AnimatorStateMachine {
 
     [[nodiscard]] AnimatorStateInfo GetCurrentStateInfo(int layer) const;
     // The name of the layer's state, without making a whole state info (empty for an unknown layer).
-    [[nodiscard]] const std::string& CurrentStateName(int layer) const;
+    [[nodiscard]] const std::string& CurrentStateName(int layer) const {
+        return ValidLayer(layer) ? layers_[static_cast<std::size_t>(layer)].current->name : NoName();
+    }
     // True while the state left by a transition with a duration is still being left.
     [[nodiscard]] bool IsInTransition(int layer) const;
     // Jumps to a state at once (leaving the current one); false for an unknown state or layer.
     bool Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
 
-    // Advances every layer by dt seconds times `speed`.
-    void Advance(float dt);
+    // Advances every layer by dt seconds times `speed`. Every animator comes here each frame, and most of
+    // their layers are quiet, so the walk is worked out in place.
+    void Advance(float dt) {
+        if (!controller_) return;
+        const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
+        const uint64_t generation = generation_;
+        // The layers change only with the controller, which ends the walk.
+        const int count = static_cast<int>(layers_.size());
+        for (int i = 0; i < count; ++i) {
+            // A quiet layer, as AdvanceLayer finds it first when no parameter changed since its transitions
+            // were last tested and its clip has no events: only its clip moves on, without the call.
+            if (LayerRun& run = layers_[static_cast<std::size_t>(i)];
+                run.heldAt == parametersVersion_ && run.heldState == run.state && run.held.empty() &&
+                !run.pendingEnter && run.leaving < 0 && run.current && run.current->clip.events.empty()) {
+                run.time += step * static_cast<double>(run.current->speed);
+                run.justEntered = false;
+                continue;
+            }
+            AdvanceLayer(i, step, generation);
+            if (generation != generation_) return;
+        }
+    }
 
     float speed = 1.0f;
 
@@ -155,7 +178,10 @@ class AnimatorStateMachine {
     void AdvanceClip(LayerRun& run, const AnimatorState& state, double clipDelta);
     void Transition(int layerIndex, const AnimatorTransition& t);
     void FinishLeaving(int layerIndex);
-    [[nodiscard]] bool ValidLayer(int layer) const;
+    [[nodiscard]] bool ValidLayer(int layer) const {
+        return layer >= 0 && layer < static_cast<int>(layers_.size());
+    }
+    static const std::string& NoName();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> floats_;
