@@ -39,6 +39,8 @@ void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorControlle
     for (const AnimatorLayer& layer : controller_->layers) {
         LayerRun run;
         run.state = layer.defaultState;
+        if (run.state >= 0 && static_cast<std::size_t>(run.state) < layer.states.size())
+            run.current = &layer.states[static_cast<std::size_t>(run.state)];
         run.weight = layer.defaultWeight;
         layers_.push_back(run);
         // A transition from any state leaves every state but its own target (unless it may return to it).
@@ -142,41 +144,10 @@ bool AnimatorStateMachine::HasParameter(std::string_view name) const {
     return controller_ && controller_->FindParameter(name) >= 0;
 }
 
-int AnimatorStateMachine::Find(AnimatorParameterId& id) const {
-    if (id.generation_ != generation_) {
-        id.index_ = controller_ ? controller_->FindParameter(id.name_) : -1;
-        id.generation_ = generation_;
-    }
-    return id.index_;
-}
-
-int AnimatorStateMachine::Parameter(AnimatorParameterId& id, AnimatorParameterType type) const {
-    if (Find(id) < 0 || controller_->parameters[static_cast<std::size_t>(id.index_)].type != type) return -1;
-    return id.index_;
-}
-
-void AnimatorStateMachine::SetFloat(AnimatorParameterId& id, float value) {
-    const int i = Parameter(id, AnimatorParameterType::Float);
-    if (i < 0) return SetFloat(id.name(), value);  // warns as by name
-    Write(static_cast<std::size_t>(i), floats_[static_cast<std::size_t>(i)], value);
-}
-
-float AnimatorStateMachine::GetFloat(AnimatorParameterId& id) {
-    const int i = Parameter(id, AnimatorParameterType::Float);
-    return i >= 0 ? floats_[static_cast<std::size_t>(i)] : GetFloat(id.name());
-}
-
-bool AnimatorStateMachine::GetBool(AnimatorParameterId& id) {
-    if (Find(id) >= 0) {
-        const AnimatorParameterType type = controller_->parameters[static_cast<std::size_t>(id.index_)].type;
-        if (type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger)
-            return bools_[static_cast<std::size_t>(id.index_)];
-    }
-    return GetBool(id.name());  // warns as by name
-}
-
-bool AnimatorStateMachine::HasParameter(AnimatorParameterId& id) const {
-    return Find(id) >= 0;
+void AnimatorStateMachine::FindAgain(AnimatorParameterId& id) const {
+    id.index_ = controller_ ? controller_->FindParameter(id.name_) : -1;
+    if (id.index_ >= 0) id.type_ = controller_->parameters[static_cast<std::size_t>(id.index_)].type;
+    id.generation_ = generation_;
 }
 
 int AnimatorStateMachine::layerCount() const {
@@ -188,10 +159,6 @@ int AnimatorStateMachine::GetLayerIndex(std::string_view layerName) const {
     for (std::size_t i = 0; i < controller_->layers.size(); ++i)
         if (controller_->layers[i].name == layerName) return static_cast<int>(i);
     return -1;
-}
-
-bool AnimatorStateMachine::ValidLayer(int layer) const {
-    return layer >= 0 && layer < static_cast<int>(layers_.size());
 }
 
 void AnimatorStateMachine::SetLayerWeight(int layer, float weight) {
@@ -219,13 +186,9 @@ AnimatorStateInfo AnimatorStateMachine::GetCurrentStateInfo(int layer) const {
     return info;
 }
 
-const std::string& AnimatorStateMachine::CurrentStateName(int layer) const {
+const std::string& AnimatorStateMachine::NoName() {
     static const std::string none;
-    if (!ValidLayer(layer)) return none;
-    const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
-    return controller_->layers[static_cast<std::size_t>(layer)]
-        .states[static_cast<std::size_t>(run.state)]
-        .name;
+    return none;
 }
 
 bool AnimatorStateMachine::IsInTransition(int layer) const {
@@ -253,6 +216,7 @@ bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
     if (generation != generation_) return true;
     LayerRun& again = layers_[static_cast<std::size_t>(layer)];
     again.state = target;
+    again.current = &data.states[static_cast<std::size_t>(target)];
     again.time = static_cast<double>(std::max(0.0f, normalizedTime)) *
                  data.states[static_cast<std::size_t>(target)].clip.length;
     again.justEntered = true;
@@ -357,6 +321,8 @@ void AnimatorStateMachine::Transition(int layerIndex, const AnimatorTransition& 
     LayerRun& run = layers_[static_cast<std::size_t>(layerIndex)];
     const int old = run.state;
     run.state = t.to;
+    run.current =
+        &controller_->layers[static_cast<std::size_t>(layerIndex)].states[static_cast<std::size_t>(t.to)];
     run.time = 0.0;
     run.justEntered = true;
     if (t.duration > 0.0f) {
@@ -441,16 +407,6 @@ void AnimatorStateMachine::AdvanceLayer(int layerIndex, double dt, uint64_t gene
         if (generation != generation_) return;
         remaining = clipSpeed > 0.0 ? std::max(0.0, remaining - clipUsed / clipSpeed) : remaining;
         Transition(layerIndex, *best);
-        if (generation != generation_) return;
-    }
-}
-
-void AnimatorStateMachine::Advance(float dt) {
-    if (!controller_) return;
-    const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
-    const uint64_t generation = generation_;
-    for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
-        AdvanceLayer(i, step, generation);
         if (generation != generation_) return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -32,6 +33,7 @@ class AnimatorParameterId {
     std::string_view name_;
     uint64_t generation_ = 0;  // the controller setting it was found in (0: none yet)
     int index_ = -1;
+    AnimatorParameterType type_ = AnimatorParameterType::Float;  // the found parameter's
 };
 
 // Runs an AnimatorController over plain data: parameters, one state per layer, transitions, clip events.
@@ -60,11 +62,24 @@ class AnimatorStateMachine {
     [[nodiscard]] int GetInteger(std::string_view name);
     [[nodiscard]] bool GetBool(std::string_view name);
     [[nodiscard]] bool HasParameter(std::string_view name) const;
-    // The same through an id: by number once found, with the same warnings for an unknown name.
-    void SetFloat(AnimatorParameterId& id, float value);
-    [[nodiscard]] float GetFloat(AnimatorParameterId& id);
-    [[nodiscard]] bool GetBool(AnimatorParameterId& id);
-    [[nodiscard]] bool HasParameter(AnimatorParameterId& id) const;
+    // The same through an id: by number once found, with the same warnings for an unknown name. Code that
+    // reads or sets a parameter every frame comes here, so the found case is worked out in place.
+    void SetFloat(AnimatorParameterId& id, float value) {
+        const int i = Parameter(id, AnimatorParameterType::Float);
+        if (i < 0) return SetFloat(id.name(), value);  // warns as by name
+        Write(static_cast<std::size_t>(i), floats_[static_cast<std::size_t>(i)], value);
+    }
+    [[nodiscard]] float GetFloat(AnimatorParameterId& id) {
+        const int i = Parameter(id, AnimatorParameterType::Float);
+        return i >= 0 ? floats_[static_cast<std::size_t>(i)] : GetFloat(id.name());
+    }
+    [[nodiscard]] bool GetBool(AnimatorParameterId& id) {
+        if (Find(id) >= 0 &&
+            (id.type_ == AnimatorParameterType::Bool || id.type_ == AnimatorParameterType::Trigger))
+            return bools_[static_cast<std::size_t>(id.index_)];
+        return GetBool(id.name());  // warns as by name
+    }
+    [[nodiscard]] bool HasParameter(AnimatorParameterId& id) const { return Find(id) >= 0; }
 
     [[nodiscard]] int layerCount() const;
     [[nodiscard]] int GetLayerIndex(std::string_view layerName) const;  // -1 when absent
@@ -74,14 +89,36 @@ class AnimatorStateMachine {
 
     [[nodiscard]] AnimatorStateInfo GetCurrentStateInfo(int layer) const;
     // The name of the layer's state, without making a whole state info (empty for an unknown layer).
-    [[nodiscard]] const std::string& CurrentStateName(int layer) const;
+    [[nodiscard]] const std::string& CurrentStateName(int layer) const {
+        return ValidLayer(layer) ? layers_[static_cast<std::size_t>(layer)].current->name : NoName();
+    }
     // True while the state left by a transition with a duration is still being left.
     [[nodiscard]] bool IsInTransition(int layer) const;
     // Jumps to a state at once (leaving the current one); false for an unknown state or layer.
     bool Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
 
-    // Advances every layer by dt seconds times `speed`.
-    void Advance(float dt);
+    // Advances every layer by dt seconds times `speed`. Every animator comes here each frame, and most of
+    // their layers are quiet, so the walk is worked out in place.
+    void Advance(float dt) {
+        if (!controller_) return;
+        const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
+        const uint64_t generation = generation_;
+        // The layers change only with the controller, which ends the walk.
+        const int count = static_cast<int>(layers_.size());
+        for (int i = 0; i < count; ++i) {
+            // A quiet layer, as AdvanceLayer finds it first when no parameter changed since its transitions
+            // were last tested and its clip has no events: only its clip moves on, without the call.
+            if (LayerRun& run = layers_[static_cast<std::size_t>(i)];
+                run.heldAt == parametersVersion_ && run.heldState == run.state && run.held.empty() &&
+                !run.pendingEnter && run.leaving < 0 && run.current && run.current->clip.events.empty()) {
+                run.time += step * static_cast<double>(run.current->speed);
+                run.justEntered = false;
+                continue;
+            }
+            AdvanceLayer(i, step, generation);
+            if (generation != generation_) return;
+        }
+    }
 
     float speed = 1.0f;
 
@@ -95,7 +132,8 @@ class AnimatorStateMachine {
   private:
     struct LayerRun {
         int state = 0;
-        double time = 0.0;  // clip seconds since the state was entered
+        const AnimatorState* current = nullptr;  // the controller's data of `state`
+        double time = 0.0;                       // clip seconds since the state was entered
         bool justEntered = true;
         bool pendingEnter = true;
         float weight = 1.0f;
@@ -111,8 +149,14 @@ class AnimatorStateMachine {
 
     int Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b);
     // The id's parameter (found again for a new controller), or -1; of that type, or -1.
-    int Find(AnimatorParameterId& id) const;
-    int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const;
+    int Find(AnimatorParameterId& id) const {
+        if (id.generation_ != generation_) FindAgain(id);
+        return id.index_;
+    }
+    void FindAgain(AnimatorParameterId& id) const;
+    int Parameter(AnimatorParameterId& id, AnimatorParameterType type) const {
+        return Find(id) >= 0 && id.type_ == type ? id.index_ : -1;
+    }
     void Warn(std::string_view name, const char* what);
     // Stores parameter i's value. It counts as a change only when a condition reading the parameter may
     // answer otherwise than before: a float moving on between two thresholds leaves every transition as it
@@ -134,7 +178,10 @@ class AnimatorStateMachine {
     void AdvanceClip(LayerRun& run, const AnimatorState& state, double clipDelta);
     void Transition(int layerIndex, const AnimatorTransition& t);
     void FinishLeaving(int layerIndex);
-    [[nodiscard]] bool ValidLayer(int layer) const;
+    [[nodiscard]] bool ValidLayer(int layer) const {
+        return layer >= 0 && layer < static_cast<int>(layers_.size());
+    }
+    static const std::string& NoName();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> floats_;

@@ -12,9 +12,29 @@ namespace engine {
 
 namespace {
 
+struct Lists {
+    std::vector<ParticleSystem*> systems;  // every enabled system, in the order they were enabled
+    // Those of them that play or have particles alive, in the same order: a frame simulates these alone and
+    // lets the quiet ones be.
+    std::vector<ParticleSystem*> awake;
+};
+
+Lists& TheLists() {
+    static Lists lists;
+    return lists;
+}
+
 std::vector<ParticleSystem*>& Systems() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
+    return TheLists().systems;
+}
+
+std::vector<ParticleSystem*>& AwakeSystems() {
+    return TheLists().awake;
+}
+
+uint64_t NextListing() {
+    static uint64_t listings = 0;
+    return ++listings;
 }
 
 void InstallSystem() {
@@ -33,6 +53,7 @@ ParticleSystem::ParticleSystem() {
 
 ParticleSystem::~ParticleSystem() {
     std::erase(Systems(), this);
+    if (awake_) std::erase(AwakeSystems(), this);
     FrameWalk<ParticleSystem>::Gone(this);
 }
 
@@ -53,6 +74,7 @@ void ParticleSystem::Play(bool withChildren) {
         }
         if (p.playing_) return;
         p.playing_ = true;
+        p.Wake();
         p.delayLeft_ = std::max(0.0f, p.main.startDelayMultiplier);
         p.cycleTime_ = 0.0;
         p.emitCarry_ = 0.0;
@@ -85,6 +107,16 @@ void ParticleSystem::Spawn(int count) {
     const int room = std::max(0, main.maxParticles) - static_cast<int>(particles_.size());
     const int n = std::clamp(count, 0, room);
     for (int i = 0; i < n; ++i) particles_.push_back(Born(std::max(0.0f, main.startLifetime)));
+    if (n > 0) Wake();
+}
+
+void ParticleSystem::Wake() {
+    if (awake_ || !listed_) return;
+    awake_ = true;
+    std::vector<ParticleSystem*>& awake = AwakeSystems();
+    awake.insert(std::lower_bound(awake.begin(), awake.end(), listedAt_,
+                                  [](const ParticleSystem* p, uint64_t at) { return p->listedAt_ < at; }),
+                 this);
 }
 
 ParticleSystem::Live ParticleSystem::Born(float life) {
@@ -120,8 +152,14 @@ bool ParticleSystem::isEmitting() const {
 void ParticleSystem::Simulate(float dt) {
     if (paused_) return;
     const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, main.simulationSpeed));
-    for (Live& p : particles_) p.life -= static_cast<float>(step);
-    std::erase_if(particles_, [](const Live& p) { return p.life <= 0.0f; });
+    // One pass ages the particles and closes the ranks over those whose life ran out.
+    const auto age = static_cast<float>(step);
+    auto kept = particles_.begin();
+    for (Live& p : particles_) {
+        p.life -= age;
+        if (!(p.life <= 0.0f)) *kept++ = p;
+    }
+    particles_.erase(kept, particles_.end());
     if (!playing_) return;
     double used = 0.0;  // of this step, spent waiting for the start delay
     if (delayLeft_ > 0.0) {
@@ -133,7 +171,8 @@ void ParticleSystem::Simulate(float dt) {
     const double duration = std::max(0.0f, main.duration);
     const double emitting = main.loop ? rest : std::max(0.0, std::min(rest, duration - cycleTime_));
     cycleTime_ += rest;
-    if (main.loop && duration > 0.0) cycleTime_ = std::fmod(cycleTime_, duration);
+    // Within the cycle the remainder is the time itself: only a step past its end needs the division.
+    if (main.loop && duration > 0.0 && cycleTime_ >= duration) cycleTime_ = std::fmod(cycleTime_, duration);
     const double rate = std::max(0.0f, emission.rateOverTimeMultiplier);
     if (emission.enabled && emitting > 0.0 && rate > 0.0) {
         // Each particle is born when the emitted amount reaches a whole number, and has aged since.
@@ -157,22 +196,35 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::SimulateAll(float deltaTime, float unscaledDeltaTime) {
     // A system that neither plays nor has a particle alive has nothing to simulate.
-    FrameWalk<ParticleSystem>::Run(
-        Systems(), [](const ParticleSystem& p) { return p.playing_ || !p.particles_.empty(); },
-        [=](ParticleSystem& p) { p.Simulate(p.main.useUnscaledTime ? unscaledDeltaTime : deltaTime); });
+    const auto busy = [](const ParticleSystem& p) { return p.playing_ || !p.particles_.empty(); };
+    std::vector<ParticleSystem*>& awake = AwakeSystems();
+    if (awake.empty()) return;
+    FrameWalk<ParticleSystem>::Run(awake, busy, [=](ParticleSystem& p) {
+        p.Simulate(p.main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
+    });
+    // Those that fell quiet wait until they play or are given particles again.
+    std::erase_if(awake, [&busy](ParticleSystem* p) {
+        if (busy(*p)) return false;
+        p->awake_ = false;
+        return true;
+    });
 }
 
 void ParticleSystem::OnEnable() {
     if (!listed_) {
         Systems().push_back(this);
         listed_ = true;
+        listedAt_ = NextListing();
     }
+    if (playing_ || !particles_.empty()) Wake();
     if (main.playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
     std::erase(Systems(), this);
     listed_ = false;
+    if (awake_) std::erase(AwakeSystems(), this);
+    awake_ = false;
     // Hiding an emitter ends its show; it starts over when shown again.
     playing_ = false;
     paused_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +93,8 @@ class ParticleSystem : public Component {
     template <typename F>
     void ForSelfAndChildren(bool withChildren, F&& f);
     void Spawn(int count);
+    // Joins the systems the frame simulates (enabled ones that play or have particles), in enabling order.
+    void Wake();
 
     struct Live {
         float life;       // seconds left to live
@@ -107,6 +110,8 @@ class ParticleSystem : public Component {
     double cycleTime_ = 0.0;
     double emitCarry_ = 0.0;  // fractions of a particle owed by the rate
     bool listed_ = false;
+    bool awake_ = false;
+    uint64_t listedAt_ = 0;  // when it was enabled: the awake ones keep the enabled list's order
 };
 
 }  // namespace engine

@@ -163,6 +163,9 @@ void Enlist(RoutineState* s) {
 // that order already (routines wait again in the order they were resumed): then it is only checked.
 void InStartOrder(std::vector<RoutineState*>& list) {
     const auto earlier = [](const RoutineState* a, const RoutineState* b) { return a->order < b->order; };
+    // One look tells the common case: each started after the one before (so none is listed twice).
+    const auto notAfter = [](const RoutineState* a, const RoutineState* b) { return !(a->order < b->order); };
+    if (std::adjacent_find(list.begin(), list.end(), notAfter) == list.end()) return;
     if (!std::is_sorted(list.begin(), list.end(), earlier)) std::sort(list.begin(), list.end(), earlier);
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -31,8 +32,13 @@ struct Stepping {
 };
 Stepping* g_stepping = nullptr;
 
+// Counts the tweens that finished (completed or were killed) since the list last dropped its finished ones:
+// while it is nought the list holds none and a step has nothing to drop.
+uint64_t g_finishes = 0;
+
 // Drops finished tweens from the list, keeping the ones being stepped alive to the end of their step.
 void DropFinished(std::vector<std::shared_ptr<TweenCore>>& list) {
+    g_finishes = 0;
     for (Stepping* s = g_stepping; s; s = s->outer) {
         if (s->held || !s->core || !s->core->Finished()) continue;
         for (const auto& c : list)
@@ -153,6 +159,7 @@ void Goto(TweenCore& t, double position) {
     }
     if (!t.killed && !t.completed && position >= full) {
         t.completed = true;
+        ++g_finishes;
         t.completedLoops = t.loops;
         Call(t.onStepComplete);
         Call(t.onComplete);
@@ -247,12 +254,15 @@ void Tween::Kill(bool complete) {
         }
         if (!t->completed && !t->killed) {
             t->completed = true;
+            ++g_finishes;
             Call(t->onComplete);
         }
         t->killed = true;
+        ++g_finishes;
         return;
     }
     t->killed = true;
+    ++g_finishes;
     Call(t->onKill);
 }
 
@@ -477,6 +487,7 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
         if (core.Finished() || core.paused) continue;
         if (!core.TargetAlive()) {
             core.killed = true;
+            ++g_finishes;
             continue;
         }
         double dt = core.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
@@ -493,7 +504,7 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     }
     step.core = nullptr;
     g_stepping = step.outer;
-    DropFinished(list);
+    if (g_finishes != 0) DropFinished(list);
 }
 
 }  // namespace engine

@@ -252,6 +252,12 @@ TEST_F(AnimatorStateMachineTest, AParameterChangedAfterManyQuietStepsIsSeenAtThe
     EXPECT_EQ(State(), "Click");
     EXPECT_EQ(machine.CurrentStateName(0), "Click");
     EXPECT_EQ(machine.CurrentStateName(5), "");
+    // The name follows a jump and a new start as well as a transition.
+    ASSERT_TRUE(machine.Play("Boring"));
+    EXPECT_EQ(machine.CurrentStateName(0), "Boring");
+    machine.SetController(Figure());
+    EXPECT_EQ(machine.CurrentStateName(0), "Idle");
+    EXPECT_EQ(machine.CurrentStateName(1), "Open");
 }
 
 TEST_F(AnimatorStateMachineTest, ExitTimeOnALoopingStateWaitsForThatPointOfALoop) {
@@ -379,6 +385,24 @@ TEST_F(AnimatorStateMachineTest, AParameterIdFollowsTheMachineAndTheControllerIt
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("'isCalm' does not exist"), std::string::npos);
     EXPECT_NE(warnings[1].find("'IsBoring' has another type"), std::string::npos);
+
+    // The same name may be another type in another controller: an id follows it there both ways.
+    const auto typed = AnimatorController::Parse(R"({
+      "parameters": [{"name": "IsBoring", "type": "Float", "default": 0.25}],
+      "layers": [{"name": "Base", "states": [{"name": "Still", "duration": 1.0}]}]
+    })",
+                                                 "animators/Typed", error);
+    ASSERT_TRUE(typed) << error;
+    Recorder third;
+    third.SetController(typed);
+    engine::AnimatorParameterId isBoring{"IsBoring"};
+    EXPECT_FLOAT_EQ(third.GetFloat(isBoring), 0.25f);
+    machine.SetBool("IsBoring", true);
+    EXPECT_TRUE(machine.GetBool(isBoring)) << "a bool in the figure's controller";
+    EXPECT_FLOAT_EQ(machine.GetFloat(isBoring), 0.0f) << "not a float there";
+    third.SetFloat(isBoring, 0.5f);
+    EXPECT_FLOAT_EQ(third.GetFloat("IsBoring"), 0.5f) << "a float again in its own";
+    EXPECT_TRUE(machine.GetBool("IsBoring"));
 
     AnimatorStateMachine empty;  // no controller at all
     EXPECT_FALSE(empty.HasParameter(activity));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -90,4 +92,57 @@ TEST(ParticleSystem, WorksTheSameOnAUiObject) {
     ASSERT_TRUE(emoji->isPlaying());  // plays on awake by default
     Runtime::Step(1.0);
     EXPECT_EQ(emoji->particleCount(), 2);
+}
+
+// A looping emitter runs on over its cycle ends at the same rate, and the particles alive stay oldest first
+// as the oldest die (the drawing and the fade read them in that order).
+TEST(ParticleSystem, ALoopingEmitterKeepsItsRateOverCycleEndsAndItsParticlesOldestFirst) {
+    ParticleSystem* p = NewSystem();
+    p->main.duration = 0.5f;
+    p->Play();
+    for (int step = 1; step <= 40; ++step) {
+        Runtime::Step(0.125);  // births every quarter second, each living one second
+        if (step < 8) continue;
+        ASSERT_EQ(p->particleCount(), 4) << "step " << step;
+        const std::vector<ParticleSystem::Particle> alive = p->Particles();
+        for (std::size_t i = 1; i < alive.size(); ++i)
+            EXPECT_LT(alive[i - 1].color.a, alive[i].color.a) << "step " << step << ", particle " << i;
+    }
+    EXPECT_TRUE(p->isEmitting());
+}
+
+// A system that fell quiet (stopped, its last particle gone) is left out of the frames until something
+// brings it back, however that happens.
+TEST(ParticleSystem, AQuietSystemIsSimulatedAgainHoweverItComesBack) {
+    struct Case {
+        const char* name;
+        std::function<void(ParticleSystem&)> wake;
+        int afterHalf, afterWhole;  // particles alive half a second and a second later
+    };
+    const Case cases[] = {
+        {"played again", [](ParticleSystem& p) { p.Play(); }, 2, 4},
+        {"given particles", [](ParticleSystem& p) { p.Emit(3); }, 3, 0},
+        {"played while hidden, then shown",
+         [](ParticleSystem& p) {
+             p.gameObject()->SetActive(false);
+             p.Play(false);
+             p.gameObject()->SetActive(true);
+         },
+         2, 4},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* p = NewSystem();
+        p->Play();
+        Runtime::Step(1.0);
+        p->Stop();
+        Runtime::Step(1.5);
+        ASSERT_TRUE(p->isStopped()) << c.name;
+        Runtime::Step(1.0);  // a quiet frame
+        c.wake(*p);
+        Runtime::Step(0.5);
+        EXPECT_EQ(p->particleCount(), c.afterHalf) << c.name;
+        Runtime::Step(0.5);
+        EXPECT_EQ(p->particleCount(), c.afterWhole) << c.name;
+        DestroyImmediate(p->gameObject());
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 
 // One float the tweens move, read and written through getter and setter.
 struct Value {
+    static inline int kTarget = 0;  // a target to kill tweens by
     float v = 0.0f;
     Tween To(float end, float duration) {
         return Tweens::To([this] { return v; }, [this](float x) { v = x; }, end, duration);
@@ -262,6 +264,45 @@ TEST(Tween, AKillFromAnotherTweensCallbackTakesEffectWithinTheSameStep) {
     EXPECT_EQ(log, std::vector<std::string>{"fourth"});
     EXPECT_FLOAT_EQ(a.v, 0.5f);
     EXPECT_EQ(Tweens::PlayingCount(), 1);
+}
+
+// However a tween finishes, in a step or between steps, the step after lets go of it and of what its
+// callbacks hold.
+TEST(Tween, AFinishedTweenIsLetGoByTheNextStepHoweverItFinished) {
+    struct Case {
+        const char* name;
+        std::function<void(Tween&, bool& alive)> finish;  // runs after a first step of a quarter second
+    };
+    const Case cases[] = {
+        {"completed in a step", [](Tween&, bool&) { Step(1.0f); }},
+        {"killed between steps", [](Tween& t, bool&) { t.Kill(); }},
+        {"completed between steps", [](Tween& t, bool&) { t.Complete(); }},
+        {"killed by its target", [](Tween&, bool&) { Tweens::Kill(&Value::kTarget); }},
+        {"its target died", [](Tween&, bool& alive) { alive = false; }},
+        {"killed by a later tween's callback",
+         [](Tween& t, bool&) {
+             Tweens::DelayedCall(0.0f, [t]() mutable { t.Kill(); });
+             Step(0.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        Tweens::KillAll();
+        bool alive = true;
+        auto held = std::make_shared<int>(1);
+        const std::weak_ptr<int> watch = held;
+        Value x;
+        Tween t = x.To(1.0f, 0.5f)
+                      .SetTarget(&Value::kTarget, [&alive] { return alive; })
+                      .OnComplete([held] {})
+                      .OnKill([held] {});
+        held.reset();
+        Step(0.25f);
+        c.finish(t, alive);
+        t = Tween();
+        Step(0.0f);
+        EXPECT_TRUE(watch.expired()) << c.name;
+        EXPECT_EQ(Tweens::PlayingCount(), 0) << c.name;
+    }
 }
 
 TEST(Tween, ATweenClearedFromTheListByItsOwnCallbackFinishesItsStep) {
