@@ -70,7 +70,11 @@ std::vector<int> HierarchyKey(GameObject& object) {
 
 }  // namespace
 
-Canvas::Canvas() = default;
+namespace {
+uint64_t lastCanvasSerial = 0;
+}  // namespace
+
+Canvas::Canvas() : serial_(++lastCanvasSerial) {}
 
 Canvas::~Canvas() {
     std::erase(Canvases().live, this);
@@ -332,35 +336,16 @@ void Canvas::MarkEveryLayoutChanged() {
 }
 
 namespace {
-// Hierarchy changes that only some layouts see: objects switched on or off with no canvas or layout on them
-// or above them (seen by none), and in the tree of one root canvas (seen by that tree).
-uint64_t activationsOutside = 0;
-uint64_t activationsInTrees = 0;
+// Hierarchy changes that only some layouts see: those no layout reads (an object with no layout on it or on
+// its parent), and those in the tree of one enabled root canvas, which only that tree sees.
+uint64_t changesOutside = 0;
+uint64_t changesInTrees = 0;
 
-// The changes that every tree sees.
+// The changes that every enabled tree sees.
 uint64_t SharedHierarchyVersion() {
-    return ObjectStore::HierarchyVersion() - activationsOutside - activationsInTrees;
-}
-}  // namespace
-
-uint64_t Canvas::TreeVersion() const {
-    return SharedHierarchyVersion() + activations_;
+    return ObjectStore::HierarchyVersion() - changesOutside - changesInTrees;
 }
 
-const Canvas* Canvas::LayoutTreeOf(const Transform& rect) {
-    const Canvas* nearest = NearestOf(rect);
-    return nearest != nullptr ? nearest->rootCanvas() : nullptr;
-}
-
-uint64_t Canvas::LayoutHierarchyVersionOf(const Transform& rect) {
-    return LayoutHierarchyVersionOfTree(LayoutTreeOf(rect));
-}
-
-uint64_t Canvas::LayoutHierarchyVersionOfTree(const Canvas* tree) {
-    return tree != nullptr ? tree->TreeVersion() : SharedHierarchyVersion();
-}
-
-namespace {
 bool HasLayoutController(const GameObject& go) {
     return go.GetComponent<LayoutGroup>() != nullptr || go.GetComponent<ContentSizeFitter>() != nullptr;
 }
@@ -373,7 +358,35 @@ bool HoldsLayoutController(const GameObject& go) {
     }
     return false;
 }
+
+// The enabled root canvas whose tree holds the object, if any.
+Canvas* EnabledTreeOf(const GameObject& object) {
+    if (object.transform() == nullptr) return nullptr;
+    const Canvas* tree = Canvas::LayoutTreeOf(*object.transform());
+    return tree != nullptr && tree->enabled() ? const_cast<Canvas*>(tree) : nullptr;
+}
 }  // namespace
+
+uint64_t Canvas::TreeVersion() const {
+    return SharedHierarchyVersion() + treeChanges_;
+}
+
+const Canvas* Canvas::LayoutTreeOf(const Transform& rect) {
+    const Canvas* nearest = NearestOf(rect);
+    return nearest != nullptr ? nearest->rootCanvas() : nullptr;
+}
+
+uint64_t Canvas::LayoutHierarchyVersionOf(const Transform& rect) {
+    return LayoutHierarchyVersionOfTree(LayoutTreeOf(rect));
+}
+
+uint64_t Canvas::LayoutHierarchyVersionOfTree(const Canvas* tree) {
+    return tree != nullptr && tree->enabled() ? tree->TreeVersion() : SharedHierarchyVersion();
+}
+
+uint64_t Canvas::LayoutTreeKeyOf(const Canvas* tree) {
+    return tree != nullptr && tree->enabled() ? tree->serial_ : 0;
+}
 
 void Canvas::NoteActivationChanged(const GameObject& object) {
     if (object.transform() == nullptr) return;
@@ -382,12 +395,13 @@ void Canvas::NoteActivationChanged(const GameObject& object) {
     // floating number or a pooled effect shown and hidden on a tap lays out nothing.
     if ((object.parent() == nullptr || !HasLayoutController(*object.parent())) &&
         !HoldsLayoutController(object)) {
-        ++activationsOutside;
+        ++changesOutside;
         return;
     }
     if (const Canvas* tree = LayoutTreeOf(*object.transform())) {
-        ++const_cast<Canvas*>(tree)->activations_;
-        ++activationsInTrees;
+        if (!tree->enabled()) return;  // seen by every tree
+        ++const_cast<Canvas*>(tree)->treeChanges_;
+        ++changesInTrees;
         return;
     }
     // A layout needs no canvas to place its children: one at or above the object sees the change.
@@ -395,7 +409,35 @@ void Canvas::NoteActivationChanged(const GameObject& object) {
         if (go->GetComponent<LayoutGroup>() != nullptr || go->GetComponent<ContentSizeFitter>() != nullptr)
             return;
     }
-    ++activationsOutside;
+    ++changesOutside;
+}
+
+void Canvas::NoteObjectChanged(const GameObject& object) {
+    // What changed is the object's own: a layout reads it only through a group (or a fitter) on its parent,
+    // or its own, and only while it is switched on under a parent that is active. Objects made under a
+    // sleeping root (a template being built) are seen when the root wakes, which counts as a change.
+    const GameObject* parent = object.parent();
+    if (!object.activeSelf() || (parent != nullptr && !parent->activeInHierarchy()) ||
+        !((parent != nullptr && HasLayoutController(*parent)) || HasLayoutController(object))) {
+        ++changesOutside;
+        return;
+    }
+    if (parent == nullptr) return;  // a layout on no canvas: seen by every tree
+    if (Canvas* tree = EnabledTreeOf(*parent)) {
+        ++tree->treeChanges_;
+        ++changesInTrees;
+    }
+}
+
+void Canvas::NoteObjectDestroyed(const GameObject& object) {
+    // Counted for the whole tree whatever the object held: the changed rects the next update would lay out
+    // may lie in the destroyed branch, and the new version tells the update to lay out the tree instead.
+    const GameObject* parent = object.parent();
+    if (parent == nullptr) return;
+    if (Canvas* tree = EnabledTreeOf(*parent)) {
+        ++tree->treeChanges_;
+        ++changesInTrees;
+    }
 }
 
 void Canvas::ForceUpdateCanvases() {

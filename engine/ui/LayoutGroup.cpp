@@ -8,8 +8,8 @@ namespace engine::ui {
 
 LayoutStamp LayoutStamp::Now(const Transform& rect) {
     const Canvas* tree = Canvas::LayoutTreeOf(rect);
-    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOfTree(tree), tree,
-            ObjectStore::HierarchyVersion()};
+    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOfTree(tree),
+            Canvas::LayoutTreeKeyOf(tree), ObjectStore::HierarchyVersion()};
 }
 
 bool LayoutStamp::Holds(const Transform& rect) {

@@ -27,7 +27,7 @@ class LayoutElement : public Component {
 struct LayoutStamp {
     uint64_t geometry = 0;
     uint64_t hierarchy = 0;
-    const void* tree = nullptr;
+    uint64_t tree = 0;
     // The whole hierarchy's version the stamp was last found current at: while neither it nor the geometry
     // count moved, the tree and its version are as they were, so the stamp holds without looking them up.
     uint64_t whole = UINT64_MAX;
