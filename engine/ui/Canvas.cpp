@@ -429,6 +429,28 @@ void Canvas::NoteObjectChanged(const GameObject& object) {
     }
 }
 
+void Canvas::NoteComponentSwitched(const Component& component) {
+    using engine::detail::ComponentCast;
+    const GameObject* object = component.gameObject();
+    if (ComponentCast<Canvas>(&component) != nullptr) return;  // seen by every tree
+    const bool controller = ComponentCast<LayoutGroup>(&component) != nullptr ||
+                            ComponentCast<ContentSizeFitter>(&component) != nullptr;
+    // A layout element is read by the group on its parent; a group or a fitter by the layouts of its own
+    // object and by the group on its parent, all in the object's tree. An image or a button switched on or
+    // off lays out nothing.
+    const bool element = !controller && ComponentCast<LayoutElement>(&component) != nullptr;
+    if (object == nullptr || !(controller || element) ||
+        (element && (object->parent() == nullptr || !HasLayoutController(*object->parent())))) {
+        ++changesOutside;
+        return;
+    }
+    // Both trees are the same one unless the object holds a canvas of its own.
+    Canvas* tree = EnabledTreeOf(element ? *object->parent() : *object);
+    if (tree == nullptr || (object->parent() != nullptr && EnabledTreeOf(*object->parent()) != tree)) return;
+    ++tree->treeChanges_;
+    ++changesInTrees;
+}
+
 void Canvas::NoteObjectDestroyed(const GameObject& object) {
     // Counted for the whole tree whatever the object held: the changed rects the next update would lay out
     // may lie in the destroyed branch, and the new version tells the update to lay out the tree instead.

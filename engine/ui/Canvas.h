@@ -76,6 +76,9 @@ class Canvas : public Component {
     // Called right after the object store counted the object's destruction, while it still knows its
     // parent: the layouts of the parent's tree see it.
     static void NoteObjectDestroyed(const GameObject& object);
+    // Called by Component::SetEnabled right after the change was counted: layouts see only their own
+    // components and layout elements switched (and canvases, which every tree sees).
+    static void NoteComponentSwitched(const Component& component);
     // Tells the layout trees apart for what was laid out at LayoutHierarchyVersionOfTree: never the same for
     // two canvases (one made where another was destroyed included), zero for the layouts on no canvas and
     // in the tree of a switched-off canvas.

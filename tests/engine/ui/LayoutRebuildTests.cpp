@@ -388,9 +388,10 @@ std::vector<Placed> PlacedBelow(const Canvas& canvas) {
 }  // namespace
 
 // Two trees side by side, changed in turn between layouts (objects made, destroyed, moved from one tree into
-// the other and back, moved among their siblings, given a layout element, a group switched off and on, an
-// object with no layout around it made and shown), a change of size before a change of shape in the same
-// frame: after each update both trees stand where a whole pass over them leaves them, rect by rect.
+// the other and back, moved among their siblings, given a layout element, a layout element, a group and an
+// image switched off, an object with no layout around it made, a row made hidden and shown), a change of size
+// before a change of shape in the same frame: after each update both trees stand where a whole pass over them
+// leaves them, rect by rect.
 TEST(LayoutRebuild, ChangesInsideAndOutsideATreeLayOutAsAWholePass) {
     struct Side {
         Canvas* canvas;
@@ -458,6 +459,16 @@ TEST(LayoutRebuild, ChangesInsideAndOutsideATreeLayOutAsAWholePass) {
          [&] {
              auto* element = at(here, "List/Row0/Cell0")->gameObject()->AddComponent<LayoutElement>();
              element->preferredHeight = 60;
+         }},
+        {"a cell there is given a layout element",
+         [&] {
+             auto* element = at(there, "List/Row1/Cell1")->gameObject()->AddComponent<LayoutElement>();
+             element->preferredHeight = 90;
+         }},
+        {"an image here and the layout element there are switched off",
+         [&] {
+             at(here, "Free")->gameObject()->AddComponent<Image>()->SetEnabled(false);
+             at(there, "List/Row1/Cell1")->gameObject()->GetComponent<LayoutElement>()->SetEnabled(false);
          }},
         {"a row's group here is switched off",
          [&] {
