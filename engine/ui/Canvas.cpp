@@ -163,13 +163,14 @@ void Canvas::Refresh() {
     const uint64_t hierarchy = ObjectStore::HierarchyVersion();
     const int width = Screen::width();
     const int height = Screen::height();
-    RectTransform* rt = rectTransform();
     const Refreshed& last = refreshed_;
     if (last.valid && last.hierarchy == hierarchy && last.width == width && last.height == height &&
         last.referenceResolution == referenceResolution && last.matchWidthOrHeight == matchWidthOrHeight &&
-        (!last.root || (rt->anchorMin() == Vector2{0.5f, 0.5f} && rt->anchorMax() == Vector2{0.5f, 0.5f} &&
-                        rt->sizeDelta() == last.size)))
+        (!last.root ||
+         (last.rect->anchorMin() == Vector2{0.5f, 0.5f} && last.rect->anchorMax() == Vector2{0.5f, 0.5f} &&
+          last.rect->sizeDelta() == last.size)))
         return;
+    RectTransform* rt = rectTransform();
     const auto keep = [&](bool root, Vector2 size) {
         refreshed_ = {true,
                       root,
@@ -178,7 +179,8 @@ void Canvas::Refresh() {
                       height,
                       referenceResolution,
                       matchWidthOrHeight,
-                      size};
+                      size,
+                      rt};
     };
     if (rt == nullptr || !isRootCanvas()) {
         keep(false, {});
@@ -295,6 +297,22 @@ bool ReachedFrom(const Canvas& canvas, RectTransform& rect) {
 
 }  // namespace
 
+namespace {
+// Changes of rects that only some layouts see: those of sleeping rects, which none sees, and those in the
+// tree of one enabled root canvas, which only that tree sees.
+uint64_t geometryOutside = 0;
+uint64_t geometryInTrees = 0;
+}  // namespace
+
+uint64_t Canvas::LayoutGeometryVersionOfTree(const Canvas* tree) {
+    const uint64_t shared = RectTransform::GeometryVersion() - geometryOutside - geometryInTrees;
+    return tree != nullptr && tree->enabled() ? shared + tree->treeGeometry_ : shared;
+}
+
+void Canvas::NoteSleepingGeometryChanged() {
+    ++geometryOutside;
+}
+
 void Canvas::MarkLayoutChanged(const Transform& rect) {
     // Past the changed-subtree limit a mark only makes its tree's root canvas due for a whole rebuild, and
     // a canvas already due stays due however often it is marked. Once every enabled canvas is due, a mark
@@ -312,6 +330,10 @@ void Canvas::MarkLayoutChanged(const Transform& rect) {
     }
     Canvas* root = nearest->rootCanvas();
     ++root->layoutChanges_;
+    if (root->enabled()) {
+        ++root->treeGeometry_;
+        ++geometryInTrees;
+    }
     Registry& registry = Canvases();
     // What a rebuild changes is laid out already.
     if (registry.rebuilding || registry.tooManyChanged) return;
@@ -390,6 +412,12 @@ uint64_t Canvas::LayoutTreeKeyOf(const Canvas* tree) {
 
 void Canvas::NoteActivationChanged(const GameObject& object) {
     if (object.transform() == nullptr) return;
+    // Under a sleeping parent nothing is laid out: a layout sees the branch as it is when it wakes, which
+    // counts as a change where a layout reads it. A template's objects are switched so as it is built.
+    if (object.parent() != nullptr && !object.parent()->activeInHierarchy()) {
+        ++changesOutside;
+        return;
+    }
     // Layouts read an object only through a group on its parent (which lays out the active children) or
     // the groups and fitters of its own branch. With neither, switching it on or off moves no rect: a
     // floating number or a pooled effect shown and hidden on a tap lays out nothing.

@@ -67,6 +67,11 @@ class Canvas : public Component {
     static const Canvas* LayoutTreeOf(const Transform& rect);
     // LayoutHierarchyVersionOf for the tree LayoutTreeOf gave (null: the layouts on no canvas).
     static uint64_t LayoutHierarchyVersionOfTree(const Canvas* tree);
+    // RectTransform::GeometryVersion as the layouts of the tree see it: without the changes of rects in
+    // other enabled trees and of rects no layout shows (placed while asleep), which cannot move their rects.
+    static uint64_t LayoutGeometryVersionOfTree(const Canvas* tree);
+    // A rect asleep changed: no layout reads it until it wakes, which counts as a change of its tree.
+    static void NoteSleepingGeometryChanged();
     // Called by GameObject::SetActive right after the change was counted.
     static void NoteActivationChanged(const GameObject& object);
     // Called right after the object store counted a change of the object's place among its siblings or of
@@ -106,6 +111,8 @@ class Canvas : public Component {
     // Changes to the shape of this tree (as its root) that no other tree sees: objects made, destroyed,
     // moved among their siblings, switched on or off, given a component.
     uint64_t treeChanges_ = 0;
+    // Changes to the rects of this tree (as its root) that no other tree sees.
+    uint64_t treeGeometry_ = 0;
     uint64_t TreeVersion() const;
     const uint64_t serial_;
     // What the last Refresh read and left behind: while the tree, the screen, the settings and the rect's
@@ -118,6 +125,7 @@ class Canvas : public Component {
         Vector2 referenceResolution{};
         float matchWidthOrHeight = 0.0f;
         Vector2 size{};
+        RectTransform* rect = nullptr;  // the canvas's, while the hierarchy is as it was
     };
     Refreshed refreshed_;
 };

@@ -389,7 +389,8 @@ std::vector<Placed> PlacedBelow(const Canvas& canvas) {
 
 // Two trees side by side, changed in turn between layouts (objects made, destroyed, moved from one tree into
 // the other and back, moved among their siblings, given a layout element, a layout element, a group and an
-// image switched off, an object with no layout around it made, a row made hidden and shown), a change of size
+// image switched off, an object with no layout around it made, a row made hidden and shown, a cell
+// switched off while its row sleeps), a change of size
 // before a change of shape in the same frame: after each update both trees stand where a whole pass over them
 // leaves them, rect by rect.
 TEST(LayoutRebuild, ChangesInsideAndOutsideATreeLayOutAsAWholePass) {
@@ -496,6 +497,12 @@ TEST(LayoutRebuild, ChangesInsideAndOutsideATreeLayOutAsAWholePass) {
              MakeRect("Cell0", row->transform(), {0, 0}, {11, 48});
              row->SetActive(true);
          }},
+        {"a row here hides", [&] { at(here, "List/Row2")->gameObject()->SetActive(false); }},
+        {"a cell of the hidden row is switched off, then the row shows",
+         [&] {
+             at(here, "List/Row2/Cell2")->gameObject()->SetActive(false);
+             at(here, "List/Row2")->gameObject()->SetActive(true);
+         }},
         {"a row here is destroyed", [&] { DestroyImmediate(at(here, "List/Row1")->gameObject()); }},
     };
     Canvas::ForceUpdateCanvases();
@@ -513,5 +520,5 @@ TEST(LayoutRebuild, ChangesInsideAndOutsideATreeLayOutAsAWholePass) {
             }
         }
     }
-    EXPECT_FLOAT_EQ(here.list->rect().height, 38 + 70 + 50 + 48) << "the rows left here, stacked";
+    EXPECT_FLOAT_EQ(here.list->rect().height, 38 + 70 + 26 + 48) << "the rows left here, stacked";
 }
