@@ -16,6 +16,7 @@
 #include "engine/ObjectStore.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -147,6 +148,7 @@ void Component::SetEnabled(bool value) {
     enabled_ = value;
     // What is looked up through enabled components (the root canvas) must be looked up again.
     ObjectStore::TouchHierarchy();
+    ui::Canvas::NoteComponentSwitched(*this);
     if (gameObject_) ObjectStore::Reconcile(this);
 }
 

@@ -45,6 +45,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
         scene.roots.push_back(std::move(owned));
     }
     ObjectStore::MarkChanged(go, true);
+    ui::Canvas::NoteObjectChanged(*go);
     // Made switched off, or under a parent that is not active, it is not active either, as it was made:
     // nothing wakes (a template's objects, built under their sleeping root).
     if (active && (go->parent_ == nullptr || go->parent_->activeInHierarchy_))
@@ -82,6 +83,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     ObjectStore::MarkChanged(this, false);
+    ui::Canvas::NoteObjectChanged(*this);
     ObjectStore::Reconcile(c);
     return c;
 }

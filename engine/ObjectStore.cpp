@@ -15,6 +15,7 @@
 #include "engine/HookCall.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -1338,6 +1339,7 @@ void ObjectStore::DestroyNow(GameObject* go) {
     // Its components leave nulls in the list as they go.
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
     ++version_;
+    ui::Canvas::NoteObjectDestroyed(*go);
     holder.reset();
     --s.destroyDepth;
     RunLaterDestructions();

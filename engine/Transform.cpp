@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectStore.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -185,6 +186,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(holder));
     ObjectStore::MarkChanged(go, true);
+    ui::Canvas::NoteObjectChanged(*go);
 }
 
 void Transform::SetAsLastSibling() {

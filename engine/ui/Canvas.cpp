@@ -70,7 +70,11 @@ std::vector<int> HierarchyKey(GameObject& object) {
 
 }  // namespace
 
-Canvas::Canvas() = default;
+namespace {
+uint64_t lastCanvasSerial = 0;
+}  // namespace
+
+Canvas::Canvas() : serial_(++lastCanvasSerial) {}
 
 Canvas::~Canvas() {
     std::erase(Canvases().live, this);
@@ -159,13 +163,14 @@ void Canvas::Refresh() {
     const uint64_t hierarchy = ObjectStore::HierarchyVersion();
     const int width = Screen::width();
     const int height = Screen::height();
-    RectTransform* rt = rectTransform();
     const Refreshed& last = refreshed_;
     if (last.valid && last.hierarchy == hierarchy && last.width == width && last.height == height &&
         last.referenceResolution == referenceResolution && last.matchWidthOrHeight == matchWidthOrHeight &&
-        (!last.root || (rt->anchorMin() == Vector2{0.5f, 0.5f} && rt->anchorMax() == Vector2{0.5f, 0.5f} &&
-                        rt->sizeDelta() == last.size)))
+        (!last.root ||
+         (last.rect->anchorMin() == Vector2{0.5f, 0.5f} && last.rect->anchorMax() == Vector2{0.5f, 0.5f} &&
+          last.rect->sizeDelta() == last.size)))
         return;
+    RectTransform* rt = rectTransform();
     const auto keep = [&](bool root, Vector2 size) {
         refreshed_ = {true,
                       root,
@@ -174,7 +179,8 @@ void Canvas::Refresh() {
                       height,
                       referenceResolution,
                       matchWidthOrHeight,
-                      size};
+                      size,
+                      rt};
     };
     if (rt == nullptr || !isRootCanvas()) {
         keep(false, {});
@@ -291,6 +297,22 @@ bool ReachedFrom(const Canvas& canvas, RectTransform& rect) {
 
 }  // namespace
 
+namespace {
+// Changes of rects that only some layouts see: those of sleeping rects, which none sees, and those in the
+// tree of one enabled root canvas, which only that tree sees.
+uint64_t geometryOutside = 0;
+uint64_t geometryInTrees = 0;
+}  // namespace
+
+uint64_t Canvas::LayoutGeometryVersionOfTree(const Canvas* tree) {
+    const uint64_t shared = RectTransform::GeometryVersion() - geometryOutside - geometryInTrees;
+    return tree != nullptr && tree->enabled() ? shared + tree->treeGeometry_ : shared;
+}
+
+void Canvas::NoteSleepingGeometryChanged() {
+    ++geometryOutside;
+}
+
 void Canvas::MarkLayoutChanged(const Transform& rect) {
     // Past the changed-subtree limit a mark only makes its tree's root canvas due for a whole rebuild, and
     // a canvas already due stays due however often it is marked. Once every enabled canvas is due, a mark
@@ -308,6 +330,10 @@ void Canvas::MarkLayoutChanged(const Transform& rect) {
     }
     Canvas* root = nearest->rootCanvas();
     ++root->layoutChanges_;
+    if (root->enabled()) {
+        ++root->treeGeometry_;
+        ++geometryInTrees;
+    }
     Registry& registry = Canvases();
     // What a rebuild changes is laid out already.
     if (registry.rebuilding || registry.tooManyChanged) return;
@@ -332,35 +358,16 @@ void Canvas::MarkEveryLayoutChanged() {
 }
 
 namespace {
-// Hierarchy changes that only some layouts see: objects switched on or off with no canvas or layout on them
-// or above them (seen by none), and in the tree of one root canvas (seen by that tree).
-uint64_t activationsOutside = 0;
-uint64_t activationsInTrees = 0;
+// Hierarchy changes that only some layouts see: those no layout reads (an object with no layout on it or on
+// its parent), and those in the tree of one enabled root canvas, which only that tree sees.
+uint64_t changesOutside = 0;
+uint64_t changesInTrees = 0;
 
-// The changes that every tree sees.
+// The changes that every enabled tree sees.
 uint64_t SharedHierarchyVersion() {
-    return ObjectStore::HierarchyVersion() - activationsOutside - activationsInTrees;
-}
-}  // namespace
-
-uint64_t Canvas::TreeVersion() const {
-    return SharedHierarchyVersion() + activations_;
+    return ObjectStore::HierarchyVersion() - changesOutside - changesInTrees;
 }
 
-const Canvas* Canvas::LayoutTreeOf(const Transform& rect) {
-    const Canvas* nearest = NearestOf(rect);
-    return nearest != nullptr ? nearest->rootCanvas() : nullptr;
-}
-
-uint64_t Canvas::LayoutHierarchyVersionOf(const Transform& rect) {
-    return LayoutHierarchyVersionOfTree(LayoutTreeOf(rect));
-}
-
-uint64_t Canvas::LayoutHierarchyVersionOfTree(const Canvas* tree) {
-    return tree != nullptr ? tree->TreeVersion() : SharedHierarchyVersion();
-}
-
-namespace {
 bool HasLayoutController(const GameObject& go) {
     return go.GetComponent<LayoutGroup>() != nullptr || go.GetComponent<ContentSizeFitter>() != nullptr;
 }
@@ -373,21 +380,56 @@ bool HoldsLayoutController(const GameObject& go) {
     }
     return false;
 }
+
+// The enabled root canvas whose tree holds the object, if any.
+Canvas* EnabledTreeOf(const GameObject& object) {
+    if (object.transform() == nullptr) return nullptr;
+    const Canvas* tree = Canvas::LayoutTreeOf(*object.transform());
+    return tree != nullptr && tree->enabled() ? const_cast<Canvas*>(tree) : nullptr;
+}
 }  // namespace
+
+uint64_t Canvas::TreeVersion() const {
+    return SharedHierarchyVersion() + treeChanges_;
+}
+
+const Canvas* Canvas::LayoutTreeOf(const Transform& rect) {
+    const Canvas* nearest = NearestOf(rect);
+    return nearest != nullptr ? nearest->rootCanvas() : nullptr;
+}
+
+uint64_t Canvas::LayoutHierarchyVersionOf(const Transform& rect) {
+    return LayoutHierarchyVersionOfTree(LayoutTreeOf(rect));
+}
+
+uint64_t Canvas::LayoutHierarchyVersionOfTree(const Canvas* tree) {
+    return tree != nullptr && tree->enabled() ? tree->TreeVersion() : SharedHierarchyVersion();
+}
+
+uint64_t Canvas::LayoutTreeKeyOf(const Canvas* tree) {
+    return tree != nullptr && tree->enabled() ? tree->serial_ : 0;
+}
 
 void Canvas::NoteActivationChanged(const GameObject& object) {
     if (object.transform() == nullptr) return;
+    // Under a sleeping parent nothing is laid out: a layout sees the branch as it is when it wakes, which
+    // counts as a change where a layout reads it. A template's objects are switched so as it is built.
+    if (object.parent() != nullptr && !object.parent()->activeInHierarchy()) {
+        ++changesOutside;
+        return;
+    }
     // Layouts read an object only through a group on its parent (which lays out the active children) or
     // the groups and fitters of its own branch. With neither, switching it on or off moves no rect: a
     // floating number or a pooled effect shown and hidden on a tap lays out nothing.
     if ((object.parent() == nullptr || !HasLayoutController(*object.parent())) &&
         !HoldsLayoutController(object)) {
-        ++activationsOutside;
+        ++changesOutside;
         return;
     }
     if (const Canvas* tree = LayoutTreeOf(*object.transform())) {
-        ++const_cast<Canvas*>(tree)->activations_;
-        ++activationsInTrees;
+        if (!tree->enabled()) return;  // seen by every tree
+        ++const_cast<Canvas*>(tree)->treeChanges_;
+        ++changesInTrees;
         return;
     }
     // A layout needs no canvas to place its children: one at or above the object sees the change.
@@ -395,7 +437,57 @@ void Canvas::NoteActivationChanged(const GameObject& object) {
         if (go->GetComponent<LayoutGroup>() != nullptr || go->GetComponent<ContentSizeFitter>() != nullptr)
             return;
     }
-    ++activationsOutside;
+    ++changesOutside;
+}
+
+void Canvas::NoteObjectChanged(const GameObject& object) {
+    // What changed is the object's own: a layout reads it only through a group (or a fitter) on its parent,
+    // or its own, and only while it is switched on under a parent that is active. Objects made under a
+    // sleeping root (a template being built) are seen when the root wakes, which counts as a change.
+    const GameObject* parent = object.parent();
+    if (!object.activeSelf() || (parent != nullptr && !parent->activeInHierarchy()) ||
+        !((parent != nullptr && HasLayoutController(*parent)) || HasLayoutController(object))) {
+        ++changesOutside;
+        return;
+    }
+    if (parent == nullptr) return;  // a layout on no canvas: seen by every tree
+    if (Canvas* tree = EnabledTreeOf(*parent)) {
+        ++tree->treeChanges_;
+        ++changesInTrees;
+    }
+}
+
+void Canvas::NoteComponentSwitched(const Component& component) {
+    using engine::detail::ComponentCast;
+    const GameObject* object = component.gameObject();
+    if (ComponentCast<Canvas>(&component) != nullptr) return;  // seen by every tree
+    const bool controller = ComponentCast<LayoutGroup>(&component) != nullptr ||
+                            ComponentCast<ContentSizeFitter>(&component) != nullptr;
+    // A layout element is read by the group on its parent; a group or a fitter by the layouts of its own
+    // object and by the group on its parent, all in the object's tree. An image or a button switched on or
+    // off lays out nothing.
+    const bool element = !controller && ComponentCast<LayoutElement>(&component) != nullptr;
+    if (object == nullptr || !(controller || element) ||
+        (element && (object->parent() == nullptr || !HasLayoutController(*object->parent())))) {
+        ++changesOutside;
+        return;
+    }
+    // Both trees are the same one unless the object holds a canvas of its own.
+    Canvas* tree = EnabledTreeOf(element ? *object->parent() : *object);
+    if (tree == nullptr || (object->parent() != nullptr && EnabledTreeOf(*object->parent()) != tree)) return;
+    ++tree->treeChanges_;
+    ++changesInTrees;
+}
+
+void Canvas::NoteObjectDestroyed(const GameObject& object) {
+    // Counted for the whole tree whatever the object held: the changed rects the next update would lay out
+    // may lie in the destroyed branch, and the new version tells the update to lay out the tree instead.
+    const GameObject* parent = object.parent();
+    if (parent == nullptr) return;
+    if (Canvas* tree = EnabledTreeOf(*parent)) {
+        ++tree->treeChanges_;
+        ++changesInTrees;
+    }
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -67,8 +67,27 @@ class Canvas : public Component {
     static const Canvas* LayoutTreeOf(const Transform& rect);
     // LayoutHierarchyVersionOf for the tree LayoutTreeOf gave (null: the layouts on no canvas).
     static uint64_t LayoutHierarchyVersionOfTree(const Canvas* tree);
+    // RectTransform::GeometryVersion as the layouts of the tree see it: without the changes of rects in
+    // other enabled trees and of rects no layout shows (placed while asleep), which cannot move their rects.
+    static uint64_t LayoutGeometryVersionOfTree(const Canvas* tree);
+    // A rect asleep changed: no layout reads it until it wakes, which counts as a change of its tree.
+    static void NoteSleepingGeometryChanged();
     // Called by GameObject::SetActive right after the change was counted.
     static void NoteActivationChanged(const GameObject& object);
+    // Called right after the object store counted a change of the object's place among its siblings or of
+    // its components (the object made, given a component, moved among its siblings): only the layouts of
+    // its tree see it, and none when no layout reads the object.
+    static void NoteObjectChanged(const GameObject& object);
+    // Called right after the object store counted the object's destruction, while it still knows its
+    // parent: the layouts of the parent's tree see it.
+    static void NoteObjectDestroyed(const GameObject& object);
+    // Called by Component::SetEnabled right after the change was counted: layouts see only their own
+    // components and layout elements switched (and canvases, which every tree sees).
+    static void NoteComponentSwitched(const Component& component);
+    // Tells the layout trees apart for what was laid out at LayoutHierarchyVersionOfTree: never the same for
+    // two canvases (one made where another was destroyed included), zero for the layouts on no canvas and
+    // in the tree of a switched-off canvas.
+    static uint64_t LayoutTreeKeyOf(const Canvas* tree);
 
     Canvas();
     ~Canvas() override;
@@ -89,9 +108,13 @@ class Canvas : public Component {
     uint64_t laidOutChanges_ = 0;
     uint64_t laidOutEvery_ = 0;
     uint64_t laidOutHierarchy_ = 0;
-    // Objects of this tree (as its root) switched on or off.
-    uint64_t activations_ = 0;
+    // Changes to the shape of this tree (as its root) that no other tree sees: objects made, destroyed,
+    // moved among their siblings, switched on or off, given a component.
+    uint64_t treeChanges_ = 0;
+    // Changes to the rects of this tree (as its root) that no other tree sees.
+    uint64_t treeGeometry_ = 0;
     uint64_t TreeVersion() const;
+    const uint64_t serial_;
     // What the last Refresh read and left behind: while the tree, the screen, the settings and the rect's
     // anchors and size are as they were then, a refresh would set nothing.
     struct Refreshed {
@@ -102,6 +125,7 @@ class Canvas : public Component {
         Vector2 referenceResolution{};
         float matchWidthOrHeight = 0.0f;
         Vector2 size{};
+        RectTransform* rect = nullptr;  // the canvas's, while the hierarchy is as it was
     };
     Refreshed refreshed_;
 };

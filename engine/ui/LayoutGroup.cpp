@@ -8,16 +8,18 @@ namespace engine::ui {
 
 LayoutStamp LayoutStamp::Now(const Transform& rect) {
     const Canvas* tree = Canvas::LayoutTreeOf(rect);
-    return {RectTransform::GeometryVersion(), Canvas::LayoutHierarchyVersionOfTree(tree), tree,
-            ObjectStore::HierarchyVersion()};
+    return {Canvas::LayoutGeometryVersionOfTree(tree), Canvas::LayoutHierarchyVersionOfTree(tree),
+            Canvas::LayoutTreeKeyOf(tree), ObjectStore::HierarchyVersion(), RectTransform::GeometryVersion()};
 }
 
 bool LayoutStamp::Holds(const Transform& rect) {
-    // Every change a tree's version counts moves the whole hierarchy's version too.
+    // Every change a tree's counts see moves the whole hierarchy's version or every rect's count too.
     const uint64_t hierarchyNow = ObjectStore::HierarchyVersion();
-    if (geometry == RectTransform::GeometryVersion() && whole == hierarchyNow) return true;
+    const uint64_t geometryNow = RectTransform::GeometryVersion();
+    if (wholeHierarchy == hierarchyNow && wholeGeometry == geometryNow) return true;
     if (!(*this == Now(rect))) return false;
-    whole = hierarchyNow;
+    wholeHierarchy = hierarchyNow;
+    wholeGeometry = geometryNow;
     return true;
 }
 

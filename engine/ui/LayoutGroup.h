@@ -23,14 +23,16 @@ class LayoutElement : public Component {
                    flexibleWidth, flexibleHeight)
 };
 
-// When a layout last ran: the rects' geometry count and the version of its tree after it had placed.
+// When a layout last ran: the geometry count and the version of its tree after it had placed.
 struct LayoutStamp {
     uint64_t geometry = 0;
     uint64_t hierarchy = 0;
-    const void* tree = nullptr;
-    // The whole hierarchy's version the stamp was last found current at: while neither it nor the geometry
-    // count moved, the tree and its version are as they were, so the stamp holds without looking them up.
-    uint64_t whole = UINT64_MAX;
+    uint64_t tree = 0;
+    // The whole hierarchy's version and every rect's geometry count the stamp was last found current at:
+    // while neither moved, the tree and its counts are as they were, so the stamp holds without looking them
+    // up.
+    uint64_t wholeHierarchy = UINT64_MAX;
+    uint64_t wholeGeometry = UINT64_MAX;
     bool operator==(const LayoutStamp& other) const {
         return geometry == other.geometry && hierarchy == other.hierarchy && tree == other.tree;
     }

@@ -51,6 +51,7 @@ void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 p
     // looked up for every rect of the tree.
     if (gameObject() != nullptr && !gameObject()->activeInHierarchy()) {
         ++geometryVersion;
+        Canvas::NoteSleepingGeometryChanged();
         return;
     }
     Changed();

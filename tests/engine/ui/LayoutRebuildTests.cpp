@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -357,3 +358,167 @@ TEST(LayoutRebuild, ATreeChangedStepByStepLaysOutAsOneBuiltChangedAndLaidOutOnce
 }
 
 }  // namespace
+
+namespace {
+
+// Every rect below the canvas as laid out now, in hierarchy order, with its object's path.
+struct Placed {
+    std::string path;
+    Rect rect;
+    Vector3 position;
+    bool operator==(const Placed&) const = default;
+};
+
+void CollectPlaced(const GameObject& go, const std::string& path, std::vector<Placed>& out) {
+    for (int i = 0; i < go.childCount(); ++i) {
+        const GameObject& child = *go.GetChild(i);
+        const std::string childPath = path + "/" + child.name();
+        if (const auto* rt = dynamic_cast<const RectTransform*>(child.transform()); rt && child.activeSelf())
+            out.push_back({childPath, rt->rect(), rt->localPosition()});
+        CollectPlaced(child, childPath, out);
+    }
+}
+
+std::vector<Placed> PlacedBelow(const Canvas& canvas) {
+    std::vector<Placed> out;
+    CollectPlaced(*canvas.gameObject(), canvas.name(), out);
+    return out;
+}
+
+}  // namespace
+
+// Two trees side by side, changed in turn between layouts (objects made, destroyed, moved from one tree into
+// the other and back, moved among their siblings, given a layout element, a layout element, a group and an
+// image switched off, an object with no layout around it made, a row made hidden and shown, a cell
+// switched off while its row sleeps), a change of size
+// before a change of shape in the same frame: after each update both trees stand where a whole pass over them
+// leaves them, rect by rect.
+TEST(LayoutRebuild, ChangesInsideAndOutsideATreeLayOutAsAWholePass) {
+    struct Side {
+        Canvas* canvas;
+        RectTransform* list;
+    };
+    auto makeSide = [](const std::string& name, int order) {
+        Side side{MakeCanvas(name, order), nullptr};
+        side.list = MakeRect("List", side.canvas->transform(), {0, 0}, {200, 10});
+        AddGroup<VerticalLayoutGroup>(side.list, false, true);
+        for (int r = 0; r < 3; ++r) {
+            RectTransform* row = MakeRect("Row" + std::to_string(r), side.list, {0, 0}, {1, 1});
+            AddGroup<HorizontalLayoutGroup>(row, true, true);
+            for (int c = 0; c < 2; ++c)
+                MakeRect("Cell" + std::to_string(c), row, {0, 0}, {10.0f + 7 * r + 3 * c, 5.0f + 4 * c + r});
+        }
+        MakeRect("Free", side.canvas->transform(), {5, 5}, {30, 30});
+        return side;
+    };
+    Side here = makeSide("Here", 0);
+    Side there = makeSide("There", 1);
+    const auto at = [](const Side& side, const char* path) {
+        return dynamic_cast<RectTransform*>(side.canvas->transform()->Find(path));
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a row is made here",
+         [&] {
+             RectTransform* row = MakeRect("Row3", here.list, {0, 0}, {1, 1});
+             AddGroup<HorizontalLayoutGroup>(row, true, true);
+             MakeRect("Cell0", row, {0, 0}, {25, 35});
+         }},
+        {"a cell is made there",
+         [&] {
+             MakeRect("Cell2", at(there, "List/Row1"), {0, 0}, {12, 44});
+         }},
+        {"a cell here grows, then a row there is destroyed",
+         [&] {
+             at(here, "List/Row0/Cell1")->SetSizeDelta({16, 21});
+             DestroyImmediate(at(there, "List/Row2")->gameObject());
+         }},
+        {"a cell there grows, then its row is destroyed",
+         [&] {
+             at(there, "List/Row0/Cell0")->SetSizeDelta({40, 30});
+             DestroyImmediate(at(there, "List/Row0")->gameObject());
+         }},
+        {"a cell moves from there into a row here",
+         [&] { at(there, "List/Row1/Cell2")->SetParent(at(here, "List/Row2"), false); }},
+        {"the moved cell grows",
+         [&] {
+             at(here, "List/Row2/Cell2")->SetSizeDelta({14, 50});
+         }},
+        {"a cell moves from here to there",
+         [&] { at(here, "List/Row1/Cell0")->SetParent(at(there, "List/Row1"), false); }},
+        {"rows change places here", [&] { at(here, "List/Row3")->SetSiblingIndex(0); }},
+        {"cells change places there", [&] { at(there, "List/Row1/Cell0")->SetSiblingIndex(0); }},
+        {"a cell here grows, then cells there change places",
+         [&] {
+             at(here, "List/Row3/Cell0")->SetSizeDelta({25, 38});
+             at(there, "List/Row1/Cell1")->SetSiblingIndex(0);
+         }},
+        {"a cell here is given a layout element",
+         [&] {
+             auto* element = at(here, "List/Row0/Cell0")->gameObject()->AddComponent<LayoutElement>();
+             element->preferredHeight = 60;
+         }},
+        {"a cell there is given a layout element",
+         [&] {
+             auto* element = at(there, "List/Row1/Cell1")->gameObject()->AddComponent<LayoutElement>();
+             element->preferredHeight = 90;
+         }},
+        {"an image here and the layout element there are switched off",
+         [&] {
+             at(here, "Free")->gameObject()->AddComponent<Image>()->SetEnabled(false);
+             at(there, "List/Row1/Cell1")->gameObject()->GetComponent<LayoutElement>()->SetEnabled(false);
+         }},
+        {"a row's group here is switched off",
+         [&] {
+             at(here, "List/Row0")->gameObject()->GetComponent<HorizontalLayoutGroup>()->SetEnabled(false);
+         }},
+        {"a cell of that row grows",
+         [&] {
+             at(here, "List/Row0/Cell1")->SetSizeDelta({18, 70});
+         }},
+        {"the group is switched on again",
+         [&] {
+             at(here, "List/Row0")->gameObject()->GetComponent<HorizontalLayoutGroup>()->SetEnabled(true);
+         }},
+        {"a cell here grows, then a rect with no layout around it is made here and another there",
+         [&] {
+             at(here, "List/Row2/Cell1")->SetSizeDelta({9, 26});
+             MakeRect("Mark", at(here, "Free"), {0, 0}, {3, 3});
+             MakeRect("Mark", at(there, "Free"), {0, 0}, {3, 3});
+         }},
+        {"a row made hidden here shows",
+         [&] {
+             GameObject* row =
+                 GameObject::Create("Row4", here.list, std::make_unique<RectTransform>(), false);
+             AddGroup<HorizontalLayoutGroup>(dynamic_cast<RectTransform*>(row->transform()), true, true);
+             MakeRect("Cell0", row->transform(), {0, 0}, {11, 48});
+             row->SetActive(true);
+         }},
+        {"a row here hides", [&] { at(here, "List/Row2")->gameObject()->SetActive(false); }},
+        {"a cell of the hidden row is switched off, then the row shows",
+         [&] {
+             at(here, "List/Row2/Cell2")->gameObject()->SetActive(false);
+             at(here, "List/Row2")->gameObject()->SetActive(true);
+         }},
+        {"a row here is destroyed", [&] { DestroyImmediate(at(here, "List/Row1")->gameObject()); }},
+    };
+    Canvas::ForceUpdateCanvases();
+    for (const Change& change : changes) {
+        change.apply();
+        Canvas::ForceUpdateCanvases();
+        for (const Side* side : {&here, &there}) {
+            const std::vector<Placed> updated = PlacedBelow(*side->canvas);
+            LayoutRebuilder::ForceRebuildLayoutImmediate(side->canvas->rectTransform());
+            const std::vector<Placed> whole = PlacedBelow(*side->canvas);
+            ASSERT_EQ(updated.size(), whole.size()) << change.what;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(updated[i].rect, whole[i].rect) << change.what << ": " << whole[i].path;
+                EXPECT_EQ(updated[i].position, whole[i].position) << change.what << ": " << whole[i].path;
+            }
+        }
+    }
+    EXPECT_FLOAT_EQ(here.list->rect().height, 38 + 70 + 26 + 48) << "the rows left here, stacked";
+}
