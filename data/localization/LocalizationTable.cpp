@@ -16,14 +16,25 @@ struct HeaderLanguages {
     std::size_t column = 0;
 };
 
-HeaderLanguages ReadHeader(const LocalizationRow& header, SystemLanguage wanted) {
-    HeaderLanguages result;
+// The languages named by the header up to its first blank cell, each with its column.
+std::vector<std::pair<SystemLanguage, std::size_t>> HeaderColumns(const LocalizationRow& header) {
+    std::vector<std::pair<SystemLanguage, std::size_t>> columns;
     for (std::size_t i = 0; i < header.Values.size(); ++i) {
         if (engine::IsBlank(header.Values[i])) break;
         SystemLanguage language = SystemLanguage::Unknown;
         if (!LocalizationTable::TryGetLanguage(header.Values[i], language)) continue;
+        columns.emplace_back(language, i);
+    }
+    return columns;
+}
+
+HeaderLanguages LanguagesOf(const std::vector<std::pair<SystemLanguage, std::size_t>>& columns,
+                            SystemLanguage wanted) {
+    HeaderLanguages result;
+    result.languages.reserve(columns.size());
+    for (const auto& [language, column] : columns) {
         result.languages.push_back(language);
-        if (language == wanted) result.column = i;
+        if (language == wanted) result.column = column;
     }
     return result;
 }
@@ -62,7 +73,7 @@ std::vector<LocalizationRow> LocalizationTable::RowsOf(const Kestrova::Helpers::
 void LocalizationTable::OnData(const Kestrova::Helpers::Utils::Grid& grid) {
     std::vector<LocalizationRow> rows = RowsOf(grid);
     // A body that is not a table of ours (an error page, a cut-off file) must not wipe the texts.
-    if (rows.size() < 2 || ReadHeader(rows.front(), SystemLanguage::Unknown).languages.empty()) {
+    if (rows.size() < 2 || HeaderColumns(rows.front()).empty()) {
         LogWarning("the downloaded text is not a localization table; the asset's rows stay");
         return;
     }
@@ -75,9 +86,20 @@ void LocalizationTable::FillDictionaryOnReady(bool withFetching) {
     FillDictionary();
 }
 
+const LocalizationTable::HeaderRead& LocalizationTable::Header() {
+    // Read again only when the header row is not the one read last (a download, rows set anew).
+    const std::vector<std::string>& values = table.front().Values;
+    if (!header_.read || header_.values != values) {
+        header_.columns = HeaderColumns(table.front());
+        header_.values = values;
+        header_.read = true;
+    }
+    return header_;
+}
+
 void LocalizationTable::FillDictionary() {
     if (table.empty()) return;
-    const HeaderLanguages header = ReadHeader(table.front(), Localizator::Language());
+    const HeaderLanguages header = LanguagesOf(Header().columns, Localizator::Language());
     if (header.languages.empty()) return;
     // A language switch comes back to languages already read: their texts are kept, as long as the rows
     // are the ones they were read from.
@@ -103,13 +125,13 @@ void LocalizationTable::FillDictionary() {
 
 std::string LocalizationTable::operator[](std::string_view key) const {
     if (!dictionary || engine::IsBlank(key)) return std::string(key);
-    const auto it = dictionary->find(std::string(key));
+    const auto it = dictionary->find(key);
     return it == dictionary->end() ? std::string(key) : it->second;
 }
 
 bool LocalizationTable::TranslationExist(std::string_view key) const {
     if (!dictionary || engine::IsBlank(key)) return false;
-    const auto it = dictionary->find(std::string(key));
+    const auto it = dictionary->find(key);
     return it != dictionary->end() && !engine::IsBlank(it->second);
 }
 

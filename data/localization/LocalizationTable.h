@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/localization/LocalizationRow.h"
@@ -52,7 +54,19 @@ class LocalizationTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
     static std::unique_ptr<LocalizationTable> FromText(const std::string& tableName, const std::string& text);
 
   private:
-    using Texts = std::unordered_map<std::string, std::string>;
+    // Looked up by a view of the key, so asking for a text makes no copy of the key.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Texts = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+    // The languages of a header row with their columns, kept with the row they were read from.
+    struct HeaderRead {
+        std::vector<std::string> values;
+        std::vector<std::pair<SystemLanguage, std::size_t>> columns;
+        bool read = false;
+    };
+    const HeaderRead& Header();
 
     std::shared_ptr<const Texts> dictionary;
     // The texts of each language column read so far, for the rows they were read from.
@@ -60,6 +74,7 @@ class LocalizationTable : public Kestrova::Helpers::Utils::SimpleTSVRemoteData {
     const LocalizationRow* columnTextsRows = nullptr;
     std::size_t columnTextsRowCount = 0;
     std::vector<SystemLanguage> availableLanguages;
+    HeaderRead header_;
     bool initialized = false;
 };
 

@@ -8,7 +8,18 @@
 namespace Kestrova::Localization {
 
 LocalizeTextBase::~LocalizeTextBase() {
-    Localizator::OnLanguageChanged.Remove(this, &LocalizeTextBase::UpdateText);
+    LeaveLanguageEvent();
+}
+
+void LocalizeTextBase::LeaveLanguageEvent() {
+    // The last handler added leaves first.
+    if (extraHandlers_ > 0) {
+        Localizator::OnLanguageChanged.Remove(this, &LocalizeTextBase::UpdateText);
+        --extraHandlers_;
+    } else if (languageToken_ != 0) {
+        Localizator::OnLanguageChanged.Remove(languageToken_);
+        languageToken_ = 0;
+    }
 }
 
 void LocalizeTextBase::ID(std::string value) {
@@ -29,12 +40,17 @@ void LocalizeTextBase::Letters(CaseType value) {
 void LocalizeTextBase::OnEnable() {
     // The tables subscribe as they are found; finding them first keeps them ahead of every text.
     Localizator::EnsureParsed();
-    Localizator::OnLanguageChanged.Add(this, &LocalizeTextBase::UpdateText);
+    const auto token = Localizator::OnLanguageChanged.Add(this, &LocalizeTextBase::UpdateText);
+    if (languageToken_ == 0) {
+        languageToken_ = token;
+    } else {
+        ++extraHandlers_;
+    }
     UpdateText();
 }
 
 void LocalizeTextBase::OnDisable() {
-    Localizator::OnLanguageChanged.Remove(this, &LocalizeTextBase::UpdateText);
+    LeaveLanguageEvent();
 }
 
 void LocalizeTextBase::UpdateText() {

@@ -46,6 +46,13 @@ class LocalizeTextBase : public engine::Component {
     static std::string FirstLetterToUpper(std::string_view text);
 
     TAPCAST_FIELDS(LocalizeTextBase, engine::Component, Id, letters)
+
+  private:
+    // Leaves the language event by the token its first handler got, so a screen's texts going away do not
+    // each walk the whole list of texts; handlers added again while already on it leave as before.
+    void LeaveLanguageEvent();
+    engine::Event<>::Token languageToken_ = 0;
+    int extraHandlers_ = 0;
 };
 
 }  // namespace Kestrova::Localization

@@ -51,12 +51,19 @@ int PrestigeLadder::StepCount() {
     return table ? table->MaxLevel("Prestige") : 0;
 }
 
+namespace {
+// The level the step asks for in the prestige table of `steps` rows. The row after the last is missing;
+// reading it as level 0 would keep the last step from ever being offered, so it counts as out of reach.
+int RequiredLevelIn(Data::BalanceTables::BalanceTable* table, int steps, int index) {
+    if (index < 1 || index > steps || table == nullptr) return std::numeric_limits<int>::max();
+    return ToInt(table->GetPrice("Prestige", index));
+}
+}  // namespace
+
 int PrestigeLadder::RequiredLevel(int index) {
-    // The row after the last is missing; reading it as level 0 would keep the last step from ever
-    // being offered, so it counts as out of reach.
-    if (index < 1 || index > StepCount()) return std::numeric_limits<int>::max();
-    auto* table = Table("Prestige");
-    return table ? ToInt(table->GetPrice("Prestige", index)) : std::numeric_limits<int>::max();
+    if (index < 1) return std::numeric_limits<int>::max();
+    const int steps = StepCount();
+    return index > steps ? std::numeric_limits<int>::max() : RequiredLevelIn(Table("Prestige"), steps, index);
 }
 
 float PrestigeLadder::Multiply(int index) {
@@ -119,8 +126,14 @@ PrestigeLadder::Step PrestigeLadder::StepOf(int index) {
 bool PrestigeLadder::IsOfferedAndBlocked(int index) {
     // StepOf's tests, the cheap ones first; the block is asked last, as StepOf asks it of an offered step.
     if (CurrentIndex() >= index || WasTaken(index)) return false;
+    if (index < 1) return false;  // never offered
     const int level = PlayerLevel();
-    if (RequiredLevel(index) > level || level >= RequiredLevel(index + 1)) return false;
+    // Asked of every row of the ladder at each beat: the table and its length are looked up once for both
+    // of the step's bounds.
+    auto* table = Table("Prestige");
+    const int steps = table != nullptr ? table->MaxLevel("Prestige") : 0;
+    if (RequiredLevelIn(table, steps, index) > level || level >= RequiredLevelIn(table, steps, index + 1))
+        return false;
     return IsBlocked();
 }
 

@@ -1,6 +1,7 @@
 #include "progression/wardrobe/CharacterVisualSetup.h"
 
 #include <array>
+#include <memory>
 
 #include "core/CustomeSoundController.h"
 #include "core/MainController.h"
@@ -70,22 +71,29 @@ void CharacterVisualSetup::BuildFromCatalogue() {
     for (VisualOnCharacter& entry : VisualData) {
         if (!entry.item.empty() || !entry.anchor) continue;
         engine::GameObject& anchor = *entry.anchor;
-        if (anchor.GetComponent<engine::ui::Image>() != nullptr) {
-            BuildPictures(entry, *catalogue);
+        if (const auto* picture = anchor.GetComponent<engine::ui::Image>()) {
+            BuildPictures(entry, *catalogue, picture->preserveAspect);
             continue;
         }
         const auto* shape = anchor.GetComponent<engine::Renderer>();
-        for (const VisualItemProperties& props : catalogue->GetVisualItemPropertiesList(entry.type)) {
-            engine::GameObject* go = engine::GameObject::Create(
-                anchor.name() + "_" + std::to_string(props.id), anchor.transform());
+        const bool hair = shape != nullptr && anchor.GetComponent<HairSurface>() != nullptr;
+        const std::vector<VisualItemProperties>& items = catalogue->GetVisualItemPropertiesList(entry.type);
+        entry.item.reserve(items.size());
+        for (const VisualItemProperties& props : items) {
+            // Every item starts switched off (glasses of id -1 are no glasses: an object with nothing to
+            // draw), so it is made off and nothing on it wakes until the figure wears it.
+            engine::GameObject* go =
+                engine::GameObject::Create(anchor.name() + "_" + std::to_string(props.id), anchor.transform(),
+                                           std::make_unique<engine::Transform>(), false);
             if (shape != nullptr && props.id >= 0) {
                 auto* r = go->AddComponent<engine::Renderer>();
                 r->mesh = shape->mesh;
                 r->sortingOrder = shape->sortingOrder + 1;
-                r->material().name = go->name();
-                r->material().color = VisualItemColor(props.id);
+                engine::Material& material = r->material();
+                material.name = go->name();
+                material.color = VisualItemColor(props.id);
                 // Hair takes the hair colour; its styles differ by height instead.
-                if (anchor.GetComponent<HairSurface>() != nullptr) {
+                if (hair) {
                     go->AddComponent<HairSurface>();
                     go->transform()->SetLocalScale(
                         {1.0f, 1.0f + 0.6f * static_cast<float>(props.id % 5), 1.0f});
@@ -100,31 +108,32 @@ void CharacterVisualSetup::BuildFromCatalogue() {
                     card->material().mainTexture = props.icon;
                 }
             }
-            // Glasses of id -1 are no glasses: an object with nothing to draw.
-            go->SetActive(false);
             entry.item.push_back({props.id, engine::Ref<engine::GameObject>(go)});
         }
     }
 }
 
 // A figure drawn in the interface wears each item as its picture, laid over the slot's place on the figure.
-void CharacterVisualSetup::BuildPictures(VisualOnCharacter& entry, const VisualSetup& catalogue) {
+void CharacterVisualSetup::BuildPictures(VisualOnCharacter& entry, const VisualSetup& catalogue,
+                                         bool preserveAspect) {
     engine::GameObject& anchor = *entry.anchor;
-    for (const VisualItemProperties& props : catalogue.GetVisualItemPropertiesList(entry.type)) {
-        engine::GameObject* go = engine::GameObject::Create<engine::ui::RectTransform>(
-            anchor.name() + "_" + std::to_string(props.id), anchor.transform());
-        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(go->transform())) {
-            rect->SetAnchorMin({0, 0});
-            rect->SetAnchorMax({1, 1});
-            rect->SetSizeDelta({0, 0});
-        }
+    const std::vector<VisualItemProperties>& items = catalogue.GetVisualItemPropertiesList(entry.type);
+    entry.item.reserve(items.size());
+    for (const VisualItemProperties& props : items) {
+        // Made switched off, as every item starts.
+        auto rect = std::make_unique<engine::ui::RectTransform>();
+        engine::ui::RectTransform& placed = *rect;
+        engine::GameObject* go = engine::GameObject::Create(anchor.name() + "_" + std::to_string(props.id),
+                                                            anchor.transform(), std::move(rect), false);
+        placed.SetAnchorMin({0, 0});
+        placed.SetAnchorMax({1, 1});
+        placed.SetSizeDelta({0, 0});
         if (props.id >= 0 && !props.icon.empty()) {
             auto* picture = go->AddComponent<engine::ui::Image>();
             picture->sprite = props.icon;
-            picture->preserveAspect = anchor.GetComponent<engine::ui::Image>()->preserveAspect;
+            picture->preserveAspect = preserveAspect;
             picture->raycastTarget = false;
         }
-        go->SetActive(false);
         entry.item.push_back({props.id, engine::Ref<engine::GameObject>(go)});
     }
 }

@@ -58,7 +58,7 @@ class CharacterVisualSetup : public engine::Component {
     FaceChanger* faceChanger() const;
     // The female figure's face is a texture of its head where it has one: the face slot's item is not shown.
     FaceChanger* FemaleFace(Data::VisualType type) const;
-    void BuildPictures(VisualOnCharacter& entry, const VisualSetup& catalogue);
+    void BuildPictures(VisualOnCharacter& entry, const VisualSetup& catalogue, bool preserveAspect);
     engine::Routine DelayedShow(Data::VisualType type, int id, float delay);
     bool built_ = false;
 };

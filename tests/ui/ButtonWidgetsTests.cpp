@@ -148,10 +148,15 @@ TEST_F(ButtonTest, ALanguageChangeRendersTheLabelAgainAndADestroyedButtonIsLeftO
     const std::string english = b->buttonText->text;
     Localizator::SetLanguage(SystemLanguage::Russian);
     EXPECT_NE(b->buttonText->text, english);
+    // Only the destroyed button leaves: one made after it still follows the language.
+    UIButtonSetup* other = Make(ButtonType::Normal);
+    other->isUpperCase = true;
+    other->RefreshText();
     const std::size_t listeners = Localizator::OnLanguageChanged.Count();
     engine::DestroyImmediate(b->gameObject());
     EXPECT_EQ(Localizator::OnLanguageChanged.Count(), listeners - 1);
     Localizator::SetLanguage(SystemLanguage::English);
+    EXPECT_EQ(other->buttonText->text, english);
 }
 
 TEST_F(ButtonTest, AnInactiveVideoButtonShowsItsSpinner) {

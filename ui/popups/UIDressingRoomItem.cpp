@@ -105,15 +105,17 @@ void UIDressingRoomItem::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
     if (auto* resources = PlayerData::ResourcesWrapper())
-        resources->OnCurrencyAddedEvent.Add(this, &UIDressingRoomItem::CurrencyAddedHandler);
-    OnItemClickEvent.Add(this, &UIDressingRoomItem::OtherItemClickHandler);
+        currencySubscription_ =
+            resources->OnCurrencyAddedEvent.Connect(this, &UIDressingRoomItem::CurrencyAddedHandler);
+    itemClickToken_ = OnItemClickEvent.Add(this, &UIDressingRoomItem::OtherItemClickHandler);
 }
 
 void UIDressingRoomItem::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (auto* resources = PlayerData::ResourcesWrapper()) resources->OnCurrencyAddedEvent.RemoveAll(this);
-    OnItemClickEvent.RemoveAll(this);
+    currencySubscription_.Reset();
+    OnItemClickEvent.Remove(itemClickToken_);
+    itemClickToken_ = 0;
 }
 
 void UIDressingRoomItem::CurrencyAddedHandler(Data::CurrencyType currency, double amount) {

@@ -86,4 +86,8 @@ class UIDressingRoomItem : public engine::Component {
     void OtherItemClickHandler(Data::VisualType clickedType, int clickedId, bool force);
     void CurrencyAddedHandler(Data::CurrencyType currency, double amount);
     bool subscribed_ = false;
+    // Held by their tokens: a list of cells going away removes its handlers without walking the events'
+    // lists once per cell; the balance's handler is held, so a save loaded meanwhile is never touched.
+    engine::Subscription currencySubscription_;
+    engine::Event<Data::VisualType, int, bool>::Token itemClickToken_ = 0;
 };

@@ -56,17 +56,16 @@ void UIButtonSetup::Awake() {
     if (buttonImage) pushOffPosition = buttonImage->transform()->localPosition();
     PushOff();
     RefreshText();
-    if (!listening_) {
-        Localizator::OnLanguageChanged.Add(this, &UIButtonSetup::RefreshText);
-        listening_ = true;
-    }
+    if (languageToken_ == 0)
+        languageToken_ = Localizator::OnLanguageChanged.Add(this, &UIButtonSetup::RefreshText);
     OnAwake();
 }
 
 void UIButtonSetup::OnDestroy() {
-    // The language event outlives the scene: a destroyed button must not stay on it.
-    if (listening_) Localizator::OnLanguageChanged.RemoveAll(this);
-    listening_ = false;
+    // The language event outlives the scene: a destroyed button must not stay on it. Removed by its token,
+    // a scene's worth of buttons going at once does not walk the whole list once per button.
+    if (languageToken_ != 0) Localizator::OnLanguageChanged.Remove(languageToken_);
+    languageToken_ = 0;
 }
 
 UIButtonCustomColors* UIButtonSetup::CustomeColors() {

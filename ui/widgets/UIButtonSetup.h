@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/ReflectComponent.h"
@@ -83,5 +84,5 @@ class UIButtonSetup : public engine::Component {
 
     engine::Ref<UIButtonCustomColors> customeColors;
     bool customeColorsLooked_ = false;
-    bool listening_ = false;
+    engine::Event<>::Token languageToken_ = 0;
 };

@@ -85,6 +85,14 @@ TEST(LocalizationTable, LanguageSwitchesBackAndForthAndADownloadShowTheRightText
     EXPECT_EQ((*table)["new"], "New");
     EXPECT_EQ(table->AvailableLanguages(),
               (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::Russian}));
+    // A later download with the columns the other way round: its header is read anew, not the kept one.
+    table->OnData(std::string("key\tRussian\tEnglish\nhello\tПока\tBye\n"));
+    table->FillDictionaryOnReady(false);
+    EXPECT_EQ((*table)["hello"], "Bye");
+    Localizator::SetLanguage(SystemLanguage::Russian);
+    EXPECT_EQ((*table)["hello"], "Пока");
+    EXPECT_EQ(table->AvailableLanguages(),
+              (std::vector<SystemLanguage>{SystemLanguage::Russian, SystemLanguage::English}));
     engine::Preferences::DeleteKey("localizatorForceLanguage");
 }
 

@@ -60,3 +60,31 @@ TEST_F(LocalizeTextTest, WithoutATextComponentNothingHappens) {
     EXPECT_FALSE(label->TextValue().has_value());
     EXPECT_EQ(raised, 0);
 }
+
+TEST_F(LocalizeTextTest, OnlyTextsSwitchedOnFollowTheLanguageAndEachLeavesAsItGoes) {
+    Localizator::LocalizatorSetEnglish();
+    LocalizeText* first = Label("buy");
+    LocalizeText* second = Label("buy");
+    auto* firstText = first->gameObject()->GetComponent<engine::ui::Text>();
+    auto* secondText = second->gameObject()->GetComponent<engine::ui::Text>();
+    const std::size_t listening = Localizator::OnLanguageChanged.Count();
+
+    // Switched off, a text keeps what it showed; switched on again, it shows the language of now.
+    first->gameObject()->SetActive(false);
+    EXPECT_EQ(Localizator::OnLanguageChanged.Count(), listening - 1);
+    Localizator::LocalizatorSetRussian();
+    EXPECT_EQ(firstText->GetText(), "Buy");
+    EXPECT_EQ(secondText->GetText(), "Купить");
+    first->gameObject()->SetActive(true);
+    EXPECT_EQ(firstText->GetText(), "Купить");
+    EXPECT_EQ(Localizator::OnLanguageChanged.Count(), listening);
+
+    // Destroyed while on or while off, a text leaves the event and the other one still follows it.
+    engine::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(Localizator::OnLanguageChanged.Count(), listening - 1);
+    Localizator::LocalizatorSetEnglish();
+    EXPECT_EQ(secondText->GetText(), "Buy");
+    second->gameObject()->SetActive(false);
+    engine::DestroyImmediate(second->gameObject());
+    EXPECT_EQ(Localizator::OnLanguageChanged.Count(), listening - 2);
+}
