@@ -568,13 +568,15 @@ void VellituneAnalitycs::SaveQueue() {
             std::string& text = savedTupleTexts_[i];
             if (text.empty()) {
                 const Tuple& t = userProperties[i];
-                text = nlohmann::ordered_json{{"key", t.key},
-                                              {"stringValue", t.stringValue},
-                                              {"longValue", t.longValue},
-                                              {"doubleValue", t.doubleValue},
-                                              {"boolValue", t.boolValue},
-                                              {"type", t.type}}
-                           .dump();
+                // Filled field by field: the same text as a braced list, without its copies.
+                nlohmann::ordered_json j = nlohmann::ordered_json::object();
+                j["key"] = t.key;
+                j["stringValue"] = t.stringValue;
+                j["longValue"] = t.longValue;
+                j["doubleValue"] = t.doubleValue;
+                j["boolValue"] = t.boolValue;
+                j["type"] = t.type;
+                text = j.dump();
             }
             propertiesLength += text.size() + 1;
         }
@@ -588,7 +590,8 @@ void VellituneAnalitycs::SaveQueue() {
         savedPropertiesDirty_ = false;
     }
     engine::Preferences::SetString(Key(VellituneAnalitycs::_amUserProperties), savedPropertiesText_);
-    engine::Preferences::SetString(Key(VellituneAnalitycs::_amEvents), queue);
+    // The joined text is made again at each save: the store takes it over rather than copying it.
+    engine::Preferences::SetString(Key(VellituneAnalitycs::_amEvents), std::move(queue));
     queueDirty_ = false;
 }
 

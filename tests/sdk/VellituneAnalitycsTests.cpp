@@ -131,6 +131,46 @@ TEST_F(VellituneClient, OfflineKeepsItsCapAndSendsThemAllOnceWhenTheServiceIsBac
     EXPECT_EQ(euids.size(), 5u);
 }
 
+// The stored queue follows every save: an event added after a save is in the next one, and the events the
+// service took are gone from it.
+TEST_F(VellituneClient, TheStoredQueueFollowsEachSave) {
+    Kestrova::KestrovaSettings offline = Kestrova::KestrovaSettings::Get();
+    offline.vellituneServerUrl = testsupport::LocalHttpServer::RefusedUrl("/events");
+    Kestrova::KestrovaSettings::Set(offline);
+    VellituneAnalitycs* client = Start(true);
+    ASSERT_NE(client, nullptr);
+    const auto storedNames = [] {
+        std::vector<std::string> names;
+        const auto stored = nlohmann::json::parse(
+            engine::Preferences::GetString(VellituneAnalitycs::Key(VellituneAnalitycs::_amEvents)), nullptr,
+            false);
+        if (stored.is_object() && stored.contains("toSendQueue"))
+            for (const auto& e : stored["toSendQueue"]) names.push_back(e.value("event_name", ""));
+        return names;
+    };
+    Kestrova::IKestrova* sdk = Kestrova::KestrovaLocator::getPlugin();
+    sdk->SendEvent("first", AnalyticsNetwork::Vellitune);
+    client->OnPause();
+    const std::vector<std::string> once = storedNames();
+    ASSERT_FALSE(once.empty());
+    EXPECT_EQ(once.back(), "first");
+    sdk->SendEvent("second", AnalyticsNetwork::Vellitune);
+    client->OnPause();
+    std::vector<std::string> twice = once;
+    twice.push_back("second");
+    EXPECT_EQ(storedNames(), twice);
+    // Saved again with nothing new, the queue reads the same.
+    client->OnPause();
+    EXPECT_EQ(storedNames(), twice);
+
+    Kestrova::KestrovaSettings online = Kestrova::KestrovaSettings::Get();
+    online.vellituneServerUrl = base + "/events";
+    Kestrova::KestrovaSettings::Set(online);
+    ASSERT_TRUE(RunUntil([&] { return client->QueuedCount() == 0; }, 60.0));
+    client->OnPause();
+    EXPECT_TRUE(storedNames().empty());
+}
+
 // A property set again to the value it has changes nothing; a new value or type goes out with the next
 // event and the store.
 TEST_F(VellituneClient, UserPropertiesFollowTheirLastValueInEventsAndInTheStore) {
