@@ -273,11 +273,13 @@ bool ControlsLayout(const GameObject& go) {
     return f && f->enabled();
 }
 
-// The outermost rect that a change of this one can move: its parents for as long as each has a layout group
-// or a size fitter (they read their children's rects), the rect itself otherwise.
-RectTransform* LayoutRootOf(const Transform& rect) {
+// The outermost rect of the tree that a change of this one can move: its parents for as long as each has a
+// layout group or a size fitter (they read their children's rects), the rect itself otherwise. The climb ends
+// at the tree's root canvas: a group above it (a canvas inside another one switched off) is not the tree's.
+RectTransform* LayoutRootOf(const Transform& rect, const Canvas& tree) {
     auto* root = engine::detail::ComponentCast<RectTransform>(const_cast<Transform*>(&rect));
-    for (Transform* p = rect.parent(); p != nullptr && root != nullptr; p = p->parent()) {
+    for (Transform* p = rect.parent(); p != nullptr && root != nullptr && root != tree.transform();
+         p = p->parent()) {
         auto* above = engine::detail::ComponentCast<RectTransform>(p);
         if (above == nullptr || p->gameObject() == nullptr || !ControlsLayout(*p->gameObject())) break;
         root = above;
@@ -341,7 +343,7 @@ void Canvas::MarkLayoutChanged(const Transform& rect) {
         registry.tooManyChanged = true;
         return;
     }
-    RectTransform* changedRoot = LayoutRootOf(rect);
+    RectTransform* changedRoot = LayoutRootOf(rect, *root);
     if (changedRoot == nullptr) {
         registry.tooManyChanged = true;
         return;

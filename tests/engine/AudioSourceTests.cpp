@@ -204,7 +204,8 @@ TEST_F(AudioSourceTest, AFrameMovesThePlayingSourcesOnInTheOrderTheyWereListed) 
     EXPECT_EQ(frame(), (std::vector<int>{2, 3, 1}));
     Destroy(b->gameObject());
     EXPECT_EQ(frame(), (std::vector<int>{3, 1}));
-    for (AudioSource* s : sources) s->Stop();
+    // b went with its object: only the sources still there are stopped.
+    for (AudioSource* s : {a, c}) s->Stop();
     EXPECT_EQ(frame(), std::vector<int>{});
     Audio::SetBackend(nullptr);
 }

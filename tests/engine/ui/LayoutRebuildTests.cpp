@@ -522,3 +522,72 @@ TEST(LayoutRebuild, ChangesInsideAndOutsideATreeLayOutAsAWholePass) {
     }
     EXPECT_FLOAT_EQ(here.list->rect().height, 38 + 70 + 26 + 48) << "the rows left here, stacked";
 }
+
+// A tree with a canvas of its own inside it (a panel drawn apart), the outer canvas and the inner one
+// switched off and on between changes, a cell on either side of the inner canvas growing each time: after
+// each update every tree an enabled root canvas heads stands where a whole pass over it leaves it.
+TEST(LayoutRebuild, ATreeWithACanvasInsideLaysOutAsAWholePassAsEitherCanvasIsSwitched) {
+    Canvas* outer = MakeCanvas("Outer");
+    RectTransform* list = MakeRect("List", outer->transform(), {0, 0}, {200, 10});
+    AddGroup<VerticalLayoutGroup>(list, false, true);
+    RectTransform* rowA = MakeRect("RowA", list, {0, 0}, {1, 1});
+    AddGroup<HorizontalLayoutGroup>(rowA, true, true);
+    RectTransform* cellA = MakeRect("CellA", rowA, {0, 0}, {20, 10});
+    RectTransform* panel = MakeRect("Panel", list, {0, 0}, {1, 1});
+    Canvas* inner = panel->gameObject()->AddComponent<Canvas>();
+    AddGroup<VerticalLayoutGroup>(panel, false, false);
+    RectTransform* rowB = MakeRect("RowB", panel, {0, 0}, {1, 1});
+    AddGroup<HorizontalLayoutGroup>(rowB, true, true);
+    RectTransform* cellB = MakeRect("CellB", rowB, {0, 0}, {30, 15});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    float grow = 1;
+    const auto growBoth = [&] {
+        grow += 3;
+        cellA->SetSizeDelta({20 + grow, 10 + grow});
+        cellB->SetSizeDelta({30 + grow, 15 + 2 * grow});
+    };
+    const Change changes[] = {
+        {"both cells grow", growBoth},
+        {"the outer canvas is switched off", [&] { outer->SetEnabled(false); }},
+        {"both cells grow while it is off", growBoth},
+        {"a row is made inside while it is off",
+         [&] {
+             MakeRect("CellB2", rowB, {0, 0}, {7, 33});
+         }},
+        {"the outer canvas is switched on again", [&] { outer->SetEnabled(true); }},
+        {"both cells grow once it is on", growBoth},
+        {"the inner canvas is switched off", [&] { inner->SetEnabled(false); }},
+        {"both cells grow while the inner one is off", growBoth},
+        {"the inner canvas is switched on again", [&] { inner->SetEnabled(true); }},
+        {"both cells grow at the end", growBoth},
+        {"the outer canvas is switched off again", [&] { outer->SetEnabled(false); }},
+        {"the inner cell grows",
+         [&] {
+             cellB->SetSizeDelta({90, 70});
+         }},
+        {"the outer canvas is switched on, then the inner cell grows",
+         [&] {
+             outer->SetEnabled(true);
+             cellB->SetSizeDelta({95, 75});
+         }},
+    };
+    Canvas::ForceUpdateCanvases();
+    for (const Change& change : changes) {
+        change.apply();
+        Canvas::ForceUpdateCanvases();
+        for (Canvas* root : {outer, inner}) {
+            if (!root->enabled() || root->rootCanvas() != root) continue;
+            const std::vector<Placed> updated = PlacedBelow(*root);
+            LayoutRebuilder::ForceRebuildLayoutImmediate(root->rectTransform());
+            const std::vector<Placed> whole = PlacedBelow(*root);
+            ASSERT_EQ(updated.size(), whole.size()) << change.what;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(updated[i].rect, whole[i].rect) << change.what << ": " << whole[i].path;
+                EXPECT_EQ(updated[i].position, whole[i].position) << change.what << ": " << whole[i].path;
+            }
+        }
+    }
+}
