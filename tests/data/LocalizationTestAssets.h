@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,10 +14,12 @@
 #include "engine/Runtime.h"
 #include "engine/WebRequest.h"
 
-// A temporary assets folder for the localization suites, with the device language set through the locale.
+// A temporary assets folder for the localization suites, with the device language set through the locale;
+// the locale the process had is put back afterwards, so a language set here never reaches a later test.
 class LocalizationAssets {
   public:
     LocalizationAssets() {
+        if (const char* old = std::getenv("LC_ALL")) oldLocale = old;
         std::string pattern = (std::filesystem::temp_directory_path() / "tapcast-loc-XXXXXX").string();
         if (::mkdtemp(pattern.data())) base = pattern;
         engine::Application::ResetForTests();
@@ -25,6 +28,10 @@ class LocalizationAssets {
         DeviceLanguage("en_US.UTF-8");
     }
     ~LocalizationAssets() {
+        if (oldLocale)
+            ::setenv("LC_ALL", oldLocale->c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
         std::error_code ec;
         std::filesystem::remove_all(base, ec);
     }
@@ -50,4 +57,5 @@ class LocalizationAssets {
     }
 
     std::string base;
+    std::optional<std::string> oldLocale;
 };
