@@ -104,18 +104,20 @@ struct Store {
 template <typename T>
 class MadeOnce {
   public:
+    // The builtin, not std::atomic's load: the compiler kept that one out of line, a call for every object
+    // made and dropped where an acquire load on this machine is one move.
     [[gnu::always_inline]] T& Get() {
-        T* made = made_.load(std::memory_order_acquire);
+        T* made = __atomic_load_n(&made_, __ATOMIC_ACQUIRE);
         return made ? *made : Make();
     }
 
   private:
     [[gnu::noinline]] T& Make() {
         static T* const made = new T();
-        made_.store(made, std::memory_order_release);
+        __atomic_store_n(&made_, made, __ATOMIC_RELEASE);
         return *made;
     }
-    std::atomic<T*> made_{nullptr};
+    T* made_ = nullptr;
 };
 
 // Asked for by every call here.
@@ -1476,11 +1478,14 @@ struct Pools {
 
     static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
-    void* Take(std::size_t size, Arena arena) {
+    // Inlined into the few places that take and give blocks: each object made and dropped saves a call.
+    [[gnu::always_inline]] void* Take(std::size_t size, Arena arena) {
         const std::size_t bytes = ClassOf(size) * kStep;
         const std::size_t cls = arena + ClassOf(size);
-        if (!ownsPools) return ::operator new(bytes);
-        if (remotePending.load(std::memory_order_relaxed)) TakeRemote();
+        if (!ownsPools) [[unlikely]]
+            return ::operator new(bytes);
+        if (remotePending.load(std::memory_order_relaxed)) [[unlikely]]
+            TakeRemote();
         if (FreeBlock* b = free[cls]) {
             free[cls] = b->next;
             // Freed blocks lie all over the slabs once a scene is gone: the next one is fetched ahead, so the
@@ -1488,17 +1493,20 @@ struct Pools {
             __builtin_prefetch(b->next);
             return b;
         }
-        if (left[cls] < bytes) {
-            cursor[cls] = static_cast<char*>(::operator new(kSlab));
-            left[cls] = kSlab;
-        }
+        if (left[cls] < bytes) [[unlikely]]
+            NewSlab(cls);
         void* out = cursor[cls];
         cursor[cls] += bytes;
         left[cls] -= bytes;
         return out;
     }
 
-    void Give(void* ptr, std::size_t size, Arena arena) {
+    [[gnu::noinline]] void NewSlab(std::size_t cls) {
+        cursor[cls] = static_cast<char*>(::operator new(kSlab));
+        left[cls] = kSlab;
+    }
+
+    [[gnu::always_inline]] void Give(void* ptr, std::size_t size, Arena arena) {
         const std::size_t cls = arena + ClassOf(size);
         auto* b = static_cast<FreeBlock*>(ptr);
         if (ownsPools) {
@@ -1506,6 +1514,10 @@ struct Pools {
             free[cls] = b;
             return;
         }
+        GiveRemote(b, cls);
+    }
+
+    [[gnu::noinline]] void GiveRemote(FreeBlock* b, std::size_t cls) {
         Lock lock(remoteBusy);
         b->next = remote[cls];
         remote[cls] = b;
@@ -1513,7 +1525,7 @@ struct Pools {
     }
 
     // The owner takes in the blocks other threads freed.
-    void TakeRemote() {
+    [[gnu::noinline]] void TakeRemote() {
         Lock lock(remoteBusy);  // its acquire orders what the freeing threads wrote before they let go
         for (std::size_t cls = 0; cls < kAll; ++cls) {
             while (FreeBlock* b = remote[cls]) {
