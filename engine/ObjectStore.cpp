@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <span>
 #include <atomic>
 #include <thread>
@@ -818,6 +817,8 @@ struct ObjectStore::Lists {
     // ObjectStore::Reconcile within a hook run the caller began while the component was alive (null: begun
     // here).
     static void Reconcile(Component* c, FreedSince* run);
+    // Its hooks, once Reconcile found some to run, within the run given.
+    static void RunHooks(Component* c, GameObject* go, FreedSince& run);
 
     // The object and everything below it, marked as being destroyed, and their components, in one walk.
     static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
@@ -1159,13 +1160,20 @@ void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
         return;
     }
     // The caller's run, or one begun here for as long as the hooks run.
-    std::optional<FreedSince> own;
-    if (!run) run = &own.emplace();
+    if (run) {
+        RunHooks(c, go, *run);
+        return;
+    }
+    FreedSince own;
+    RunHooks(c, go, own);
+}
+
+void ObjectStore::Lists::RunHooks(Component* c, GameObject* go, FreedSince& run) {
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
         // A component that failed to wake stays disabled; the rest of the object goes on.
         const bool woke = detail::CallHook(c, "Awake", [c] { c->Awake(); });
-        if (run->Freed(c)) return;
+        if (run.Freed(c)) return;
         if (!woke) c->enabled_ = false;
         if (c->destroying_) return;
     }
@@ -1181,7 +1189,7 @@ void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
             s.startCandidates.push_back({c, s.freedWaitingBefore + s.freedWaiting.size()});
         }
         const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
-        if (run->Freed(c)) return;
+        if (run.Freed(c)) return;
         if (!ok) {
             c->enabled_ = false;
             ObjectStore::Reconcile(c);
@@ -1191,7 +1199,7 @@ void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
         c->live_ = false;
         Sync(c);
         detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
-        if (run->Freed(c)) return;
+        if (run.Freed(c)) return;
     }
     if (!go->activeInHierarchy_ && c->routineCount_ > 0) detail::StopRoutinesOf(c);
 }
