@@ -82,25 +82,34 @@ class NumbersByAddress {
     std::size_t used_ = 0;
 };
 
+[[gnu::always_inline]] inline NumbersByAddress& ByAddress() {
+    static NumbersByAddress byAddress;
+    return byAddress;
+}
+
+// A type record met for the first time: numbered by the class's name, so a class whose record the libraries
+// hold twice gets the same number either way. Out of line, so the look-up every component made goes through
+// stays small.
+[[gnu::noinline]] int32_t NumberNewRecord(const std::type_info& type) {
+    static std::unordered_map<std::type_index, int32_t> indices;
+    const auto [it, added] = indices.try_emplace(std::type_index(type), static_cast<int32_t>(indices.size()));
+    (void)added;
+    ByAddress().Add(&type, it->second);
+    return it->second;
+}
+
 }  // namespace
 
 int32_t NumberComponentClass(const Component& component) {
     if (component.classIndex_ >= 0) return component.classIndex_;
-    static std::unordered_map<std::type_index, int32_t> indices;
     // Its class's type record is looked up by address first (one record per class as a rule), and by name,
-    // which hashes the whole mangled name, only the first time an address comes (a class whose record the
-    // libraries hold twice gets the same number either way).
-    static NumbersByAddress byAddress;
+    // which hashes the whole mangled name, only the first time an address comes.
     const std::type_info& type = typeid(component);
-    if (const int32_t known = byAddress.Find(&type); known >= 0) {
-        component.classIndex_ = known;
-        return known;
-    }
-    const auto [it, added] = indices.try_emplace(std::type_index(type), static_cast<int32_t>(indices.size()));
-    (void)added;
-    byAddress.Add(&type, it->second);
-    component.classIndex_ = it->second;
-    return it->second;
+    int32_t number = ByAddress().Find(&type);
+    if (number < 0) [[unlikely]]
+        number = NumberNewRecord(type);
+    component.classIndex_ = number;
+    return number;
 }
 
 std::string TypeName(const std::type_info& type) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <span>
 #include <atomic>
 #include <thread>
@@ -104,18 +103,20 @@ struct Store {
 template <typename T>
 class MadeOnce {
   public:
+    // The builtin, not std::atomic's load: the compiler kept that one out of line, a call for every object
+    // made and dropped where an acquire load on this machine is one move.
     [[gnu::always_inline]] T& Get() {
-        T* made = made_.load(std::memory_order_acquire);
+        T* made = __atomic_load_n(&made_, __ATOMIC_ACQUIRE);
         return made ? *made : Make();
     }
 
   private:
     [[gnu::noinline]] T& Make() {
         static T* const made = new T();
-        made_.store(made, std::memory_order_release);
+        __atomic_store_n(&made_, made, __ATOMIC_RELEASE);
         return *made;
     }
-    std::atomic<T*> made_{nullptr};
+    T* made_ = nullptr;
 };
 
 // Asked for by every call here.
@@ -816,6 +817,8 @@ struct ObjectStore::Lists {
     // ObjectStore::Reconcile within a hook run the caller began while the component was alive (null: begun
     // here).
     static void Reconcile(Component* c, FreedSince* run);
+    // Its hooks, once Reconcile found some to run, within the run given.
+    static void RunHooks(Component* c, GameObject* go, FreedSince& run);
 
     // The object and everything below it, marked as being destroyed, and their components, in one walk.
     static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
@@ -1157,13 +1160,20 @@ void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
         return;
     }
     // The caller's run, or one begun here for as long as the hooks run.
-    std::optional<FreedSince> own;
-    if (!run) run = &own.emplace();
+    if (run) {
+        RunHooks(c, go, *run);
+        return;
+    }
+    FreedSince own;
+    RunHooks(c, go, own);
+}
+
+void ObjectStore::Lists::RunHooks(Component* c, GameObject* go, FreedSince& run) {
     if (go->activeInHierarchy_ && !c->awoken_) {
         c->awoken_ = true;
         // A component that failed to wake stays disabled; the rest of the object goes on.
         const bool woke = detail::CallHook(c, "Awake", [c] { c->Awake(); });
-        if (run->Freed(c)) return;
+        if (run.Freed(c)) return;
         if (!woke) c->enabled_ = false;
         if (c->destroying_) return;
     }
@@ -1179,7 +1189,7 @@ void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
             s.startCandidates.push_back({c, s.freedWaitingBefore + s.freedWaiting.size()});
         }
         const bool ok = detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
-        if (run->Freed(c)) return;
+        if (run.Freed(c)) return;
         if (!ok) {
             c->enabled_ = false;
             ObjectStore::Reconcile(c);
@@ -1189,7 +1199,7 @@ void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
         c->live_ = false;
         Sync(c);
         detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
-        if (run->Freed(c)) return;
+        if (run.Freed(c)) return;
     }
     if (!go->activeInHierarchy_ && c->routineCount_ > 0) detail::StopRoutinesOf(c);
 }
@@ -1476,11 +1486,14 @@ struct Pools {
 
     static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
-    void* Take(std::size_t size, Arena arena) {
+    // Inlined into the few places that take and give blocks: each object made and dropped saves a call.
+    [[gnu::always_inline]] void* Take(std::size_t size, Arena arena) {
         const std::size_t bytes = ClassOf(size) * kStep;
         const std::size_t cls = arena + ClassOf(size);
-        if (!ownsPools) return ::operator new(bytes);
-        if (remotePending.load(std::memory_order_relaxed)) TakeRemote();
+        if (!ownsPools) [[unlikely]]
+            return ::operator new(bytes);
+        if (remotePending.load(std::memory_order_relaxed)) [[unlikely]]
+            TakeRemote();
         if (FreeBlock* b = free[cls]) {
             free[cls] = b->next;
             // Freed blocks lie all over the slabs once a scene is gone: the next one is fetched ahead, so the
@@ -1488,17 +1501,20 @@ struct Pools {
             __builtin_prefetch(b->next);
             return b;
         }
-        if (left[cls] < bytes) {
-            cursor[cls] = static_cast<char*>(::operator new(kSlab));
-            left[cls] = kSlab;
-        }
+        if (left[cls] < bytes) [[unlikely]]
+            NewSlab(cls);
         void* out = cursor[cls];
         cursor[cls] += bytes;
         left[cls] -= bytes;
         return out;
     }
 
-    void Give(void* ptr, std::size_t size, Arena arena) {
+    [[gnu::noinline]] void NewSlab(std::size_t cls) {
+        cursor[cls] = static_cast<char*>(::operator new(kSlab));
+        left[cls] = kSlab;
+    }
+
+    [[gnu::always_inline]] void Give(void* ptr, std::size_t size, Arena arena) {
         const std::size_t cls = arena + ClassOf(size);
         auto* b = static_cast<FreeBlock*>(ptr);
         if (ownsPools) {
@@ -1506,6 +1522,10 @@ struct Pools {
             free[cls] = b;
             return;
         }
+        GiveRemote(b, cls);
+    }
+
+    [[gnu::noinline]] void GiveRemote(FreeBlock* b, std::size_t cls) {
         Lock lock(remoteBusy);
         b->next = remote[cls];
         remote[cls] = b;
@@ -1513,7 +1533,7 @@ struct Pools {
     }
 
     // The owner takes in the blocks other threads freed.
-    void TakeRemote() {
+    [[gnu::noinline]] void TakeRemote() {
         Lock lock(remoteBusy);  // its acquire orders what the freeing threads wrote before they let go
         for (std::size_t cls = 0; cls < kAll; ++cls) {
             while (FreeBlock* b = remote[cls]) {
