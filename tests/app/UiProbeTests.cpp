@@ -495,6 +495,13 @@ TEST(UiProbeListing, EachChangeBetweenTwoListingsIsSeenByTheNext) {
     auto* popupGroup = popup->AddComponent<engine::ui::CanvasGroup>();
     ButtonOn(Box("Close", popup->transform(), {0.8f, 0.9f}, {1, 1}), &clicks);
     popup->SetActive(false);
+    // A bar on a canvas of its own, in front, with one button in a corner nothing else covers: a change in
+    // one tree is seen while the other's list stands.
+    GameObject* bar = GameObject::Create<engine::ui::RectTransform>("Bar");
+    bar->AddComponent<engine::ui::Canvas>()->sortingOrder = 1;
+    GameObject* menu = Box("Menu", bar->transform(), {0, 0}, {0.1f, 0.05f});
+    engine::ui::Button* menuButton = ButtonOn(menu, &clicks);
+    engine::ui::CanvasGroup* menuGroup = nullptr;
     engine::Runtime::Step(1.0 / 60.0);
 
     app::PressableWidgets widgets([](const GameObject&) { return false; });
@@ -512,8 +519,8 @@ TEST(UiProbeListing, EachChangeBetweenTwoListingsIsSeenByTheNext) {
     };
     const std::string r0 = "Screen/List/Row0", r1 = "Screen/List/Row1", r2 = "Screen/List/Row2",
                       take = "Screen/Panel/Take", keep = "Screen/Panel/Inner/Keep",
-                      close = "Screen/Popup/Close";
-    const std::vector<std::string> all{r0, r1, r2, take, keep};
+                      close = "Screen/Popup/Close", r3 = "Screen/List/Row3", bm = "Bar/Menu";
+    const std::vector<std::string> all{r0, r1, r2, take, keep, bm};
     auto* row0 = static_cast<engine::ui::RectTransform*>(rows[0]->transform());
     auto* row1Button = rows[1]->GetComponent<engine::ui::Button>();
     const struct {
@@ -524,26 +531,60 @@ TEST(UiProbeListing, EachChangeBetweenTwoListingsIsSeenByTheNext) {
         {"as built", [] {}, all},
         {"the panel's group stops taps; the inner group has its own say",
          [&] { panelGroup->interactable = false; },
-         {r0, r1, r2, keep}},
+         {r0, r1, r2, keep, bm}},
         {"the inner group is switched off, so the panel's say reaches Keep",
          [&] { innerGroup->SetEnabled(false); },
-         {r0, r1, r2}},
+         {r0, r1, r2, bm}},
         {"the panel takes taps again", [&] { panelGroup->interactable = true; }, all},
         {"the first row grows and its list moves the others down",
          [&] {
              row0->SetSizeDelta({100, 120});
          },
          all},
-        {"the second row is switched off", [&] { row1Button->interactable = false; }, {r0, r2, take, keep}},
-        {"a popup opens over everything",
+        {"the second row is switched off",
+         [&] { row1Button->interactable = false; },
+         {r0, r2, take, keep, bm}},
+        {"a popup opens over everything but the bar",
          [&] {
              row1Button->interactable = true;
              popup->SetActive(true);
          },
-         {close}},
-        // Faded out, it still blocks taps: nothing can be pressed.
-        {"the popup fades out", [&] { popupGroup->alpha = 0.0f; }, {}},
+         {close, bm}},
+        // Faded out, it still blocks taps: nothing under it can be pressed.
+        {"the popup fades out", [&] { popupGroup->alpha = 0.0f; }, {bm}},
         {"it stops blocking taps", [&] { popupGroup->blocksRaycasts = false; }, all},
+        {"a row is added to the list",
+         [&] {
+             GameObject* row = GameObject::Create<engine::ui::RectTransform>("Row3", list->transform());
+             static_cast<engine::ui::RectTransform*>(row->transform())->SetSizeDelta({100, 40});
+             row->AddComponent<engine::ui::Image>();
+             ButtonOn(row, &clicks);
+         },
+         {r0, r1, r2, r3, take, keep, bm}},
+        {"the bar's button is switched off",
+         [&] { menuButton->SetEnabled(false); },
+         {r0, r1, r2, r3, take, keep}},
+        {"it is on again under a group of its own, faded out",
+         [&] {
+             menuButton->SetEnabled(true);
+             menuGroup = menu->AddComponent<engine::ui::CanvasGroup>();
+             menuGroup->alpha = 0.0f;
+         },
+         {r0, r1, r2, r3, take, keep}},
+        {"the second row goes", [&] { engine::DestroyImmediate(rows[1]); }, {r0, r2, r3, take, keep}},
+        {"the bar fades in and the first row is put away",
+         [&] {
+             menuGroup->alpha = 1.0f;
+             rows[0]->SetActive(false);
+         },
+         {r2, r3, take, keep, bm}},
+        {"the group on the bar's button is switched off and the panel goes away",
+         [&] {
+             menuGroup->alpha = 0.0f;
+             menuGroup->SetEnabled(false);
+             panel->SetActive(false);
+         },
+         {r2, r3, bm}},
     };
     const std::size_t beforeGrowth = 3, growth = 4;
     engine::Vector2 secondRowAt{};
@@ -560,6 +601,7 @@ TEST(UiProbeListing, EachChangeBetweenTwoListingsIsSeenByTheNext) {
         }
     }
     engine::Destroy(screen);
+    engine::Destroy(bar);
     engine::Runtime::Step(1.0 / 60.0);
 }
 
