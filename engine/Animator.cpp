@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -154,14 +155,25 @@ void Animator::OnDisable() {
     listed_ = false;
 }
 
-void Animator::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
-    // Event handlers may disable or destroy animators while others still wait their turn.
+// Flattened: every animator comes here each frame, and Advance is worked out in place for each.
+[[gnu::flatten]] void Animator::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
+    const auto advance = [=](Animator& a) {
+        if (a.listed_)
+            a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);
+    };
+    // The calm animators in front only move their clips on and call nothing back, so the list stays as it is
+    // while they are walked in place.
+    const std::vector<Animator*>& live = Live();
+    std::size_t calm = 0;
+    for (; calm < live.size() && live[calm]->Calm(); ++calm) {
+        Animator& a = *live[calm];
+        if (a.lifeToken()->alive) advance(a);
+    }
+    if (calm == live.size()) return;
+    // From the first that may run a transition or an event on, handlers may disable or destroy animators
+    // while others still wait their turn.
     FrameWalk<Animator>::Run(
-        Live(), [](const Animator&) { return true; },
-        [=](Animator& a) {
-            if (a.listed_)
-                a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);
-        });
+        std::span<Animator* const>(live).subspan(calm), [](const Animator&) { return true; }, advance);
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ constexpr int kMaxTransitionsPerStep = 64;
 void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorController> controller) {
     static uint64_t generations = 0;
     generation_ = ++generations;
+    calmAt_ = 0;
     controller_ = std::move(controller);
     floats_.clear();
     ints_.clear();
@@ -209,6 +210,7 @@ bool AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
         Debug::LogWarning("Animator " + controller_->name + ": no state '" + std::string(stateName) + "'");
         return false;
     }
+    calmAt_ = 0;
     FinishLeaving(layer);
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     const uint64_t generation = generation_;

@@ -102,7 +102,17 @@ class AnimatorStateMachine {
     void Advance(float dt) {
         if (!controller_) return;
         const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
+        if (Calm()) {
+            // Every layer was found quiet by the walk below and nothing it looks at changed since: only the
+            // clips move on.
+            for (LayerRun& run : layers_) {
+                run.time += step * static_cast<double>(run.current->speed);
+                run.justEntered = false;
+            }
+            return;
+        }
         const uint64_t generation = generation_;
+        bool allQuiet = true;
         // The layers change only with the controller, which ends the walk.
         const int count = static_cast<int>(layers_.size());
         for (int i = 0; i < count; ++i) {
@@ -115,10 +125,16 @@ class AnimatorStateMachine {
                 run.justEntered = false;
                 continue;
             }
+            allQuiet = false;
             AdvanceLayer(i, step, generation);
             if (generation != generation_) return;
         }
+        if (allQuiet) calmAt_ = parametersVersion_;
     }
+
+    // True when the next Advance only moves the clips on, calling nothing back: no controller, or every layer
+    // quiet at the last Advance with no parameter its transitions read changed and no state played since.
+    [[nodiscard]] bool Calm() const { return !controller_ || calmAt_ == parametersVersion_; }
 
     float speed = 1.0f;
 
@@ -207,6 +223,9 @@ class AnimatorStateMachine {
     uint64_t generation_ = 0;
     // Counts the changes of parameters (from 1, so a layer that never tested its conditions differs).
     uint64_t parametersVersion_ = 1;
+    // The count of parameter changes when an Advance last found every layer quiet (0: not since the
+    // controller was set or a state was played).
+    uint64_t calmAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -19,7 +20,7 @@ class FrameWalk {
 
     // Visits, in list order, the items `take` picks as the walk starts that are still alive when reached.
     template <typename Take, typename Visit>
-    static void Run(const std::vector<T*>& list, Take take, Visit visit) {
+    static void Run(std::span<T* const> list, Take take, Visit visit) {
         std::vector<T*> own;
         std::vector<T*>& copy = depth_ > 0 ? own : kept_;
         copy.clear();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -54,7 +53,6 @@ ParticleSystem::ParticleSystem() {
 ParticleSystem::~ParticleSystem() {
     std::erase(Systems(), this);
     if (awake_) std::erase(AwakeSystems(), this);
-    FrameWalk<ParticleSystem>::Gone(this);
 }
 
 template <typename F>
@@ -199,15 +197,19 @@ void ParticleSystem::SimulateAll(float deltaTime, float unscaledDeltaTime) {
     const auto busy = [](const ParticleSystem& p) { return p.playing_ || !p.particles_.empty(); };
     std::vector<ParticleSystem*>& awake = AwakeSystems();
     if (awake.empty()) return;
-    FrameWalk<ParticleSystem>::Run(awake, busy, [=](ParticleSystem& p) {
-        p.Simulate(p.main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
-    });
-    // Those that fell quiet wait until they play or are given particles again.
-    std::erase_if(awake, [&busy](ParticleSystem* p) {
-        if (busy(*p)) return false;
-        p->awake_ = false;
-        return true;
-    });
+    // A step calls nothing back and touches no other system, so the list is walked in place, once: each
+    // system moves on, and one that fell quiet leaves the list until it plays or is given particles again.
+    std::size_t kept = 0;
+    for (ParticleSystem* p : awake) {
+        if (busy(*p) && p->lifeToken()->alive)
+            p->Simulate(p->main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
+        if (busy(*p)) {
+            awake[kept++] = p;
+        } else {
+            p->awake_ = false;
+        }
+    }
+    awake.resize(kept);
 }
 
 void ParticleSystem::OnEnable() {

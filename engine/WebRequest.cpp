@@ -583,6 +583,7 @@ bool WebRequest::WaitForLocalAnswers(double maxSeconds) {
                                                            [](const Running& r) { return r.impl->local; });
     };
     if (transfers.advancing || transfers.multi == nullptr) return !anyLocal();
+    if (!anyLocal()) return true;  // most frames: nothing to wait for, and no clock to read
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     while (anyLocal()) {
         CollectFinished(transfers);

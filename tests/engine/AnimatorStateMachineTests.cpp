@@ -477,3 +477,96 @@ TEST(AnimatorController, ACycleOfZeroLengthStatesCannotHangAStep) {
     EXPECT_FALSE(m.log.empty());
     EXPECT_LT(m.log.size(), 400u);
 }
+
+namespace {
+
+// A machine whose clips have no events: once nothing is left to test, its steps only move the clips on.
+constexpr const char* kStill = R"({
+  "parameters": [
+    {"name": "Go", "type": "Bool"},
+    {"name": "level", "type": "Float", "default": 0.5}
+  ],
+  "clips": [{"name": "still", "length": 1.0, "loop": true}],
+  "layers": [
+    {"name": "Base",
+     "states": [{"name": "Rest", "clip": "still"}, {"name": "Run", "duration": 1.0}],
+     "transitions": [
+       {"from": "Run", "to": "Rest", "exitTime": 1.0},
+       {"from": "Rest", "to": "Run", "conditions": [{"parameter": "Go"}]},
+       {"from": "Rest", "to": "Run", "conditions": [{"parameter": "level", "mode": "Less", "threshold": 0.1}]}
+     ]},
+    {"name": "Other", "states": [{"name": "Still", "clip": "still"}]}
+  ]
+})";
+
+std::shared_ptr<const AnimatorController> Still() {
+    std::string error;
+    auto c = AnimatorController::Parse(kStill, "animators/Still", error);
+    EXPECT_TRUE(c) << error;
+    return c;
+}
+
+}  // namespace
+
+// Many steps with nothing to test let every layer stand still; whatever could move one afterwards is seen at
+// the next step, and the clips' times stay the sums of the steps.
+TEST(AnimatorStateMachineStill, WhatMovesAStillMachineIsSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*change)(Recorder&);
+        const char* expected;
+        std::vector<std::string> log;  // told from the change to the end of the next step
+        float speed;                   // the machine's speed for that step
+    };
+    const Case cases[] = {
+        {"nothing", [](Recorder&) {}, "Rest", {}, 1.0f},
+        {"a bool its transition reads",
+         [](Recorder& m) { m.SetBool("Go", true); },
+         "Run",
+         {"leave Rest", "enter Run"},
+         1.0f},
+        {"a float moved short of its threshold",
+         [](Recorder& m) { m.SetFloat("level", 0.3f); },
+         "Rest",
+         {},
+         1.0f},
+        {"a float past its threshold",
+         [](Recorder& m) { m.SetFloat("level", 0.05f); },
+         "Run",
+         {"leave Rest", "enter Run"},
+         1.0f},
+        {"a state played near its end",
+         [](Recorder& m) { m.Play("Run", 0, 0.995f); },
+         "Rest",
+         {"leave Rest", "enter Run", "leave Run", "enter Rest"},
+         1.0f},
+        {"the controller set again",
+         [](Recorder& m) { m.SetController(Still()); },
+         "Rest",
+         {"enter Rest", "enter Still"},
+         1.0f},
+        {"the speed doubled", [](Recorder& m) { m.speed = 2.0f; }, "Rest", {}, 2.0f},
+    };
+    constexpr float kStep = 1.0f / 60.0f;
+    for (const Case& c : cases) {
+        Recorder m;
+        m.SetController(Still());
+        double clipTime = 0.0;
+        for (int i = 0; i < 100; ++i) {
+            m.Advance(kStep);
+            clipTime += static_cast<double>(kStep);
+        }
+        ASSERT_EQ(m.GetCurrentStateInfo(0).name, "Rest") << c.name;
+        EXPECT_EQ(m.GetCurrentStateInfo(0).normalizedTime, static_cast<float>(clipTime)) << c.name;
+        m.log.clear();
+        c.change(m);
+        m.Advance(kStep);
+        EXPECT_EQ(m.GetCurrentStateInfo(0).name, c.expected) << c.name;
+        EXPECT_EQ(m.log, c.log) << c.name;
+        // The other layer goes on as before, unless the machine started over.
+        const double other = std::string(c.name) == "the controller set again"
+                                 ? static_cast<double>(kStep)
+                                 : clipTime + static_cast<double>(kStep) * static_cast<double>(c.speed);
+        EXPECT_EQ(m.GetCurrentStateInfo(1).normalizedTime, static_cast<float>(other)) << c.name;
+    }
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/AnimationClip.h"
@@ -154,6 +156,63 @@ TEST_F(AnimatorTest, DisabledOrDestroyedAnimatorsStopAdvancing) {
     Destroy(go);
     Runtime::Step(0.25);
     Runtime::Step(0.25);  // nothing left to advance, nothing touched
+}
+
+namespace {
+
+// Sets off what a clip event on the figure asks, on other animators.
+class Stage : public Component, public AnimationEventReceiver {
+  public:
+    Animator* switchOff = nullptr;
+    Animator* destroy = nullptr;
+    Stage() {
+        RegisterAnimationEvent("Cue", [this] {
+            Log().push_back("Cue");
+            if (switchOff) switchOff->SetEnabled(false);
+            if (destroy) DestroyImmediate(std::exchange(destroy, nullptr));
+        });
+    }
+};
+
+std::shared_ptr<const AnimatorController> Inline(const char* json) {
+    std::string error;
+    auto c = AnimatorController::Parse(json, "animators/Inline", error);
+    EXPECT_TRUE(c) << error;
+    return c;
+}
+
+}  // namespace
+
+// Animators with nothing to test or fire only move their clips on; the walk meets a clip event's handler
+// that switches off or destroys animators further on all the same, and those after them still move.
+TEST_F(AnimatorTest, AClipEventStopsTheAnimatorsItNamesWhetherTheOthersStandStillOrNot) {
+    const auto still = Inline(R"({"clips": [{"name": "c", "length": 1, "loop": true}],
+                                  "layers": [{"states": [{"name": "S", "clip": "c"}]}]})");
+    const auto cued = Inline(R"({"clips": [{"name": "c", "length": 1, "loop": true,
+                                            "events": [{"time": 0.45, "function": "Cue"}]}],
+                                 "layers": [{"states": [{"name": "S", "clip": "c"}]}]})");
+    GameObject* go = GameObject::Create("stage");
+    auto* stage = go->AddComponent<Stage>();
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 5; ++i) {
+        animators.push_back(go->AddComponent<Animator>());
+        animators.back()->SetController(i == 1 ? cued : still);
+    }
+    stage->switchOff = animators[2];
+    stage->destroy = animators[3];
+    for (int i = 0; i < 4; ++i) Runtime::Step(0.125);  // half a second: the cue comes in the last step
+    EXPECT_EQ(Log(), std::vector<std::string>{"Cue"});
+    const auto at = [&](int i) {
+        return animators[static_cast<std::size_t>(i)]->GetCurrentStateInfo(0).normalizedTime;
+    };
+    EXPECT_FLOAT_EQ(at(0), 0.5f);
+    EXPECT_FLOAT_EQ(at(1), 0.5f);
+    EXPECT_FLOAT_EQ(at(2), 0.375f) << "switched off before its turn";
+    EXPECT_FLOAT_EQ(at(4), 0.5f);
+    Runtime::Step(0.125);
+    EXPECT_FLOAT_EQ(at(0), 0.625f);
+    EXPECT_FLOAT_EQ(at(2), 0.375f);
+    EXPECT_FLOAT_EQ(at(4), 0.625f);
 }
 
 #include "engine/AudioSource.h"

@@ -146,3 +146,28 @@ TEST(ParticleSystem, AQuietSystemIsSimulatedAgainHoweverItComesBack) {
         DestroyImmediate(p->gameObject());
     }
 }
+
+// A system that falls quiet leaves the frame's walk without the ones after it missing their step.
+TEST(ParticleSystem, OneFallingQuietAmongOthersLeavesTheirStepsAsTheyWere) {
+    ParticleSystem* first = NewSystem();
+    ParticleSystem* quiet = NewSystem();
+    ParticleSystem* last = NewSystem();
+    ParticleSystem* alone = NewSystem();  // the same emitter with no neighbour falling quiet
+    for (ParticleSystem* p : {first, quiet, last, alone}) p->Play();
+    Runtime::Step(1.0);
+    quiet->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    for (int i = 0; i < 3; ++i) {
+        Runtime::Step(0.25);
+        EXPECT_EQ(quiet->particleCount(), 0);
+        EXPECT_EQ(first->particleCount(), alone->particleCount()) << i;
+        EXPECT_EQ(last->particleCount(), alone->particleCount()) << i;
+    }
+    quiet->Emit(2);
+    Runtime::Step(0.5);
+    EXPECT_EQ(quiet->particleCount(), 2);
+    Runtime::Step(0.5);
+    EXPECT_EQ(quiet->particleCount(), 0);
+    EXPECT_EQ(last->particleCount(), alone->particleCount());
+    EXPECT_GT(alone->particleCount(), 0);
+    for (ParticleSystem* p : {first, quiet, last, alone}) DestroyImmediate(p->gameObject());
+}
