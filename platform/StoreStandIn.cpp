@@ -143,7 +143,8 @@ StoreStandIn::Purchase StoreStandIn::Buy(const std::string& productId) {
 std::vector<StoreStandIn::Purchase> StoreStandIn::Owed() {
     std::vector<Purchase> owed;
     std::string text;
-    if (!engine::Files::Exists(OwedPath()) || !engine::Files::Read(OwedPath(), text, nullptr)) return owed;
+    // A list that is not there (or a folder in its place) owes nothing; one read tells it.
+    if (!engine::Files::Read(OwedPath(), text, nullptr)) return owed;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_array()) {
         engine::Debug::LogError("StoreStandIn: unreadable " + OwedPath());
