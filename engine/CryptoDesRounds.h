@@ -21,6 +21,8 @@ inline uint64_t Round(uint64_t mixed, uint64_t early) {
 // the first part is ready long before f, and the key costs the chain of rounds nothing. Takes v[0], v[1] in
 // a, b and leaves v[16], v[17] there.
 inline void Rounds(const Schedule::Direction& keys, uint64_t& a, uint64_t& b) {
+    // Laid out whole: the loop's count and the reloads it forced were a sixteenth of each block's work.
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < 16; i += 2) {
         a = Round(b, Grouped(a ^ keys.step[i]));
         b = Round(a, Grouped(b ^ keys.step[i + 1]));

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,23 +88,53 @@ bool ReplaceUnsynced(const std::string& path, const std::string& contents, std::
 }
 
 bool Read(const std::string& path, std::string& contents, std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // Read straight through the file's descriptor: a file stream and a string stream cost more than the
+    // read itself for the small files the game reads again and again (lists, catalogues, settings).
+    const auto isFolder = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (isFolder()) {
+            SetError(error, "cannot read '" + path + "': it is a folder");
+        } else {
+            SetError(error, Reason("cannot open", path, err));
+        }
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
         SetError(error, "cannot read '" + path + "': it is a folder");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SetError(error, Reason("cannot open", path, errno));
-        return false;
+    std::string text;
+    // The size is a first guess only: the file is read to its end whatever it says.
+    std::size_t capacity =
+        S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+    std::size_t filled = 0;
+    bool ok = true;
+    for (;;) {
+        if (text.size() < capacity) text.resize(capacity);
+        const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+        if (filled == text.size()) capacity = text.size() * 2;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
+    ::close(fd);
+    if (!ok) {
         SetError(error, "cannot read '" + path + "'");
         return false;
     }
-    contents = std::move(buffer).str();
+    text.resize(filled);
+    contents = std::move(text);
     return true;
 }
 

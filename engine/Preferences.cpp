@@ -511,10 +511,12 @@ bool Preferences::Backup(std::string* error) {
         if (fd < 0) {
             failure = "cannot create a temporary file beside '" + target + "': " + std::strerror(errno);
         } else {
-            ::close(fd);
             sqlite3* dest = nullptr;
             int rc =
                 sqlite3_open_v2(temp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            // The copy's own steps are not synced one by one: it is a temporary file until it is whole, and
+            // is put on disk once, below, before it takes the backup's name.
+            if (rc == SQLITE_OK && !Exec(dest, "PRAGMA synchronous=OFF")) rc = sqlite3_errcode(dest);
             if (rc == SQLITE_OK) {
                 sqlite3_backup* copy = sqlite3_backup_init(dest, "main", S().db, "main");
                 if (copy) {
@@ -531,6 +533,10 @@ bool Preferences::Backup(std::string* error) {
                 failure = "cannot back up the store to '" + target +
                           "': " + (dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
             sqlite3_close(dest);
+            // Closed only now: closing a file SQLite has open would drop its locks on it.
+            if (failure.empty() && ::fdatasync(fd) != 0)
+                failure = "cannot put the backup '" + temp + "' on disk: " + std::strerror(errno);
+            ::close(fd);
             if (failure.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
                 failure = "cannot replace '" + target + "': " + std::strerror(errno);
             if (!failure.empty()) {

@@ -1,9 +1,14 @@
 #include "platform/StoreStandIn.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +40,36 @@ std::string NewPurchaseId() {
                   static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()),
                   static_cast<unsigned long long>(random()));
     return text;
+}
+
+// The one write that puts a new list over a file that owes nothing: at its start, as long as the file or
+// longer and within one page, so a kill leaves the old text or the whole new one and the file stays the
+// same file (no temporary file made, renamed and dropped). Then on disk as a replaced file would be: its
+// data, then the folder, since the name may have come from a replace that was not synced. False when the
+// file is not there as a plain file, is longer than the text, or a step fails: the caller replaces it.
+bool WriteOverNothingOwed(const std::string& path, const std::string& dir, const std::string& text) {
+    constexpr std::size_t kOnePage = 4096;
+    if (text.size() > kOnePage) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+              static_cast<std::size_t>(st.st_size) <= text.size();
+    if (ok) {
+        ssize_t n = -1;
+        do {
+            n = ::pwrite(fd, text.data(), text.size(), 0);
+        } while (n < 0 && errno == EINTR);
+        ok = n == static_cast<ssize_t>(text.size()) && ::fdatasync(fd) == 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) return false;
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }
 
 }  // namespace
@@ -93,8 +128,9 @@ StoreStandIn::Purchase StoreStandIn::Buy(const std::string& productId) {
     purchase.result = Result::Success;
     purchase.purchaseId = NewPurchaseId();
     std::vector<Purchase> owed = Owed();
+    const bool wasEmpty = owed.empty();
     owed.push_back(purchase);
-    WriteOwed(owed, true);
+    WriteOwed(owed, true, wasEmpty);
     if (outcome == "interrupted") {
         engine::Debug::LogWarning("StoreStandIn: purchase " + purchase.purchaseId +
                                   " taken; the game is killed before it hears of it");
@@ -107,7 +143,8 @@ StoreStandIn::Purchase StoreStandIn::Buy(const std::string& productId) {
 std::vector<StoreStandIn::Purchase> StoreStandIn::Owed() {
     std::vector<Purchase> owed;
     std::string text;
-    if (!engine::Files::Exists(OwedPath()) || !engine::Files::Read(OwedPath(), text, nullptr)) return owed;
+    // A list that is not there (or a folder in its place) owes nothing; one read tells it.
+    if (!engine::Files::Read(OwedPath(), text, nullptr)) return owed;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_array()) {
         engine::Debug::LogError("StoreStandIn: unreadable " + OwedPath());
@@ -144,14 +181,19 @@ std::string StoreStandIn::OwedPath() {
                                "owed.json");
 }
 
-void StoreStandIn::WriteOwed(const std::vector<Purchase>& owed, bool durable) {
+void StoreStandIn::WriteOwed(const std::vector<Purchase>& owed, bool durable, bool wasEmpty) {
     nlohmann::json doc = nlohmann::json::array();
     for (const Purchase& p : owed) doc.push_back({{"purchaseId", p.purchaseId}, {"productId", p.productId}});
     const std::string dir = engine::Files::Join(engine::Application::persistentDataPath(), "store");
+    const std::string path = OwedPath();
+    const std::string text = doc.dump();
+    // Over a list that owed nothing, a torn or lost write can only leave a list that owes nothing: the
+    // purchase is written in place. Anything else still owed is never written over.
+    if (durable && wasEmpty && WriteOverNothingOwed(path, dir, text)) return;
     std::string error;
     if (!engine::Files::CreateDirectories(dir, &error) ||
-        !(durable ? engine::Files::WriteAtomic(OwedPath(), doc.dump(), &error)
-                  : engine::Files::ReplaceUnsynced(OwedPath(), doc.dump(), &error)))
+        !(durable ? engine::Files::WriteAtomic(path, text, &error)
+                  : engine::Files::ReplaceUnsynced(path, text, &error)))
         engine::Debug::LogError("StoreStandIn: " + error);
 }
 

@@ -43,8 +43,9 @@ class StoreStandIn {
 
   private:
     static std::string OwedPath();
-    // Durable: synced before it returns, as a purchase the store took must be.
-    static void WriteOwed(const std::vector<Purchase>& owed, bool durable);
+    // Durable: synced before it returns, as a purchase the store took must be. `wasEmpty`: the list read
+    // just before owed nothing.
+    static void WriteOwed(const std::vector<Purchase>& owed, bool durable, bool wasEmpty = false);
 };
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,31 @@ TEST_F(ApplicationTest, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporaries) {
     EXPECT_EQ(read, std::string("short\0bin", 9));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Data.json"});
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+}
+
+// Read gives every byte whatever the file's size, and for a file the system reports as empty though it is
+// not (the files under /proc), what it holds.
+TEST_F(ApplicationTest, ReadGivesTheWholeFileWhateverItsSize) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                                   std::size_t{4097}, std::size_t{300000}}) {
+        SCOPED_TRACE(size);
+        std::string text(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i * 7 % 251);
+        const std::string file = Files::Join(dir, "sized.bin");
+        ASSERT_TRUE(Files::WriteAtomic(file, text));
+        std::string read = "left over";
+        ASSERT_TRUE(Files::Read(file, read));
+        EXPECT_EQ(read, text);
+    }
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(expected.empty());
+    std::string read;
+    ASSERT_TRUE(Files::Read("/proc/self/cmdline", read));
+    EXPECT_EQ(read, expected);
+    std::string error;
+    EXPECT_FALSE(Files::Read(dir, read, &error));
+    EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
 }
 
 TEST_F(ApplicationTest, FailedFileOperationsReportAReason) {

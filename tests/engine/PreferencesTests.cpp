@@ -319,6 +319,31 @@ TEST_F(PreferencesTest, TheBackupsStringsAreReadWithoutTouchingTheOpenStore) {
     EXPECT_EQ(Preferences::GetString("name"), "newer");
 }
 
+// Each backup replaces the last as one plain store file, readable with no log beside it, and leaves nothing
+// of its making behind (its temporary file, that file's journal or log).
+TEST_F(PreferencesTest, EachBackupIsOnePlainStoreFileWithNothingLeftBesideIt) {
+    std::string error;
+    ASSERT_TRUE(Preferences::Open(path, &error)) << error;
+    const fs::path folder = fs::path(path).parent_path();
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        Preferences::SetString("name", name);
+        ASSERT_TRUE(Preferences::Save(&error)) << error;
+        ASSERT_TRUE(Preferences::Backup(&error)) << error;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string file = entry.path().filename().string();
+            EXPECT_FALSE(file.starts_with("prefs.sqlite.backup") && file != "prefs.sqlite.backup") << file;
+            EXPECT_EQ(file.find(".tmp-"), std::string::npos) << file;
+        }
+        std::ifstream in(Preferences::BackupPath(), std::ios::binary);
+        char header[20] = {};
+        ASSERT_TRUE(in.read(header, sizeof header));
+        EXPECT_EQ(header[18], 1) << "the backup would need a log to be read";
+        EXPECT_EQ(header[19], 1);
+        EXPECT_EQ(Preferences::GetBackupString("name"), name);
+    }
+}
+
 // A disk that fills up mid-save (a file size limit in a child process): the save reports the failure,
 // the last saved state stays on disk, and the unsaved changes are written by the next save that can.
 TEST_F(PreferencesTest, AFailingSaveIsReportedKeepsTheLastStateAndIsRetried) {

@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "core/CoreTestEnvironment.h"
 #include "data/config/Constants.h"
@@ -121,6 +125,52 @@ TEST_F(StorePurchasesTest, TheStoreKeepsWhatItStillOwesAndForgetsEachPurchaseOnc
     EXPECT_EQ(StorePurchases::Buy("hardpack1"), StorePurchases::Result::Success);
     EXPECT_EQ(Hard() - before, Data::Constants::IAPHardAmount(0));
     EXPECT_EQ(read(), "[]");
+}
+
+// A purchase the store takes is written as the whole list, whatever the list's file held before: nothing,
+// an empty list, a text that does not read as a list (shorter or longer than the new list), or a purchase
+// still owed, which stays owed beside it.
+TEST_F(StorePurchasesTest, ATakenPurchaseIsWrittenAsTheWholeListOverWhateverTheListHeld) {
+    using platform::StoreStandIn;
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;
+        std::size_t owedAfter;
+    };
+    const std::string stillOwed = R"([{"purchaseId": "GPA.9", "productId": "noads"}])";
+    const Case cases[] = {
+        {"no file", std::nullopt, 1},
+        {"an empty list", "[]", 1},
+        {"a short unreadable text", "x", 1},
+        {"an unreadable text longer than the new list", std::string(400, 'x'), 1},
+        {"a purchase still owed", stillOwed, 2},
+    };
+    const std::filesystem::path list = dataDir / "store" / "owed.json";
+    const auto read = [&] {
+        std::ifstream in(list, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dataDir / "store");
+        if (c.before) {
+            std::filesystem::create_directories(dataDir / "store");
+            std::ofstream(list, std::ios::binary) << *c.before;
+        }
+        const StoreStandIn::Purchase taken = StoreStandIn::Buy("hardpack1");
+        ASSERT_EQ(taken.result, StoreStandIn::Result::Success);
+        const std::string text = read();
+        const auto doc = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(doc.is_array()) << text;
+        EXPECT_EQ(doc.dump(), text) << "the list is not alone in its file";
+        const auto owed = StoreStandIn::Owed();
+        ASSERT_EQ(owed.size(), c.owedAfter);
+        EXPECT_EQ(owed.back().purchaseId, taken.purchaseId);
+        EXPECT_EQ(owed.back().productId, "hardpack1");
+        if (c.owedAfter == 2) {
+            EXPECT_EQ(owed.front().purchaseId, "GPA.9");
+        }
+    }
 }
 
 TEST_F(StorePurchasesTest, TheBeginnerPackGivesItsClothesWithTheGrantAndOnlyOnce) {
