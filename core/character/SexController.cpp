@@ -3,6 +3,7 @@
 #include <array>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
+#include "engine/ObjectStore.h"
 #include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/ColorSetup.h"
@@ -30,15 +32,39 @@ engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
     return ref ? ref->gameObject() : nullptr;
 }
 
-// The surfaces of both streamer sets, shown or not, so a hidden figure is right when it is shown.
+// The surfaces of both streamer sets, shown or not, so a hidden figure is right when it is shown. The
+// figures are large trees and a colour is painted at every dressing-room click, so the surfaces found are
+// kept while the tree stays as it was (the same sets, nothing added, moved or destroyed since).
 template <typename T>
 std::vector<T*> SurfacesOfBothSets() {
+    struct Kept {
+        uint64_t version = 0;
+        const StreamerRig* male = nullptr;
+        const StreamerRig* female = nullptr;
+        std::vector<engine::Ref<T>> surfaces;
+    };
+    static Kept kept;
     std::vector<T*> out;
     if (SexController::instance == nullptr) return engine::GameObject::FindObjectsOfType<T>();
-    for (StreamerRig* rig : {SexController::instance->male.get(), SexController::instance->female.get()}) {
+    StreamerRig* male = SexController::instance->male.get();
+    StreamerRig* female = SexController::instance->female.get();
+    const uint64_t version = engine::ObjectStore::HierarchyVersion();
+    if (kept.version == version && kept.male == male && kept.female == female) {
+        out.reserve(kept.surfaces.size());
+        for (const engine::Ref<T>& surface : kept.surfaces) {
+            if (T* t = surface.get()) out.push_back(t);
+        }
+        if (out.size() == kept.surfaces.size()) return out;
+        out.clear();
+    }
+    for (StreamerRig* rig : {male, female}) {
         if (rig == nullptr) continue;
         for (T* t : rig->gameObject()->GetComponentsInChildren<T>(true)) out.push_back(t);
     }
+    kept.version = version;
+    kept.male = male;
+    kept.female = female;
+    kept.surfaces.assign(out.begin(), out.end());
     return out;
 }
 
