@@ -1,9 +1,9 @@
 #include "core/character/SexController.h"
 
+#include <algorithm>
 #include <array>
 
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,7 +12,6 @@
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "engine/Debug.h"
-#include "engine/ObjectStore.h"
 #include "progression/upgrades/EquipmentSceneSetup.h"
 #include "progression/wardrobe/CharacterVisualSetup.h"
 #include "progression/wardrobe/ColorSetup.h"
@@ -33,42 +32,75 @@ engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
 }
 
 // The surfaces of both streamer sets, shown or not, so a hidden figure is right when it is shown. The
-// figures are large trees and a colour is painted at every dressing-room click, so the surfaces found are
-// kept while the tree stays as it was (the same sets, nothing added, moved or destroyed since).
+// figures are large trees and a colour is painted at every dressing-room click, so the surfaces alive are
+// looked over instead: each one in a figure is taken (every one gets the same look, so order is no matter).
 template <typename T>
 std::vector<T*> SurfacesOfBothSets() {
-    struct Kept {
-        uint64_t version = 0;
-        const StreamerRig* male = nullptr;
-        const StreamerRig* female = nullptr;
-        std::vector<engine::Ref<T>> surfaces;
-    };
-    static Kept kept;
     std::vector<T*> out;
     if (SexController::instance == nullptr) return engine::GameObject::FindObjectsOfType<T>();
-    StreamerRig* male = SexController::instance->male.get();
-    StreamerRig* female = SexController::instance->female.get();
-    const uint64_t version = engine::ObjectStore::HierarchyVersion();
-    if (kept.version == version && kept.male == male && kept.female == female) {
-        out.reserve(kept.surfaces.size());
-        for (const engine::Ref<T>& surface : kept.surfaces) {
-            if (T* t = surface.get()) out.push_back(t);
+    const engine::GameObject* male = ObjectOf(SexController::instance->male);
+    const engine::GameObject* female = ObjectOf(SexController::instance->female);
+    if (male == nullptr && female == nullptr) return out;
+    for (T* surface : T::Alive()) {
+        for (const engine::GameObject* go = surface->gameObject(); go != nullptr; go = go->parent()) {
+            if (go == male || go == female) {
+                out.push_back(surface);
+                break;
+            }
         }
-        if (out.size() == kept.surfaces.size()) return out;
-        out.clear();
     }
-    for (StreamerRig* rig : {male, female}) {
-        if (rig == nullptr) continue;
-        for (T* t : rig->gameObject()->GetComponentsInChildren<T>(true)) out.push_back(t);
-    }
-    kept.version = version;
-    kept.male = male;
-    kept.female = female;
-    kept.surfaces.assign(out.begin(), out.end());
     return out;
 }
 
+// Every surface of a kind alive. Never destroyed: the object store keeps its objects to the very end of
+// the program, so a surface may go after the statics have.
+template <typename T>
+std::vector<T*>& AliveSurfaces() {
+    union Kept {
+        Kept() : list() {}
+        ~Kept() {}
+        std::vector<T*> list;
+    };
+    static Kept kept;
+    return kept.list;
+}
+
+template <typename T>
+void ForgetSurface(T* surface) {
+    std::vector<T*>& alive = AliveSurfaces<T>();
+    const auto it = std::find(alive.begin(), alive.end(), surface);
+    if (it == alive.end()) return;
+    *it = alive.back();
+    alive.pop_back();
+}
+
 }  // namespace
+
+// ---- the surfaces ----
+
+SkinSurface::SkinSurface() {
+    AliveSurfaces<SkinSurface>().push_back(this);
+}
+
+SkinSurface::~SkinSurface() {
+    ForgetSurface(this);
+}
+
+const std::vector<SkinSurface*>& SkinSurface::Alive() {
+    return AliveSurfaces<SkinSurface>();
+}
+
+HairSurface::HairSurface() {
+    AliveSurfaces<HairSurface>().push_back(this);
+}
+
+HairSurface::~HairSurface() {
+    ForgetSurface(this);
+}
+
+const std::vector<HairSurface*>& HairSurface::Alive() {
+    return AliveSurfaces<HairSurface>();
+}
 
 // ---- the sex controller ----
 

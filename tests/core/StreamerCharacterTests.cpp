@@ -242,6 +242,13 @@ TEST_F(StreamerRules, TheHairColourReachesEveryHairOfBothFiguresAsTheFiguresChan
         {"a hair style the wardrobe adds", [&] { added = hair(female->gameObject(), "Style"); }, 1},
         {"a hair surface moved out of the figure", [&] { added->transform()->SetParent(sexGo->transform()); },
          3},
+        {"a hair surface taken off its renderer",
+         [&] {
+             added->transform()->SetParent(female->transform());
+             engine::Destroy(added->GetComponent<HairSurface>());
+             engine::Runtime::Step(1.0 / 60.0);
+         },
+         3},
         {"a hair surface destroyed",
          [&] {
              engine::Destroy(maleHair);
@@ -263,8 +270,9 @@ TEST_F(StreamerRules, TheHairColourReachesEveryHairOfBothFiguresAsTheFiguresChan
         EXPECT_TRUE(colourOf(femaleHair) == want) << step.what;
         EXPECT_TRUE(colourOf(outside) == outsideBefore) << step.what << ": only the figures are painted";
         if (added != nullptr) {
-            const bool inside = added->transform()->parent() == female->transform();
-            EXPECT_TRUE(colourOf(added) == (inside ? want : addedBefore)) << step.what;
+            const bool painted = added->transform()->parent() == female->transform() &&
+                                 added->GetComponent<HairSurface>() != nullptr;
+            EXPECT_TRUE(colourOf(added) == (painted ? want : addedBefore)) << step.what;
         }
     }
     SexController::instance = nullptr;
