@@ -367,6 +367,41 @@ void FaceChanger::ChangeFace(int id) {
 
 // ---- the placeholder drawing ----
 
+namespace {
+
+// The part's picture renderer, looked up when the part is new to its slot.
+[[gnu::noinline]] engine::Renderer* FindFacePicture(engine::Ref<engine::Renderer>& picture,
+                                                    const FaceGroupController& part) {
+    picture = part.gameObject()->GetComponent<engine::Renderer>();
+    return picture.get();
+}
+
+// "Face/<part>_<emotion>", made when the emotion changes.
+[[gnu::noinline]] void NameFacePicture(std::string& wanted, const char* what, int emotion) {
+    static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
+        "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
+    wanted = std::string("Face/") + what + "_" + kEmotionNames[static_cast<std::size_t>(emotion)];
+}
+
+}  // namespace
+
+// Three times a frame per figure: the frame's own code holds it, the look-ups it seldom needs stay apart.
+[[gnu::always_inline]] inline void StreamerFigureView::ShowFacePicture(const FaceGroupController& part,
+                                                                       std::size_t slot, const char* what) {
+    engine::Ref<engine::Renderer>& picture = facePictures_[slot];
+    engine::Renderer* r = picture.get();
+    if (r == nullptr || r->gameObject() != part.gameObject()) r = FindFacePicture(picture, part);
+    const int emotion = static_cast<int>(part.currentEmotion);
+    if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
+    // Most frames the picture is already the one of the part's emotion.
+    std::string& wanted = faceTextures_[slot];
+    if (faceEmotions_[slot] != emotion || wanted.empty()) {
+        NameFacePicture(wanted, what, emotion);
+        faceEmotions_[slot] = emotion;
+    }
+    if (r->material().mainTexture != wanted) r->material().mainTexture = wanted;
+}
+
 void StreamerFigureView::LateUpdate() {
     engine::Animator* animated = animator.get();
     engine::Transform* figure = body.get();
@@ -400,25 +435,4 @@ void StreamerFigureView::LateUpdate() {
     if (const FaceGroupController* part = eyebrows.get()) ShowFacePicture(*part, 0, "eyebrows");
     if (const FaceGroupController* part = eyes.get()) ShowFacePicture(*part, 1, "eyes");
     if (const FaceGroupController* part = mouth.get()) ShowFacePicture(*part, 2, "mouth");
-}
-
-void StreamerFigureView::ShowFacePicture(const FaceGroupController& part, std::size_t slot,
-                                         const char* what) {
-    static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
-        "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
-    engine::Ref<engine::Renderer>& picture = facePictures_[slot];
-    engine::Renderer* r = picture.get();
-    if (r == nullptr || r->gameObject() != part.gameObject()) {
-        picture = part.gameObject()->GetComponent<engine::Renderer>();
-        r = picture.get();
-    }
-    const int emotion = static_cast<int>(part.currentEmotion);
-    if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
-    // "Face/<part>_<emotion>", made when the emotion changes: most frames the picture is already it.
-    std::string& wanted = faceTextures_[slot];
-    if (faceEmotions_[slot] != emotion || wanted.empty()) {
-        wanted = std::string("Face/") + what + "_" + kEmotionNames[static_cast<std::size_t>(emotion)];
-        faceEmotions_[slot] = emotion;
-    }
-    if (r->material().mainTexture != wanted) r->material().mainTexture = wanted;
 }
