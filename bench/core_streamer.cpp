@@ -1,7 +1,7 @@
 // The streamer, headless in a running location scene: one frame of the figure's work (its controller, the
 // body's three-layer state machine and blend, the three face state machines and the placeholder drawing;
-// goal: under 30 us), and opening the dressing room with every slot's list made, item by item (goal: under
-// 5 ms).
+// goal: under 30 us), opening the dressing room with every slot's list made, item by item (goal: under
+// 5 ms), and one hair colour painted on both figures, as each colour tried on asks (goal: under 5 us).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -98,5 +98,20 @@ BENCHMARK(BM_OpenDressingRoomWithEverySlot)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+void BM_PaintHairColour(benchmark::State& state) {
+    EnsureScene();
+    auto* painter = engine::GameObject::FindObjectOfType<HairColorController>();
+    if (painter == nullptr) {
+        state.SkipWithError("no hair colour controller in the scene");
+        return;
+    }
+    int colour = 0;
+    for (auto _ : state) {
+        painter->Paint(colour);
+        colour = (colour + 1) % 4;
+    }
+}
+BENCHMARK(BM_PaintHairColour)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/character/SexController.h"
 
+#include <algorithm>
 #include <array>
 
 #include <cmath>
@@ -30,19 +31,76 @@ engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
     return ref ? ref->gameObject() : nullptr;
 }
 
-// The surfaces of both streamer sets, shown or not, so a hidden figure is right when it is shown.
+// The surfaces of both streamer sets, shown or not, so a hidden figure is right when it is shown. The
+// figures are large trees and a colour is painted at every dressing-room click, so the surfaces alive are
+// looked over instead: each one in a figure is taken (every one gets the same look, so order is no matter).
 template <typename T>
 std::vector<T*> SurfacesOfBothSets() {
     std::vector<T*> out;
     if (SexController::instance == nullptr) return engine::GameObject::FindObjectsOfType<T>();
-    for (StreamerRig* rig : {SexController::instance->male.get(), SexController::instance->female.get()}) {
-        if (rig == nullptr) continue;
-        for (T* t : rig->gameObject()->GetComponentsInChildren<T>(true)) out.push_back(t);
+    const engine::GameObject* male = ObjectOf(SexController::instance->male);
+    const engine::GameObject* female = ObjectOf(SexController::instance->female);
+    if (male == nullptr && female == nullptr) return out;
+    for (T* surface : T::Alive()) {
+        for (const engine::GameObject* go = surface->gameObject(); go != nullptr; go = go->parent()) {
+            if (go == male || go == female) {
+                out.push_back(surface);
+                break;
+            }
+        }
     }
     return out;
 }
 
+// Every surface of a kind alive. Never destroyed: the object store keeps its objects to the very end of
+// the program, so a surface may go after the statics have.
+template <typename T>
+std::vector<T*>& AliveSurfaces() {
+    union Kept {
+        Kept() : list() {}
+        ~Kept() {}
+        std::vector<T*> list;
+    };
+    static Kept kept;
+    return kept.list;
+}
+
+template <typename T>
+void ForgetSurface(T* surface) {
+    std::vector<T*>& alive = AliveSurfaces<T>();
+    const auto it = std::find(alive.begin(), alive.end(), surface);
+    if (it == alive.end()) return;
+    *it = alive.back();
+    alive.pop_back();
+}
+
 }  // namespace
+
+// ---- the surfaces ----
+
+SkinSurface::SkinSurface() {
+    AliveSurfaces<SkinSurface>().push_back(this);
+}
+
+SkinSurface::~SkinSurface() {
+    ForgetSurface(this);
+}
+
+const std::vector<SkinSurface*>& SkinSurface::Alive() {
+    return AliveSurfaces<SkinSurface>();
+}
+
+HairSurface::HairSurface() {
+    AliveSurfaces<HairSurface>().push_back(this);
+}
+
+HairSurface::~HairSurface() {
+    ForgetSurface(this);
+}
+
+const std::vector<HairSurface*>& HairSurface::Alive() {
+    return AliveSurfaces<HairSurface>();
+}
 
 // ---- the sex controller ----
 
@@ -309,6 +367,41 @@ void FaceChanger::ChangeFace(int id) {
 
 // ---- the placeholder drawing ----
 
+namespace {
+
+// The part's picture renderer, looked up when the part is new to its slot.
+[[gnu::noinline]] engine::Renderer* FindFacePicture(engine::Ref<engine::Renderer>& picture,
+                                                    const FaceGroupController& part) {
+    picture = part.gameObject()->GetComponent<engine::Renderer>();
+    return picture.get();
+}
+
+// "Face/<part>_<emotion>", made when the emotion changes.
+[[gnu::noinline]] void NameFacePicture(std::string& wanted, const char* what, int emotion) {
+    static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
+        "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
+    wanted = std::string("Face/") + what + "_" + kEmotionNames[static_cast<std::size_t>(emotion)];
+}
+
+}  // namespace
+
+// Three times a frame per figure: the frame's own code holds it, the look-ups it seldom needs stay apart.
+[[gnu::always_inline]] inline void StreamerFigureView::ShowFacePicture(const FaceGroupController& part,
+                                                                       std::size_t slot, const char* what) {
+    engine::Ref<engine::Renderer>& picture = facePictures_[slot];
+    engine::Renderer* r = picture.get();
+    if (r == nullptr || r->gameObject() != part.gameObject()) r = FindFacePicture(picture, part);
+    const int emotion = static_cast<int>(part.currentEmotion);
+    if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
+    // Most frames the picture is already the one of the part's emotion.
+    std::string& wanted = faceTextures_[slot];
+    if (faceEmotions_[slot] != emotion || wanted.empty()) {
+        NameFacePicture(wanted, what, emotion);
+        faceEmotions_[slot] = emotion;
+    }
+    if (r->material().mainTexture != wanted) r->material().mainTexture = wanted;
+}
+
 void StreamerFigureView::LateUpdate() {
     engine::Animator* animated = animator.get();
     engine::Transform* figure = body.get();
@@ -342,25 +435,4 @@ void StreamerFigureView::LateUpdate() {
     if (const FaceGroupController* part = eyebrows.get()) ShowFacePicture(*part, 0, "eyebrows");
     if (const FaceGroupController* part = eyes.get()) ShowFacePicture(*part, 1, "eyes");
     if (const FaceGroupController* part = mouth.get()) ShowFacePicture(*part, 2, "mouth");
-}
-
-void StreamerFigureView::ShowFacePicture(const FaceGroupController& part, std::size_t slot,
-                                         const char* what) {
-    static constexpr std::array<const char*, kTypeFaceEmotionCount> kEmotionNames{
-        "calm", "blink", "smile", "laugh", "wtf", "angry", "rage", "surprise", "talk", "sleep"};
-    engine::Ref<engine::Renderer>& picture = facePictures_[slot];
-    engine::Renderer* r = picture.get();
-    if (r == nullptr || r->gameObject() != part.gameObject()) {
-        picture = part.gameObject()->GetComponent<engine::Renderer>();
-        r = picture.get();
-    }
-    const int emotion = static_cast<int>(part.currentEmotion);
-    if (r == nullptr || emotion < 0 || emotion >= kTypeFaceEmotionCount) return;
-    // "Face/<part>_<emotion>", made when the emotion changes: most frames the picture is already it.
-    std::string& wanted = faceTextures_[slot];
-    if (faceEmotions_[slot] != emotion || wanted.empty()) {
-        wanted = std::string("Face/") + what + "_" + kEmotionNames[static_cast<std::size_t>(emotion)];
-        faceEmotions_[slot] = emotion;
-    }
-    if (r->material().mainTexture != wanted) r->material().mainTexture = wanted;
 }

@@ -117,13 +117,20 @@ class SkinController : public BaseController {
     PlayerSaveData::InfoDataWrapper* info_ = nullptr;
 };
 
-// Marks a renderer of the figure whose colour follows the skin tone or the hair colour.
+// Marks a renderer of the figure whose colour follows the skin tone or the hair colour. Each kind knows
+// its surfaces alive (in no order), so a recolour finds the figures' ones without walking the figures.
 class SkinSurface : public engine::Component {
   public:
+    SkinSurface();
+    ~SkinSurface() override;
+    static const std::vector<SkinSurface*>& Alive();
     TAPCAST_FIELDS(SkinSurface, engine::Component)
 };
 class HairSurface : public engine::Component {
   public:
+    HairSurface();
+    ~HairSurface() override;
+    static const std::vector<HairSurface*>& Alive();
     TAPCAST_FIELDS(HairSurface, engine::Component)
 };
 

@@ -190,6 +190,94 @@ TEST_F(StreamerRules, AHairColourCellSellsTheColourOfItsOwnIdWhereverItStands) {
     DressingRoomController::instance = nullptr;
 }
 
+TEST_F(StreamerRules, TheHairColourReachesEveryHairOfBothFiguresAsTheFiguresChange) {
+    ASSERT_TRUE(PlayerData::Load());
+    const ColorSetup* colours = ColorSetup::Instance();
+    ASSERT_NE(colours, nullptr);
+    ASSERT_NE(colours->GetMaterial(1), nullptr);
+    ASSERT_NE(colours->GetMaterial(3), nullptr);
+    ASSERT_FALSE(colours->GetColor(1) == colours->GetColor(3));
+    // Two streamer sets, the female one switched off, each with a hair surface somewhere inside.
+    engine::GameObject* sexGo = engine::GameObject::Create("Sex");
+    made.push_back(sexGo);
+    auto* sex = sexGo->AddComponent<SexController>();
+    const auto hair = [](engine::GameObject* under, const char* name) {
+        engine::GameObject* go = engine::GameObject::Create(name, under->transform());
+        go->AddComponent<engine::Renderer>();
+        go->AddComponent<HairSurface>();
+        return go;
+    };
+    const auto rig = [&](const char* name, Data::SexType type) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        made.push_back(go);
+        auto* r = go->AddComponent<StreamerRig>();
+        r->sexType = type;
+        return r;
+    };
+    StreamerRig* male = rig("Male", Data::SexType::Male);
+    StreamerRig* female = rig("Female", Data::SexType::Female);
+    sex->male = male;
+    sex->female = female;
+    SexController::instance = sex;
+    engine::GameObject* maleHair = hair(engine::GameObject::Create("Head", male->transform()), "Hair");
+    engine::GameObject* femaleHair = hair(female->gameObject(), "Hair");
+    female->gameObject()->SetActive(false);
+    engine::GameObject* outside = hair(sexGo, "NotAFigure");
+    const auto colourOf = [](engine::GameObject* go) {
+        return go->GetComponent<engine::Renderer>()->material().color;
+    };
+    engine::GameObject* controllerGo = engine::GameObject::Create("Hair colour");
+    made.push_back(controllerGo);
+    auto* painter = controllerGo->AddComponent<HairColorController>();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int colour;
+    };
+    engine::GameObject* added = nullptr;
+    const Step steps[] = {
+        {"both figures, the hidden one too", [] {}, 1},
+        {"the same tree painted again", [] {}, 3},
+        {"a hair style the wardrobe adds", [&] { added = hair(female->gameObject(), "Style"); }, 1},
+        {"a hair surface moved out of the figure", [&] { added->transform()->SetParent(sexGo->transform()); },
+         3},
+        {"a hair surface taken off its renderer",
+         [&] {
+             added->transform()->SetParent(female->transform());
+             engine::Destroy(added->GetComponent<HairSurface>());
+             engine::Runtime::Step(1.0 / 60.0);
+         },
+         3},
+        {"a hair surface destroyed",
+         [&] {
+             engine::Destroy(maleHair);
+             engine::Runtime::Step(1.0 / 60.0);
+             maleHair = nullptr;
+         },
+         1},
+    };
+    engine::Color addedBefore{};
+    for (const Step& step : steps) {
+        if (added != nullptr) addedBefore = colourOf(added);
+        step.change();
+        const engine::Color outsideBefore = colourOf(outside);
+        painter->Paint(step.colour);
+        const engine::Color want = colours->GetColor(step.colour);
+        if (maleHair != nullptr) {
+            EXPECT_TRUE(colourOf(maleHair) == want) << step.what;
+        }
+        EXPECT_TRUE(colourOf(femaleHair) == want) << step.what;
+        EXPECT_TRUE(colourOf(outside) == outsideBefore) << step.what << ": only the figures are painted";
+        if (added != nullptr) {
+            const bool painted = added->transform()->parent() == female->transform() &&
+                                 added->GetComponent<HairSurface>() != nullptr;
+            EXPECT_TRUE(colourOf(added) == (painted ? want : addedBefore)) << step.what;
+        }
+    }
+    SexController::instance = nullptr;
+}
+
 TEST_F(StreamerRules, TheFigureReactsToTheStreamTheGuestTheRatingGameAndTheConferenceUntilItLetsGo) {
     engine::GameObject* go = engine::GameObject::Create("Streamer");
     made.push_back(go);
