@@ -1,4 +1,5 @@
 #include "engine/Application.h"
+#include "engine/FolderSync.h"
 
 #include <cerrno>
 #include <cstring>
@@ -69,15 +70,19 @@ bool Replace(const std::string& path, const std::string& contents, bool sync, st
     }
     if (!sync) return true;
     // The rename is durable only once the folder itself is on disk.
+    SyncFolder(folder);
+    return true;
+}
+
+}  // namespace
+
+void SyncFolder(const std::string& folder) {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
 }
-
-}  // namespace
 
 bool WriteAtomic(const std::string& path, const std::string& contents, std::string* error) {
     return Replace(path, contents, true, error);

@@ -25,6 +25,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/FolderSync.h"
 #include "engine/PreferencesVfs.h"
 
 namespace engine {
@@ -214,11 +215,7 @@ std::string TempNameFor(const std::string& target) {
 void SyncFolderOf(const std::string& file) {
     const std::filesystem::path p(file);
     const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    Files::SyncFolder(folder.string());
 }
 
 void MoveStoreFiles(const std::string& path, const std::string& aside) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/FolderSync.h"
 #include "engine/Debug.h"
 
 namespace platform {
@@ -64,11 +65,7 @@ bool WriteOverNothingOwed(const std::string& path, const std::string& dir, const
     }
     ok = ::close(fd) == 0 && ok;
     if (!ok) return false;
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    engine::Files::SyncFolder(dir);
     return true;
 }
 
