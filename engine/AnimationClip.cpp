@@ -74,7 +74,8 @@ double NextEventAfter(const AnimationClip& clip, double time) {
 int FrameIndexAt(std::size_t frameCount, double time, double length, bool loop) {
     if (frameCount == 0 || !(length > 0.0) || !std::isfinite(time) || time <= 0.0) return 0;
     const int last = static_cast<int>(frameCount) - 1;
-    if (loop) time = std::fmod(time, length);
+    // Within the first run the remainder is the time itself: only a time past the end needs the division.
+    if (loop && time >= length) time = std::fmod(time, length);
     if (time >= length) return last;
     return std::min(last, static_cast<int>(time / length * static_cast<double>(frameCount)));
 }
