@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -10,6 +11,11 @@ namespace {
 
 bool InInterval(double v, double from, double to, bool includeStart) {
     return (includeStart ? v >= from : v > from) && v <= to;
+}
+
+// Where a looping clip's event falls in a loop, worked out the one way both walks share.
+double EventAt(double loop, double length, const AnimationEvent& e) {
+    return loop * length + e.time;
 }
 
 }  // namespace
@@ -30,16 +36,46 @@ void ForEachPassedEvent(const AnimationClip& clip, double from, double to, bool 
     const double firstLoop = std::max(std::floor(from / length), lastLoop - 1000.0);
     for (double loop = firstLoop; loop <= lastLoop; loop += 1.0) {
         for (const AnimationEvent& e : clip.events) {
-            const double at = loop * length + e.time;
+            const double at = EventAt(loop, length, e);
             if (InInterval(at, from, to, includeStart)) fire(e);
         }
     }
 }
 
+double NextEventAfter(const AnimationClip& clip, double time) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    if (clip.events.empty()) return kNone;
+    if (!std::isfinite(time)) return -kNone;
+    double next = kNone;
+    const double length = clip.length;
+    if (!clip.loop || length <= 0.0) {
+        for (const AnimationEvent& e : clip.events) {
+            if (static_cast<double>(e.time) > time) next = std::min(next, static_cast<double>(e.time));
+        }
+        return next;
+    }
+    // A loop's events fall later in each later loop, so the events of the loop `time` is in and of the two
+    // after it hold the earliest one to come (an event before the start of its loop would break that).
+    const double first = std::floor(time / length);
+    if (!(first < 1.0e12)) return -kNone;
+    for (const AnimationEvent& e : clip.events) {
+        if (!(e.time >= 0.0f)) return -kNone;
+        for (double loop = first; loop <= first + 2.0; loop += 1.0) {
+            const double at = EventAt(loop, length, e);
+            if (at > time) {
+                next = std::min(next, at);
+                break;
+            }
+        }
+    }
+    return next;
+}
+
 int FrameIndexAt(std::size_t frameCount, double time, double length, bool loop) {
     if (frameCount == 0 || !(length > 0.0) || !std::isfinite(time) || time <= 0.0) return 0;
     const int last = static_cast<int>(frameCount) - 1;
-    if (loop) time = std::fmod(time, length);
+    // Within the first run the remainder is the time itself: only a time past the end needs the division.
+    if (loop && time >= length) time = std::fmod(time, length);
     if (time >= length) return last;
     return std::min(last, static_cast<int>(time / length * static_cast<double>(frameCount)));
 }

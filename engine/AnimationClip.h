@@ -37,6 +37,11 @@ struct AnimationClip {
 void ForEachPassedEvent(const AnimationClip& clip, double from, double to, bool includeStart,
                         const std::function<void(const AnimationEvent&)>& fire);
 
+// The earliest play time after `time` at which ForEachPassedEvent would fire one of the clip's events (loops
+// unwrapped): every interval from `time` or later that ends before it passes none. Infinity when none comes;
+// minus infinity when it cannot tell.
+[[nodiscard]] double NextEventAfter(const AnimationClip& clip, double time);
+
 // Mix this into a component to receive clip events by method name; the animators of its object call it.
 class AnimationEventReceiver {
   public:

@@ -157,17 +157,19 @@ void Animator::OnDisable() {
 
 // Flattened: every animator comes here each frame, and Advance is worked out in place for each.
 [[gnu::flatten]] void Animator::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
-    const auto advance = [=](Animator& a) {
-        if (a.listed_)
-            a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);
+    const auto delta = [=](const Animator& a) {
+        return a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime;
+    };
+    const auto advance = [&delta](Animator& a) {
+        if (a.listed_) a.Advance(delta(a));
     };
     // The calm animators in front only move their clips on and call nothing back, so the list stays as it is
     // while they are walked in place.
     const std::vector<Animator*>& live = Live();
     std::size_t calm = 0;
-    for (; calm < live.size() && live[calm]->Calm(); ++calm) {
+    for (; calm < live.size(); ++calm) {
         Animator& a = *live[calm];
-        if (a.lifeToken()->alive) advance(a);
+        if (a.lifeToken()->alive && a.listed_ && !a.AdvanceIfCalm(delta(a))) break;
     }
     if (calm == live.size()) return;
     // From the first that may run a transition or an event on, handlers may disable or destroy animators

@@ -308,6 +308,11 @@ void AnimatorStateMachine::AdvanceClip(LayerRun& run, const AnimatorState& state
     run.justEntered = false;
     if (state.clip.events.empty()) return;  // most clips have none: no event walk to set up
     const double to = run.time;
+    // Until the clip reaches its next event the steps pass none. Kept before the events run: one may play
+    // another state, or change the controller and with it this layer.
+    run.eventsOf = &state.clip;
+    run.eventFreeFrom = to;
+    run.eventFreeUntil = NextEventAfter(state.clip, to);
     ForEachPassedEvent(state.clip, from, to, includeStart,
                        [this](const AnimationEvent& e) { OnClipEvent(e); });
 }

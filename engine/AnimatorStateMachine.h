@@ -101,40 +101,42 @@ class AnimatorStateMachine {
     // their layers are quiet, so the walk is worked out in place.
     void Advance(float dt) {
         if (!controller_) return;
-        const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
-        if (Calm()) {
-            // Every layer was found quiet by the walk below and nothing it looks at changed since: only the
-            // clips move on.
-            for (LayerRun& run : layers_) {
-                run.time += step * static_cast<double>(run.current->speed);
-                run.justEntered = false;
-            }
-            return;
-        }
+        const double step = Step(dt);
+        if (AdvanceCalm(step)) return;
         const uint64_t generation = generation_;
         bool allQuiet = true;
         // The layers change only with the controller, which ends the walk.
         const int count = static_cast<int>(layers_.size());
         for (int i = 0; i < count; ++i) {
             // A quiet layer, as AdvanceLayer finds it first when no parameter changed since its transitions
-            // were last tested and its clip has no events: only its clip moves on, without the call.
+            // were last tested and its clip passes no event in this step: only its clip moves on, without the
+            // call.
             if (LayerRun& run = layers_[static_cast<std::size_t>(i)];
                 run.heldAt == parametersVersion_ && run.heldState == run.state && run.held.empty() &&
-                !run.pendingEnter && run.leaving < 0 && run.current && run.current->clip.events.empty()) {
-                run.time += step * static_cast<double>(run.current->speed);
-                run.justEntered = false;
-                continue;
+                !run.pendingEnter && run.leaving < 0 && run.current) {
+                const double clipDelta = step * static_cast<double>(run.current->speed);
+                if (run.current->clip.events.empty() || PassesNoEvent(run, clipDelta)) {
+                    run.time += clipDelta;
+                    run.justEntered = false;
+                    continue;
+                }
             }
             allQuiet = false;
             AdvanceLayer(i, step, generation);
             if (generation != generation_) return;
         }
-        if (allQuiet) calmAt_ = parametersVersion_;
+        if (allQuiet) {
+            calmAt_ = parametersVersion_;
+            calmWithEvents_ = std::any_of(layers_.begin(), layers_.end(), [](const LayerRun& run) {
+                return !run.current->clip.events.empty();
+            });
+        }
     }
 
-    // True when the next Advance only moves the clips on, calling nothing back: no controller, or every layer
-    // quiet at the last Advance with no parameter its transitions read changed and no state played since.
-    [[nodiscard]] bool Calm() const { return !controller_ || calmAt_ == parametersVersion_; }
+    // The next Advance(dt) when it only moves the clips on, calling nothing back: no controller, or every
+    // layer quiet at the last Advance with no parameter its transitions read changed and no state played
+    // since, and no clip event passed in this step. False, having done nothing, otherwise.
+    bool AdvanceIfCalm(float dt) { return !controller_ || AdvanceCalm(Step(dt)); }
 
     float speed = 1.0f;
 
@@ -161,7 +163,38 @@ class AnimatorStateMachine {
         uint64_t heldAt = 0;
         int heldState = -1;
         std::vector<int> held;
+        // No event of `eventsOf` lies after `eventFreeFrom` and before `eventFreeUntil` (clip seconds, loops
+        // unwrapped), so a step between the two passes none: set when a step walks the clip's events.
+        const AnimationClip* eventsOf = nullptr;
+        double eventFreeFrom = 0.0;
+        double eventFreeUntil = 0.0;
     };
+
+    [[nodiscard]] double Step(float dt) const {
+        return std::max(0.0, static_cast<double>(dt) * std::max(0.0f, speed));
+    }
+    // Whether moving the layer's clip on by clipDelta passes none of its events (its first step in a state
+    // includes the start, and walks them).
+    [[nodiscard]] static bool PassesNoEvent(const LayerRun& run, double clipDelta) {
+        return !run.justEntered && run.eventsOf == &run.current->clip && run.time >= run.eventFreeFrom &&
+               run.time + clipDelta < run.eventFreeUntil;
+    }
+    // The calm step (see AdvanceIfCalm), or false with nothing done.
+    bool AdvanceCalm(double step) {
+        if (calmAt_ != parametersVersion_) return false;
+        if (calmWithEvents_) {
+            for (const LayerRun& run : layers_) {
+                if (!run.current->clip.events.empty() &&
+                    !PassesNoEvent(run, step * static_cast<double>(run.current->speed)))
+                    return false;
+            }
+        }
+        for (LayerRun& run : layers_) {
+            run.time += step * static_cast<double>(run.current->speed);
+            run.justEntered = false;
+        }
+        return true;
+    }
 
     int Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b);
     // The id's parameter (found again for a new controller), or -1; of that type, or -1.
@@ -226,6 +259,8 @@ class AnimatorStateMachine {
     // The count of parameter changes when an Advance last found every layer quiet (0: not since the
     // controller was set or a state was played).
     uint64_t calmAt_ = 0;
+    // Whether a layer's clip has events while calm: each calm step then looks whether it passes one.
+    bool calmWithEvents_ = false;
 };
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include "engine/AudioBackend.h"
 #include "engine/AudioListener.h"
 #include "engine/Debug.h"
-#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -87,7 +86,6 @@ AudioSource::AudioSource() {
 AudioSource::~AudioSource() {
     if (playing_) Finish();
     std::erase(Sources(), this);
-    FrameWalk<AudioSource>::Gone(this);
 }
 
 bool AudioSource::SetClip(const std::string& name) {
@@ -227,11 +225,15 @@ void AudioSource::AdvanceAll(float unscaledDeltaTime) {
         if (const AudioListener* l = AudioListener::main(); l && l->transform())
             b->SetListener(l->transform()->position(), l->transform()->rotation());
     }
-    if (AudioListener::pause || Playing().empty()) return;
-    // Only what plays moves on.
-    FrameWalk<AudioSource>::Run(
-        Playing(), [](const AudioSource& s) { return s.playing_ && !s.paused_; },
-        [unscaledDeltaTime](AudioSource& s) { s.Advance(unscaledDeltaTime); });
+    std::vector<AudioSource*>& playing = Playing();
+    if (AudioListener::pause || playing.empty()) return;
+    // Only what plays moves on. A step calls nothing back and touches no other source: the one that plays to
+    // its end leaves the list itself, and the walk goes on from the one after it.
+    for (std::size_t i = 0; i < playing.size();) {
+        AudioSource* s = playing[i];
+        if (s->playing_ && !s->paused_ && s->lifeToken()->alive) s->Advance(unscaledDeltaTime);
+        if (i < playing.size() && playing[i] == s) ++i;
+    }
 }
 
 const std::vector<AudioPlayRecord>& AudioSource::Log() {

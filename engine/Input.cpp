@@ -23,6 +23,8 @@ constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
 struct InputState {
     std::mutex mutex;
     std::vector<QueuedEvent> queue;
+    // The events a frame takes from the queue; the two trade places each frame and keep their room.
+    std::vector<QueuedEvent> taken;
     std::vector<Touch> touches;
     int primaryFinger = -1;
     bool primaryDown = false;
@@ -77,7 +79,8 @@ void Input::QueueKeyUp(KeyCode key) {
 
 void Input::BeginFrame() {
     InputState& in = In();
-    std::vector<QueuedEvent> events;
+    std::vector<QueuedEvent>& events = in.taken;
+    events.clear();
     {
         std::lock_guard<std::mutex> lock(in.mutex);
         events.swap(in.queue);

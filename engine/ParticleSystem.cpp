@@ -150,14 +150,23 @@ bool ParticleSystem::isEmitting() const {
 void ParticleSystem::Simulate(float dt) {
     if (paused_) return;
     const double step = std::max(0.0, static_cast<double>(dt) * std::max(0.0f, main.simulationSpeed));
-    // One pass ages the particles and closes the ranks over those whose life ran out.
+    // One pass ages the particles and closes the ranks over those whose life ran out; up to the first of
+    // them every particle stays where it is.
     const auto age = static_cast<float>(step);
-    auto kept = particles_.begin();
-    for (Live& p : particles_) {
-        p.life -= age;
-        if (!(p.life <= 0.0f)) *kept++ = p;
+    auto p = particles_.begin();
+    const auto end = particles_.end();
+    for (; p != end; ++p) {
+        p->life -= age;
+        if (p->life <= 0.0f) break;
     }
-    particles_.erase(kept, particles_.end());
+    if (p != end) {
+        auto kept = p;
+        for (++p; p != end; ++p) {
+            p->life -= age;
+            if (!(p->life <= 0.0f)) *kept++ = *p;
+        }
+        particles_.erase(kept, end);
+    }
     if (!playing_) return;
     double used = 0.0;  // of this step, spent waiting for the start delay
     if (delayLeft_ > 0.0) {

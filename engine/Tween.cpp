@@ -47,10 +47,8 @@ void DropFinished(std::vector<std::shared_ptr<TweenCore>>& list) {
     std::erase_if(list, [](const std::shared_ptr<TweenCore>& c) { return c->Finished(); });
 }
 
-// Inlined: each step of every tween comes here.
-[[gnu::always_inline]] inline float EasedProgress(const TweenCore& t, double local) {
-    const double d = t.duration;
-    const float progress = d > 0.0 ? static_cast<float>(std::clamp(local / d, 0.0, 1.0)) : 1.0f;
+// Inlined: each step of every tween comes here. `progress` is the part of the loop played, 0..1.
+[[gnu::always_inline]] inline float Eased(const TweenCore& t, float progress) {
     const Ease ease =
         t.ease == Ease::Unset ? (t.kind == TweenCore::Kind::Tweener ? kDefaultEase : Ease::Linear) : t.ease;
     // The default ease and the sequences' linear one are worked out here, the same sums as Evaluate's,
@@ -61,6 +59,11 @@ void DropFinished(std::vector<std::shared_ptr<TweenCore>>& list) {
     }
     if (ease == Ease::Linear) return progress;
     return Evaluate(ease, progress, t.overshoot, t.period);
+}
+
+[[gnu::always_inline]] inline float EasedProgress(const TweenCore& t, double local) {
+    const double d = t.duration;
+    return Eased(t, d > 0.0 ? static_cast<float>(std::clamp(local / d, 0.0, 1.0)) : 1.0f);
 }
 
 void GotoSequence(TweenCore& s, double local, bool newLoop) {
@@ -110,6 +113,19 @@ void Add(const std::shared_ptr<TweenCore>& core) {
 
 void Goto(TweenCore& t, double position) {
     if (t.killed) return;
+    // Most steps move a started tween on within its first loop, short of its end: no loop is crossed and
+    // nothing completes, so only its value is set (the sums below come to the same for such a step).
+    if (t.started && t.kind == TweenCore::Kind::Tweener && t.apply && t.loops >= 1 && t.duration > 0.0f &&
+        position > 0.0) {
+        const double part = position / static_cast<double>(t.duration);
+        if (part < 1.0) {
+            t.position = position;
+            t.apply(Eased(t, static_cast<float>(part)), 0);
+            if (t.killed) return;
+            Call(t.onUpdate);
+            return;
+        }
+    }
     const double full = t.FullDuration();
     position = std::clamp(position, 0.0, full);
     if (!t.started) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -193,10 +194,27 @@ void VideoPlayer::Advance(float dt) {
 void VideoPlayer::AdvanceAll(float deltaTime) {
     // An idle screen's player (no clip, or paused) costs no more than this look.
     const auto busy = [](const VideoPlayer* p) { return p->preparing_ || p->playing_; };
-    if (std::none_of(Players().begin(), Players().end(), busy)) return;
-    // Every player is visited: an event of one may set off another further on.
+    const std::vector<VideoPlayer*>& players = Players();
+    if (std::none_of(players.begin(), players.end(), busy)) return;
+    // A step that neither finishes preparing nor reaches the clip's end, and shows its frame on a picture
+    // that is on already, calls nothing back: the players in front that step so are walked in place.
+    const auto quiet = [deltaTime](const VideoPlayer& p) {
+        if (p.preparing_) return false;
+        if (!p.playing_ || !p.clip_) return true;
+        const double step = std::max(0.0, static_cast<double>(deltaTime) * std::max(0.0f, p.playbackSpeed));
+        return p.time_ + step < p.clip_->length() && (!p.targetImage || p.targetImage->enabled());
+    };
+    std::size_t calm = 0;
+    for (; calm < players.size(); ++calm) {
+        VideoPlayer& p = *players[calm];
+        if (!p.lifeToken()->alive) continue;
+        if (!quiet(p)) break;
+        p.Advance(deltaTime);
+    }
+    if (calm == players.size()) return;
+    // From there every player is visited: an event of one may set off another further on.
     FrameWalk<VideoPlayer>::Run(
-        Players(), [](const VideoPlayer&) { return true; },
+        std::span<VideoPlayer* const>(players).subspan(calm), [](const VideoPlayer&) { return true; },
         [deltaTime](VideoPlayer& p) { p.Advance(deltaTime); });
 }
 

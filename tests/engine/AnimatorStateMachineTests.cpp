@@ -570,3 +570,112 @@ TEST(AnimatorStateMachineStill, WhatMovesAStillMachineIsSeenAtTheNextStep) {
         EXPECT_EQ(m.GetCurrentStateInfo(1).normalizedTime, static_cast<float>(other)) << c.name;
     }
 }
+
+namespace {
+
+// One layer playing one clip with events, nothing to leave it: whatever the machine skips between events,
+// each step must fire what the clip's own walk over that step's interval fires.
+constexpr const char* kCuedLoop = R"({
+  "clips": [{"name": "cued", "length": 1.0, "loop": true,
+             "events": [{"time": 0.0, "function": "start"}, {"time": 0.25, "function": "quarter"},
+                        {"time": 0.5, "function": "half"}, {"time": 1.0, "function": "end"}]}],
+  "layers": [{"name": "Base", "states": [{"name": "Cued", "clip": "cued"}]}]
+})";
+constexpr const char* kCuedOnce = R"({
+  "clips": [{"name": "cued", "length": 0.75,
+             "events": [{"time": 0.125, "function": "early"}, {"time": 0.5, "function": "late"}]}],
+  "layers": [{"name": "Base", "states": [{"name": "Cued", "clip": "cued"}]}]
+})";
+// Two layers with events and one without, so a step may pass an event on one layer only.
+constexpr const char* kCuedLayers = R"({
+  "clips": [{"name": "fast", "length": 0.2, "loop": true, "events": [{"time": 0.05, "function": "fast"}]},
+            {"name": "slow", "length": 3.0, "loop": true, "events": [{"time": 2.0, "function": "slow"}]},
+            {"name": "plain", "length": 1.0, "loop": true}],
+  "layers": [{"name": "A", "states": [{"name": "Fast", "clip": "fast"}]},
+             {"name": "B", "states": [{"name": "Plain", "clip": "plain"}]},
+             {"name": "C", "states": [{"name": "Slow", "clip": "slow"}]}]
+})";
+
+}  // namespace
+
+TEST(AnimatorStateMachineEvents, EachStepFiresTheEventsItsIntervalPasses) {
+    // A step of `dt` seconds, or (dt < 0) a Play of the layer's state at normalized time `play`.
+    struct Action {
+        float dt;
+        float play = 0.0f;
+        int layer = 0;
+    };
+    struct Case {
+        const char* name;
+        const char* controller;
+        float speed;
+        std::vector<Action> actions;
+    };
+    std::vector<Action> sixtieths(400, Action{1.0f / 60.0f});
+    std::vector<Action> eighths(40, Action{0.125f});  // lands exactly on the events
+    std::vector<Action> replayed = sixtieths;
+    replayed.insert(replayed.begin() + 100, Action{-1.0f, 0.1f});     // back before events already passed
+    replayed.insert(replayed.begin() + 200, Action{-1.0f, 3.4999f});  // far on, just short of an event
+    replayed.insert(replayed.begin() + 300, Action{-1.0f, 0.5f});     // onto an event
+    std::vector<Action> mixed;
+    for (int i = 0; i < 300; ++i) mixed.push_back(Action{i % 7 == 0 ? 0.0f : (i % 5 == 0 ? 0.3f : 0.01f)});
+    std::vector<Action> layered = sixtieths;
+    layered.insert(layered.begin() + 150, Action{-1.0f, 0.0f, 2});
+    const Case cases[] = {
+        {"a loop in sixtieths", kCuedLoop, 1.0f, sixtieths},
+        {"a loop in exact eighths", kCuedLoop, 1.0f, eighths},
+        {"a loop at one and a half speed", kCuedLoop, 1.5f, sixtieths},
+        {"a loop played again and again", kCuedLoop, 1.0f, replayed},
+        {"a loop in uneven steps and empty ones", kCuedLoop, 1.0f, mixed},
+        {"a clip played once", kCuedOnce, 1.0f, sixtieths},
+        {"a clip played once in eighths and again", kCuedOnce, 1.0f, replayed},
+        {"three layers, one played again", kCuedLayers, 1.0f, layered},
+        {"three layers in uneven steps", kCuedLayers, 0.7f, mixed},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto controller = AnimatorController::Parse(c.controller, "animators/Cued", error);
+        ASSERT_TRUE(controller) << error;
+        Recorder m;
+        m.SetController(controller);
+        m.speed = c.speed;
+        const std::size_t layers = controller->layers.size();
+        std::vector<double> time(layers, 0.0);
+        std::vector<bool> fresh(layers, true);  // the next step includes the clip's start
+        for (std::size_t i = 0; i < c.actions.size(); ++i) {
+            const Action& a = c.actions[i];
+            m.log.clear();
+            std::vector<std::string> expected;
+            if (a.dt < 0.0f) {
+                const auto li = static_cast<std::size_t>(a.layer);
+                ASSERT_TRUE(m.Play(controller->layers[li].states[0].name, a.layer, a.play)) << c.name;
+                const auto& clip = controller->layers[li].states[0].clip;
+                time[li] = static_cast<double>(a.play) * clip.length;
+                fresh[li] = true;
+                expected.push_back("leave " + controller->layers[li].states[0].name);
+                expected.push_back("enter " + controller->layers[li].states[0].name);
+            } else {
+                m.Advance(a.dt);
+                const double step = static_cast<double>(a.dt) * static_cast<double>(c.speed);
+                for (std::size_t li = 0; li < layers; ++li) {
+                    if (i == 0) expected.push_back("enter " + controller->layers[li].states[0].name);
+                    const auto& clip = controller->layers[li].states[0].clip;
+                    const double from = time[li];
+                    time[li] += step;
+                    engine::ForEachPassedEvent(clip, from, time[li], fresh[li],
+                                               [&](const engine::AnimationEvent& e) {
+                                                   expected.push_back("event " + e.functionName);
+                                               });
+                    fresh[li] = false;
+                }
+            }
+            ASSERT_EQ(m.log, expected) << c.name << ", action " << i;
+        }
+        for (std::size_t li = 0; li < layers; ++li) {
+            const auto& clip = controller->layers[li].states[0].clip;
+            EXPECT_EQ(m.GetCurrentStateInfo(static_cast<int>(li)).normalizedTime,
+                      static_cast<float>(time[li] / clip.length))
+                << c.name << ", layer " << li;
+        }
+    }
+}

@@ -209,3 +209,50 @@ TEST_F(AudioSourceTest, AFrameMovesThePlayingSourcesOnInTheOrderTheyWereListed) 
     EXPECT_EQ(frame(), std::vector<int>{});
     Audio::SetBackend(nullptr);
 }
+
+// Sounds that play to their end in one frame, side by side in the list or apart, leave it without the
+// sources after them missing that frame's step.
+TEST_F(AudioSourceTest, SoundsPlayedToTheirEndLeaveTheFrameWithTheOthersStillMovedOn) {
+    struct Case {
+        const char* name;
+        std::vector<bool> oneShot;  // by source, in the order listed; a one-shot ends at 0.125 s (pitch 2)
+        std::vector<int> afterEnd;  // the sources moved on (and told to the backend) in the frame they end
+    };
+    const Case cases[] = {
+        {"two together in the middle", {false, true, true, false}, {1, 4}},
+        {"first and last", {true, false, false, true}, {2, 3}},
+        {"every other", {true, false, true, false}, {2, 4}},
+        {"all", {true, true, true}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> calls;
+        std::vector<int> updates;
+        auto backend = std::make_unique<RecordingBackend>(&calls);
+        backend->updates = &updates;
+        Audio::SetBackend(std::move(backend));
+        std::vector<AudioSource*> sources;
+        std::vector<int> all;
+        for (std::size_t i = 0; i < c.oneShot.size(); ++i) {
+            AudioSource* s = NewSource(c.oneShot[i] ? "TestButton" : "TestLoop");
+            s->loop = !c.oneShot[i];
+            s->pitch = c.oneShot[i] ? 2.0f : 1.0f;
+            s->volume = static_cast<float>(i + 1) / 10.0f;
+            s->Play();
+            sources.push_back(s);
+            all.push_back(static_cast<int>(i + 1));
+        }
+        updates.clear();
+        Runtime::Step(0.0625);
+        EXPECT_EQ(updates, all) << c.name;
+        updates.clear();
+        Runtime::Step(0.0625);
+        EXPECT_EQ(updates, c.afterEnd) << c.name;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            EXPECT_EQ(sources[i]->isPlaying(), !c.oneShot[i]) << c.name << ", source " << i + 1;
+        updates.clear();
+        Runtime::Step(0.0625);
+        EXPECT_EQ(updates, c.afterEnd) << c.name;
+        for (AudioSource* s : sources) DestroyImmediate(s->gameObject());
+        Audio::SetBackend(nullptr);
+    }
+}

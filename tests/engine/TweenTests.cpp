@@ -94,6 +94,75 @@ TEST(Tween, LoopTypesShapeEachLoop) {
     }
 }
 
+// Each step hands the tween the eased part of the loop it stands in (played backwards on a yoyo's odd loops)
+// and the loop's number for incremental loops, with the loop ends and the completion told once each,
+// whether a step ends short of a loop's end by a hair, exactly on it, or across it.
+TEST(Tween, EachStepAppliesTheEasedPartOfTheLoopItStandsIn) {
+    struct Case {
+        const char* name;
+        float duration;
+        int loops;
+        LoopType type;
+        Ease ease;
+        std::vector<float> steps;
+    };
+    const std::vector<float> sixtieths(50, 1.0f / 60.0f);
+    const std::vector<float> eighths(9, 0.125f);
+    const std::vector<float> uneven{0.1f, 0.0f, 0.2999999f, 1.0e-7f, 0.05f, 0.3f, 0.25f, 0.7f};
+    const Case cases[] = {
+        {"once, default ease, in sixtieths", 0.5f, 1, LoopType::Restart, Ease::Unset, sixtieths},
+        {"a third of a second, in sixtieths", 1.0f / 3.0f, 1, LoopType::Restart, Ease::OutBack, sixtieths},
+        {"three restarts ending on each step", 0.25f, 3, LoopType::Restart, Ease::InOutSine, eighths},
+        {"a yoyo ending on each step", 0.25f, 4, LoopType::Yoyo, Ease::OutQuad, eighths},
+        {"incremental loops in uneven steps", 0.3f, 3, LoopType::Incremental, Ease::Linear, uneven},
+        {"a yoyo in uneven steps", 0.3f, 2, LoopType::Yoyo, Ease::InQuad, uneven},
+        {"endless, in sixtieths", 0.2f, -1, LoopType::Restart, Ease::OutQuad, sixtieths},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<float, int>> applied;
+        int stepCompletes = 0;
+        int completes = 0;
+        Tweens::Custom(
+            c.duration, [] {}, [&](float eased, int loop) { applied.emplace_back(eased, loop); })
+            .SetEase(c.ease)
+            .SetLoops(c.loops, c.type)
+            .OnStepComplete([&] { ++stepCompletes; })
+            .OnComplete([&] { ++completes; });
+        const double d = c.duration;
+        const double full = c.loops < 0 ? INFINITY : d * c.loops;
+        double position = 0.0;
+        int expectedStepCompletes = 0;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const std::size_t before = applied.size();
+            Step(c.steps[i]);
+            if (position >= full) {
+                EXPECT_EQ(applied.size(), before) << c.name << ", step " << i << ": finished";
+                continue;
+            }
+            position = std::min(position + static_cast<double>(c.steps[i]), full);
+            double loops = std::floor(position / d);
+            double local = position - loops * d;
+            if (c.loops >= 0 && loops >= c.loops) {
+                loops = c.loops - 1;
+                local = d;
+            }
+            const int loop = static_cast<int>(loops);
+            const bool backwards = c.type == LoopType::Yoyo && loop % 2 == 1;
+            const float part = static_cast<float>(std::clamp((backwards ? d - local : local) / d, 0.0, 1.0));
+            const Ease ease = c.ease == Ease::Unset ? Ease::OutQuad : c.ease;
+            ASSERT_EQ(applied.size(), before + 1) << c.name << ", step " << i;
+            EXPECT_EQ(applied.back().first, engine::Evaluate(ease, part, engine::kDefaultOvershoot, 0.0f))
+                << c.name << ", step " << i;
+            EXPECT_EQ(applied.back().second, c.type == LoopType::Incremental ? loop : 0)
+                << c.name << ", step " << i;
+            expectedStepCompletes = position >= full ? c.loops : loop;
+            EXPECT_EQ(stepCompletes, expectedStepCompletes) << c.name << ", step " << i;
+            EXPECT_EQ(completes, position >= full ? 1 : 0) << c.name << ", step " << i;
+        }
+        Tweens::KillAll();
+    }
+}
+
 TEST(Tween, EndlessYoyoKeepsGoingUntilKilled) {
     Value s;
     s.v = 1.0f;

@@ -132,3 +132,41 @@ TEST(VideoPlayer, ClipsAreReadOnceFromTheirFilesAndAMissingOrBadOneIsNull) {
     Debug::RemoveHandler(token);
     EXPECT_EQ(warnings, 4) << "one warning for each, however often it is asked for";
 }
+
+// Players in front whose step raises nothing, one whose clip ends in this frame and whose handler pauses one
+// player further on and destroys another: those two are reached (or not) as the handler left them, whether
+// the quiet ones stand before the one that ends or after it.
+TEST(VideoPlayer, ALoopEndThatStopsOrDestroysOthersIsSeenByThemInTheSameFrame) {
+    for (const int ending : {0, 2}) {
+        GameObject* stage = GameObject::Create("stage");
+        std::vector<VideoPlayer*> players;
+        for (int i = 0; i < 5; ++i) {
+            players.push_back(stage->AddComponent<VideoPlayer>());
+            players.back()->SetClip(Clip(i == ending ? 0.5f : 4.0f));
+            players.back()->isLooping = true;
+            players.back()->Play();
+        }
+        Runtime::Step(0.1);  // prepared: playing from the next step
+        VideoPlayer* paused = players[3];
+        int ends = 0;
+        players[static_cast<std::size_t>(ending)]->loopPointReached.Add([&](VideoPlayer&) {
+            ++ends;
+            paused->Pause();
+            DestroyImmediate(players[4]);
+        });
+        Runtime::Step(0.25);
+        EXPECT_EQ(ends, 0) << ending;
+        Runtime::Step(0.25);  // the short clip ends: half a second played
+        EXPECT_EQ(ends, 1) << ending;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(players[static_cast<std::size_t>(i)]->time(), i == ending ? 0.0 : 0.5)
+                << ending << ", player " << i;
+        }
+        EXPECT_DOUBLE_EQ(paused->time(), 0.25) << ending << ": paused before its turn";
+        EXPECT_TRUE(paused->isPrepared());
+        Runtime::Step(0.25);
+        EXPECT_DOUBLE_EQ(players[1]->time(), 0.75) << ending;
+        EXPECT_DOUBLE_EQ(paused->time(), 0.25) << ending;
+        DestroyImmediate(stage);
+    }
+}
