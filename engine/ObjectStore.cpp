@@ -258,6 +258,25 @@ uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, boo
     return live && started && !destroying && (hooks & kHookBit[hook]) ? 1 : 0;
 }
 
+// How far ahead the walks over a tree's objects and components ask for them: the objects of a scene lie all
+// over the pools once scenes have come and gone, so a walk that touches each one waits on memory at each
+// unless the next few are on their way.
+constexpr std::size_t kAhead = 8;
+
+// Asks for the lines a walk reads first of a component or an object (its table pointer, its owner, its
+// state bytes), which straddle two lines as often as not. Only a hint: nothing is read or changed.
+[[gnu::always_inline]] inline void Fetch(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
+// The first few of a list of objects or components, asked for at once.
+template <typename List>
+[[gnu::always_inline]] inline void FetchFirst(const List& list) {
+    const std::size_t n = std::min(list.size(), kAhead);
+    for (std::size_t i = 0; i < n; ++i) Fetch(list[i].get());
+}
+
 }  // namespace
 
 struct ObjectStore::Lists {
@@ -266,6 +285,8 @@ struct ObjectStore::Lists {
     template <typename F>
     static void ForEachInOrder(Store& s, F&& visit) {
         const auto walk = [&visit](const auto& self, GameObject* go) -> void {
+            FetchFirst(go->children_);
+            FetchFirst(go->components_);
             for (std::size_t i = 1; i < go->components_.size(); ++i) visit(go->components_[i].get());
             for (auto& child : go->children_) self(self, child.get());
         };
@@ -823,6 +844,7 @@ struct ObjectStore::Lists {
     // The object and everything below it, marked as being destroyed, and their components, in one walk.
     static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
                                   std::vector<Component*>& components) {
+        FetchFirst(go->children_);
         subtree.push_back(go);
         go->destroying_ = true;
         for (auto& c : go->components_) components.push_back(c.get());
@@ -1125,6 +1147,7 @@ void ObjectStore::RefreshActivation(GameObject* go) {
         const bool parentActive = node->parent_ ? node->parent_->activeInHierarchy_ : true;
         const bool now = parentActive && node->activeSelf_;
         if (now != node->activeInHierarchy_) {
+            FetchFirst(node->children_);
             node->activeInHierarchy_ = now;
             for (auto& c : node->components_) changed.push_back(c.get());
         } else if (node != go) {
@@ -1136,7 +1159,9 @@ void ObjectStore::RefreshActivation(GameObject* go) {
     FreedSince run;
     walk(walk, go);
     // A hook that throws is caught inside Reconcile, so the list always goes back.
-    for (Component* c : changed) {
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (i + kAhead < changed.size()) Fetch(changed[i + kAhead]);
+        Component* c = changed[i];
         if (!run.Freed(c)) Lists::Reconcile(c, &run);
     }
     TheActivationLists().Give(std::move(held));
@@ -1332,7 +1357,9 @@ void ObjectStore::DestroyNow(GameObject* go) {
     // Nothing below is freed until the end: destructions asked for meanwhile wait for this one.
     Lists::CollectForDestroy(go, subtree, components);
     // A hook that throws here must not stop the destruction half way: the objects would stay marked.
-    for (Component* c : components) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i + kAhead < components.size()) Fetch(components[i + kAhead]);
+        Component* c = components[i];
         if (c->live_) {
             c->live_ = false;
             Sync(c);
@@ -1340,7 +1367,9 @@ void ObjectStore::DestroyNow(GameObject* go) {
         }
         if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
-    for (Component* c : components) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i + kAhead < components.size()) Fetch(components[i + kAhead]);
+        Component* c = components[i];
         if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
@@ -1496,9 +1525,11 @@ struct Pools {
             TakeRemote();
         if (FreeBlock* b = free[cls]) {
             free[cls] = b->next;
-            // Freed blocks lie all over the slabs once a scene is gone: the next one is fetched ahead, so the
-            // next object made does not wait on memory to learn where the one after it lies.
-            __builtin_prefetch(b->next);
+            // Freed blocks lie all over the slabs once a scene is gone: the next one is fetched ahead (the
+            // lines its maker writes first, for writing), so the next object made does not wait on memory to
+            // learn where the one after it lies, nor for the lines it fills.
+            const char* next = reinterpret_cast<const char*>(b->next);
+            for (std::size_t at = 0; at < bytes && at < 256; at += 64) __builtin_prefetch(next + at, 1);
             return b;
         }
         if (left[cls] < bytes) [[unlikely]]
