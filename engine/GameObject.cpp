@@ -1,6 +1,5 @@
 #include "engine/GameObject.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -22,15 +21,9 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) :
 }
 
 GameObject::~GameObject() {
+    ObjectStore::Freeing();
     lifeToken()->alive = false;
-    // What goes next is asked for now: a scene's objects lie all over the pools, and each one read cold is a
-    // wait. The components come after the children, so theirs are on their way while the children go.
-    for (const auto& c : components_) __builtin_prefetch(c.get());
-    const std::size_t ahead = std::min<std::size_t>(children_.size(), 8);
-    for (std::size_t i = 0; i < ahead; ++i) __builtin_prefetch(children_[i].get());
     children_.clear();
-    // Their life records, which each one's end writes, likewise.
-    for (const auto& c : components_) __builtin_prefetch(c->lifeToken().get(), 1);
     components_.clear();
 }
 

@@ -87,6 +87,19 @@ struct Store {
     // The objects and components of the destruction under way.
     std::vector<GameObject*> destroySubtree;
     std::vector<Component*> destroyComponentsOf;
+    // While it frees them, what is asked for ahead of the freeing (never read through): for each object, in
+    // the order their destructors begin (the collecting walk's), its life record, the blocks of its lists and
+    // where its components start among destroyComponentsOf; for each of those its life record; and how many
+    // objects began going.
+    struct Freeing {
+        const void* life = nullptr;
+        const void* componentsBlock = nullptr;
+        const void* childrenBlock = nullptr;
+        std::size_t componentsFrom = 0;
+    };
+    std::vector<Freeing> freeingObjects;
+    std::vector<const void*> freeingLives;
+    std::size_t freeingAt = 0;
 
     Store() {
         persistent.handle = -1;
@@ -842,13 +855,14 @@ struct ObjectStore::Lists {
     static void RunHooks(Component* c, GameObject* go, FreedSince& run);
 
     // The object and everything below it, marked as being destroyed, and their components, in one walk.
-    static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
-                                  std::vector<Component*>& components) {
+    static void CollectForDestroy(Store& s, GameObject* go) {
         FetchFirst(go->children_);
-        subtree.push_back(go);
+        s.destroySubtree.push_back(go);
+        s.freeingObjects.push_back({go->lifeToken().get(), go->components_.data(), go->children_.data(),
+                                    s.destroyComponentsOf.size()});
         go->destroying_ = true;
-        for (auto& c : go->components_) components.push_back(c.get());
-        for (auto& child : go->children_) CollectForDestroy(child.get(), subtree, components);
+        for (auto& c : go->components_) s.destroyComponentsOf.push_back(c.get());
+        for (auto& child : go->children_) CollectForDestroy(s, child.get());
     }
 
     // Whether the candidate was freed since it came.
@@ -1354,12 +1368,15 @@ void ObjectStore::DestroyNow(GameObject* go) {
     std::vector<Component*>& components = s.destroyComponentsOf;
     subtree.clear();
     components.clear();
+    s.freeingObjects.clear();
+    s.freeingLives.clear();
     // Nothing below is freed until the end: destructions asked for meanwhile wait for this one.
-    Lists::CollectForDestroy(go, subtree, components);
+    Lists::CollectForDestroy(s, go);
     // A hook that throws here must not stop the destruction half way: the objects would stay marked.
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (i + kAhead < components.size()) Fetch(components[i + kAhead]);
         Component* c = components[i];
+        s.freeingLives.push_back(c->lifeToken().get());
         if (c->live_) {
             c->live_ = false;
             Sync(c);
@@ -1373,15 +1390,46 @@ void ObjectStore::DestroyNow(GameObject* go) {
         if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
-    subtree.clear();
-    components.clear();
-    // Its components leave nulls in the list as they go.
+    // Its components leave nulls in the list as they go. The lists stay for the freeing to ask ahead from.
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
     ++version_;
     ui::Canvas::NoteObjectDestroyed(*go);
+    s.freeingAt = 0;
+    freeing_ = holder != nullptr;
     holder.reset();
+    freeing_ = false;
+    subtree.clear();
+    components.clear();
     --s.destroyDepth;
     RunLaterDestructions();
+}
+
+void ObjectStore::FetchAheadOfFreeing() {
+    Store& s = S();
+    const std::size_t k = s.freeingAt++;
+    const std::size_t n = s.freeingObjects.size();
+    // The objects a few destructors on, then their lists' blocks, then the components of the one after next
+    // with their life records: each is read by the time its destructor comes. A tree changed by the hooks
+    // meanwhile only makes the hints miss.
+    if (k + 8 < n) {
+        const Store::Freeing& f = s.freeingObjects[k + 8];
+        Fetch(s.destroySubtree[k + 8]);
+        __builtin_prefetch(f.life, 1);
+    }
+    if (k + 5 < n) {
+        const Store::Freeing& f = s.freeingObjects[k + 5];
+        __builtin_prefetch(f.componentsBlock);
+        __builtin_prefetch(f.childrenBlock);
+    }
+    if (k + 2 < n) {
+        const std::size_t from = s.freeingObjects[k + 2].componentsFrom;
+        const std::size_t to = std::min({k + 3 < n ? s.freeingObjects[k + 3].componentsFrom : SIZE_MAX,
+                                         s.freeingLives.size(), from + kAhead});
+        for (std::size_t i = from; i < to; ++i) {
+            Fetch(s.destroyComponentsOf[i]);
+            __builtin_prefetch(s.freeingLives[i], 1);
+        }
+    }
 }
 
 void ObjectStore::DestroyNow(Component* c) {
