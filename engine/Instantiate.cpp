@@ -90,12 +90,6 @@ class Builder {
     bool AddComponents(const TemplateObject& spec, GameObject* made, GameObject* templateRoot,
                        const TemplateData* templateData, std::string& error) {
         if (spec.components.empty()) return true;
-        // A template's records are read once per build, long after the last one: the first few components'
-        // classes and fields are asked for at once rather than waited on one by one.
-        for (std::size_t i = 0; i < spec.components.size() && i < 8; ++i) {
-            __builtin_prefetch(spec.components[i].type);
-            __builtin_prefetch(spec.components[i].fields.data());
-        }
         reflect::ReadContext& ctx = ContextFor(templateRoot, templateData);
         for (const TemplateComponent& c : spec.components) {
             Component* component = c.type->add(*made);

@@ -293,6 +293,17 @@ template <typename List>
 }  // namespace
 
 struct ObjectStore::Lists {
+    // While a walk goes down into one child, the blocks of the next one's lists are asked for: its own lines
+    // were asked for before (FetchFirst as the parent began, or here), so reading where they are costs no
+    // wait then. The child a few further on is asked for itself.
+    [[gnu::always_inline]] static void FetchListsOf(const GameObjectList& children, std::size_t next) {
+        if (next >= children.size()) return;
+        if (next + kAhead - 1 < children.size()) Fetch(children[next + kAhead - 1].get());
+        const GameObject* g = children[next].get();
+        __builtin_prefetch(g->components_.data());
+        __builtin_prefetch(g->children_.data());
+    }
+
     // Every component of the loaded scenes in hierarchy order: the scenes in their order, then the persistent
     // one; in each object its own components (the Transform left out), then its children's.
     template <typename F>
@@ -301,7 +312,10 @@ struct ObjectStore::Lists {
             FetchFirst(go->children_);
             FetchFirst(go->components_);
             for (std::size_t i = 1; i < go->components_.size(); ++i) visit(go->components_[i].get());
-            for (auto& child : go->children_) self(self, child.get());
+            for (std::size_t i = 0; i < go->children_.size(); ++i) {
+                FetchListsOf(go->children_, i + 1);
+                self(self, go->children_[i].get());
+            }
         };
         for (auto& rec : s.scenes) {
             for (auto& root : rec->roots) walk(walk, root.get());
@@ -850,7 +864,7 @@ struct ObjectStore::Lists {
 
     // ObjectStore::Reconcile within a hook run the caller began while the component was alive (null: begun
     // here).
-    static void Reconcile(Component* c, FreedSince* run);
+    [[gnu::always_inline]] static inline void Reconcile(Component* c, FreedSince* run);
     // Its hooks, once Reconcile found some to run, within the run given.
     static void RunHooks(Component* c, GameObject* go, FreedSince& run);
 
@@ -862,7 +876,10 @@ struct ObjectStore::Lists {
                                     s.destroyComponentsOf.size()});
         go->destroying_ = true;
         for (auto& c : go->components_) s.destroyComponentsOf.push_back(c.get());
-        for (auto& child : go->children_) CollectForDestroy(s, child.get());
+        for (std::size_t i = 0; i < go->children_.size(); ++i) {
+            FetchListsOf(go->children_, i + 1);
+            CollectForDestroy(s, go->children_[i].get());
+        }
     }
 
     // Whether the candidate was freed since it came.
@@ -1167,7 +1184,10 @@ void ObjectStore::RefreshActivation(GameObject* go) {
         } else if (node != go) {
             return;
         }
-        for (auto& child : node->children_) self(self, child.get());
+        for (std::size_t i = 0; i < node->children_.size(); ++i) {
+            Lists::FetchListsOf(node->children_, i + 1);
+            self(self, node->children_[i].get());
+        }
     };
     // Every entry is alive now; one a hook frees meanwhile is passed over.
     FreedSince run;
@@ -1185,7 +1205,7 @@ void ObjectStore::Reconcile(Component* c) {
     Lists::Reconcile(c, nullptr);
 }
 
-void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
+inline void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
     GameObject* go = c->gameObject_;
     if (!go || c->destroying_ || go->destroying_) return;
     // Nothing to call (a template's components added under its sleeping root, the ones an activation change
@@ -1573,11 +1593,9 @@ struct Pools {
             TakeRemote();
         if (FreeBlock* b = free[cls]) {
             free[cls] = b->next;
-            // Freed blocks lie all over the slabs once a scene is gone: the next one is fetched ahead (the
-            // lines its maker writes first, for writing), so the next object made does not wait on memory to
-            // learn where the one after it lies, nor for the lines it fills.
-            const char* next = reinterpret_cast<const char*>(b->next);
-            for (std::size_t at = 0; at < bytes && at < 256; at += 64) __builtin_prefetch(next + at, 1);
+            // Freed blocks lie all over the slabs once a scene is gone: the next one is fetched ahead, so the
+            // next object made does not wait on memory to learn where the one after it lies.
+            __builtin_prefetch(b->next);
             return b;
         }
         if (left[cls] < bytes) [[unlikely]]
