@@ -276,23 +276,28 @@ uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, boo
 // unless the next few are on their way.
 constexpr std::size_t kAhead = 8;
 
-// Asks for the lines a walk reads first of a component or an object (its table pointer, its owner, its
-// state bytes), which straddle two lines as often as not. Only a hint: nothing is read or changed.
-[[gnu::always_inline]] inline void Fetch(const void* p) {
-    __builtin_prefetch(p);
-    __builtin_prefetch(static_cast<const char*>(p) + 64);
-}
-
-// The first few of a list of objects or components, asked for at once.
-template <typename List>
-[[gnu::always_inline]] inline void FetchFirst(const List& list) {
-    const std::size_t n = std::min(list.size(), kAhead);
-    for (std::size_t i = 0; i < n; ++i) Fetch(list[i].get());
-}
-
 }  // namespace
 
 struct ObjectStore::Lists {
+    // Ask for the lines a walk reads of a component (its table pointer, its owner and its state, which
+    // straddle two lines as often as not) or of an object (its lists, parent and switches, past its name).
+    // Only hints: nothing is read through the pointer, which may be stale.
+    [[gnu::always_inline]] static void Fetch(const Component* c) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    }
+    [[gnu::always_inline]] static void Fetch(const GameObject* g) {
+        __builtin_prefetch(&g->transform_);
+        __builtin_prefetch(&g->relist_);
+    }
+
+    // The first few of a list of objects or components, asked for at once.
+    template <typename List>
+    [[gnu::always_inline]] static void FetchFirst(const List& list) {
+        const std::size_t n = std::min(list.size(), kAhead);
+        for (std::size_t i = 0; i < n; ++i) Fetch(list[i].get());
+    }
+
     // While a walk goes down into one child, the blocks of the next one's lists are asked for: its own lines
     // were asked for before (FetchFirst as the parent began, or here), so reading where they are costs no
     // wait then. The child a few further on is asked for itself.
@@ -1178,23 +1183,20 @@ void ObjectStore::RefreshActivation(GameObject* go) {
         const bool parentActive = node->parent_ ? node->parent_->activeInHierarchy_ : true;
         const bool now = parentActive && node->activeSelf_;
         if (now != node->activeInHierarchy_) {
-            FetchFirst(node->children_);
+            Lists::FetchFirst(node->children_);
             node->activeInHierarchy_ = now;
             for (auto& c : node->components_) changed.push_back(c.get());
         } else if (node != go) {
             return;
         }
-        for (std::size_t i = 0; i < node->children_.size(); ++i) {
-            Lists::FetchListsOf(node->children_, i + 1);
-            self(self, node->children_[i].get());
-        }
+        for (auto& child : node->children_) self(self, child.get());
     };
     // Every entry is alive now; one a hook frees meanwhile is passed over.
     FreedSince run;
     walk(walk, go);
     // A hook that throws is caught inside Reconcile, so the list always goes back.
     for (std::size_t i = 0; i < changed.size(); ++i) {
-        if (i + kAhead < changed.size()) Fetch(changed[i + kAhead]);
+        if (i + kAhead < changed.size()) Lists::Fetch(changed[i + kAhead]);
         Component* c = changed[i];
         if (!run.Freed(c)) Lists::Reconcile(c, &run);
     }
@@ -1394,7 +1396,7 @@ void ObjectStore::DestroyNow(GameObject* go) {
     Lists::CollectForDestroy(s, go);
     // A hook that throws here must not stop the destruction half way: the objects would stay marked.
     for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i + kAhead < components.size()) Fetch(components[i + kAhead]);
+        if (i + kAhead < components.size()) Lists::Fetch(components[i + kAhead]);
         Component* c = components[i];
         s.freeingLives.push_back(c->lifeToken().get());
         if (c->live_) {
@@ -1405,7 +1407,7 @@ void ObjectStore::DestroyNow(GameObject* go) {
         if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i + kAhead < components.size()) Fetch(components[i + kAhead]);
+        if (i + kAhead < components.size()) Lists::Fetch(components[i + kAhead]);
         Component* c = components[i];
         if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
@@ -1433,7 +1435,9 @@ void ObjectStore::FetchAheadOfFreeing() {
     // meanwhile only makes the hints miss.
     if (k + 8 < n) {
         const Store::Freeing& f = s.freeingObjects[k + 8];
-        Fetch(s.destroySubtree[k + 8]);
+        // Its destructor writes its table pointer and reads its life record's place, in the line before.
+        __builtin_prefetch(s.destroySubtree[k + 8]);
+        Lists::Fetch(s.destroySubtree[k + 8]);
         __builtin_prefetch(f.life, 1);
     }
     if (k + 5 < n) {
@@ -1446,7 +1450,7 @@ void ObjectStore::FetchAheadOfFreeing() {
         const std::size_t to = std::min({k + 3 < n ? s.freeingObjects[k + 3].componentsFrom : SIZE_MAX,
                                          s.freeingLives.size(), from + kAhead});
         for (std::size_t i = from; i < to; ++i) {
-            Fetch(s.destroyComponentsOf[i]);
+            Lists::Fetch(s.destroyComponentsOf[i]);
             __builtin_prefetch(s.freeingLives[i], 1);
         }
     }
