@@ -1183,7 +1183,6 @@ void ObjectStore::RefreshActivation(GameObject* go) {
         const bool parentActive = node->parent_ ? node->parent_->activeInHierarchy_ : true;
         const bool now = parentActive && node->activeSelf_;
         if (now != node->activeInHierarchy_) {
-            Lists::FetchFirst(node->children_);
             node->activeInHierarchy_ = now;
             for (auto& c : node->components_) changed.push_back(c.get());
         } else if (node != go) {
