@@ -275,6 +275,8 @@ uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, boo
 // over the pools once scenes have come and gone, so a walk that touches each one waits on memory at each
 // unless the next few are on their way.
 constexpr std::size_t kAhead = 8;
+// The objects a tree has from which its freeing asks ahead.
+constexpr std::size_t kFreeAheadFrom = 16;
 
 }  // namespace
 
@@ -1393,11 +1395,13 @@ void ObjectStore::DestroyNow(GameObject* go) {
     s.freeingLives.clear();
     // Nothing below is freed until the end: destructions asked for meanwhile wait for this one.
     Lists::CollectForDestroy(s, go);
+    // A small tree was most likely just touched: asking ahead would only cost its freeing time.
+    const bool fetchAhead = subtree.size() >= kFreeAheadFrom;
     // A hook that throws here must not stop the destruction half way: the objects would stay marked.
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (i + kAhead < components.size()) Lists::Fetch(components[i + kAhead]);
         Component* c = components[i];
-        s.freeingLives.push_back(c->lifeToken().get());
+        if (fetchAhead) s.freeingLives.push_back(c->lifeToken().get());
         if (c->live_) {
             c->live_ = false;
             Sync(c);
@@ -1416,7 +1420,7 @@ void ObjectStore::DestroyNow(GameObject* go) {
     ++version_;
     ui::Canvas::NoteObjectDestroyed(*go);
     s.freeingAt = 0;
-    freeing_ = holder != nullptr;
+    freeing_ = fetchAhead && holder != nullptr;
     holder.reset();
     freeing_ = false;
     subtree.clear();
