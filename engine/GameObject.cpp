@@ -21,6 +21,7 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) :
 }
 
 GameObject::~GameObject() {
+    ObjectStore::Freeing();
     lifeToken()->alive = false;
     children_.clear();
     components_.clear();

@@ -87,6 +87,19 @@ struct Store {
     // The objects and components of the destruction under way.
     std::vector<GameObject*> destroySubtree;
     std::vector<Component*> destroyComponentsOf;
+    // While it frees them, what is asked for ahead of the freeing (never read through): for each object, in
+    // the order their destructors begin (the collecting walk's), its life record, the blocks of its lists and
+    // where its components start among destroyComponentsOf; for each of those its life record; and how many
+    // objects began going.
+    struct Freeing {
+        const void* life = nullptr;
+        const void* componentsBlock = nullptr;
+        const void* childrenBlock = nullptr;
+        std::size_t componentsFrom = 0;
+    };
+    std::vector<Freeing> freeingObjects;
+    std::vector<const void*> freeingLives;
+    std::size_t freeingAt = 0;
 
     Store() {
         persistent.handle = -1;
@@ -258,16 +271,58 @@ uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, boo
     return live && started && !destroying && (hooks & kHookBit[hook]) ? 1 : 0;
 }
 
+// How far ahead the walks over a tree's objects and components ask for them: the objects of a scene lie all
+// over the pools once scenes have come and gone, so a walk that touches each one waits on memory at each
+// unless the next few are on their way.
+constexpr std::size_t kAhead = 8;
+// The objects a tree has from which its freeing asks ahead.
+constexpr std::size_t kFreeAheadFrom = 16;
+
 }  // namespace
 
 struct ObjectStore::Lists {
+    // Ask for the lines a walk reads of a component (its table pointer, its owner and its state, which
+    // straddle two lines as often as not) or of an object (its lists, parent and switches, past its name).
+    // Only hints: nothing is read through the pointer, which may be stale.
+    [[gnu::always_inline]] static void Fetch(const Component* c) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    }
+    [[gnu::always_inline]] static void Fetch(const GameObject* g) {
+        __builtin_prefetch(&g->transform_);
+        __builtin_prefetch(&g->relist_);
+    }
+
+    // The first few of a list of objects or components, asked for at once.
+    template <typename List>
+    [[gnu::always_inline]] static void FetchFirst(const List& list) {
+        const std::size_t n = std::min(list.size(), kAhead);
+        for (std::size_t i = 0; i < n; ++i) Fetch(list[i].get());
+    }
+
+    // While a walk goes down into one child, the blocks of the next one's lists are asked for: its own lines
+    // were asked for before (FetchFirst as the parent began, or here), so reading where they are costs no
+    // wait then. The child a few further on is asked for itself.
+    [[gnu::always_inline]] static void FetchListsOf(const GameObjectList& children, std::size_t next) {
+        if (next >= children.size()) return;
+        if (next + kAhead - 1 < children.size()) Fetch(children[next + kAhead - 1].get());
+        const GameObject* g = children[next].get();
+        __builtin_prefetch(g->components_.data());
+        __builtin_prefetch(g->children_.data());
+    }
+
     // Every component of the loaded scenes in hierarchy order: the scenes in their order, then the persistent
     // one; in each object its own components (the Transform left out), then its children's.
     template <typename F>
     static void ForEachInOrder(Store& s, F&& visit) {
         const auto walk = [&visit](const auto& self, GameObject* go) -> void {
+            FetchFirst(go->children_);
+            FetchFirst(go->components_);
             for (std::size_t i = 1; i < go->components_.size(); ++i) visit(go->components_[i].get());
-            for (auto& child : go->children_) self(self, child.get());
+            for (std::size_t i = 0; i < go->children_.size(); ++i) {
+                FetchListsOf(go->children_, i + 1);
+                self(self, go->children_[i].get());
+            }
         };
         for (auto& rec : s.scenes) {
             for (auto& root : rec->roots) walk(walk, root.get());
@@ -816,17 +871,22 @@ struct ObjectStore::Lists {
 
     // ObjectStore::Reconcile within a hook run the caller began while the component was alive (null: begun
     // here).
-    static void Reconcile(Component* c, FreedSince* run);
+    [[gnu::always_inline]] static inline void Reconcile(Component* c, FreedSince* run);
     // Its hooks, once Reconcile found some to run, within the run given.
     static void RunHooks(Component* c, GameObject* go, FreedSince& run);
 
     // The object and everything below it, marked as being destroyed, and their components, in one walk.
-    static void CollectForDestroy(GameObject* go, std::vector<GameObject*>& subtree,
-                                  std::vector<Component*>& components) {
-        subtree.push_back(go);
+    static void CollectForDestroy(Store& s, GameObject* go) {
+        FetchFirst(go->children_);
+        s.destroySubtree.push_back(go);
+        s.freeingObjects.push_back({go->lifeToken().get(), go->components_.data(), go->children_.data(),
+                                    s.destroyComponentsOf.size()});
         go->destroying_ = true;
-        for (auto& c : go->components_) components.push_back(c.get());
-        for (auto& child : go->children_) CollectForDestroy(child.get(), subtree, components);
+        for (auto& c : go->components_) s.destroyComponentsOf.push_back(c.get());
+        for (std::size_t i = 0; i < go->children_.size(); ++i) {
+            FetchListsOf(go->children_, i + 1);
+            CollectForDestroy(s, go->children_[i].get());
+        }
     }
 
     // Whether the candidate was freed since it came.
@@ -1136,7 +1196,9 @@ void ObjectStore::RefreshActivation(GameObject* go) {
     FreedSince run;
     walk(walk, go);
     // A hook that throws is caught inside Reconcile, so the list always goes back.
-    for (Component* c : changed) {
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (i + kAhead < changed.size()) Lists::Fetch(changed[i + kAhead]);
+        Component* c = changed[i];
         if (!run.Freed(c)) Lists::Reconcile(c, &run);
     }
     TheActivationLists().Give(std::move(held));
@@ -1146,7 +1208,7 @@ void ObjectStore::Reconcile(Component* c) {
     Lists::Reconcile(c, nullptr);
 }
 
-void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
+inline void ObjectStore::Lists::Reconcile(Component* c, FreedSince* run) {
     GameObject* go = c->gameObject_;
     if (!go || c->destroying_ || go->destroying_) return;
     // Nothing to call (a template's components added under its sleeping root, the ones an activation change
@@ -1329,10 +1391,17 @@ void ObjectStore::DestroyNow(GameObject* go) {
     std::vector<Component*>& components = s.destroyComponentsOf;
     subtree.clear();
     components.clear();
+    s.freeingObjects.clear();
+    s.freeingLives.clear();
     // Nothing below is freed until the end: destructions asked for meanwhile wait for this one.
-    Lists::CollectForDestroy(go, subtree, components);
+    Lists::CollectForDestroy(s, go);
+    // A small tree was most likely just touched: asking ahead would only cost its freeing time.
+    const bool fetchAhead = subtree.size() >= kFreeAheadFrom;
     // A hook that throws here must not stop the destruction half way: the objects would stay marked.
-    for (Component* c : components) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i + kAhead < components.size()) Lists::Fetch(components[i + kAhead]);
+        Component* c = components[i];
+        if (fetchAhead) s.freeingLives.push_back(c->lifeToken().get());
         if (c->live_) {
             c->live_ = false;
             Sync(c);
@@ -1340,19 +1409,54 @@ void ObjectStore::DestroyNow(GameObject* go) {
         }
         if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
-    for (Component* c : components) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i + kAhead < components.size()) Lists::Fetch(components[i + kAhead]);
+        Component* c = components[i];
         if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
     }
-    subtree.clear();
-    components.clear();
-    // Its components leave nulls in the list as they go.
+    // Its components leave nulls in the list as they go. The lists stay for the freeing to ask ahead from.
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
     ++version_;
     ui::Canvas::NoteObjectDestroyed(*go);
+    s.freeingAt = 0;
+    freeing_ = fetchAhead && holder != nullptr;
     holder.reset();
+    freeing_ = false;
+    subtree.clear();
+    components.clear();
     --s.destroyDepth;
     RunLaterDestructions();
+}
+
+void ObjectStore::FetchAheadOfFreeing() {
+    Store& s = S();
+    const std::size_t k = s.freeingAt++;
+    const std::size_t n = s.freeingObjects.size();
+    // The objects a few destructors on, then their lists' blocks, then the components of the one after next
+    // with their life records: each is read by the time its destructor comes. A tree changed by the hooks
+    // meanwhile only makes the hints miss.
+    if (k + 8 < n) {
+        const Store::Freeing& f = s.freeingObjects[k + 8];
+        // Its destructor writes its table pointer and reads its life record's place, in the line before.
+        __builtin_prefetch(s.destroySubtree[k + 8]);
+        Lists::Fetch(s.destroySubtree[k + 8]);
+        __builtin_prefetch(f.life, 1);
+    }
+    if (k + 5 < n) {
+        const Store::Freeing& f = s.freeingObjects[k + 5];
+        __builtin_prefetch(f.componentsBlock);
+        __builtin_prefetch(f.childrenBlock);
+    }
+    if (k + 2 < n) {
+        const std::size_t from = s.freeingObjects[k + 2].componentsFrom;
+        const std::size_t to = std::min({k + 3 < n ? s.freeingObjects[k + 3].componentsFrom : SIZE_MAX,
+                                         s.freeingLives.size(), from + kAhead});
+        for (std::size_t i = from; i < to; ++i) {
+            Lists::Fetch(s.destroyComponentsOf[i]);
+            __builtin_prefetch(s.freeingLives[i], 1);
+        }
+    }
 }
 
 void ObjectStore::DestroyNow(Component* c) {

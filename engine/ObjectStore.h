@@ -100,6 +100,13 @@ class ObjectStore {
     // Runs the hooks the component's current state calls for.
     static void Reconcile(Component* component);
 
+    // Called as an object's destructor begins: while a destruction frees its tree, the objects and components
+    // a few destructors on are asked for (they lie all over the pools). Only a hint; nothing is read.
+    static void Freeing() {
+        if (freeing_) [[unlikely]]
+            FetchAheadOfFreeing();
+    }
+
     static void QueueDestroy(GameObject* go);
     static void QueueDestroy(Component* component);
     static void DestroyNow(GameObject* go);
@@ -126,6 +133,8 @@ class ObjectStore {
   private:
     struct Lists;  // the keeping of the list and the lanes
     static void SyncLanes(Component* component);
+    static void FetchAheadOfFreeing();
+    static inline bool freeing_ = false;
     static inline uint64_t version_ = 1;
     // The walks under way (every frame lane is one): a counter of its own, so that guarding one is one add.
     static inline int walks_ = 0;

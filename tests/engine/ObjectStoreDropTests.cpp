@@ -83,6 +83,82 @@ TEST(ObjectStoreDrop, ADroppedSceneGoesRootByRootAndLeavesOnlyDeadReferences) {
     EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "");
 }
 
+namespace {
+
+// Builds a tree of the given width and depth below parent, each object with a Recorder; names in walk order.
+void MadeTree(const std::string& name, GameObject* parent, int width, int depth,
+              std::vector<std::string>* log, std::vector<Ref<GameObject>>& made) {
+    GameObject* go = Made(name, parent, log);
+    made.emplace_back(go);
+    if (depth == 0) return;
+    for (int i = 0; i < width; ++i) MadeTree(name + "." + std::to_string(i), go, width, depth - 1, log, made);
+}
+
+// As it is destroyed, makes an object under its own (dying) object and destroys a living one outside the
+// tree: the tree being freed no longer matches what its destruction collected.
+class Reshaper : public Component {
+  public:
+    Reshaper(std::vector<std::string>* log, Ref<GameObject> outside) : log_(log), outside_(outside) {}
+    void OnDestroy() override {
+        log_->push_back("reshape " + name());
+        made = GameObject::Create("late", transform());
+        DestroyImmediate(outside_.get());
+    }
+    static inline Ref<GameObject> made;
+
+  private:
+    std::vector<std::string>* log_;
+    Ref<GameObject> outside_;
+};
+
+}  // namespace
+
+// Trees narrow and wide, shallow and deep, destroyed at once: every OnDisable in hierarchy order, then every
+// OnDestroy, and nothing of the tree left; a hook that reshapes the tree while it goes changes none of that,
+// and what it asked for happens once the tree is gone.
+TEST(ObjectStoreDrop, TreesOfEveryShapeGoInHierarchyOrderWhateverTheirHooksDo) {
+    struct Shape {
+        int width;
+        int depth;
+        bool reshaped;
+    };
+    const Shape shapes[] = {{0, 0, false}, {1, 12, false}, {20, 1, false}, {3, 4, false},
+                            {9, 2, false}, {2, 6, true},   {40, 1, true}};
+    std::vector<std::string>& log = g_log;
+    for (const Shape& shape : shapes) {
+        const std::string label = std::to_string(shape.width) + "x" + std::to_string(shape.depth) +
+                                  (shape.reshaped ? " reshaped" : "");
+        log.clear();
+        GameObject* outside = Made("outside", nullptr, &log);
+        std::vector<Ref<GameObject>> tree;
+        MadeTree("t", nullptr, shape.width, shape.depth, &log, tree);
+        if (shape.reshaped) {
+            GameObject* middle = tree[tree.size() / 2].get();
+            middle->AddComponent(std::make_unique<Reshaper>(&log, Ref<GameObject>(outside)));
+        }
+        Runtime::Step(kFrame);
+        std::vector<std::string> expected;
+        for (const Ref<GameObject>& go : tree) expected.push_back("disable " + go->name());
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+            expected.push_back("destroy " + tree[i]->name());
+            if (shape.reshaped && i == tree.size() / 2) expected.push_back("reshape " + tree[i]->name());
+        }
+        if (shape.reshaped) expected.insert(expected.end(), {"disable outside", "destroy outside"});
+        log.clear();
+        DestroyImmediate(tree.front().get());
+
+        for (const Ref<GameObject>& go : tree) EXPECT_FALSE(go.alive()) << label;
+        EXPECT_EQ(log, expected) << label;
+        if (shape.reshaped) {
+            EXPECT_FALSE(Reshaper::made.alive()) << label;
+        } else {
+            EXPECT_TRUE(Ref<GameObject>(outside).alive()) << label;
+            DestroyImmediate(outside);
+        }
+        EXPECT_EQ(ObjectStore::OrderProblemsForTests(), "") << label;
+    }
+}
+
 // Blocks far bigger than the room left between entries come in at the front, in the middle and at the end of
 // a long list, some between frames and some together; objects also go. After each round the frame calls every
 // Update in hierarchy order and the list matches a walk of the tree.
