@@ -69,6 +69,31 @@ bool WriteOverNothingOwed(const std::string& path, const std::string& dir, const
     return true;
 }
 
+// Empties the list in its own file: the empty list padded with blanks to the file's length goes in with one
+// write, then the file is cut to the list. A kill between the two leaves the list and blanks, which read as
+// the same empty list, so a kill leaves the old list or an empty one, as a replaced file would, without a
+// temporary file made and renamed over the list. Not synced, as the replace it stands for. False when the
+// file is not there as a plain file within one page, or a step fails: the caller replaces it.
+bool EmptyInPlace(const std::string& path, const std::string& text) {
+    constexpr off_t kOnePage = 4096;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(text.size()) &&
+              st.st_size <= kOnePage;
+    if (ok) {
+        std::string padded(static_cast<std::size_t>(st.st_size), ' ');
+        padded.replace(0, text.size(), text);
+        ssize_t n = -1;
+        do {
+            n = ::pwrite(fd, padded.data(), padded.size(), 0);
+        } while (n < 0 && errno == EINTR);
+        ok =
+            n == static_cast<ssize_t>(padded.size()) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+    }
+    return ::close(fd) == 0 && ok;
+}
+
 }  // namespace
 
 const std::vector<StoreStandIn::Product>& StoreStandIn::Products() {
@@ -187,6 +212,7 @@ void StoreStandIn::WriteOwed(const std::vector<Purchase>& owed, bool durable, bo
     // Over a list that owed nothing, a torn or lost write can only leave a list that owes nothing: the
     // purchase is written in place. Anything else still owed is never written over.
     if (durable && wasEmpty && WriteOverNothingOwed(path, dir, text)) return;
+    if (!durable && owed.empty() && EmptyInPlace(path, text)) return;
     std::string error;
     if (!engine::Files::CreateDirectories(dir, &error) ||
         !(durable ? engine::Files::WriteAtomic(path, text, &error)

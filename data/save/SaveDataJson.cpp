@@ -1,5 +1,6 @@
 #include "data/save/SaveDataJson.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -31,92 +33,105 @@ constexpr const char* kResourceTypeName = "BasePlayerResource";
 // ---- writing ----
 
 // Writes the text directly, member by member: a save runs every few seconds and a document tree of the
-// whole record would cost more than the cipher.
+// whole record would cost more than the cipher. The text goes straight into the string's storage, which is
+// made larger only when a piece would not fit, so a member costs a few stores instead of an append.
 class Writer {
   public:
-    explicit Writer(std::string& out) : out_(out) {}
+    explicit Writer(std::string& out) : out_(out) {
+        // Storage the string already holds is written over: a record is about the same length save after
+        // save.
+        out_.resize(std::max(out_.capacity(), kFirstRoom));
+        at_ = out_.data();
+        end_ = at_ + out_.size();
+    }
+    // Cuts the string to what was written.
+    void Finish() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
 
     void Begin() {
-        out_ += '{';
+        Put('{');
         first_ = true;
     }
     void End() {
-        out_ += '}';
+        Put('}');
         first_ = false;
     }
-    void BeginList(const char* name) {
+    template <std::size_t N>
+    void BeginList(const char (&name)[N]) {
         Name(name);
-        out_ += '[';
+        Put('[');
         first_ = true;
     }
     void EndList() {
-        out_ += ']';
+        Put(']');
         first_ = false;
     }
     void Element() {
-        if (!first_) out_ += ',';
+        if (!first_) Put(',');
         first_ = true;
     }
 
-    // The separator, the quoted name and its colon go in as one piece.
-    void Name(const char* name) {
-        char piece[64];
-        const std::size_t size = std::strlen(name);
-        if (size + 4 > sizeof piece) {
-            if (!first_) out_ += ',';
-            first_ = false;
-            out_ += '"';
-            out_.append(name, size);
-            out_ += "\":";
-            return;
-        }
-        std::size_t at = 0;
-        if (!first_) piece[at++] = ',';
+    // The separator, the quoted name and its colon; the name's length is known where it is written.
+    template <std::size_t N>
+    void Name(const char (&name)[N]) {
+        Room(N + 3);
+        if (!first_) *at_++ = ',';
         first_ = false;
-        piece[at++] = '"';
-        std::memcpy(piece + at, name, size);
-        at += size;
-        piece[at++] = '"';
-        piece[at++] = ':';
-        out_.append(piece, at);
+        *at_++ = '"';
+        std::memcpy(at_, name, N - 1);
+        at_ += N - 1;
+        *at_++ = '"';
+        *at_++ = ':';
     }
 
-    void Field(const char* name, bool v) {
+    template <std::size_t N>
+    void Field(const char (&name)[N], bool v) {
         Name(name);
-        out_ += v ? "true" : "false";
+        if (v)
+            Raw("true", 4);
+        else
+            Raw("false", 5);
     }
-    void Field(const char* name, int v) {
-        Name(name);
-        Number(v);
-    }
-    void Field(const char* name, int64_t v) {
-        Name(name);
-        Number(v);
-    }
-    void Field(const char* name, double v) {
+    template <std::size_t N>
+    void Field(const char (&name)[N], int v) {
         Name(name);
         Number(v);
     }
-    void Field(const char* name, float v) {
+    template <std::size_t N>
+    void Field(const char (&name)[N], int64_t v) {
         Name(name);
         Number(v);
     }
-    void Field(const char* name, const std::string& v) {
+    template <std::size_t N>
+    void Field(const char (&name)[N], double v) {
+        Name(name);
+        Number(v);
+    }
+    template <std::size_t N>
+    void Field(const char (&name)[N], float v) {
+        Name(name);
+        Number(v);
+    }
+    template <std::size_t N>
+    void Field(const char (&name)[N], std::string_view v) {
         Name(name);
         String(v);
     }
-    template <class E>
+    template <std::size_t N>
+    void Field(const char (&name)[N], const std::string& v) {
+        Field(name, std::string_view(v));
+    }
+    template <std::size_t N, class E>
     requires std::is_enum_v<E>
-    void Field(const char* name, E v) { Field(name, static_cast<int>(v)); }
-    template <class T>
-    void Field(const char* name, const std::vector<T>& list) {
+    void Field(const char (&name)[N], E v) { Field(name, static_cast<int>(v)); }
+    template <std::size_t N, class T>
+    void Field(const char (&name)[N], const std::vector<T>& list) {
         Name(name);
-        out_ += '[';
+        Put('[');
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i) out_ += ',';
+            if (i) Put(',');
             Number(list[i]);
         }
-        out_ += ']';
+        Put(']');
     }
 
     // Shortest text that reads back to the same value; non-finite values never reach a record.
@@ -129,53 +144,42 @@ class Writer {
             else if (std::isinf(v))
                 v = v > 0 ? std::numeric_limits<N>::max() : std::numeric_limits<N>::lowest();
         }
-        char buffer[32];
-        auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-        out_.append(buffer, ec == std::errc() ? p : buffer);
+        Room(kNumberRoom);
+        auto [p, ec] = std::to_chars(at_, at_ + kNumberRoom, v);
+        if (ec == std::errc()) at_ = p;
     }
 
-    void String(const std::string& v) {
+    void String(std::string_view v) {
         static constexpr char kHex[] = "0123456789abcdef";
-        out_ += '"';
-        // Runs of characters that need no escape go in whole.
-        const char* run = v.data();
-        const char* const end = run + v.size();
-        for (const char* p = run; p != end; ++p) {
-#if defined(__SSE2__)
-            // Sixteen characters a look while that many are left: the control characters (those that stay
-            // as they are under an unsigned maximum with 0x1f), the quote and the backslash.
-            for (; end - p >= 16; p += 16) {
-                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                const __m128i control =
-                    _mm_cmpeq_epi8(_mm_max_epu8(chunk, _mm_set1_epi8(0x1f)), _mm_set1_epi8(0x1f));
-                const __m128i quote = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'));
-                const __m128i backslash = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'));
-                const int found = _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash)));
-                if (found != 0) {
-                    p += __builtin_ctz(static_cast<unsigned>(found));
-                    break;
-                }
-            }
-            if (p == end) break;
-#endif
-            const auto c = static_cast<unsigned char>(*p);
-            if (!kEscaped[c]) continue;
-            out_.append(run, static_cast<std::size_t>(p - run));
-            run = p + 1;
-            if (c == '"')
-                out_ += "\\\"";
-            else if (c == '\\')
-                out_ += "\\\\";
-            else {
-                const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-                out_.append(escaped, sizeof escaped);
+        // Room for every character escaped at its longest, and the quotes.
+        Room(v.size() * 6 + 2);
+        *at_++ = '"';
+        const char* p = v.data();
+        const char* const end = p + v.size();
+        while (p != end) {
+            // Runs of characters that need no escape go in whole.
+            const char* const stop = NextEscaped(p, end);
+            std::memcpy(at_, p, static_cast<std::size_t>(stop - p));
+            at_ += stop - p;
+            if (stop == end) break;
+            const auto c = static_cast<unsigned char>(*stop);
+            p = stop + 1;
+            *at_++ = '\\';
+            if (c == '"' || c == '\\') {
+                *at_++ = static_cast<char>(c);
+            } else {
+                const char escaped[] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                std::memcpy(at_, escaped, sizeof escaped);
+                at_ += sizeof escaped;
             }
         }
-        out_.append(run, static_cast<std::size_t>(end - run));
-        out_ += '"';
+        *at_++ = '"';
     }
 
   private:
+    static constexpr std::size_t kFirstRoom = 16384;
+    static constexpr std::size_t kNumberRoom = 32;
+
     // The characters a text cannot hold as they are: the quote, the backslash and the control characters.
     static constexpr std::array<bool, 256> kEscaped = [] {
         std::array<bool, 256> table{};
@@ -185,12 +189,54 @@ class Writer {
         return table;
     }();
 
+    // The first character from p on that needs an escape, or end.
+    static const char* NextEscaped(const char* p, const char* end) {
+#if defined(__SSE2__)
+        // Sixteen characters a look while that many are left: the control characters (those that stay as
+        // they are under an unsigned maximum with 0x1f), the quote and the backslash.
+        for (; end - p >= 16; p += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i control =
+                _mm_cmpeq_epi8(_mm_max_epu8(chunk, _mm_set1_epi8(0x1f)), _mm_set1_epi8(0x1f));
+            const __m128i quote = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'));
+            const __m128i backslash = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'));
+            const int found = _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash)));
+            if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
+        }
+#endif
+        while (p != end && !kEscaped[static_cast<unsigned char>(*p)]) ++p;
+        return p;
+    }
+
+    // Makes room for at least n more characters.
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - at_) < n) [[unlikely]]
+            Grow(n);
+    }
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        const std::size_t used = static_cast<std::size_t>(at_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+    void Put(char c) {
+        Room(1);
+        *at_++ = c;
+    }
+    void Raw(const char* text, std::size_t size) {
+        Room(size);
+        std::memcpy(at_, text, size);
+        at_ += size;
+    }
+
     std::string& out_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
     bool first_ = true;
 };
 
-template <class T, class F>
-void WriteList(Writer& w, const char* name, const std::vector<T>& list, F each) {
+template <class T, std::size_t N, class F>
+void WriteList(Writer& w, const char (&name)[N], const std::vector<T>& list, F each) {
     w.BeginList(name);
     for (const auto& e : list) {
         w.Element();
@@ -372,7 +418,7 @@ void Write(Writer& w, const ResourcesData& d) {
     w.Begin();
     // Each element carries its concrete record type, so a derived resource would read back as itself.
     WriteList(w, "playerResources", d.playerResources, [&](const BasePlayerResource& r) {
-        w.Field("$type", std::string(kResourceTypeName));
+        w.Field("$type", std::string_view(kResourceTypeName));
         w.Field("resourceType", r.resourceType);
         w.Field("count", r.count);
     });
@@ -728,7 +774,11 @@ bool DepthWithin(std::string_view text, int limit) {
 
 std::string ToJsonText(const SaveData& d) {
     std::string out;
-    out.reserve(4096 + 160 * d.TimersData.Timers.size() + 40 * d.ProgressData.Visuals.VisualList.size() * 24);
+    ToJsonTextInto(d, out);
+    return out;
+}
+
+void ToJsonTextInto(const SaveData& d, std::string& out) {
     Writer w(out);
     w.Begin();
     w.Field("LastSaveSynchronizedTime", d.LastSaveSynchronizedTime);
@@ -748,7 +798,7 @@ std::string ToJsonText(const SaveData& d) {
     w.Name("StoreData");
     Write(w, d.StoreData);
     w.End();
-    return out;
+    w.Finish();
 }
 
 bool FromJsonText(std::string_view text, SaveData& record, std::string* error) {

@@ -13,6 +13,8 @@ inline constexpr int MaxRecordDepth = 32;
 
 // The record as JSON text: members in declared order, enumerations as integers.
 std::string ToJsonText(const SaveData& record);
+// The same text into out, over the storage out already holds.
+void ToJsonTextInto(const SaveData& record, std::string& out);
 // Reads a text written by ToJsonText (or an older version) over a record of defaults. False, with a message
 // naming the bad member in *error, on malformed text, nesting beyond MaxRecordDepth, a member of the wrong
 // type, a number that does not fit its field, or a non-finite number; `record` is then left unchanged.

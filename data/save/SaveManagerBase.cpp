@@ -160,7 +160,8 @@ bool SaveManagerBase::LoadPlayerData(std::string* error) {
 }
 
 bool SaveManagerBase::SavePlayerData() {
-    std::string stored = SPlayerPrefs::StoredFormOf(SaveKey, ToJsonText(saveData));
+    ToJsonTextInto(saveData, text);
+    std::string stored = SPlayerPrefs::StoredFormOf(SaveKey, text);
     // The previous successful save goes in first as the last good copy, so storage always holds one
     // readable record a damaged save falls back to, never older than one save. The store takes the text
     // over; the new save is the next last good copy.

@@ -34,6 +34,8 @@ class SaveManagerBase {
     [[nodiscard]] bool SavePlayerData();
 
   private:
+    // The record's text as last saved; its storage is written over by the next save.
+    std::string text;
     // The stored (enciphered) text of the record last read or written successfully.
     std::optional<std::string> lastGoodStored;
     // Game time at which the store's log was last folded in and its backup last written in this session.

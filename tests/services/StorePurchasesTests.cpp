@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -113,11 +116,22 @@ TEST_F(StorePurchasesTest, TheStoreKeepsWhatItStillOwesAndForgetsEachPurchaseOnc
     EXPECT_EQ(read(), kept) << "a confirmation of nothing owed rewrote the list";
 
     const double before = Hard();
+    const auto fileId = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(list.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto listFile = fileId();
     EXPECT_EQ(StorePurchases::DeliverOwed(), 1);
     EXPECT_EQ(Hard(), before) << "only the purchase still owed is granted";
     EXPECT_TRUE(PlayerData::PlayerSettingsWrapper()->HadPurchases());
     EXPECT_TRUE(StoreStandIn::Owed().empty());
     EXPECT_EQ(read(), "[]");
+    // The last confirmation empties the list in its own file: no file is made beside it or renamed over it.
+    EXPECT_EQ(fileId(), listFile);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(list.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
     Restart();
     EXPECT_EQ(StorePurchases::DeliverOwed(), 0);
 
@@ -141,6 +155,8 @@ TEST_F(StorePurchasesTest, ATakenPurchaseIsWrittenAsTheWholeListOverWhateverTheL
     const Case cases[] = {
         {"no file", std::nullopt, 1},
         {"an empty list", "[]", 1},
+        // What a kill leaves while the last confirmation empties the list in place.
+        {"an empty list and blanks", "[]" + std::string(75, ' '), 1},
         {"a short unreadable text", "x", 1},
         {"an unreadable text longer than the new list", std::string(400, 'x'), 1},
         {"a purchase still owed", stillOwed, 2},

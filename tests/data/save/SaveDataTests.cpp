@@ -234,3 +234,24 @@ TEST(SaveData, TextsAreEscapedWhereverTheSpecialCharactersStand) {
         }
     }
 }
+
+// The text written into storage that held another text is the record's own, whatever was there: nothing, a
+// shorter text, a longer one, or a record too long for the room a text starts with.
+TEST(SaveData, ATextWrittenOverAnotherIsTheRecordsOwn) {
+    SaveData small;
+    SaveData full = FullyPopulatedRecord();
+    SaveData huge = FullyPopulatedRecord();
+    for (int i = 0; i < 800; ++i)
+        huge.StoreData.Grants.push_back(
+            {"GPA." + std::to_string(i) + std::string(40, 'g'), "hardpack\"\\\x01"});
+    const SaveData* const records[] = {&small, &full, &huge, &full, &small, &huge};
+    std::string text = "left over";
+    for (const SaveData* record : records) {
+        ToJsonTextInto(*record, text);
+        EXPECT_EQ(text, ToJsonText(*record));
+        SaveData read;
+        std::string error;
+        ASSERT_TRUE(FromJsonText(text, read, &error)) << error;
+        EXPECT_EQ(read, *record);
+    }
+}
