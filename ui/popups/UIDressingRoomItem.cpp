@@ -96,15 +96,22 @@ void UIDressingRoomItem::ChangeNameLabelActivity(bool active) {
 void UIDressingRoomItem::CheckBuyButton() {
     if (!priceLabel) return;
     auto* resources = PlayerData::ResourcesWrapper();
-    const bool enough = resources != nullptr && resources->IsEnoughCurrency(Data::CurrencyType::Hard, price);
-    const auto& red = Data::Constants::ColorDarkRed;
-    priceLabel->color = enough ? engine::Color::white() : engine::Color{red[0], red[1], red[2], red[3]};
+    const double hard = resources != nullptr ? resources->HardCurrency() : 0.0;
+    ShowPriceAgainst(resources != nullptr ? &hard : nullptr);
 }
 
-void UIDressingRoomItem::Subscribe() {
+void UIDressingRoomItem::ShowPriceAgainst(const double* hardBalance) {
+    engine::ui::Text* label = priceLabel.get();
+    if (label == nullptr) return;
+    const bool enough = hardBalance != nullptr && static_cast<double>(price) <= *hardBalance;
+    const auto& red = Data::Constants::ColorDarkRed;
+    label->color = enough ? engine::Color::white() : engine::Color{red[0], red[1], red[2], red[3]};
+}
+
+void UIDressingRoomItem::Subscribe(bool followBalance) {
     if (subscribed_) return;
     subscribed_ = true;
-    if (auto* resources = PlayerData::ResourcesWrapper())
+    if (auto* resources = followBalance ? PlayerData::ResourcesWrapper() : nullptr)
         currencySubscription_ =
             resources->OnCurrencyAddedEvent.Connect(this, &UIDressingRoomItem::CurrencyAddedHandler);
     itemClickToken_ = OnItemClickEvent.Add(this, &UIDressingRoomItem::OtherItemClickHandler);

@@ -67,13 +67,17 @@ class UIDressingRoomItem : public engine::Component {
               int price, const std::string& labelSprite, Data::ColorType colorType,
               Data::SpecVisualGroupType spec);
     void Refresh();
-    void Subscribe();
+    // Follows the item clicks and, unless its list follows the balance for all its cells, the balance.
+    void Subscribe(bool followBalance = true);
     void Unsubscribe();
+    bool isSubscribed() const { return subscribed_; }
     void OnClick();
     void OnClickOnlyEvent();
     void Preview();
     void OnBuyButtonClick();
     void CheckBuyButton();
+    // The price in white when the hard balance covers it, else in red; no balance (no save) is not enough.
+    void ShowPriceAgainst(const double* hardBalance);
     void ChangeNameLabelActivity(bool active);
     void OnDestroy() override { Unsubscribe(); }
 
