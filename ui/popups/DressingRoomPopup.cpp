@@ -166,9 +166,7 @@ void DressingRoomPanel::CurrencyAddedHandler(Data::CurrencyType currency, double
     (void)currency;
     (void)amount;
     // Each cell for sale sets its price against the balance (the hard one, whatever came in), read once here.
-    const auto* resources = PlayerData::ResourcesWrapper();
-    const double hard = resources != nullptr ? resources->HardCurrency() : 0.0;
-    const double* balance = resources != nullptr ? &hard : nullptr;
+    const std::optional<double> balance = UIDressingRoomItem::HardBalance();
     for (const auto& element : elements) {
         UIDressingRoomItem* cell = element.get();
         if (cell != nullptr && cell->isSubscribed() && cell->itemType == DressRoomItemType::ForSale)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Event.h"
@@ -76,8 +77,10 @@ class UIDressingRoomItem : public engine::Component {
     void Preview();
     void OnBuyButtonClick();
     void CheckBuyButton();
-    // The price in white when the hard balance covers it, else in red; no balance (no save) is not enough.
-    void ShowPriceAgainst(const double* hardBalance);
+    // The price in white when the hard balance covers it, else in red; no balance is never enough.
+    void ShowPriceAgainst(std::optional<double> hardBalance);
+    // The hard balance, or none without a save or a hard entry in it.
+    static std::optional<double> HardBalance();
     void ChangeNameLabelActivity(bool active);
     void OnDestroy() override { Unsubscribe(); }
 
