@@ -1,8 +1,10 @@
 #include "core/CPSObject.h"
 
+#include <bit>
 #include <cmath>
 
 #include "data/helpers/Extensions.h"
+#include "data/localization/Localizator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -10,7 +12,17 @@
 #include "engine/Tween.h"
 
 void CPSObject::Play(double amount) {
-    if (label) label->text = Default::Extensions::Formatted(amount);
+    if (engine::TextMesh* text = label.get()) {
+        const auto bits = std::bit_cast<std::uint64_t>(amount);
+        const int language = static_cast<int>(Kestrova::Localization::Localizator::Language());
+        if (!hasShown_ || bits != shownAmount_ || language != shownLanguage_) {
+            shownText_ = Default::Extensions::Formatted(amount);
+            shownAmount_ = bits;
+            shownLanguage_ = language;
+            hasShown_ = true;
+        }
+        text->text = shownText_;
+    }
     gameObject()->SetActive(true);
     engine::Transform& t = *transform();
     t.SetLocalScale(engine::Vector3::one());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/ParticleSystem.h"
@@ -27,6 +30,11 @@ class CPSObject : public engine::Component {
     TAPCAST_FIELDS(CPSObject, engine::Component, label, distance, radius, showTime, scaleTime, effect)
 
   private:
+    // The amount last shown, in which language, and its text: the income of a tact is mostly the last one.
+    bool hasShown_ = false;
+    std::uint64_t shownAmount_ = 0;
+    int shownLanguage_ = 0;
+    std::string shownText_;
     // What the last turn towards the camera was worked out from, and what it gave: while the camera, the
     // parent and the number's own rotation stay as they were, the number already faces the camera.
     bool faced_ = false;

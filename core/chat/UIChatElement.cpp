@@ -16,12 +16,16 @@ using Kestrova::Localization::Localizator;
 
 namespace {
 
+// "RRGGBBAA" in capitals; written digit by digit, as a line's text is made again at each language change.
 std::string Hex(engine::Color c) {
-    const auto byte = [](float v) {
-        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    char text[9];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(8, '0');
+    std::size_t at = 0;
+    for (const float v : {c.r, c.g, c.b, c.a}) {
+        const auto byte = static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        text[at++] = kDigits[(byte >> 4) & 0xFu];
+        text[at++] = kDigits[byte & 0xFu];
+    }
     return text;
 }
 

@@ -1,10 +1,14 @@
 #include "progression/upgrades/UpgradeRows.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "data/helpers/Extensions.h"
+#include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ProgressDataWrapper.h"
 #include "data/save/ProgressTables.h"
@@ -72,11 +76,33 @@ std::string TypeText(int value) {
     return std::to_string(value);
 }
 
+// A price as the rows write it. The rows are read again at every change of the balance while their
+// prices stay, so the texts last made are kept, by amount and language, a few rows' worth.
+const std::string& PriceText(double price) {
+    struct Made {
+        std::uint64_t amount = 0;
+        int language = -1;
+        std::string text;
+    };
+    thread_local std::array<Made, 32> made;
+    thread_local std::size_t next = 0;
+    const auto amount = std::bit_cast<std::uint64_t>(price);
+    const int language = static_cast<int>(Kestrova::Localization::Localizator::Language());
+    for (const Made& m : made)
+        if (m.amount == amount && m.language == language) return m.text;
+    Made& slot = made[next];
+    next = (next + 1) % made.size();
+    slot.amount = amount;
+    slot.language = language;
+    slot.text = Default::Extensions::Formatted(price);
+    return slot.text;
+}
+
 void FillPrice(UpgradeRowView& view, double price) {
     view.price = price;
     view.priceValid = IsChargeablePrice(price);
     view.canPay = CanPay(price);
-    view.priceText = Default::Extensions::Formatted(view.priceValid ? price : 0.0);
+    view.priceText = PriceText(view.priceValid ? price : 0.0);
 }
 
 }  // namespace

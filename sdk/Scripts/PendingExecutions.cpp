@@ -1,5 +1,6 @@
 #include "sdk/Scripts/PendingExecutions.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -36,11 +37,18 @@ void PendingExecutions::Drain(double unscaledNow, int64_t frame) {
     for (Entry& e : taken) waiting_.push_back(Wait{unscaledNow, frame, e.delay, std::move(e.callback)});
 }
 
+bool PendingExecutions::IsDue(const Wait& wait, double unscaledNow, int64_t frame) {
+    return wait.frame < frame && unscaledNow - wait.start >= static_cast<double>(wait.delay);
+}
+
 void PendingExecutions::RunDue(double unscaledNow, int64_t frame) {
-    if (waiting_.empty()) return;
+    // Most frames a wait or two is running and none is over: that is told by one look at each.
+    if (std::none_of(waiting_.begin(), waiting_.end(),
+                     [&](const Wait& wait) { return IsDue(wait, unscaledNow, frame); }))
+        return;
     std::vector<Callback> due;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-        if (it->frame < frame && unscaledNow - it->start >= static_cast<double>(it->delay)) {
+        if (IsDue(*it, unscaledNow, frame)) {
             due.push_back(std::move(it->callback));
             it = waiting_.erase(it);
         } else {

@@ -38,6 +38,9 @@ class PendingExecutions {
         Callback callback;
     };
 
+    // Begun in an earlier frame and its delay over.
+    static bool IsDue(const Wait& wait, double unscaledNow, int64_t frame);
+
     mutable std::mutex lock_;
     std::vector<Entry> queued_;  // guarded by lock_
     // Whether queued_ may hold entries (written under lock_): a frame with nothing added takes no lock.

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "InProcessGame.h"
@@ -173,6 +175,57 @@ TEST_F(StreamerFlow, BuyingAnItemForHardCurrencyChargesOnceAndWearsIt) {
     CloseDressingRoom(room);
     EXPECT_EQ(visuals.GetCurrentVisualId(Data::VisualType::Body), 2) << "leaving keeps what was bought";
     EXPECT_EQ(PlayerData::StatisticWrapper()->VisualChangesCount(), 1);
+}
+
+TEST_F(StreamerFlow, TheWardrobePricesFollowTheHardBalanceAtEveryCurrencyGainOpenOrClosed) {
+    auto* resources = PlayerData::ResourcesWrapper();
+    resources->RemoveCurrency(Data::CurrencyType::Hard, resources->HardCurrency());
+    DressingRoomController& room = OpenDressingRoom();
+    // The tops the player can buy.
+    std::vector<UIDressingRoomItem*> forSale;
+    for (UIDressingRoomItem* cell : engine::GameObject::FindObjectsOfType<UIDressingRoomItem>()) {
+        if (cell->type == Data::VisualType::Body && cell->itemType == DressRoomItemType::ForSale &&
+            cell->priceLabel)
+            forSale.push_back(cell);
+    }
+    ASSERT_GE(forSale.size(), 2u);
+    const int cheapest = (*std::min_element(forSale.begin(), forSale.end(), [](auto* a, auto* b) {
+                             return a->price < b->price;
+                         }))->price;
+    ASSERT_GT(cheapest, 1);
+    const auto& dark = Data::Constants::ColorDarkRed;
+    const engine::Color red{dark[0], dark[1], dark[2], dark[3]};
+    const auto expectPrices = [&](const char* when) {
+        const double hard = resources->HardCurrency();
+        for (const UIDressingRoomItem* cell : forSale)
+            EXPECT_EQ(cell->priceLabel->color, cell->price <= hard ? engine::Color::white() : red)
+                << when << ": item " << cell->Id() << " at " << cell->price << " with " << hard;
+    };
+    expectPrices("opened with nothing");
+
+    // Each gain of either currency sets every price against the hard balance then.
+    struct Step {
+        const char* when;
+        Data::CurrencyType currency;
+        double amount;  // added; taken when negative, which the prices learn at the next gain
+        bool closed;
+    };
+    const Step steps[] = {
+        {"one short of the cheapest", Data::CurrencyType::Hard, cheapest - 1.0, false},
+        {"just enough for the cheapest", Data::CurrencyType::Hard, 1.0, false},
+        {"taken back", Data::CurrencyType::Hard, -static_cast<double>(cheapest), false},
+        {"a coin of income", Data::CurrencyType::Soft, 1.0, false},
+        {"closed, enough for the cheapest", Data::CurrencyType::Hard, static_cast<double>(cheapest), true},
+    };
+    for (const Step& step : steps) {
+        if (step.closed && room.stage() != DressingRoomController::Stage::Off) CloseDressingRoom(room);
+        if (step.amount < 0.0) {
+            resources->RemoveCurrency(step.currency, -step.amount);
+            continue;
+        }
+        resources->AddCurrency(step.currency, step.amount);
+        expectPrices(step.when);
+    }
 }
 
 TEST_F(StreamerFlow, ATapOnAHairColourTriesItOnAndOnlyItsBuyButtonSpendsHardCurrency) {

@@ -8,6 +8,7 @@
 
 #include "core/CoreTestEnvironment.h"
 #include "core/MainController.h"
+#include "data/localization/Localizator.h"
 #include "data/save/PlayerData.h"
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/Camera.h"
@@ -56,6 +57,38 @@ TEST_F(CPSGeneratorTest, AnEmptyPoolShowsNothing) {
     CPSGenerator* cps = Build(0);
     Add(Data::CurrencyType::Soft, 10);
     EXPECT_EQ(cps->activeCount() + cps->passiveCount(), 0);
+}
+
+TEST_F(CPSGeneratorTest, EachNumberShowsItsOwnAmountInTheLanguageOfTheMoment) {
+    using Kestrova::Localization::Localizator;
+    using Kestrova::Localization::SystemLanguage;
+    CPSGenerator* cps = Build(1);
+    CPSObject* number = nullptr;
+    for (CPSObject* candidate : cps->gameObject()->GetComponentsInChildren<CPSObject>(true))
+        number = candidate;
+    ASSERT_NE(number, nullptr);
+    ASSERT_TRUE(number->label);
+    struct Shown {
+        SystemLanguage language;
+        double amount;
+        const char* text;
+    };
+    // The one number of the pool shows every gain in turn: the same amount again, another amount, the same
+    // amount in a language with a decimal comma, and back.
+    const Shown shown[] = {
+        {SystemLanguage::English, 1500, "1.5K"}, {SystemLanguage::English, 1500, "1.5K"},
+        {SystemLanguage::English, 2500, "2.5K"}, {SystemLanguage::French, 2500, "2,5K"},
+        {SystemLanguage::French, 1500, "1,5K"},  {SystemLanguage::English, 1500, "1.5K"},
+        {SystemLanguage::English, 12, "12"},
+    };
+    for (const Shown& s : shown) {
+        Localizator::SetLanguage(s.language);
+        Add(Data::CurrencyType::Soft, s.amount);
+        ASSERT_EQ(cps->activeCount(), 1);
+        EXPECT_EQ(number->label->text, s.text) << s.amount;
+        Run(1.2);
+        ASSERT_EQ(cps->passiveCount(), 1);
+    }
 }
 
 TEST_F(CPSGeneratorTest, AShownNumberKeepsFacingTheCameraWhateverTurns) {

@@ -192,6 +192,30 @@ TEST_F(ChatControllerTest, ALineGoesBackToThePoolWhenItsThirdClimbEnds) {
     EXPECT_EQ(std::count(chat->MovingElements().begin(), chat->MovingElements().end(), line), 0);
 }
 
+TEST_F(ChatControllerTest, AColouredLineWritesItsSensesColourAsCapitalHexWithItsAlpha) {
+    Build();
+    Progress()->AddLevel(Data::Constants::RateGameStartLevel());
+    chat->RefreshIsColored();
+    auto* line = engine::GameObject::Create("Line")->AddComponent<UIChatElement>();
+    engine::Runtime::Step(1.0 / 60.0);
+    struct Case {
+        const char* key;
+        TypeMessageSense sense;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {"chat_good_1", TypeMessageSense::Good, "#38BF4DFF"},
+        {"chat_bad_1", TypeMessageSense::Bad, "#E63838FF"},
+        {"chat_good_1", TypeMessageSense::None, "#000000FF"},
+    };
+    for (const Case& c : cases) {
+        line->RefreshMessage("", 2, c.key, c.sense);
+        EXPECT_NE(line->LabelText().find(std::string("</b></color> <color=") + c.colour + ">"),
+                  std::string::npos)
+            << c.key << ": " << line->LabelText();
+    }
+}
+
 TEST_F(ChatControllerTest, AShownLineIsColouredOnlyOnceTheRatingGameIsAvailableAndRelocalizesUntilDestroyed) {
     Build();
     auto* object = engine::GameObject::Create("Line");

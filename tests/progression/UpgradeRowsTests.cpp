@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/SaveTestEnvironment.h"
+#include "data/localization/Localizator.h"
 #include "data/save/StatisticDataWrapper.h"
 #include "progression/upgrades/UpgradeRewardVideo.h"
 
@@ -97,6 +98,42 @@ TEST_F(UpgradeRowsTest, ClothesKeepAnInactivePriceButtonAtTheirMaximum) {
     EXPECT_FALSE(v.priceButtonActive);
     EXPECT_EQ(VisualUpgrade(VisualType::Body).OnButtonClick(), UpgradeResult::Nothing);
     EXPECT_EQ(Resources().SoftCurrency(), 1e12);
+}
+
+// The price on a row is the table's price in the short form of the language of the moment, whatever
+// prices and languages the rows showed before.
+TEST_F(UpgradeRowsTest, ThePriceTextFollowsThePriceAndTheLanguage) {
+    using Kestrova::Localization::Localizator;
+    using Kestrova::Localization::SystemLanguage;
+    const auto mousePriceText = [&](const std::string& price) {
+        InstallTables({
+            {"EquipmentPrefs", "BalanceTableBase", std::vector<std::vector<std::string>>(8, {price, "10"})},
+            {"Equipments", "BalanceTableBase2",
+             std::vector<std::vector<std::string>>(12, {"50", "1.25", "0"})},
+        });
+        MouseAt(0);
+        return EquipmentUpgrade(EquipmentType::Mouse).View().priceText;
+    };
+    struct Case {
+        SystemLanguage language;
+        const char* price;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SystemLanguage::English, "1500", "1.5K"}, {SystemLanguage::English, "1500", "1.5K"},
+        {SystemLanguage::French, "1500", "1,5K"},  {SystemLanguage::French, "2500", "2,5K"},
+        {SystemLanguage::English, "2500", "2.5K"}, {SystemLanguage::English, "999", "999"},
+        {SystemLanguage::English, "-5", "0"},      {SystemLanguage::English, "1500", "1.5K"},
+    };
+    for (const Case& c : cases) {
+        Localizator::SetLanguage(c.language);
+        EXPECT_EQ(mousePriceText(c.price), c.text) << c.price;
+    }
+    // Many prices in a row, then the first again.
+    Localizator::SetLanguage(SystemLanguage::English);
+    for (int thousands = 1; thousands <= 40; ++thousands)
+        EXPECT_EQ(mousePriceText(std::to_string(thousands) + "500"), std::to_string(thousands) + ".5K");
+    EXPECT_EQ(mousePriceText("1500"), "1.5K");
 }
 
 // A price that is not a finite number above 0 (a broken table row or remote value) is never charged:

@@ -115,8 +115,11 @@ void DressingRoomPanel::OnShow() {
             if (*it && (*it)->Id() > 100) (*it)->transform()->SetAsFirstSibling();
         }
         isInited = true;
+        if (auto* resources = PlayerData::ResourcesWrapper())
+            balanceSubscription_ =
+                resources->OnCurrencyAddedEvent.Connect(this, &DressingRoomPanel::CurrencyAddedHandler);
         for (auto& cell : elements) {
-            if (cell) cell->Subscribe();
+            if (cell) cell->Subscribe(false);
         }
     } else {
         for (auto& cell : elements) {
@@ -153,8 +156,21 @@ void DressingRoomPanel::OnShow() {
 }
 
 void DressingRoomPanel::OnDestroy() {
+    balanceSubscription_.Reset();
     for (auto& cell : elements) {
         if (cell) cell->Unsubscribe();
+    }
+}
+
+void DressingRoomPanel::CurrencyAddedHandler(Data::CurrencyType currency, double amount) {
+    (void)currency;
+    (void)amount;
+    // Each cell for sale sets its price against the balance (the hard one, whatever came in), read once here.
+    const std::optional<double> balance = UIDressingRoomItem::HardBalance();
+    for (const auto& element : elements) {
+        UIDressingRoomItem* cell = element.get();
+        if (cell != nullptr && cell->isSubscribed() && cell->itemType == DressRoomItemType::ForSale)
+            cell->ShowPriceAgainst(balance);
     }
 }
 

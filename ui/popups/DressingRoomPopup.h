@@ -85,6 +85,12 @@ class DressingRoomPanel : public BaseDressingRoomPanel {
     void OnDestroy() override;
     TAPCAST_FIELDS(DressingRoomPanel, BaseDressingRoomPanel, scroll, slot, elementsParent, elementPrefab,
                    groupNameLabel)
+
+  private:
+    // The list follows the balance once for all its cells, in their order, rather than each cell on its own:
+    // a currency change then walks the cells here instead of raising a handler per cell.
+    void CurrencyAddedHandler(Data::CurrencyType currency, double amount);
+    engine::Subscription balanceSubscription_;
 };
 
 // A hair colour cell. Its id is its own field, checked against the colour catalogue, never its place

@@ -1,5 +1,7 @@
 #include "ui/popups/UIDressingRoomItem.h"
 
+#include <limits>
+
 #include "engine/Tween.h"
 
 #include "data/config/Constants.h"
@@ -95,16 +97,30 @@ void UIDressingRoomItem::ChangeNameLabelActivity(bool active) {
 
 void UIDressingRoomItem::CheckBuyButton() {
     if (!priceLabel) return;
-    auto* resources = PlayerData::ResourcesWrapper();
-    const bool enough = resources != nullptr && resources->IsEnoughCurrency(Data::CurrencyType::Hard, price);
-    const auto& red = Data::Constants::ColorDarkRed;
-    priceLabel->color = enough ? engine::Color::white() : engine::Color{red[0], red[1], red[2], red[3]};
+    ShowPriceAgainst(HardBalance());
 }
 
-void UIDressingRoomItem::Subscribe() {
+std::optional<double> UIDressingRoomItem::HardBalance() {
+    const auto* resources = PlayerData::ResourcesWrapper();
+    // Any amount is covered by a balance that is there and a number: no entry (or not a number) covers none.
+    if (resources == nullptr ||
+        !resources->IsEnoughCurrency(Data::CurrencyType::Hard, -std::numeric_limits<double>::infinity()))
+        return std::nullopt;
+    return resources->HardCurrency();
+}
+
+void UIDressingRoomItem::ShowPriceAgainst(std::optional<double> hardBalance) {
+    engine::ui::Text* label = priceLabel.get();
+    if (label == nullptr) return;
+    const bool enough = hardBalance.has_value() && static_cast<double>(price) <= *hardBalance;
+    const auto& red = Data::Constants::ColorDarkRed;
+    label->color = enough ? engine::Color::white() : engine::Color{red[0], red[1], red[2], red[3]};
+}
+
+void UIDressingRoomItem::Subscribe(bool followBalance) {
     if (subscribed_) return;
     subscribed_ = true;
-    if (auto* resources = PlayerData::ResourcesWrapper())
+    if (auto* resources = followBalance ? PlayerData::ResourcesWrapper() : nullptr)
         currencySubscription_ =
             resources->OnCurrencyAddedEvent.Connect(this, &UIDressingRoomItem::CurrencyAddedHandler);
     itemClickToken_ = OnItemClickEvent.Add(this, &UIDressingRoomItem::OtherItemClickHandler);

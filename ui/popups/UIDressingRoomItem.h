@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Event.h"
@@ -67,13 +68,19 @@ class UIDressingRoomItem : public engine::Component {
               int price, const std::string& labelSprite, Data::ColorType colorType,
               Data::SpecVisualGroupType spec);
     void Refresh();
-    void Subscribe();
+    // Follows the item clicks and, unless its list follows the balance for all its cells, the balance.
+    void Subscribe(bool followBalance = true);
     void Unsubscribe();
+    bool isSubscribed() const { return subscribed_; }
     void OnClick();
     void OnClickOnlyEvent();
     void Preview();
     void OnBuyButtonClick();
     void CheckBuyButton();
+    // The price in white when the hard balance covers it, else in red; no balance is never enough.
+    void ShowPriceAgainst(std::optional<double> hardBalance);
+    // The hard balance, or none without a save or a hard entry in it.
+    static std::optional<double> HardBalance();
     void ChangeNameLabelActivity(bool active);
     void OnDestroy() override { Unsubscribe(); }
 
