@@ -373,11 +373,12 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
         return true;
     });
     std::reverse(chain_.begin() + static_cast<std::ptrdiff_t>(above), chain_.end());
-    walkedPath_.push_back({&go, -1, above});
+    walkedPath_.push_back({&go, -1, above, -1});
     // The objects apart are never offered (RefreshApart lists them for OnApart).
     if (const auto* s = widget != nullptr && !apart_(go) ? widget : nullptr) {
         GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
         Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
+        if (named == &go) c.level = LevelOfWalked();
         if (c.named != nullptr) {
             // The object's path finds the object itself, so the same path finds it again.
             c.namedFoundByItsPath = c.named == &go || NamedByPathOf(*c.named) == c.named;
@@ -419,6 +420,7 @@ void PressableWidgets::Refresh() {
     handlers_.clear();
     groups_.clear();
     chain_.clear();
+    climbs_.Clear();
     const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     canvases_.resize(canvases.size());
     for (std::size_t i = 0; i < canvases.size(); ++i) {
@@ -427,6 +429,7 @@ void PressableWidgets::Refresh() {
         on.candidates.clear();
         GameObject* top = canvases[i]->gameObject();
         walkedPath_.clear();
+        aboveWalkLevel_ = -1;
         aboveWalkLeads_ = PathLeadsTo(top->parent());
         aboveWalkGroups_.clear();
         for (const GameObject* g = top->parent(); g != nullptr; g = g->parent())
@@ -435,6 +438,17 @@ void PressableWidgets::Refresh() {
     }
     listed_ = true;
     version_ = engine::ObjectStore::HierarchyVersion();
+}
+
+int PressableWidgets::LevelOfWalked() {
+    std::size_t known = walkedPath_.size();
+    while (known > 0 && walkedPath_[known - 1].level < 0) --known;
+    if (known == 0 && aboveWalkLevel_ < 0)
+        aboveWalkLevel_ = climbs_.AddWithParents(walkedPath_[0].object->transform()->parent());
+    int above = known > 0 ? walkedPath_[known - 1].level : aboveWalkLevel_;
+    for (std::size_t i = known; i < walkedPath_.size(); ++i)
+        above = walkedPath_[i].level = climbs_.Add(*walkedPath_[i].object->transform(), above);
+    return above;
 }
 
 PressableWidgets::OnCanvas* PressableWidgets::ListedOn(const engine::ui::Canvas* canvas) {
@@ -453,6 +467,7 @@ engine::Component* PressableWidgets::HandlerOf(GameObject* object) {
 std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     engine::ui::Canvas::ForceUpdateCanvases();
     Refresh();
+    climbs_.NewLook();
     // What PressablePaths asks of each widget through its path, asked of the objects.
     std::vector<Reachable>& aimed = aimed_;
     std::vector<engine::Component*>& handlers = aimedHandlers_;
@@ -487,7 +502,8 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
             // EventSystem::ScreenRect, what the widgets of a canvas share read once for them.
             if (screen == nullptr || screen->root() != c.rootCanvas)
                 screen = &ScreenOf(screens, *c.rootCanvas);
-            const engine::Rect onScreen = screen->ScreenRect(*c.rect);
+            const engine::Rect onScreen = c.level >= 0 ? screen->ScreenRectThrough(*c.rect, climbs_, c.level)
+                                                       : screen->ScreenRect(*c.rect);
             const engine::Vector2 centre = onScreen.center();
             if (!OnScreen(centre)) continue;
             aimed.push_back({c.named, centre, c.namedFoundByItsPath});

@@ -338,10 +338,62 @@ CanvasScreen::Finish FinishOn(const Canvas& canvas, const Canvas& root) {
     return finish;
 }
 
-// EventSystem::ScreenRect, the way down from the world to the root canvas and the finish given (onCanvas
-// false: a rect on no canvas, which keeps every turn and is not finished).
-template <typename Down>
-Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Down&& down, const CanvasScreen::Finish& finish) {
+// One level of the climb of the corners to the world, after a turn: each corner carried on its own.
+[[gnu::noinline]] void ClimbSpread(const ClimbLevel& level, CornerSpans& spans, Vector3 corners[4],
+                                   bool& spread) {
+    if (!spread) spans.Spread(corners);
+    spread = true;
+    for (int i = 0; i < 4; ++i) {
+        Vector3& corner = corners[i];
+        const Vector3 v = level.scaled ? Vector3::Scale(level.scale, corner) : corner;
+        corner = level.place + (level.turned ? level.turn * v : v);
+    }
+}
+
+// One level of the climb of the corners to the world, with TransformPoint's arithmetic, the turn and the
+// scale left out where there are none (most of the UI): the same points but perhaps for the sign of a zero,
+// which the screen's half size added on a canvas does away with (a rect on none keeps every turn).
+[[gnu::always_inline]] inline void ClimbStep(const ClimbLevel& level, CornerSpans& spans, Vector3 corners[4],
+                                             bool& spread) {
+    if (!spread && !level.turned) {
+        spans.MoveUp(level.place, level.scale, level.scaled);
+        return;
+    }
+    ClimbSpread(level, spans, corners, spread);
+}
+
+// The finish of corners still carried as spans: each corner's x is one of the two xs and its y one of the
+// two ys, finished one by one, so the bounds of the four are those of the two of each, compared in the
+// order the corners would be.
+Rect FinishSpans(const CornerSpans& spans, bool onCanvas, const CanvasScreen::Finish& finish) {
+    float xs[2] = {spans.xs[0], spans.xs[1]};
+    float ys[2] = {spans.ys[0], spans.ys[1]};
+    if (onCanvas) {
+        for (int k = 0; k < 2; ++k) {
+            if (finish.centred) {
+                xs[k] = xs[k] - finish.centre.x;
+                ys[k] = ys[k] - finish.centre.y;
+            }
+            xs[k] = xs[k] * finish.scale + finish.halfWidth;
+            ys[k] = ys[k] * finish.scale + finish.halfHeight;
+        }
+    }
+    // Corner by corner the xs come as 0, 0, 1, 1 and the ys as 0, 1, 1, 0: a value met again changes no
+    // bound.
+    float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    if (ys[1] < minY) minY = ys[1];
+    if (ys[1] > maxY) maxY = ys[1];
+    if (xs[1] < minX) minX = xs[1];
+    if (xs[1] > maxX) maxX = xs[1];
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+// EventSystem::ScreenRect, the climb from the rect to the world, the way down from the world to the root
+// canvas and the finish given (onCanvas false: a rect on no canvas, which keeps every turn and is not
+// finished). up is called with the spans, the corners and whether they are spread, and climbs them.
+template <typename Up, typename Down>
+Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Up&& up, Down&& down,
+                  const CanvasScreen::Finish& finish) {
     // The corners GetWorldCorners gives and the points WorldToScreen makes of them, worked out together
     // with one climb up the parents instead of one for every corner.
     const Rect r = rect.rect();
@@ -350,28 +402,9 @@ Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Down&& down, const C
     CornerSpans spans{{r.xMin(), r.xMax()}, {r.yMin(), r.yMax()}, 0.0f};
     Vector3 corners[4];
     bool spread = false;  // the corners carried one by one, after a turn
-    // Carried up to the world level by level with TransformPoint's arithmetic, the turn and the scale left
-    // out where there are none (most of the UI): the same points but perhaps for the sign of a zero, which
-    // the screen's half size added on a canvas does away with (a rect on none keeps every turn).
-    for (const Transform* t = &rect; t != nullptr; t = t->parent()) {
-        const Vector3 place = t->localPosition();
-        const Quaternion q = t->localRotation();
-        const Vector3 scale = t->localScale();
-        const bool turned = !onCanvas || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
-        const bool scaled = scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f;
-        if (!spread && !turned) {
-            spans.MoveUp(place, scale, scaled);
-            continue;
-        }
-        if (!spread) spans.Spread(corners);
-        spread = true;
-        for (Vector3& corner : corners) {
-            const Vector3 v = scaled ? Vector3::Scale(scale, corner) : corner;
-            corner = place + (turned ? q * v : v);
-        }
-    }
+    up(spans, corners, spread);
     if (onCanvas) down(spans, corners, spread);
-    if (!spread) spans.Spread(corners);
+    if (!spread) return FinishSpans(spans, onCanvas, finish);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         Vector2 p{corners[i].x, corners[i].y};
@@ -385,6 +418,17 @@ Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Down&& down, const C
         if (i == 0 || p.y > maxY) maxY = p.y;
     }
     return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+// The climb read as it goes, from the rect up to the top object (every level turned off a canvas).
+auto ClimbFrom(const RectTransform& rect, bool onCanvas) {
+    return [&rect, onCanvas](CornerSpans& spans, Vector3* corners, bool& spread) {
+        for (const Transform* t = &rect; t != nullptr; t = t->parent()) {
+            ClimbLevel level = ClimbLevel::Of(*t);
+            level.turned = level.turned || !onCanvas;
+            ClimbStep(level, spans, corners, spread);
+        }
+    };
 }
 
 }  // namespace
@@ -475,15 +519,27 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
     const Canvas* canvas = Canvas::NearestOf(rect);
     if (canvas == nullptr) {
         return ScreenRectOf(
-            rect, false, [](CornerSpans&, Vector3*, bool&) {}, CanvasScreen::Finish{});
+            rect, false, ClimbFrom(rect, false), [](CornerSpans&, Vector3*, bool&) {},
+            CanvasScreen::Finish{});
     }
     const Canvas* root = canvas->rootCanvas();
     return ScreenRectOf(
-        rect, true,
+        rect, true, ClimbFrom(rect, true),
         [root](CornerSpans& spans, Vector3* corners, bool& spread) {
             CarryDown(*root->transform(), spans, corners, spread);
         },
         FinishOn(*canvas, *root));
+}
+
+ClimbLevel ClimbLevel::Of(const Transform& t) {
+    ClimbLevel level;
+    level.place = t.localPosition();
+    level.turn = t.localRotation();
+    level.scale = t.localScale();
+    const Quaternion& q = level.turn;
+    level.turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+    level.scaled = level.scale.x != 1.0f || level.scale.y != 1.0f || level.scale.z != 1.0f;
+    return level;
 }
 
 CarriedThrough::CarriedThrough(const Transform& t, Vector3 place) : place_(place), scale_(t.localScale()) {
@@ -505,11 +561,33 @@ void CanvasScreen::AddWayDown(const Transform& t) {
 
 Rect CanvasScreen::ScreenRect(const RectTransform& rect) const {
     return ScreenRectOf(
-        rect, true,
+        rect, true, ClimbFrom(rect, true),
         [this](CornerSpans& spans, Vector3* corners, bool& spread) {
             for (const CarriedThrough& carry : down_) CarryStep(carry, spans, corners, spread);
         },
         finish_);
+}
+
+Rect CanvasScreen::ScreenRectThrough(const RectTransform& rect, ClimbTable& table, int entry) const {
+    return ScreenRectOf(
+        rect, true,
+        [&table, entry](CornerSpans& spans, Vector3* corners, bool& spread) {
+            for (int i = entry; i >= 0; i = table.Above(i)) ClimbStep(table.Level(i), spans, corners, spread);
+        },
+        [this](CornerSpans& spans, Vector3* corners, bool& spread) {
+            for (const CarriedThrough& carry : down_) CarryStep(carry, spans, corners, spread);
+        },
+        finish_);
+}
+
+int ClimbTable::Add(const Transform& t, int above) {
+    entries_.push_back({&t, above, 0, {}});
+    return static_cast<int>(entries_.size()) - 1;
+}
+
+int ClimbTable::AddWithParents(const Transform* t) {
+    if (t == nullptr) return -1;
+    return Add(*t, AddWithParents(t->parent()));
 }
 
 void EventSystem::PointerDown(Vector2 screen) {
