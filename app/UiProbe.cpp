@@ -10,6 +10,7 @@
 #include "engine/TweenCore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventSystemScreens.h"
 #include "engine/ui/Graphic.h"
@@ -368,8 +369,12 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     // The object's groups (in their order) and its first widget, in one look at its components.
     const engine::ui::Selectable* widget = nullptr;
     go.ForEachComponentLastFirst<engine::Component>([this, &widget](engine::Component* c) {
-        if (const auto* g = engine::detail::ComponentCast<engine::ui::CanvasGroup>(c)) chain_.push_back(g);
-        if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(c)) widget = s;
+        using engine::ui::ComponentKinds;
+        const uint8_t kinds = ComponentKinds::Of(*c);
+        if ((kinds & ComponentKinds::kCanvasGroup) != 0)
+            chain_.push_back(engine::detail::ComponentCast<engine::ui::CanvasGroup>(c));
+        if ((kinds & ComponentKinds::kSelectable) != 0)
+            widget = engine::detail::ComponentCast<engine::ui::Selectable>(c);
         return true;
     });
     std::reverse(chain_.begin() + static_cast<std::ptrdiff_t>(above), chain_.end());

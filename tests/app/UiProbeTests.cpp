@@ -401,6 +401,25 @@ TEST(UiProbeCanvases, AChangeOnOneCanvasLeavesTheOthersRightAndEveryChangeIsSeen
              holder->transform()->SetLocalScale({1, 1, 1});
          },
          all},
+        // The widgets of the panel share the climb through the frame, the canvas and the holder.
+        {"the holder turns a little and stretches",
+         [&] {
+             holder->transform()->SetLocalEulerAngles({0, 0, 12});
+             holder->transform()->SetLocalScale({1.1f, 0.9f, 1});
+         },
+         all},
+        {"the frame grows within it",
+         [&] {
+             frame->transform()->SetLocalScale({1.25f, 1.25f, 1});
+         },
+         all},
+        {"both stand as they were",
+         [&] {
+             frame->transform()->SetLocalScale({1, 1, 1});
+             holder->transform()->SetLocalEulerAngles({0, 0, 0});
+             holder->transform()->SetLocalScale({1, 1, 1});
+         },
+         all},
         {"the panel fades out", [&] { panelGroup->alpha = 0.0f; }, {p, s, m}},
         {"it fades in over Play and lets taps through",
          [&] {

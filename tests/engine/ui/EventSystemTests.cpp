@@ -171,6 +171,38 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
             << rt->gameObject()->name() << " through its canvas's shared numbers: " << shared.x << ","
             << shared.y << " " << shared.width << "x" << shared.height;
     }
+    // The same rects climbed through one table of their transforms, the shared levels kept once, before
+    // and after the rects move between two looks.
+    ClimbTable climbs;
+    const int panelEntry = climbs.AddWithParents(panel);
+    const int turnedEntry = climbs.Add(*turned, panelEntry);
+    const int innerEntry = climbs.Add(*inner->transform(), panelEntry);
+    const struct {
+        const RectTransform* rect;
+        int entry;
+        const CanvasScreen& screen;
+    } climbed[] = {{panel, panelEntry, onMain},
+                   {plain, climbs.Add(*plain, panelEntry), onMain},
+                   {turned, turnedEntry, onMain},
+                   {scaled, climbs.Add(*scaled, turnedEntry), onMain},
+                   {shrunk, climbs.Add(*shrunk, panelEntry), onMain},
+                   {onInner, climbs.Add(*onInner, innerEntry), onMain},
+                   {onHeld, climbs.AddWithParents(onHeld), onHolder}};
+    for (const char* look : {"as placed", "after a move"}) {
+        climbs.NewLook();
+        for (const auto& c : climbed) {
+            const Rect through = c.screen.ScreenRectThrough(*c.rect, climbs, c.entry);
+            const Rect slow = ScreenRectByCorners(*c.rect);
+            EXPECT_TRUE(through.x == slow.x && through.y == slow.y && through.width == slow.width &&
+                        through.height == slow.height)
+                << c.rect->gameObject()->name() << " " << look << ": " << through.x << "," << through.y << " "
+                << through.width << "x" << through.height << " against " << slow.x << "," << slow.y << " "
+                << slow.width << "x" << slow.height;
+        }
+        panel->SetAnchoredPosition({17.75f, -33.5f});
+        panel->SetLocalScale({0.75f, 1.25f, 1});
+        turned->SetLocalEulerAngles({0, 0, -65});
+    }
     std::vector<Vector2> points;
     for (float x = 0; x <= 720; x += 17) {
         for (float y = 0; y <= 1280; y += 19) points.push_back({x, y});
