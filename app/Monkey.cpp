@@ -12,6 +12,7 @@
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 
@@ -90,6 +91,9 @@ void Monkey::Act(int64_t frame) {
             if (point) {
                 if (verbose_) std::printf("monkey: frame %lld: press %s\n", f, path.c_str());
                 point_ = *point;
+                // The listing's hit test at the centre, just made, is what the press finds at the next
+                // frame's input: nothing runs in between.
+                if (chosen.foundByItsPath) engine::ui::EventSystem::HintNextPress(point_, chosen.hit);
                 ScriptedTouch::Down(point_);
                 holding_ = Holding::Touch;
                 return;

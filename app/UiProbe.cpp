@@ -511,7 +511,7 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
                                                        : screen->ScreenRect(*c.rect);
             const engine::Vector2 centre = onScreen.center();
             if (!OnScreen(centre)) continue;
-            aimed.push_back({c.named, centre, c.namedFoundByItsPath});
+            aimed.push_back({c.named, centre, c.namedFoundByItsPath, nullptr});
             handlers.push_back(handler);
             rects.push_back({c.rect, onScreen});
         }
@@ -524,8 +524,10 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     for (std::size_t k = 0; k < aimed.size(); ++k) {
         // Mostly the widget's own picture is hit, and then its own handler takes the tap.
         if (hits[k] != nullptr &&
-            (hits[k]->gameObject() == aimed[k].object || HandlerOf(hits[k]->gameObject()) == handlers[k]))
+            (hits[k]->gameObject() == aimed[k].object || HandlerOf(hits[k]->gameObject()) == handlers[k])) {
             reachable.push_back(aimed[k]);
+            reachable.back().hit = hits[k];
+        }
     }
     return reachable;
 }

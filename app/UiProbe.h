@@ -18,6 +18,7 @@ class Transform;
 namespace ui {
 class Canvas;
 class CanvasGroup;
+class Graphic;
 class RectTransform;
 class Selectable;
 }  // namespace ui
@@ -73,6 +74,8 @@ class PressableWidgets {
         // A look-up of the object's own path finds it again (no name on the way is empty or holds a slash,
         // and no earlier sibling shares one): AimAt of its path then aims at the centre, as found here.
         bool foundByItsPath;
+        // What a tap at the centre hits now: the widget's own picture or one that takes its taps for it.
+        engine::ui::Graphic* hit;
     };
     // The same widgets PressablePaths lists (each one's path is PathOf(object)), in its order, those for
     // which apart holds left out. Brings every layout up to date first.

@@ -8,6 +8,7 @@
 #include "engine/ObjectStore.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystemScreens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +24,34 @@ namespace {
 EventSystem*& Current() {
     static EventSystem* current = nullptr;
     return current;
+}
+
+// What a caller found a press at a point will hit, for the next frame's input (EventSystem::HintNextPress).
+struct PressHint {
+    bool given = false;
+    Vector2 at{};
+    Graphic* hit = nullptr;
+    int64_t frame = 0;  // the frame count when it was given: it holds in the frame after
+    uint64_t hierarchy = 0;
+    uint64_t geometry = 0;
+};
+
+PressHint& Hint() {
+    static PressHint hint;
+    return hint;
+}
+
+// The hinted answer for a press at the point now, taken once: true and hit set when it holds.
+bool TakeHint(Vector2 screen, Graphic*& hit) {
+    PressHint& hint = Hint();
+    if (!hint.given) return false;
+    hint.given = false;
+    if (!(hint.at == screen) || hint.frame + 1 != Time::frameCount() ||
+        hint.hierarchy != ObjectStore::HierarchyVersion() ||
+        hint.geometry != RectTransform::GeometryVersion())
+        return false;
+    hit = hint.hit;
+    return true;
 }
 
 // Inside for many points of one rect: whether it covers any pixel is worked out once (only when a point
@@ -590,9 +619,19 @@ int ClimbTable::AddWithParents(const Transform* t) {
     return Add(*t, AddWithParents(t->parent()));
 }
 
+void EventSystem::HintNextPress(Vector2 screen, Graphic* hit) {
+    Hint() = {true,
+              screen,
+              hit,
+              Time::frameCount(),
+              ObjectStore::HierarchyVersion(),
+              RectTransform::GeometryVersion()};
+}
+
 void EventSystem::PointerDown(Vector2 screen) {
     Canvas::ForceUpdateCanvases();
-    Graphic* hit = Raycast(screen);
+    Graphic* hit = nullptr;
+    if (!TakeHint(screen, hit)) hit = Raycast(screen);
     GameObject* hitObject = hit ? hit->gameObject() : nullptr;
     data_ = PointerEventData{};
     data_.position = data_.pressPosition = screen;

@@ -533,6 +533,7 @@ TEST(UiProbeListing, EachChangeBetweenTwoListingsIsSeenByTheNext) {
             centres.push_back(r.centre);
             const app::PressAim aim = app::AimAt(paths.back());
             EXPECT_TRUE(aim.point && *aim.point == r.centre) << paths.back() << ": " << aim.why;
+            EXPECT_EQ(r.hit, engine::ui::EventSystem::Raycast(r.centre)) << paths.back();
         }
         return paths;
     };

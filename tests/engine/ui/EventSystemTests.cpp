@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,50 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
         heldHit = heldHit || (hits[i] != nullptr && hits[i]->gameObject() == onHeld->gameObject());
     }
     EXPECT_TRUE(heldHit) << "the held canvas's image is in front where it lies";
+}
+
+// A press hinted by a caller that has just hit-tested its point takes the hinted answer at the next frame's
+// input, and only there: at another point, a frame later, or once the tree or a rect has changed, it looks
+// again. The hint names a picture the point does not hit, so where it is taken shows.
+TEST(EventSystem, AHintedPressTakesTheHintOnlyAtTheNextFramesInputWithNothingChanged) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* a = MakeImage("A", canvas->transform(), {-100, 0}, {100, 100});
+    RectTransform* b = MakeImage("B", canvas->transform(), {100, 0}, {100, 100});
+    auto* onA = a->gameObject()->AddComponent<PointerLog>();
+    auto* onB = b->gameObject()->AddComponent<PointerLog>();
+    Runtime::Step(1.0 / 60);
+    const Vector2 centre = EventSystem::ScreenRect(*a).center();
+    const Vector2 beside = centre + Vector2{10, 10};
+    Graphic* pictureOfB = b->gameObject()->GetComponent<Image>();
+    const struct {
+        const char* when;
+        std::function<void()> between;
+        Vector2 pressAt;
+        const PointerLog* pressed;
+    } cases[] = {
+        {"at the next frame's input", [] {}, centre, onB},
+        {"at another point", [] {}, beside, onA},
+        {"a frame later", [] { Runtime::Step(1.0 / 60); }, centre, onA},
+        {"after the tree changed",
+         [&] {
+             MakeRect("New", canvas->transform(), {0, 0}, {10, 10});
+         },
+         centre, onA},
+        {"after a rect was resized",
+         [&] {
+             b->SetSizeDelta({90, 90});
+         },
+         centre, onA},
+    };
+    for (const auto& c : cases) {
+        onA->log.clear();
+        onB->log.clear();
+        EventSystem::HintNextPress(centre, pictureOfB);
+        c.between();
+        TapThroughInput(c.pressAt);
+        EXPECT_EQ(c.pressed->log.rfind("down ", 0), 0u) << c.when << ": " << onA->log << "/" << onB->log;
+        EXPECT_EQ((c.pressed == onA ? onB : onA)->log, "") << c.when;
+    }
 }
 
 TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
