@@ -210,11 +210,48 @@ struct EachWalk {
     std::deque<std::vector<Probe>>& scratch;  // a deque: a deeper list added leaves the others in place
     const std::vector<KnownScreenRect>& known;
     const CanvasScreen& screen;  // of the root canvas walked down
+    // The objects from the root canvas down to the one being walked, one a depth, and whether the groups
+    // on each and above it let taps through (-1: not asked yet): the graphics of a screen share the climb.
+    std::vector<const GameObject*>& path;
+    std::vector<signed char>& blocks;
 };
 
 std::deque<std::vector<Probe>>& ProbeScratch() {
     static std::deque<std::vector<Probe>> scratch;
     return scratch;
+}
+
+// What the enabled groups of one object say, in their order, as CanvasGroup::GroupBlocksRaycasts meets
+// them: whether they let taps through, and whether one of them ends the climb (ignoreParentGroups).
+void GroupsOn(const GameObject& go, bool& through, bool& ends) {
+    if (go.GetComponent<CanvasGroup>() == nullptr) return;  // most objects, with no list made
+    for (const CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        through = through && g->blocksRaycasts;
+        if (g->ignoreParentGroups) {
+            ends = true;
+            return;
+        }
+    }
+}
+
+// CanvasGroup::GroupBlocksRaycasts of the object walked at the depth, each object on the way asked once a
+// walk.
+bool BlocksAt(EachWalk& walk, std::size_t depth) {
+    signed char& known = walk.blocks[depth];
+    if (known >= 0) return known == 1;
+    bool through = true;
+    bool ends = false;
+    GroupsOn(*walk.path[depth], through, ends);
+    if (through && !ends) {
+        if (depth > 0) {
+            through = BlocksAt(walk, depth - 1);
+        } else if (const GameObject* above = walk.path[0]->parent()) {
+            through = CanvasGroup::GroupBlocksRaycasts(*above);
+        }
+    }
+    known = through ? 1 : 0;
+    return through;
 }
 
 // Whether a graphic of the object, the first of them given, takes taps now: enabled, and a raycast target.
@@ -236,6 +273,12 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     if (go.childCount() == 0 && (first == nullptr || !AnyTakesTaps(go, *first))) return !probes.empty();
     const std::size_t atEntry = walk.answered;
     if (walk.scratch.size() <= depth) walk.scratch.resize(depth + 1);
+    if (walk.path.size() <= depth) {
+        walk.path.resize(depth + 1);
+        walk.blocks.resize(depth + 1);
+    }
+    walk.path[depth] = &go;
+    walk.blocks[depth] = -1;
     std::vector<Probe>& here = walk.scratch[depth];
     here.clear();
     // The rect and its place in the parent, from the parent's rect: the numbers rect() and
@@ -273,7 +316,7 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
             if (!g->enabled() || !g->raycastTarget) return true;
             for (const Probe& p : here) {
                 if (!inside(p.local)) continue;
-                if (blocks < 0) blocks = CanvasGroup::GroupBlocksRaycasts(go) ? 1 : 0;
+                if (blocks < 0) blocks = BlocksAt(walk, depth) ? 1 : 0;
                 if (blocks == 0) break;
                 hits[p.index] = g;
                 ++walk.answered;
@@ -537,7 +580,9 @@ std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points,
         const RectTransform* rt = canvas->rectTransform();
         // Every rect below a root canvas is on a canvas of its tree.
         const CanvasScreen screen(*root);
-        EachWalk walk{hits, 0, ProbeScratch(), known, screen};
+        static std::vector<const GameObject*> path;
+        static std::vector<signed char> blocks;
+        EachWalk walk{hits, 0, ProbeScratch(), known, screen, path, blocks};
         WalkFrontToBackEach(*canvas->gameObject(), probes, rt != nullptr ? rt->parentRect() : Rect{}, walk,
                             0);
     }

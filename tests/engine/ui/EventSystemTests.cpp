@@ -436,6 +436,23 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     RectTransform* second = MakeImage("Second", front->transform(), {20, -20}, {50, 50});
     second->GetComponent<Image>()->raycastTarget = false;
     second->gameObject()->AddComponent<Image>();
+    // A pane whose group lets taps through, with a child whose own group has its own say and one whose
+    // group would have it but is switched off.
+    RectTransform* pane = MakeImage("Pane", front->transform(), {0, 250}, {300, 100});
+    pane->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    MakeImage("Through", pane, {-100, 0}, {60, 60});
+    RectTransform* own = MakeImage("Own", pane, {0, 0}, {60, 60});
+    own->gameObject()->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    RectTransform* offGroup = MakeImage("OffGroup", pane, {100, 0}, {60, 60});
+    auto* switchedOff = offGroup->gameObject()->AddComponent<CanvasGroup>();
+    switchedOff->ignoreParentGroups = true;
+    switchedOff->SetEnabled(false);
+    // A veil over everything on a canvas whose holder's group lets taps through.
+    GameObject* holder = GameObject::Create("Holder");
+    holder->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    GameObject* over = GameObject::Create<RectTransform>("Over", holder->transform());
+    over->AddComponent<Canvas>()->sortingOrder = 5;
+    MakeImage("Veil", over->transform(), {0, 0}, {360, 640});
 
     std::vector<Vector2> points;
     for (float x = -20; x <= 740; x += 23) {
@@ -456,6 +473,9 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
         });
     };
     EXPECT_TRUE(hitOn("Second")) << "its second picture takes taps";
+    EXPECT_TRUE(hitOn("Own")) << "its own group has its own say";
+    EXPECT_FALSE(hitOn("Pane") || hitOn("Through") || hitOn("OffGroup") || hitOn("Veil"))
+        << "a group that lets taps through, on it or above it, passes them on";
     EXPECT_FALSE(hitOn("Label") || hitOn("Off")) << "what takes no tap lets it through to what lies behind";
     EXPECT_EQ(RaycastEach(points), hits)
         << "a second walk, on the lists kept from the first, answers the same";
