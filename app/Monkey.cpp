@@ -58,6 +58,8 @@ bool LeavesTheGame(const std::string& path) {
 // A widget that leaves the game, found by its path's last name without building the path unless it may.
 bool Leaves(const engine::GameObject& go) {
     const std::string& name = go.name();
+    // Both names end in an n: most names are passed by at their last letter.
+    if (name.empty() || name.back() != 'n') return false;
     return (name.ends_with("LeaveButton") || name.ends_with("LoadBalanceAndResetButton")) &&
            LeavesTheGame(PathOf(go));
 }

@@ -445,6 +445,16 @@ void PressableWidgets::Refresh() {
     version_ = engine::ObjectStore::HierarchyVersion();
 }
 
+bool PressableWidgets::ScaledToNothing(const Candidate& c) {
+    if (c.level < 0) return app::ScaledToNothing(*c.named);
+    // The climb the screen rect takes next, read once for it.
+    for (int i = c.level; i >= 0; i = climbs_.Above(i)) {
+        const engine::Vector3 scale = climbs_.Level(i).scale;
+        if (scale.x == 0.0f || scale.y == 0.0f) return true;
+    }
+    return false;
+}
+
 int PressableWidgets::LevelOfWalked() {
     std::size_t known = walkedPath_.size();
     while (known > 0 && walkedPath_[known - 1].level < 0) --known;
@@ -491,7 +501,7 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
         for (Candidate& c : on->candidates) {
             if (AnyFadedOut(c.walked.groups) || !c.selectable->enabled() || !Interactable(c)) continue;
             if (c.named == nullptr || !c.named->activeInHierarchy() || AnyFadedOut(c.namedGroups) ||
-                c.rect == nullptr || ScaledToNothing(*c.named) || c.rootCanvas == nullptr ||
+                c.rect == nullptr || ScaledToNothing(c) || c.rootCanvas == nullptr ||
                 !c.rootCanvas->isActiveAndEnabled())
                 continue;
             if (!c.handlerFound) {

@@ -134,6 +134,8 @@ class PressableWidgets {
     engine::Component* HandlerOf(engine::GameObject* object);
     // The climb's entry of the object being walked, those on the way to it kept where still missing.
     int LevelOfWalked();
+    // Whether the candidate's object, or one above it, is shrunk to nothing (scale 0).
+    bool ScaledToNothing(const Candidate& c);
 
     Apart apart_;
     bool listed_ = false;
