@@ -262,6 +262,20 @@ bool AnyTakesTaps(const GameObject& go, const Graphic& first) {
     return !go.ForEachComponentLastFirst<Graphic>([&takes](const Graphic* g) { return !takes(g); });
 }
 
+// Whether a child of the object may answer a probe: one with children of its own, or a leaf with a graphic
+// that takes taps, as WalkFrontToBackEach passes the others by.
+bool AnyChildMayAnswer(const GameObject& go) {
+    for (int i = 0, n = go.childCount(); i < n; ++i) {
+        const GameObject* child = go.GetChild(i);
+        if (!child->activeInHierarchy()) continue;
+        if (child->childCount() > 0) return true;
+        if (engine::detail::ComponentCast<RectTransform>(child->transform()) == nullptr) continue;
+        if (const Graphic* g = child->GetComponent<Graphic>(); g != nullptr && AnyTakesTaps(*child, *g))
+            return true;
+    }
+    return false;
+}
+
 bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const Rect& parentRect,
                          EachWalk& walk, std::size_t depth) {
     if (!go.activeInHierarchy()) return true;
@@ -271,6 +285,8 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     // A leaf that draws nothing, or only what takes no tap (most labels), answers no probe: they are not
     // carried into it.
     if (go.childCount() == 0 && (first == nullptr || !AnyTakesTaps(go, *first))) return !probes.empty();
+    // Nor does a holder that draws nothing, of leaves that take no tap (a row of labels).
+    if (first == nullptr && !AnyChildMayAnswer(go)) return !probes.empty();
     const std::size_t atEntry = walk.answered;
     if (walk.scratch.size() <= depth) walk.scratch.resize(depth + 1);
     if (walk.path.size() <= depth) {

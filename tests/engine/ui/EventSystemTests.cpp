@@ -447,6 +447,13 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     auto* switchedOff = offGroup->gameObject()->AddComponent<CanvasGroup>();
     switchedOff->ignoreParentGroups = true;
     switchedOff->SetEnabled(false);
+    // Holders that draw nothing: one of labels that take no tap, one with a picture among its labels.
+    RectTransform* labels = MakeRect("Labels", front->transform(), {-100, -250}, {120, 80});
+    for (const char* name : {"Name", "Price"})
+        MakeImage(name, labels, {0, 0}, {120, 80})->GetComponent<Image>()->raycastTarget = false;
+    RectTransform* icons = MakeRect("Icons", front->transform(), {100, -250}, {120, 80});
+    MakeImage("Caption", icons, {0, 0}, {120, 80})->GetComponent<Image>()->raycastTarget = false;
+    MakeImage("Icon", icons, {0, 0}, {60, 60});
     // A veil over everything on a canvas whose holder's group lets taps through.
     GameObject* holder = GameObject::Create("Holder");
     holder->AddComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -474,6 +481,9 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     };
     EXPECT_TRUE(hitOn("Second")) << "its second picture takes taps";
     EXPECT_TRUE(hitOn("Own")) << "its own group has its own say";
+    EXPECT_TRUE(hitOn("Icon")) << "a picture among labels takes taps";
+    EXPECT_TRUE(hitOn("Floor")) << "labels let taps through";
+    EXPECT_FALSE(hitOn("Name") || hitOn("Price") || hitOn("Caption"));
     EXPECT_FALSE(hitOn("Pane") || hitOn("Through") || hitOn("OffGroup") || hitOn("Veil"))
         << "a group that lets taps through, on it or above it, passes them on";
     EXPECT_FALSE(hitOn("Label") || hitOn("Off")) << "what takes no tap lets it through to what lies behind";
