@@ -368,13 +368,15 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     const std::size_t above = chain_.size();
     // The object's groups (in their order) and its first widget, in one look at its components.
     const engine::ui::Selectable* widget = nullptr;
-    go.ForEachComponentLastFirst<engine::Component>([this, &widget](engine::Component* c) {
+    const engine::Component* firstClick = nullptr;
+    go.ForEachComponentLastFirst<engine::Component>([this, &widget, &firstClick](engine::Component* c) {
         using engine::ui::ComponentKinds;
         const uint8_t kinds = ComponentKinds::Of(*c);
         if ((kinds & ComponentKinds::kCanvasGroup) != 0)
             chain_.push_back(engine::detail::ComponentCast<engine::ui::CanvasGroup>(c));
         if ((kinds & ComponentKinds::kSelectable) != 0)
             widget = engine::detail::ComponentCast<engine::ui::Selectable>(c);
+        if ((kinds & ComponentKinds::kClickHandler) != 0) firstClick = c;
         return true;
     });
     std::reverse(chain_.begin() + static_cast<std::ptrdiff_t>(above), chain_.end());
@@ -383,6 +385,7 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     if (const auto* s = widget != nullptr && !apart_(go) ? widget : nullptr) {
         GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
         Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
+        c.firstClick = firstClick;
         if (named == &go) c.level = LevelOfWalked();
         if (c.named != nullptr) {
             // The object's path finds the object itself, so the same path finds it again.
@@ -505,7 +508,13 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
                 !c.rootCanvas->isActiveAndEnabled())
                 continue;
             if (!c.handlerFound) {
-                c.handler = ClickHandlerFor(c.named);
+                // Mostly the object's first click handler is its widget, switched on: ClickHandlerFor's
+                // answer, from what the walk saw of its components.
+                const engine::Component* own = c.selectable;
+                c.handler =
+                    c.named == c.walked.object && c.firstClick == own && c.selectable->isActiveAndEnabled()
+                        ? const_cast<engine::Component*>(own)
+                        : ClickHandlerFor(c.named);
                 c.handlerFound = true;
             }
             engine::Component* handler = c.handler;

@@ -108,6 +108,8 @@ class PressableWidgets {
         // The click handler named's taps reach, once asked while the tree stays as it is.
         engine::Component* handler = nullptr;
         bool handlerFound = false;
+        // The walked object's first component that handles clicks (null: none).
+        const engine::Component* firstClick = nullptr;
         // Where in climbs_ the climb of named's rect to the screen begins (-1: named is not the walked
         // object, and its rect climbs on its own).
         int level = -1;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {
@@ -13,6 +14,7 @@ uint8_t ComponentKinds::Fill(const Component& component, std::size_t index) {
     if (ComponentCast<Mask>(&component) != nullptr) kinds |= kMask;
     if (ComponentCast<CanvasGroup>(&component) != nullptr) kinds |= kCanvasGroup;
     if (ComponentCast<Selectable>(&component) != nullptr) kinds |= kSelectable;
+    if (ComponentCast<IPointerClickHandler>(&component) != nullptr) kinds |= kClickHandler;
     if (index >= kinds_.size()) kinds_.resize(index + 1, 0);
     kinds_[index] = kinds;
     return kinds;

@@ -8,12 +8,13 @@
 
 namespace engine::ui {
 
-// What a component is to the UI's walks (a graphic, a mask, a canvas group, a selectable), told by one
+// What a component is to the UI's walks (a graphic, a mask, a canvas group, a selectable, a click handler),
+// told by one
 // look-up by its class's number for all of them: the hit tests and the monkey's listing look at every
 // component of every object they pass, and a cast is a look-up for each type asked about.
 class ComponentKinds {
   public:
-    enum Kind : uint8_t { kGraphic = 1, kMask = 2, kCanvasGroup = 4, kSelectable = 8 };
+    enum Kind : uint8_t { kGraphic = 1, kMask = 2, kCanvasGroup = 4, kSelectable = 8, kClickHandler = 16 };
     // The kinds the component is, as bits.
     static uint8_t Of(const Component& component) {
         const auto index = static_cast<std::size_t>(detail::ComponentClassIndex(component));
