@@ -453,7 +453,7 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
         MakeImage(name, labels, {0, 0}, {120, 80})->GetComponent<Image>()->raycastTarget = false;
     RectTransform* icons = MakeRect("Icons", front->transform(), {100, -250}, {120, 80});
     MakeImage("Caption", icons, {0, 0}, {120, 80})->GetComponent<Image>()->raycastTarget = false;
-    MakeImage("Icon", icons, {0, 0}, {60, 60});
+    RectTransform* icon = MakeImage("Icon", icons, {0, 0}, {60, 60});
     // A veil over everything on a canvas whose holder's group lets taps through.
     GameObject* holder = GameObject::Create("Holder");
     holder->AddComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -484,6 +484,8 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     EXPECT_TRUE(hitOn("Icon")) << "a picture among labels takes taps";
     EXPECT_TRUE(hitOn("Floor")) << "labels let taps through";
     EXPECT_FALSE(hitOn("Name") || hitOn("Price") || hitOn("Caption"));
+    const Graphic* tapped = EventSystem::Raycast(EventSystem::ScreenRect(*icon).center());
+    EXPECT_TRUE(tapped != nullptr && tapped->gameObject() == icon->gameObject()) << "one tap finds it too";
     EXPECT_FALSE(hitOn("Pane") || hitOn("Through") || hitOn("OffGroup") || hitOn("Veil"))
         << "a group that lets taps through, on it or above it, passes them on";
     EXPECT_FALSE(hitOn("Label") || hitOn("Off")) << "what takes no tap lets it through to what lies behind";
