@@ -670,11 +670,6 @@ Rect CanvasScreen::ScreenRectThrough(const RectTransform& rect, ClimbTable& tabl
         finish_);
 }
 
-int ClimbTable::Add(const Transform& t, int above) {
-    entries_.push_back({&t, above, 0, {}});
-    return static_cast<int>(entries_.size()) - 1;
-}
-
 int ClimbTable::AddWithParents(const Transform* t) {
     if (t == nullptr) return -1;
     return Add(*t, AddWithParents(t->parent()));

@@ -64,7 +64,10 @@ class ClimbTable {
     // Forgets every transform (the tree changed).
     void Clear() { entries_.clear(); }
     // Keeps the transform, whose parent's entry is above (-1: it is at the top); its entry.
-    int Add(const Transform& t, int above);
+    int Add(const Transform& t, int above) {
+        entries_.push_back({&t, above, 0, {}});
+        return static_cast<int>(entries_.size()) - 1;
+    }
     // Keeps the transform and every one above it, the top first; the transform's entry (-1 for none).
     int AddWithParents(const Transform* t);
     // Every level is read again when next asked for: things may have moved since the last look.
