@@ -12,6 +12,7 @@
 #include "data/save/ResourcesDataWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 
@@ -57,6 +58,8 @@ bool LeavesTheGame(const std::string& path) {
 // A widget that leaves the game, found by its path's last name without building the path unless it may.
 bool Leaves(const engine::GameObject& go) {
     const std::string& name = go.name();
+    // Both names end in an n: most names are passed by at their last letter.
+    if (name.empty() || name.back() != 'n') return false;
     return (name.ends_with("LeaveButton") || name.ends_with("LoadBalanceAndResetButton")) &&
            LeavesTheGame(PathOf(go));
 }
@@ -90,6 +93,9 @@ void Monkey::Act(int64_t frame) {
             if (point) {
                 if (verbose_) std::printf("monkey: frame %lld: press %s\n", f, path.c_str());
                 point_ = *point;
+                // The listing's hit test at the centre, just made, is what the press finds at the next
+                // frame's input: nothing runs in between.
+                if (chosen.foundByItsPath) engine::ui::EventSystem::HintNextPress(point_, chosen.hit);
                 ScriptedTouch::Down(point_);
                 holding_ = Holding::Touch;
                 return;

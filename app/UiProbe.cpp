@@ -10,6 +10,7 @@
 #include "engine/TweenCore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventSystemScreens.h"
 #include "engine/ui/Graphic.h"
@@ -367,17 +368,25 @@ void PressableWidgets::Walk(GameObject& go, OnCanvas& into) {
     const std::size_t above = chain_.size();
     // The object's groups (in their order) and its first widget, in one look at its components.
     const engine::ui::Selectable* widget = nullptr;
-    go.ForEachComponentLastFirst<engine::Component>([this, &widget](engine::Component* c) {
-        if (const auto* g = engine::detail::ComponentCast<engine::ui::CanvasGroup>(c)) chain_.push_back(g);
-        if (const auto* s = engine::detail::ComponentCast<engine::ui::Selectable>(c)) widget = s;
+    const engine::Component* firstClick = nullptr;
+    go.ForEachComponentLastFirst<engine::Component>([this, &widget, &firstClick](engine::Component* c) {
+        using engine::ui::ComponentKinds;
+        const uint8_t kinds = ComponentKinds::Of(*c);
+        if ((kinds & ComponentKinds::kCanvasGroup) != 0)
+            chain_.push_back(engine::detail::ComponentCast<engine::ui::CanvasGroup>(c));
+        if ((kinds & ComponentKinds::kSelectable) != 0)
+            widget = engine::detail::ComponentCast<engine::ui::Selectable>(c);
+        if ((kinds & ComponentKinds::kClickHandler) != 0) firstClick = c;
         return true;
     });
     std::reverse(chain_.begin() + static_cast<std::ptrdiff_t>(above), chain_.end());
-    walkedPath_.push_back({&go, -1, above});
+    walkedPath_.push_back({&go, -1, above, -1});
     // The objects apart are never offered (RefreshApart lists them for OnApart).
     if (const auto* s = widget != nullptr && !apart_(go) ? widget : nullptr) {
         GameObject* named = PathLeadsToWalked() ? &go : LookAt(PathOf(go)).object;
         Candidate c{{&go, Keep(chain_)}, s, named, false, {}, nullptr, nullptr};
+        c.firstClick = firstClick;
+        if (named == &go) c.level = LevelOfWalked();
         if (c.named != nullptr) {
             // The object's path finds the object itself, so the same path finds it again.
             c.namedFoundByItsPath = c.named == &go || NamedByPathOf(*c.named) == c.named;
@@ -419,6 +428,7 @@ void PressableWidgets::Refresh() {
     handlers_.clear();
     groups_.clear();
     chain_.clear();
+    climbs_.Clear();
     const std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::RootCanvasesFrontToBack();
     canvases_.resize(canvases.size());
     for (std::size_t i = 0; i < canvases.size(); ++i) {
@@ -427,6 +437,7 @@ void PressableWidgets::Refresh() {
         on.candidates.clear();
         GameObject* top = canvases[i]->gameObject();
         walkedPath_.clear();
+        aboveWalkLevel_ = -1;
         aboveWalkLeads_ = PathLeadsTo(top->parent());
         aboveWalkGroups_.clear();
         for (const GameObject* g = top->parent(); g != nullptr; g = g->parent())
@@ -435,6 +446,27 @@ void PressableWidgets::Refresh() {
     }
     listed_ = true;
     version_ = engine::ObjectStore::HierarchyVersion();
+}
+
+bool PressableWidgets::ScaledToNothing(const Candidate& c) {
+    if (c.level < 0) return app::ScaledToNothing(*c.named);
+    // The climb the screen rect takes next, read once for it.
+    for (int i = c.level; i >= 0; i = climbs_.Above(i)) {
+        const engine::Vector3 scale = climbs_.Level(i).scale;
+        if (scale.x == 0.0f || scale.y == 0.0f) return true;
+    }
+    return false;
+}
+
+int PressableWidgets::LevelOfWalked() {
+    std::size_t known = walkedPath_.size();
+    while (known > 0 && walkedPath_[known - 1].level < 0) --known;
+    if (known == 0 && aboveWalkLevel_ < 0)
+        aboveWalkLevel_ = climbs_.AddWithParents(walkedPath_[0].object->transform()->parent());
+    int above = known > 0 ? walkedPath_[known - 1].level : aboveWalkLevel_;
+    for (std::size_t i = known; i < walkedPath_.size(); ++i)
+        above = walkedPath_[i].level = climbs_.Add(*walkedPath_[i].object->transform(), above);
+    return above;
 }
 
 PressableWidgets::OnCanvas* PressableWidgets::ListedOn(const engine::ui::Canvas* canvas) {
@@ -453,6 +485,7 @@ engine::Component* PressableWidgets::HandlerOf(GameObject* object) {
 std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     engine::ui::Canvas::ForceUpdateCanvases();
     Refresh();
+    climbs_.NewLook();
     // What PressablePaths asks of each widget through its path, asked of the objects.
     std::vector<Reachable>& aimed = aimed_;
     std::vector<engine::Component*>& handlers = aimedHandlers_;
@@ -471,11 +504,17 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
         for (Candidate& c : on->candidates) {
             if (AnyFadedOut(c.walked.groups) || !c.selectable->enabled() || !Interactable(c)) continue;
             if (c.named == nullptr || !c.named->activeInHierarchy() || AnyFadedOut(c.namedGroups) ||
-                c.rect == nullptr || ScaledToNothing(*c.named) || c.rootCanvas == nullptr ||
+                c.rect == nullptr || ScaledToNothing(c) || c.rootCanvas == nullptr ||
                 !c.rootCanvas->isActiveAndEnabled())
                 continue;
             if (!c.handlerFound) {
-                c.handler = ClickHandlerFor(c.named);
+                // Mostly the object's first click handler is its widget, switched on: ClickHandlerFor's
+                // answer, from what the walk saw of its components.
+                const engine::Component* own = c.selectable;
+                c.handler =
+                    c.named == c.walked.object && c.firstClick == own && c.selectable->isActiveAndEnabled()
+                        ? const_cast<engine::Component*>(own)
+                        : ClickHandlerFor(c.named);
                 c.handlerFound = true;
             }
             engine::Component* handler = c.handler;
@@ -487,10 +526,11 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
             // EventSystem::ScreenRect, what the widgets of a canvas share read once for them.
             if (screen == nullptr || screen->root() != c.rootCanvas)
                 screen = &ScreenOf(screens, *c.rootCanvas);
-            const engine::Rect onScreen = screen->ScreenRect(*c.rect);
+            const engine::Rect onScreen = c.level >= 0 ? screen->ScreenRectThrough(*c.rect, climbs_, c.level)
+                                                       : screen->ScreenRect(*c.rect);
             const engine::Vector2 centre = onScreen.center();
             if (!OnScreen(centre)) continue;
-            aimed.push_back({c.named, centre, c.namedFoundByItsPath});
+            aimed.push_back({c.named, centre, c.namedFoundByItsPath, nullptr});
             handlers.push_back(handler);
             rects.push_back({c.rect, onScreen});
         }
@@ -503,8 +543,10 @@ std::vector<PressableWidgets::Reachable> PressableWidgets::Now() {
     for (std::size_t k = 0; k < aimed.size(); ++k) {
         // Mostly the widget's own picture is hit, and then its own handler takes the tap.
         if (hits[k] != nullptr &&
-            (hits[k]->gameObject() == aimed[k].object || HandlerOf(hits[k]->gameObject()) == handlers[k]))
+            (hits[k]->gameObject() == aimed[k].object || HandlerOf(hits[k]->gameObject()) == handlers[k])) {
             reachable.push_back(aimed[k]);
+            reachable.back().hit = hits[k];
+        }
     }
     return reachable;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ui/EventSystemScreens.h"
 #include "engine/ui/HitTestEach.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class Transform;
 namespace ui {
 class Canvas;
 class CanvasGroup;
+class Graphic;
 class RectTransform;
 class Selectable;
 }  // namespace ui
@@ -72,6 +74,8 @@ class PressableWidgets {
         // A look-up of the object's own path finds it again (no name on the way is empty or holds a slash,
         // and no earlier sibling shares one): AimAt of its path then aims at the centre, as found here.
         bool foundByItsPath;
+        // What a tap at the centre hits now: the widget's own picture or one that takes its taps for it.
+        engine::ui::Graphic* hit;
     };
     // The same widgets PressablePaths lists (each one's path is PathOf(object)), in its order, those for
     // which apart holds left out. Brings every layout up to date first.
@@ -104,6 +108,11 @@ class PressableWidgets {
         // The click handler named's taps reach, once asked while the tree stays as it is.
         engine::Component* handler = nullptr;
         bool handlerFound = false;
+        // The walked object's first component that handles clicks (null: none).
+        const engine::Component* firstClick = nullptr;
+        // Where in climbs_ the climb of named's rect to the screen begins (-1: named is not the walked
+        // object, and its rect climbs on its own).
+        int level = -1;
     };
     struct OnCanvas {
         const engine::ui::Canvas* canvas = nullptr;
@@ -125,6 +134,10 @@ class PressableWidgets {
     void WalkApart(engine::GameObject& go, engine::GameObject& top);
     bool AnyApartShown();
     engine::Component* HandlerOf(engine::GameObject* object);
+    // The climb's entry of the object being walked, those on the way to it kept where still missing.
+    int LevelOfWalked();
+    // Whether the candidate's object, or one above it, is shrunk to nothing (scale 0).
+    bool ScaledToNothing(const Candidate& c);
 
     Apart apart_;
     bool listed_ = false;
@@ -140,10 +153,15 @@ class PressableWidgets {
         engine::GameObject* object;
         signed char leads;
         std::size_t groupsFrom;  // where the object's own groups begin in chain_
+        int level;               // its entry in climbs_, -1 until a widget below it is listed
     };
     std::vector<OnPath> walkedPath_;
     bool aboveWalkLeads_ = true;
     std::vector<const engine::ui::CanvasGroup*> aboveWalkGroups_;  // on the objects above where it began
+    int aboveWalkLevel_ = -1;  // the climb's entry of the object above where it began
+    // The transforms the listed widgets' rects climb through to the screen, each kept once while the tree
+    // stays as it is and read once a listing: the widgets of a screen share most of their climb.
+    engine::ui::ClimbTable climbs_;
     // The objects apart, as RefreshApart lists them, and the groups they name.
     bool apartListed_ = false;
     uint64_t apartVersion_ = 0;

@@ -46,9 +46,9 @@ Registry& Canvases() {
 
 // The object's place in the loaded scenes as sibling indices from its scene down (the active scene before the
 // one kept across loads), so that ordering the keys gives the hierarchy's order, parents before children.
-// Empty for an object of no scene the frame walks.
-std::vector<int> HierarchyKey(GameObject& object) {
-    std::vector<int> key;
+// Left empty for an object of no scene the frame walks. Written into the caller's key, which keeps its room.
+void HierarchyKeyInto(GameObject& object, std::vector<int>& key) {
+    key.clear();
     GameObject* go = &object;
     for (; go != nullptr; go = go->parent()) {
         const auto& siblings = ObjectStore::SiblingsOf(go);
@@ -61,11 +61,11 @@ std::vector<int> HierarchyKey(GameObject& object) {
         } else if (&siblings == &ObjectStore::PersistentScene().roots) {
             key.push_back(1);
         } else {
-            return {};
+            key.clear();
+            return;
         }
     }
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
 }  // namespace
@@ -231,15 +231,21 @@ namespace {
 void SortRoots(Registry& registry) {
     const uint64_t version = ObjectStore::HierarchyVersion();
     if (registry.rootsVersion != version) {
-        std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+        // The keys keep their room from one sort to the next: the tree changes most frames.
+        static std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+        std::size_t count = 0;
         for (Canvas* c : registry.live) {
             if (!c->isRootCanvas()) continue;
-            std::vector<int> key = HierarchyKey(*c->gameObject());
-            if (!key.empty()) keyed.emplace_back(std::move(key), c);
+            if (keyed.size() == count) keyed.emplace_back();
+            HierarchyKeyInto(*c->gameObject(), keyed[count].first);
+            if (keyed[count].first.empty()) continue;
+            keyed[count].second = c;
+            ++count;
         }
-        std::sort(keyed.begin(), keyed.end());
+        const auto end = keyed.begin() + static_cast<std::ptrdiff_t>(count);
+        std::sort(keyed.begin(), end);
         registry.roots.clear();
-        for (const auto& entry : keyed) registry.roots.push_back(entry.second);
+        for (auto entry = keyed.begin(); entry != end; ++entry) registry.roots.push_back(entry->second);
         registry.rootsVersion = version;
     }
     // The sorted list stands while the roots and their sorting orders do.

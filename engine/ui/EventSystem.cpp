@@ -8,6 +8,7 @@
 #include "engine/ObjectStore.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystemScreens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +24,34 @@ namespace {
 EventSystem*& Current() {
     static EventSystem* current = nullptr;
     return current;
+}
+
+// What a caller found a press at a point will hit, for the next frame's input (EventSystem::HintNextPress).
+struct PressHint {
+    bool given = false;
+    Vector2 at{};
+    Graphic* hit = nullptr;
+    int64_t frame = 0;  // the frame count when it was given: it holds in the frame after
+    uint64_t hierarchy = 0;
+    uint64_t geometry = 0;
+};
+
+PressHint& Hint() {
+    static PressHint hint;
+    return hint;
+}
+
+// The hinted answer for a press at the point now, taken once: true and hit set when it holds.
+bool TakeHint(Vector2 screen, Graphic*& hit) {
+    PressHint& hint = Hint();
+    if (!hint.given) return false;
+    hint.given = false;
+    if (!(hint.at == screen) || hint.frame + 1 != Time::frameCount() ||
+        hint.hierarchy != ObjectStore::HierarchyVersion() ||
+        hint.geometry != RectTransform::GeometryVersion())
+        return false;
+    hit = hint.hit;
+    return true;
 }
 
 // Inside for many points of one rect: whether it covers any pixel is worked out once (only when a point
@@ -181,11 +210,48 @@ struct EachWalk {
     std::deque<std::vector<Probe>>& scratch;  // a deque: a deeper list added leaves the others in place
     const std::vector<KnownScreenRect>& known;
     const CanvasScreen& screen;  // of the root canvas walked down
+    // The objects from the root canvas down to the one being walked, one a depth, and whether the groups
+    // on each and above it let taps through (-1: not asked yet): the graphics of a screen share the climb.
+    std::vector<const GameObject*>& path;
+    std::vector<signed char>& blocks;
 };
 
 std::deque<std::vector<Probe>>& ProbeScratch() {
     static std::deque<std::vector<Probe>> scratch;
     return scratch;
+}
+
+// What the enabled groups of one object say, in their order, as CanvasGroup::GroupBlocksRaycasts meets
+// them: whether they let taps through, and whether one of them ends the climb (ignoreParentGroups).
+void GroupsOn(const GameObject& go, bool& through, bool& ends) {
+    if (go.GetComponent<CanvasGroup>() == nullptr) return;  // most objects, with no list made
+    for (const CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        through = through && g->blocksRaycasts;
+        if (g->ignoreParentGroups) {
+            ends = true;
+            return;
+        }
+    }
+}
+
+// CanvasGroup::GroupBlocksRaycasts of the object walked at the depth, each object on the way asked once a
+// walk.
+bool BlocksAt(EachWalk& walk, std::size_t depth) {
+    signed char& known = walk.blocks[depth];
+    if (known >= 0) return known == 1;
+    bool through = true;
+    bool ends = false;
+    GroupsOn(*walk.path[depth], through, ends);
+    if (through && !ends) {
+        if (depth > 0) {
+            through = BlocksAt(walk, depth - 1);
+        } else if (const GameObject* above = walk.path[0]->parent()) {
+            through = CanvasGroup::GroupBlocksRaycasts(*above);
+        }
+    }
+    known = through ? 1 : 0;
+    return through;
 }
 
 // Whether a graphic of the object, the first of them given, takes taps now: enabled, and a raycast target.
@@ -194,6 +260,20 @@ bool AnyTakesTaps(const GameObject& go, const Graphic& first) {
     const auto takes = [](const Graphic* g) { return g->enabled() && g->raycastTarget; };
     if (takes(&first)) return true;
     return !go.ForEachComponentLastFirst<Graphic>([&takes](const Graphic* g) { return !takes(g); });
+}
+
+// Whether a child of the object may answer a probe: one with children of its own, or a leaf with a graphic
+// that takes taps, as WalkFrontToBackEach passes the others by.
+bool AnyChildMayAnswer(const GameObject& go) {
+    for (int i = 0, n = go.childCount(); i < n; ++i) {
+        const GameObject* child = go.GetChild(i);
+        if (!child->activeInHierarchy()) continue;
+        if (child->childCount() > 0) return true;
+        if (engine::detail::ComponentCast<RectTransform>(child->transform()) == nullptr) continue;
+        if (const Graphic* g = child->GetComponent<Graphic>(); g != nullptr && AnyTakesTaps(*child, *g))
+            return true;
+    }
+    return false;
 }
 
 bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const Rect& parentRect,
@@ -205,8 +285,16 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
     // A leaf that draws nothing, or only what takes no tap (most labels), answers no probe: they are not
     // carried into it.
     if (go.childCount() == 0 && (first == nullptr || !AnyTakesTaps(go, *first))) return !probes.empty();
+    // Nor does a holder that draws nothing, of leaves that take no tap (a row of labels).
+    if (first == nullptr && !AnyChildMayAnswer(go)) return !probes.empty();
     const std::size_t atEntry = walk.answered;
     if (walk.scratch.size() <= depth) walk.scratch.resize(depth + 1);
+    if (walk.path.size() <= depth) {
+        walk.path.resize(depth + 1);
+        walk.blocks.resize(depth + 1);
+    }
+    walk.path[depth] = &go;
+    walk.blocks[depth] = -1;
     std::vector<Probe>& here = walk.scratch[depth];
     here.clear();
     // The rect and its place in the parent, from the parent's rect: the numbers rect() and
@@ -244,7 +332,7 @@ bool WalkFrontToBackEach(const GameObject& go, std::vector<Probe>& probes, const
             if (!g->enabled() || !g->raycastTarget) return true;
             for (const Probe& p : here) {
                 if (!inside(p.local)) continue;
-                if (blocks < 0) blocks = CanvasGroup::GroupBlocksRaycasts(go) ? 1 : 0;
+                if (blocks < 0) blocks = BlocksAt(walk, depth) ? 1 : 0;
                 if (blocks == 0) break;
                 hits[p.index] = g;
                 ++walk.answered;
@@ -338,10 +426,62 @@ CanvasScreen::Finish FinishOn(const Canvas& canvas, const Canvas& root) {
     return finish;
 }
 
-// EventSystem::ScreenRect, the way down from the world to the root canvas and the finish given (onCanvas
-// false: a rect on no canvas, which keeps every turn and is not finished).
-template <typename Down>
-Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Down&& down, const CanvasScreen::Finish& finish) {
+// One level of the climb of the corners to the world, after a turn: each corner carried on its own.
+[[gnu::noinline]] void ClimbSpread(const ClimbLevel& level, CornerSpans& spans, Vector3 corners[4],
+                                   bool& spread) {
+    if (!spread) spans.Spread(corners);
+    spread = true;
+    for (int i = 0; i < 4; ++i) {
+        Vector3& corner = corners[i];
+        const Vector3 v = level.scaled ? Vector3::Scale(level.scale, corner) : corner;
+        corner = level.place + (level.turned ? level.turn * v : v);
+    }
+}
+
+// One level of the climb of the corners to the world, with TransformPoint's arithmetic, the turn and the
+// scale left out where there are none (most of the UI): the same points but perhaps for the sign of a zero,
+// which the screen's half size added on a canvas does away with (a rect on none keeps every turn).
+[[gnu::always_inline]] inline void ClimbStep(const ClimbLevel& level, CornerSpans& spans, Vector3 corners[4],
+                                             bool& spread) {
+    if (!spread && !level.turned) {
+        spans.MoveUp(level.place, level.scale, level.scaled);
+        return;
+    }
+    ClimbSpread(level, spans, corners, spread);
+}
+
+// The finish of corners still carried as spans: each corner's x is one of the two xs and its y one of the
+// two ys, finished one by one, so the bounds of the four are those of the two of each, compared in the
+// order the corners would be.
+Rect FinishSpans(const CornerSpans& spans, bool onCanvas, const CanvasScreen::Finish& finish) {
+    float xs[2] = {spans.xs[0], spans.xs[1]};
+    float ys[2] = {spans.ys[0], spans.ys[1]};
+    if (onCanvas) {
+        for (int k = 0; k < 2; ++k) {
+            if (finish.centred) {
+                xs[k] = xs[k] - finish.centre.x;
+                ys[k] = ys[k] - finish.centre.y;
+            }
+            xs[k] = xs[k] * finish.scale + finish.halfWidth;
+            ys[k] = ys[k] * finish.scale + finish.halfHeight;
+        }
+    }
+    // Corner by corner the xs come as 0, 0, 1, 1 and the ys as 0, 1, 1, 0: a value met again changes no
+    // bound.
+    float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    if (ys[1] < minY) minY = ys[1];
+    if (ys[1] > maxY) maxY = ys[1];
+    if (xs[1] < minX) minX = xs[1];
+    if (xs[1] > maxX) maxX = xs[1];
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+// EventSystem::ScreenRect, the climb from the rect to the world, the way down from the world to the root
+// canvas and the finish given (onCanvas false: a rect on no canvas, which keeps every turn and is not
+// finished). up is called with the spans, the corners and whether they are spread, and climbs them.
+template <typename Up, typename Down>
+Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Up&& up, Down&& down,
+                  const CanvasScreen::Finish& finish) {
     // The corners GetWorldCorners gives and the points WorldToScreen makes of them, worked out together
     // with one climb up the parents instead of one for every corner.
     const Rect r = rect.rect();
@@ -350,28 +490,9 @@ Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Down&& down, const C
     CornerSpans spans{{r.xMin(), r.xMax()}, {r.yMin(), r.yMax()}, 0.0f};
     Vector3 corners[4];
     bool spread = false;  // the corners carried one by one, after a turn
-    // Carried up to the world level by level with TransformPoint's arithmetic, the turn and the scale left
-    // out where there are none (most of the UI): the same points but perhaps for the sign of a zero, which
-    // the screen's half size added on a canvas does away with (a rect on none keeps every turn).
-    for (const Transform* t = &rect; t != nullptr; t = t->parent()) {
-        const Vector3 place = t->localPosition();
-        const Quaternion q = t->localRotation();
-        const Vector3 scale = t->localScale();
-        const bool turned = !onCanvas || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
-        const bool scaled = scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f;
-        if (!spread && !turned) {
-            spans.MoveUp(place, scale, scaled);
-            continue;
-        }
-        if (!spread) spans.Spread(corners);
-        spread = true;
-        for (Vector3& corner : corners) {
-            const Vector3 v = scaled ? Vector3::Scale(scale, corner) : corner;
-            corner = place + (turned ? q * v : v);
-        }
-    }
+    up(spans, corners, spread);
     if (onCanvas) down(spans, corners, spread);
-    if (!spread) spans.Spread(corners);
+    if (!spread) return FinishSpans(spans, onCanvas, finish);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         Vector2 p{corners[i].x, corners[i].y};
@@ -385,6 +506,17 @@ Rect ScreenRectOf(const RectTransform& rect, bool onCanvas, Down&& down, const C
         if (i == 0 || p.y > maxY) maxY = p.y;
     }
     return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+// The climb read as it goes, from the rect up to the top object (every level turned off a canvas).
+auto ClimbFrom(const RectTransform& rect, bool onCanvas) {
+    return [&rect, onCanvas](CornerSpans& spans, Vector3* corners, bool& spread) {
+        for (const Transform* t = &rect; t != nullptr; t = t->parent()) {
+            ClimbLevel level = ClimbLevel::Of(*t);
+            level.turned = level.turned || !onCanvas;
+            ClimbStep(level, spans, corners, spread);
+        }
+    };
 }
 
 }  // namespace
@@ -464,7 +596,9 @@ std::vector<Graphic*> RaycastEach(const std::vector<Vector2>& points,
         const RectTransform* rt = canvas->rectTransform();
         // Every rect below a root canvas is on a canvas of its tree.
         const CanvasScreen screen(*root);
-        EachWalk walk{hits, 0, ProbeScratch(), known, screen};
+        static std::vector<const GameObject*> path;
+        static std::vector<signed char> blocks;
+        EachWalk walk{hits, 0, ProbeScratch(), known, screen, path, blocks};
         WalkFrontToBackEach(*canvas->gameObject(), probes, rt != nullptr ? rt->parentRect() : Rect{}, walk,
                             0);
     }
@@ -475,15 +609,27 @@ Rect EventSystem::ScreenRect(const RectTransform& rect) {
     const Canvas* canvas = Canvas::NearestOf(rect);
     if (canvas == nullptr) {
         return ScreenRectOf(
-            rect, false, [](CornerSpans&, Vector3*, bool&) {}, CanvasScreen::Finish{});
+            rect, false, ClimbFrom(rect, false), [](CornerSpans&, Vector3*, bool&) {},
+            CanvasScreen::Finish{});
     }
     const Canvas* root = canvas->rootCanvas();
     return ScreenRectOf(
-        rect, true,
+        rect, true, ClimbFrom(rect, true),
         [root](CornerSpans& spans, Vector3* corners, bool& spread) {
             CarryDown(*root->transform(), spans, corners, spread);
         },
         FinishOn(*canvas, *root));
+}
+
+ClimbLevel ClimbLevel::Of(const Transform& t) {
+    ClimbLevel level;
+    level.place = t.localPosition();
+    level.turn = t.localRotation();
+    level.scale = t.localScale();
+    const Quaternion& q = level.turn;
+    level.turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+    level.scaled = level.scale.x != 1.0f || level.scale.y != 1.0f || level.scale.z != 1.0f;
+    return level;
 }
 
 CarriedThrough::CarriedThrough(const Transform& t, Vector3 place) : place_(place), scale_(t.localScale()) {
@@ -505,16 +651,43 @@ void CanvasScreen::AddWayDown(const Transform& t) {
 
 Rect CanvasScreen::ScreenRect(const RectTransform& rect) const {
     return ScreenRectOf(
-        rect, true,
+        rect, true, ClimbFrom(rect, true),
         [this](CornerSpans& spans, Vector3* corners, bool& spread) {
             for (const CarriedThrough& carry : down_) CarryStep(carry, spans, corners, spread);
         },
         finish_);
 }
 
+Rect CanvasScreen::ScreenRectThrough(const RectTransform& rect, ClimbTable& table, int entry) const {
+    return ScreenRectOf(
+        rect, true,
+        [&table, entry](CornerSpans& spans, Vector3* corners, bool& spread) {
+            for (int i = entry; i >= 0; i = table.Above(i)) ClimbStep(table.Level(i), spans, corners, spread);
+        },
+        [this](CornerSpans& spans, Vector3* corners, bool& spread) {
+            for (const CarriedThrough& carry : down_) CarryStep(carry, spans, corners, spread);
+        },
+        finish_);
+}
+
+int ClimbTable::AddWithParents(const Transform* t) {
+    if (t == nullptr) return -1;
+    return Add(*t, AddWithParents(t->parent()));
+}
+
+void EventSystem::HintNextPress(Vector2 screen, Graphic* hit) {
+    Hint() = {true,
+              screen,
+              hit,
+              Time::frameCount(),
+              ObjectStore::HierarchyVersion(),
+              RectTransform::GeometryVersion()};
+}
+
 void EventSystem::PointerDown(Vector2 screen) {
     Canvas::ForceUpdateCanvases();
-    Graphic* hit = Raycast(screen);
+    Graphic* hit = nullptr;
+    if (!TakeHint(screen, hit)) hit = Raycast(screen);
     GameObject* hitObject = hit ? hit->gameObject() : nullptr;
     data_ = PointerEventData{};
     data_.position = data_.pressPosition = screen;

@@ -34,6 +34,12 @@ class EventSystem : public Component {
     static Graphic* Raycast(Vector2 screen);
     // The object's rect on the screen (the bounds of its corners), in pixels.
     static Rect ScreenRect(const RectTransform& rect);
+    // A caller that has just found what a tap at the point hits (with RaycastEach, after the layouts were
+    // brought up to date) and queues a press there for the next frame's input: that press takes the answer
+    // instead of looking again. It holds for that point only, at the next frame's input, while the tree
+    // and the rects' counts are as they were; nothing may move the UI in between (the monkey queues its
+    // press just before the frame, and the frame reads its input before any game code runs).
+    static void HintNextPress(Vector2 screen, Graphic* hit);
 
     // The pointer path, one step at a time (Update calls these from Input).
     void PointerDown(Vector2 screen);

@@ -19,6 +19,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -287,6 +288,11 @@ TEST(UiProbeHandlers, AnAimGoesToTheFirstHandlerSwitchedOn) {
     GameObject* go = Box("Go", canvas->transform(), {0.6f, 0.6f}, {0.9f, 0.9f});
     ButtonOn(go, &buttonClicks);
     Box("Picture", go->transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
+    // A slider, which takes no click, before a button switched off that takes its clicks.
+    GameObject* slid = Box("Slid", canvas->transform(), {0.6f, 0.1f}, {0.9f, 0.3f});
+    slid->AddComponent<engine::ui::Slider>();
+    engine::ui::Button* behind = ButtonOn(slid, &buttonClicks);
+    behind->interactable = false;
     engine::Runtime::Step(1.0 / 60.0);
 
     const app::PressAim both_aim = app::AimAt("Canvas/Both");
@@ -304,14 +310,17 @@ TEST(UiProbeHandlers, AnAimGoesToTheFirstHandlerSwitchedOn) {
     for (const app::PressableWidgets::Reachable& r : widgets.Now()) listed.push_back(app::PathOf(*r.object));
     EXPECT_EQ(listed, std::vector<std::string>{"Canvas/Go"});
     EXPECT_EQ(app::PressablePaths(), listed);
-    // Switched on again, the widget is the first handler and takes the tap itself.
+    // Switched on again, the widget is the first handler and takes the tap itself; the slider's button takes
+    // its taps once it is switched on too.
     off->SetEnabled(true);
+    behind->interactable = true;
     engine::ui::EventSystem::current()->Tap(*both_aim.point);
     EXPECT_EQ(buttonClicks, 2);
     EXPECT_EQ(triggerClicks, 1);
     listed.clear();
     for (const app::PressableWidgets::Reachable& r : widgets.Now()) listed.push_back(app::PathOf(*r.object));
-    EXPECT_EQ(listed, (std::vector<std::string>{"Canvas/Both", "Canvas/Go"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Canvas/Both", "Canvas/Go", "Canvas/Slid"}));
+    EXPECT_EQ(app::PressablePaths(), listed);
     engine::Destroy(canvas);
     engine::Runtime::Step(1.0 / 60.0);
 }
@@ -398,6 +407,25 @@ TEST(UiProbeCanvases, AChangeOnOneCanvasLeavesTheOthersRightAndEveryChangeIsSeen
          {p, s, m}},
         {"it grows back",
          [&] {
+             holder->transform()->SetLocalScale({1, 1, 1});
+         },
+         all},
+        // The widgets of the panel share the climb through the frame, the canvas and the holder.
+        {"the holder turns a little and stretches",
+         [&] {
+             holder->transform()->SetLocalEulerAngles({0, 0, 12});
+             holder->transform()->SetLocalScale({1.1f, 0.9f, 1});
+         },
+         all},
+        {"the frame grows within it",
+         [&] {
+             frame->transform()->SetLocalScale({1.25f, 1.25f, 1});
+         },
+         all},
+        {"both stand as they were",
+         [&] {
+             frame->transform()->SetLocalScale({1, 1, 1});
+             holder->transform()->SetLocalEulerAngles({0, 0, 0});
              holder->transform()->SetLocalScale({1, 1, 1});
          },
          all},
@@ -514,6 +542,7 @@ TEST(UiProbeListing, EachChangeBetweenTwoListingsIsSeenByTheNext) {
             centres.push_back(r.centre);
             const app::PressAim aim = app::AimAt(paths.back());
             EXPECT_TRUE(aim.point && *aim.point == r.centre) << paths.back() << ": " << aim.why;
+            EXPECT_EQ(r.hit, engine::ui::EventSystem::Raycast(r.centre)) << paths.back();
         }
         return paths;
     };

@@ -98,6 +98,16 @@ TEST(Canvas, RootCanvasesFollowTheTreeAsCanvasesComeGoAndMove) {
     EXPECT_EQ(names(), (std::vector<std::string>{"C", "B"})) << "a destroy waits for the end of the frame";
     Runtime::Step(1.0 / 60);
     EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
+
+    // Under a plain holder a canvas is still a root, ordered by where it hangs there.
+    GameObject* holder = GameObject::Create("Holder");
+    Canvas* d = MakeCanvas("D");
+    d->transform()->SetParent(holder->transform());
+    EXPECT_EQ(names(), (std::vector<std::string>{"D", "B"}));
+    b->transform()->SetParent(holder->transform());
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "D"}));
+    d->transform()->SetAsLastSibling();
+    EXPECT_EQ(names(), (std::vector<std::string>{"D", "B"}));
 }
 
 TEST(Canvas, AGraphicKnowsItsCanvasAgainAfterItMovesOrItsCanvasGoes) {

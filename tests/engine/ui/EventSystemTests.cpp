@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,38 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
             << rt->gameObject()->name() << " through its canvas's shared numbers: " << shared.x << ","
             << shared.y << " " << shared.width << "x" << shared.height;
     }
+    // The same rects climbed through one table of their transforms, the shared levels kept once, before
+    // and after the rects move between two looks.
+    ClimbTable climbs;
+    const int panelEntry = climbs.AddWithParents(panel);
+    const int turnedEntry = climbs.Add(*turned, panelEntry);
+    const int innerEntry = climbs.Add(*inner->transform(), panelEntry);
+    const struct {
+        const RectTransform* rect;
+        int entry;
+        const CanvasScreen& screen;
+    } climbed[] = {{panel, panelEntry, onMain},
+                   {plain, climbs.Add(*plain, panelEntry), onMain},
+                   {turned, turnedEntry, onMain},
+                   {scaled, climbs.Add(*scaled, turnedEntry), onMain},
+                   {shrunk, climbs.Add(*shrunk, panelEntry), onMain},
+                   {onInner, climbs.Add(*onInner, innerEntry), onMain},
+                   {onHeld, climbs.AddWithParents(onHeld), onHolder}};
+    for (const char* look : {"as placed", "after a move"}) {
+        climbs.NewLook();
+        for (const auto& c : climbed) {
+            const Rect through = c.screen.ScreenRectThrough(*c.rect, climbs, c.entry);
+            const Rect slow = ScreenRectByCorners(*c.rect);
+            EXPECT_TRUE(through.x == slow.x && through.y == slow.y && through.width == slow.width &&
+                        through.height == slow.height)
+                << c.rect->gameObject()->name() << " " << look << ": " << through.x << "," << through.y << " "
+                << through.width << "x" << through.height << " against " << slow.x << "," << slow.y << " "
+                << slow.width << "x" << slow.height;
+        }
+        panel->SetAnchoredPosition({17.75f, -33.5f});
+        panel->SetLocalScale({0.75f, 1.25f, 1});
+        turned->SetLocalEulerAngles({0, 0, -65});
+    }
     std::vector<Vector2> points;
     for (float x = 0; x <= 720; x += 17) {
         for (float y = 0; y <= 1280; y += 19) points.push_back({x, y});
@@ -182,6 +215,50 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
         heldHit = heldHit || (hits[i] != nullptr && hits[i]->gameObject() == onHeld->gameObject());
     }
     EXPECT_TRUE(heldHit) << "the held canvas's image is in front where it lies";
+}
+
+// A press hinted by a caller that has just hit-tested its point takes the hinted answer at the next frame's
+// input, and only there: at another point, a frame later, or once the tree or a rect has changed, it looks
+// again. The hint names a picture the point does not hit, so where it is taken shows.
+TEST(EventSystem, AHintedPressTakesTheHintOnlyAtTheNextFramesInputWithNothingChanged) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* a = MakeImage("A", canvas->transform(), {-100, 0}, {100, 100});
+    RectTransform* b = MakeImage("B", canvas->transform(), {100, 0}, {100, 100});
+    auto* onA = a->gameObject()->AddComponent<PointerLog>();
+    auto* onB = b->gameObject()->AddComponent<PointerLog>();
+    Runtime::Step(1.0 / 60);
+    const Vector2 centre = EventSystem::ScreenRect(*a).center();
+    const Vector2 beside = centre + Vector2{10, 10};
+    Graphic* pictureOfB = b->gameObject()->GetComponent<Image>();
+    const struct {
+        const char* when;
+        std::function<void()> between;
+        Vector2 pressAt;
+        const PointerLog* pressed;
+    } cases[] = {
+        {"at the next frame's input", [] {}, centre, onB},
+        {"at another point", [] {}, beside, onA},
+        {"a frame later", [] { Runtime::Step(1.0 / 60); }, centre, onA},
+        {"after the tree changed",
+         [&] {
+             MakeRect("New", canvas->transform(), {0, 0}, {10, 10});
+         },
+         centre, onA},
+        {"after a rect was resized",
+         [&] {
+             b->SetSizeDelta({90, 90});
+         },
+         centre, onA},
+    };
+    for (const auto& c : cases) {
+        onA->log.clear();
+        onB->log.clear();
+        EventSystem::HintNextPress(centre, pictureOfB);
+        c.between();
+        TapThroughInput(c.pressAt);
+        EXPECT_EQ(c.pressed->log.rfind("down ", 0), 0u) << c.when << ": " << onA->log << "/" << onB->log;
+        EXPECT_EQ((c.pressed == onA ? onB : onA)->log, "") << c.when;
+    }
 }
 
 TEST(EventSystem, TheFrontMostTargetTakesTheTap) {
@@ -359,6 +436,30 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
     RectTransform* second = MakeImage("Second", front->transform(), {20, -20}, {50, 50});
     second->GetComponent<Image>()->raycastTarget = false;
     second->gameObject()->AddComponent<Image>();
+    // A pane whose group lets taps through, with a child whose own group has its own say and one whose
+    // group would have it but is switched off.
+    RectTransform* pane = MakeImage("Pane", front->transform(), {0, 250}, {300, 100});
+    pane->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    MakeImage("Through", pane, {-100, 0}, {60, 60});
+    RectTransform* own = MakeImage("Own", pane, {0, 0}, {60, 60});
+    own->gameObject()->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    RectTransform* offGroup = MakeImage("OffGroup", pane, {100, 0}, {60, 60});
+    auto* switchedOff = offGroup->gameObject()->AddComponent<CanvasGroup>();
+    switchedOff->ignoreParentGroups = true;
+    switchedOff->SetEnabled(false);
+    // Holders that draw nothing: one of labels that take no tap, one with a picture among its labels.
+    RectTransform* labels = MakeRect("Labels", front->transform(), {-100, -250}, {120, 80});
+    for (const char* name : {"Name", "Price"})
+        MakeImage(name, labels, {0, 0}, {120, 80})->GetComponent<Image>()->raycastTarget = false;
+    RectTransform* icons = MakeRect("Icons", front->transform(), {100, -250}, {120, 80});
+    MakeImage("Caption", icons, {0, 0}, {120, 80})->GetComponent<Image>()->raycastTarget = false;
+    RectTransform* icon = MakeImage("Icon", icons, {0, 0}, {60, 60});
+    // A veil over everything on a canvas whose holder's group lets taps through.
+    GameObject* holder = GameObject::Create("Holder");
+    holder->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    GameObject* over = GameObject::Create<RectTransform>("Over", holder->transform());
+    over->AddComponent<Canvas>()->sortingOrder = 5;
+    MakeImage("Veil", over->transform(), {0, 0}, {360, 640});
 
     std::vector<Vector2> points;
     for (float x = -20; x <= 740; x += 23) {
@@ -379,6 +480,14 @@ TEST(EventSystem, TheHitTestForManyPointsAnswersAsOneTapAtEachWould) {
         });
     };
     EXPECT_TRUE(hitOn("Second")) << "its second picture takes taps";
+    EXPECT_TRUE(hitOn("Own")) << "its own group has its own say";
+    EXPECT_TRUE(hitOn("Icon")) << "a picture among labels takes taps";
+    EXPECT_TRUE(hitOn("Floor")) << "labels let taps through";
+    EXPECT_FALSE(hitOn("Name") || hitOn("Price") || hitOn("Caption"));
+    const Graphic* tapped = EventSystem::Raycast(EventSystem::ScreenRect(*icon).center());
+    EXPECT_TRUE(tapped != nullptr && tapped->gameObject() == icon->gameObject()) << "one tap finds it too";
+    EXPECT_FALSE(hitOn("Pane") || hitOn("Through") || hitOn("OffGroup") || hitOn("Veil"))
+        << "a group that lets taps through, on it or above it, passes them on";
     EXPECT_FALSE(hitOn("Label") || hitOn("Off")) << "what takes no tap lets it through to what lies behind";
     EXPECT_EQ(RaycastEach(points), hits)
         << "a second walk, on the lists kept from the first, answers the same";
