@@ -40,6 +40,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
         }
         go->parent_ = p;
         p->children_.push_back(std::move(owned));
+        if (p->destroying_) ObjectStore::NoteMadeUnderDying(go);
     } else {
         auto& scene = ObjectStore::ActiveScene();
         go->sceneHandle_ = scene.handle;

@@ -61,6 +61,8 @@ struct Store {
     // Immediate destructions asked for while another one runs its callbacks.
     std::vector<Ref<GameObject>> laterObjects;
     std::vector<Ref<Component>> laterComponents;
+    // Objects made under the tree being destroyed while its hooks ran: they go with it.
+    std::vector<Ref<GameObject>> madeUnderDying;
     int destroyDepth = 0;
     bool startPending = false;
     std::vector<ObjectStore::StartCandidate> startCandidates;
@@ -277,6 +279,8 @@ uint8_t RunnableByte(const Component* c, int hook, uint8_t hooks, bool live, boo
 constexpr std::size_t kAhead = 8;
 // The objects a tree has from which its freeing asks ahead.
 constexpr std::size_t kFreeAheadFrom = 16;
+// How many times a destruction takes in objects its hooks made under its tree.
+constexpr int kMadeUnderDyingRounds = 64;
 
 }  // namespace
 
@@ -889,6 +893,32 @@ struct ObjectStore::Lists {
         }
     }
 
+    // The objects made under the tree being destroyed since it was collected (or since the last time here)
+    // are collected too, the top of each branch not collected yet, so that their components get the same
+    // hooks as the rest. Whether any was. One moved out of the tree meanwhile stays. The rounds are bounded,
+    // as the queue's are: hooks that keep making objects under the tree stop being followed, and those
+    // objects are freed with it.
+    static bool CollectMadeUnderDying(Store& s, int& rounds) {
+        if (s.madeUnderDying.empty()) [[likely]]
+            return false;
+        auto made = std::exchange(s.madeUnderDying, {});
+        if (++rounds > kMadeUnderDyingRounds) return false;
+        bool any = false;
+        for (auto& r : made) {
+            GameObject* top = r.get();
+            if (!top || top->destroying_) continue;
+            GameObject* p = top->parent_;
+            while (p && !p->destroying_) {
+                top = p;
+                p = p->parent_;
+            }
+            if (!p) continue;
+            CollectForDestroy(s, top);
+            any = true;
+        }
+        return any;
+    }
+
     // Whether the candidate was freed since it came.
     static bool FreedSinceCame(Store& s, const ObjectStore::StartCandidate& candidate) {
         const std::vector<const Component*>& freed = s.freedWaiting;
@@ -1398,23 +1428,35 @@ void ObjectStore::DestroyNow(GameObject* go) {
     // A small tree was most likely just touched: asking ahead would only cost its freeing time.
     const bool fetchAhead = subtree.size() >= kFreeAheadFrom;
     // A hook that throws here must not stop the destruction half way: the objects would stay marked.
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i + kAhead < components.size()) Lists::Fetch(components[i + kAhead]);
-        Component* c = components[i];
-        if (fetchAhead) s.freeingLives.push_back(c->lifeToken().get());
-        if (c->live_) {
-            c->live_ = false;
-            Sync(c);
-            detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
+    // Objects the hooks make under the tree join it at the end of its list: made during the OnDisable pass,
+    // they are disabled with the rest; during the OnDestroy pass, they are disabled and destroyed after it.
+    std::size_t disabled = 0;
+    std::size_t destroyed = 0;
+    int madeRounds = 0;
+    do {
+        do {
+            for (; disabled < components.size(); ++disabled) {
+                const std::size_t i = disabled;
+                if (i + kAhead < components.size()) Lists::Fetch(components[i + kAhead]);
+                Component* c = components[i];
+                if (fetchAhead) s.freeingLives.push_back(c->lifeToken().get());
+                if (c->live_) {
+                    c->live_ = false;
+                    Sync(c);
+                    detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
+                }
+                if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
+            }
+        } while (Lists::CollectMadeUnderDying(s, madeRounds));
+        for (; destroyed < disabled; ++destroyed) {
+            const std::size_t i = destroyed;
+            if (i + kAhead < disabled) Lists::Fetch(components[i + kAhead]);
+            Component* c = components[i];
+            if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
+            if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
         }
-        if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
-    }
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i + kAhead < components.size()) Lists::Fetch(components[i + kAhead]);
-        Component* c = components[i];
-        if (c->awoken_) detail::CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
-        if (c->routineCount_ > 0) detail::StopRoutinesOf(c);
-    }
+    } while (Lists::CollectMadeUnderDying(s, madeRounds));
+    s.madeUnderDying.clear();
     // Its components leave nulls in the list as they go. The lists stay for the freeing to ask ahead from.
     std::unique_ptr<GameObject> holder = TakeFromSiblings(go);
     ++version_;
@@ -1427,6 +1469,11 @@ void ObjectStore::DestroyNow(GameObject* go) {
     components.clear();
     --s.destroyDepth;
     RunLaterDestructions();
+}
+
+void ObjectStore::NoteMadeUnderDying(GameObject* go) {
+    Store& s = S();
+    if (s.destroyDepth > 0) s.madeUnderDying.emplace_back(go);
 }
 
 void ObjectStore::FetchAheadOfFreeing() {

@@ -107,6 +107,8 @@ class ObjectStore {
             FetchAheadOfFreeing();
     }
 
+    // The object was made under one being destroyed: it goes with the tree, with the same hooks.
+    static void NoteMadeUnderDying(GameObject* go);
     static void QueueDestroy(GameObject* go);
     static void QueueDestroy(Component* component);
     static void DestroyNow(GameObject* go);
