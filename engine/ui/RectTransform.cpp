@@ -8,13 +8,6 @@ namespace engine::ui {
 namespace {
 uint64_t geometryVersion = 1;
 
-// The point the anchored position is measured from, in the parent's space. Read for every rect on every walk
-// that places one on the screen, so it stays in this file where the calls to it can be folded in.
-Vector2 AnchorPoint(Vector2 min, Vector2 max, Vector2 pivot, const Rect& pr) {
-    return {pr.x + pr.width * (min.x + (max.x - min.x) * pivot.x),
-            pr.y + pr.height * (min.y + (max.y - min.y) * pivot.y)};
-}
-
 Rect ParentRectOf(const Transform* parent) {
     if (const auto* p = engine::detail::ComponentCast<RectTransform>(const_cast<Transform*>(parent)))
         return p->rect();
@@ -72,28 +65,13 @@ Rect RectTransform::rect() const {
     return cachedRect_;
 }
 
-Rect RectTransform::RectIn(const Rect& pr) const {
-    const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
-    const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    return Rect{-pivot_.x * w, -pivot_.y * h, w, h};
-}
-
-Vector2 RectTransform::AnchorReference(const Rect& pr) const {
-    return AnchorPoint(anchorMin_, anchorMax_, pivot_, pr);
-}
-
 Vector3 RectTransform::localPosition() const {
-    const Vector2 ref = AnchorPoint(anchorMin_, anchorMax_, pivot_, ParentRectOf(parent()));
-    return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
-}
-
-Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
-    const Vector2 ref = AnchorPoint(anchorMin_, anchorMax_, pivot_, parentRect);
+    const Vector2 ref = AnchorReference(ParentRectOf(parent()));
     return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
 }
 
 void RectTransform::SetLocalPosition(Vector3 value) {
-    const Vector2 ref = AnchorPoint(anchorMin_, anchorMax_, pivot_, ParentRectOf(parent()));
+    const Vector2 ref = AnchorReference(ParentRectOf(parent()));
     anchoredPosition_ = {value.x - ref.x, value.y - ref.y};
     z_ = value.z;
 }

@@ -44,8 +44,13 @@ class RectTransform : public Transform {
 
     // The rectangle in local space, relative to the pivot.
     Rect rect() const;
-    // rect() with the parent's rect given (what parentRect() would give), for walks that have it.
-    Rect RectIn(const Rect& parentRect) const;
+    // rect() with the parent's rect given (what parentRect() would give), for walks that have it. Inline:
+    // the layout and draw walks call it for every rect.
+    Rect RectIn(const Rect& parentRect) const {
+        const float w = parentRect.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+        const float h = parentRect.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+        return Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+    }
     Vector2 size() const { return rect().size(); }
     // Sets the size along one axis (0 = x, 1 = y), keeping the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
@@ -53,7 +58,10 @@ class RectTransform : public Transform {
     // The pivot in the parent's space: anchor point plus anchored position (z as set).
     Vector3 localPosition() const override;
     // localPosition with the parent's rect given (what parentRect() would give), for walks that have it.
-    Vector3 LocalPositionIn(const Rect& parentRect) const;
+    Vector3 LocalPositionIn(const Rect& parentRect) const {
+        const Vector2 ref = AnchorReference(parentRect);
+        return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
+    }
     void SetLocalPosition(Vector3 value) override;
 
     // The four world corners: lower-left, upper-left, upper-right, lower-right.
@@ -62,7 +70,11 @@ class RectTransform : public Transform {
     Rect parentRect() const;
 
   private:
-    Vector2 AnchorReference(const Rect& parentRect) const;
+    // The point the anchored position is measured from, in the parent's space.
+    Vector2 AnchorReference(const Rect& pr) const {
+        return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+                pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+    }
     void Change(Vector2& field, Vector2 value) {
         if (field == value) return;
         field = value;

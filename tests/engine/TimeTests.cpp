@@ -16,9 +16,13 @@ class FixedCounter : public Component {
   public:
     int fixed = 0;
     float fixedDelta = 0.0f;
+    double clockInStep = -1.0;
+    double fixedTimeInStep = -2.0;
     void FixedUpdate() override {
         ++fixed;
         fixedDelta = Time::deltaTime();
+        clockInStep = Time::time();
+        fixedTimeInStep = Time::fixedTime();
     }
 };
 
@@ -69,6 +73,8 @@ TEST(TimeTest, FixedStepsFitTheScaledTime) {
     }
     EXPECT_FLOAT_EQ(c->fixedDelta, 0.02f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+    // Inside a fixed step the scaled clock reads the fixed clock.
+    EXPECT_EQ(c->clockInStep, c->fixedTimeInStep);
 }
 
 TEST(TimeTest, DeviceClockCanBePinnedAndFollowsTheZoneRules) {

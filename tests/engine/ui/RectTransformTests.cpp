@@ -66,4 +66,50 @@ TEST(RectTransform, WorldCornersFollowTheParentsScaleAndPosition) {
     EXPECT_FLOAT_EQ(child->position().x, 50);
 }
 
+// The layout and draw walks hand each rect its parent's rect instead of climbing for it: what they read
+// must be the very floats rect() and localPosition() give (cached or not), or a walk would place a rect a
+// hair off.
+TEST(RectTransform, WalksGivenTheParentRectReadExactlyWhatTheRectItselfGives) {
+    struct Case {
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}},
+        {{0.1f, 0.3f}, {0.7f, 0.9f}, {0.33f, 0.67f}, {1.7f, -3.1f}, {12.3f, -4.9f}},
+        {{1.0f / 3, 0.2f}, {2.0f / 3, 0.2f}, {0.9f, 0.1f}, {-0.01f, 250.5f}, {0.7f, 33.3f}},
+    };
+    RectTransform* parent = MakeRect("Parent", nullptr, {3.3f, -7.7f}, {333.3f, 517.1f});
+    parent->SetPivot({0.31f, 0.77f});
+    for (const Case& k : cases) {
+        RectTransform* child = MakeRect("Child", parent, k.anchoredPosition, k.sizeDelta);
+        child->SetPlacement(k.anchorMin, k.anchorMax, k.pivot, k.anchoredPosition, k.sizeDelta);
+        child->SetLocalPosition({child->localPosition().x, child->localPosition().y, 0.25f});
+        RectTransform* grandchild = MakeRect("Grandchild", child, {0.6f, -1.4f}, {-3.3f, 8.8f});
+        grandchild->SetPlacement(k.pivot, k.anchorMax, k.anchorMin, {0.6f, -1.4f}, {-3.3f, 8.8f});
+        // The rects cache what they read; a parent resized since must not leave a stale one behind.
+        (void)grandchild->rect();
+        parent->SetSizeDelta({parent->sizeDelta().x + 1.3f, parent->sizeDelta().y - 2.1f});
+        for (const RectTransform* r : {child, grandchild}) {
+            const Rect given = r->parentRect();
+            const Rect a = r->RectIn(given);
+            const Rect b = r->rect();
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.width, b.width);
+            EXPECT_EQ(a.height, b.height);
+            const Vector3 p = r->LocalPositionIn(given);
+            const Vector3 q = r->localPosition();
+            EXPECT_EQ(p.x, q.x);
+            EXPECT_EQ(p.y, q.y);
+            EXPECT_EQ(p.z, q.z);
+        }
+        // Moving by the local position the walk reads puts the rect back where it was.
+        const Vector2 before = child->anchoredPosition();
+        child->SetLocalPosition(child->LocalPositionIn(child->parentRect()));
+        EXPECT_EQ(child->anchoredPosition().x, before.x);
+        EXPECT_EQ(child->anchoredPosition().y, before.y);
+    }
+}
+
 }  // namespace
