@@ -355,6 +355,8 @@ void VellituneAnalitycs::Init(bool allowPersonalized, bool /*isNewUser*/) {
             tuple.longValue = t.value("longValue", int64_t{0});
             tuple.doubleValue = t.value("doubleValue", 0.0);
             tuple.boolValue = t.value("boolValue", false);
+            for (const Tuple& known : userProperties)
+                if (known.key == tuple.key) propertyKeysRepeat_ = true;
             userProperties.push_back(std::move(tuple));
         }
         userPropertiesDirty_ = true;
@@ -442,9 +444,36 @@ void VellituneAnalitycs::SetUserProperty(const std::string& title, const nlohman
 
 const std::string& VellituneAnalitycs::UserPropertiesText() {
     if (userPropertiesDirty_) {
-        nlohmann::ordered_json j = nlohmann::ordered_json::object();
-        for (const Tuple& t : userProperties) j[t.key] = t.GetValue();
-        userPropertiesText_ = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (propertyKeysRepeat_) {
+            // A stored list naming a key twice: the document keeps its first place and last value.
+            nlohmann::ordered_json j = nlohmann::ordered_json::object();
+            for (const Tuple& t : userProperties) j[t.key] = t.GetValue();
+            userPropertiesText_ = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        } else {
+            std::string& out = userPropertiesText_;
+            out.clear();
+            out += '{';
+            for (const Tuple& t : userProperties) {
+                if (out.size() > 1) out += ',';
+                AppendValue(out, t.key);
+                out += ':';
+                switch (t.type) {
+                    case 0:
+                        AppendValue(out, t.longValue);
+                        break;
+                    case 1:
+                        AppendValue(out, t.doubleValue);
+                        break;
+                    case 2:
+                        AppendValue(out, t.boolValue);
+                        break;
+                    default:
+                        AppendValue(out, t.stringValue);
+                        break;
+                }
+            }
+            out += '}';
+        }
         userPropertiesDirty_ = false;
     }
     return userPropertiesText_;

@@ -132,6 +132,7 @@ class VellituneAnalitycs : public AbstractAnalyticsWithImpressionLevel {
     std::vector<Tuple> userProperties;
     std::string userPropertiesText_ = "{}";
     bool userPropertiesDirty_ = false;
+    bool propertyKeysRepeat_ = false;  // the stored list named a key twice
     // The properties as the save holds them, made again only after a change.
     std::string savedPropertiesText_;
     std::vector<std::string> savedTupleTexts_;  // one per property, empty when it changed since

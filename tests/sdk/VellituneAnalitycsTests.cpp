@@ -262,6 +262,72 @@ TEST_F(VellituneClient, TheStoredQueueReadsAsWrittenAfreshThroughSendsFailuresAn
     EXPECT_EQ(expectAfresh("all taken"), "{\"toSendQueue\":[]}");
 }
 
+// The properties every event carries are the dump of their document, whatever the stored list held: kinds,
+// awkward texts, a key named twice (its first place, its last value), a property set after the load.
+TEST_F(VellituneClient, EventsCarryThePropertiesAsTheirDocumentDumps) {
+    Kestrova::KestrovaSettings offline = Kestrova::KestrovaSettings::Get();
+    offline.vellituneServerUrl = testsupport::LocalHttpServer::RefusedUrl("/events");
+    offline.vellituneQueueCap = 50;
+    Kestrova::KestrovaSettings::Set(offline);
+    ASSERT_NE(Start(true), nullptr);
+    const auto record = [](const std::string& key, int type, const nlohmann::json& value) {
+        nlohmann::json t = {{"key", key}, {"type", type}};
+        t[type == 0   ? "longValue"
+          : type == 1 ? "doubleValue"
+          : type == 2 ? "boolValue"
+                      : "stringValue"] = value;
+        return t;
+    };
+    const std::vector<std::pair<const char*, nlohmann::json>> lists = {
+        {"none", nlohmann::json::array()},
+        {"each kind",
+         {record("level", 0, -12), record("ratio", 1, 0.1), record("zero", 1, 0.0), record("payer", 2, true),
+          record("name", 3, "Streamer \"One\" \\ two"), record("odd type", 7, "as text")}},
+        {"awkward texts",
+         {record("caf\xc3\xa9 \"key\"", 3, "\xe2\x82\xac line\nfeed\x01"),
+          record("big", 0, std::numeric_limits<int64_t>::min())}},
+        {"a key twice", {record("level", 0, 1), record("name", 3, "a"), record("level", 3, "two")}},
+    };
+    const std::string uprops = VellituneAnalitycs::Key(VellituneAnalitycs::_amUserProperties);
+    const std::string events = VellituneAnalitycs::Key(VellituneAnalitycs::_amEvents);
+    for (const auto& [name, list] : lists) {
+        SCOPED_TRACE(name);
+        engine::Preferences::SetString(uprops, nlohmann::json{{"UserProperties", list}}.dump());
+        engine::Preferences::SetString(events, "");
+        VellituneAnalitycs client;
+        client.Init(true, false);
+        client.SendEvent("loaded");
+        client.SetUserProperty("set_later", 2.5);
+        client.SendEvent("set_later");
+        client.OnPause();
+        // The plain way: the stored list (the property set later last), one member after another.
+        nlohmann::json records = list;
+        records.push_back(record("set_later", 1, 2.5));
+        std::vector<std::string> expected;
+        for (std::size_t count : {list.size(), records.size()}) {
+            nlohmann::ordered_json j = nlohmann::ordered_json::object();
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto& t = records[i];
+                const int type = t["type"];
+                const std::string key = t["key"];
+                if (type == 0)
+                    j[key] = t.value("longValue", int64_t{0});
+                else if (type == 1)
+                    j[key] = t.value("doubleValue", 0.0);
+                else if (type == 2)
+                    j[key] = t.value("boolValue", false);
+                else
+                    j[key] = t.value("stringValue", "");
+            }
+            expected.push_back(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
+        std::vector<std::string> carried;
+        const auto queue = nlohmann::json::parse(engine::Preferences::GetString(events));
+        for (const auto& e : queue["toSendQueue"]) carried.push_back(e.value("user_properties", ""));
+        EXPECT_EQ(carried, expected);
+    }
+}
+
 // A property set again to the value it has changes nothing; a new value or type goes out with the next
 // event and the store.
 TEST_F(VellituneClient, UserPropertiesFollowTheirLastValueInEventsAndInTheStore) {
