@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <sstream>
@@ -76,6 +77,66 @@ double RoundHalfEven2(double seconds) {
     return rounded;
 }
 
+// The record's text is written here rather than through a document: the same bytes the library makes
+// (no spaces, bad UTF-8 replaced), at a fraction of the work. Anything unusual still goes through it.
+void AppendValue(std::string& out, const std::string& text,
+                 nlohmann::json::error_handler_t badBytes = nlohmann::json::error_handler_t::replace) {
+    std::size_t escapes = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
+            out += nlohmann::ordered_json(text).dump(-1, ' ', false, badBytes);
+            return;
+        }
+        if (c == '"' || c == '\\') ++escapes;
+    }
+    out += '"';
+    if (escapes == 0) {
+        out += text;
+    } else {
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '"' && text[i] != '\\') continue;
+            out.append(text, from, i - from);
+            out += '\\';
+            from = i;
+        }
+        out.append(text, from, std::string::npos);
+    }
+    out += '"';
+}
+
+void AppendValue(std::string& out, int64_t number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+void AppendValue(std::string& out, int number) {
+    AppendValue(out, static_cast<int64_t>(number));
+}
+
+void AppendValue(std::string& out, bool flag) {
+    out += flag ? "true" : "false";
+}
+
+void AppendValue(std::string& out, double number) {
+    if (number == 0.0 && !std::signbit(number)) {
+        out += "0.0";
+        return;
+    }
+    out += nlohmann::ordered_json(number).dump();
+}
+
+template <typename T>
+void Field(std::string& out, const char* key, const T& value, bool first = false) {
+    if (!first) out += ',';
+    out += '"';
+    out += key;
+    out += "\":";
+    AppendValue(out, value);
+}
+
 }  // namespace
 
 // ---- records ----
@@ -94,6 +155,21 @@ void Tuple::SetValue(const nlohmann::ordered_json& value) {
         stringValue = value.is_string() ? value.get<std::string>() : value.dump();
         type = 3;
     }
+}
+
+std::string Tuple::Text() const {
+    // Bad UTF-8 in a property is refused here as the library refuses it.
+    constexpr auto strict = nlohmann::json::error_handler_t::strict;
+    std::string out = "{\"key\":";
+    AppendValue(out, key, strict);
+    out += ",\"stringValue\":";
+    AppendValue(out, stringValue, strict);
+    Field(out, "longValue", longValue);
+    Field(out, "doubleValue", doubleValue);
+    Field(out, "boolValue", boolValue);
+    Field(out, "type", type);
+    out += '}';
+    return out;
 }
 
 nlohmann::ordered_json Tuple::GetValue() const {
@@ -151,6 +227,57 @@ nlohmann::ordered_json VellituneEvent::ToJson() const {
     j["event_properties"] = event_properties;
     j["user_properties"] = user_properties;
     return j;
+}
+
+void VellituneEvent::AppendText(std::string& out, int shownStatus) const {
+    out += '{';
+    Field(out, "status", shownStatus, true);
+    Field(out, "euid", euid);
+    Field(out, "uuid", uuid);
+    Field(out, "device_id", device_id);
+    Field(out, "user_id", user_id);
+    Field(out, "is_test", is_test);
+    Field(out, "session_id", session_id);
+    Field(out, "session_counter", session_counter);
+    Field(out, "playing_time_in_game", playing_time_in_game);
+    Field(out, "event_name", event_name);
+    Field(out, "event_time", event_time);
+    Field(out, "event_upload_time", event_upload_time);
+    Field(out, "install_time", install_time);
+    Field(out, "first_launch_time", first_launch_time);
+    Field(out, "bundle_id", bundle_id);
+    Field(out, "is_rooted", is_rooted);
+    Field(out, "platform", platform);
+    Field(out, "os", os);
+    Field(out, "os_version", os_version);
+    Field(out, "gaid", gaid);
+    Field(out, "idfa", idfa);
+    Field(out, "country", country);
+    Field(out, "language", language);
+    Field(out, "has_consent", has_consent);
+    Field(out, "att_status", att_status);
+    Field(out, "appsflyer_device_id", appsflyer_device_id);
+    Field(out, "amplitude_device_id", amplitude_device_id);
+    Field(out, "referrer", referrer);
+    Field(out, "lib_version", lib_version);
+    Field(out, "start_version", start_version);
+    Field(out, "version", version);
+    Field(out, "revenue", revenue);
+    Field(out, "product_id", product_id);
+    Field(out, "validation_data", validation_data);
+    Field(out, "device_model", device_model);
+    Field(out, "device_name", device_name);
+    Field(out, "device_carrier", device_carrier);
+    Field(out, "event_properties", event_properties);
+    Field(out, "user_properties", user_properties);
+    out += '}';
+}
+
+std::string VellituneEvent::Text() const {
+    std::string out;
+    out.reserve(1024);
+    AppendText(out, status);
+    return out;
 }
 
 std::optional<VellituneEvent> VellituneEvent::FromJson(const nlohmann::json& j) {
@@ -228,6 +355,8 @@ void VellituneAnalitycs::Init(bool allowPersonalized, bool /*isNewUser*/) {
             tuple.longValue = t.value("longValue", int64_t{0});
             tuple.doubleValue = t.value("doubleValue", 0.0);
             tuple.boolValue = t.value("boolValue", false);
+            for (const Tuple& known : userProperties)
+                if (known.key == tuple.key) propertyKeysRepeat_ = true;
             userProperties.push_back(std::move(tuple));
         }
         userPropertiesDirty_ = true;
@@ -315,9 +444,36 @@ void VellituneAnalitycs::SetUserProperty(const std::string& title, const nlohman
 
 const std::string& VellituneAnalitycs::UserPropertiesText() {
     if (userPropertiesDirty_) {
-        nlohmann::ordered_json j = nlohmann::ordered_json::object();
-        for (const Tuple& t : userProperties) j[t.key] = t.GetValue();
-        userPropertiesText_ = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (propertyKeysRepeat_) {
+            // A stored list naming a key twice: the document keeps its first place and last value.
+            nlohmann::ordered_json j = nlohmann::ordered_json::object();
+            for (const Tuple& t : userProperties) j[t.key] = t.GetValue();
+            userPropertiesText_ = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        } else {
+            std::string& out = userPropertiesText_;
+            out.clear();
+            out += '{';
+            for (const Tuple& t : userProperties) {
+                if (out.size() > 1) out += ',';
+                AppendValue(out, t.key);
+                out += ':';
+                switch (t.type) {
+                    case 0:
+                        AppendValue(out, t.longValue);
+                        break;
+                    case 1:
+                        AppendValue(out, t.doubleValue);
+                        break;
+                    case 2:
+                        AppendValue(out, t.boolValue);
+                        break;
+                    default:
+                        AppendValue(out, t.stringValue);
+                        break;
+                }
+            }
+            out += '}';
+        }
         userPropertiesDirty_ = false;
     }
     return userPropertiesText_;
@@ -498,7 +654,7 @@ void VellituneAnalitycs::SendBatch() {
                     AnalyticsFactory::GetWrapperFor(AnalyticsNetwork::Amplitude)))
                 wire.amplitude_device_id = amplitude->GetDeviceId();
         }
-        const std::string json = wire.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string json = wire.Text();
         // The event carries identifiers: the log names it only.
         Info("Flush " + wire.event_name + " / " + wire.euid);
         auto request = engine::WebRequest::Post(
@@ -544,11 +700,7 @@ void VellituneAnalitycs::SaveQueue() {
     // Each event is written out once; a save joins the texts, so a full queue costs no frame.
     std::size_t length = 0;
     for (VellituneEvent& e : toSendQueue) {
-        if (e.savedText.empty()) {
-            VellituneEvent waiting = e;
-            waiting.status = 0;
-            e.savedText = waiting.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        }
+        if (e.savedText.empty()) e.AppendText(e.savedText, 0);  // kept waiting: a send may not arrive
         length += e.savedText.size() + 1;
     }
     std::string queue = "{\"toSendQueue\":[";
@@ -567,16 +719,7 @@ void VellituneAnalitycs::SaveQueue() {
         for (std::size_t i = 0; i < userProperties.size(); ++i) {
             std::string& text = savedTupleTexts_[i];
             if (text.empty()) {
-                const Tuple& t = userProperties[i];
-                // Filled field by field: the same text as a braced list, without its copies.
-                nlohmann::ordered_json j = nlohmann::ordered_json::object();
-                j["key"] = t.key;
-                j["stringValue"] = t.stringValue;
-                j["longValue"] = t.longValue;
-                j["doubleValue"] = t.doubleValue;
-                j["boolValue"] = t.boolValue;
-                j["type"] = t.type;
-                text = j.dump();
+                text = userProperties[i].Text();
             }
             propertiesLength += text.size() + 1;
         }

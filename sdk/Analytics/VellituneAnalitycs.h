@@ -24,6 +24,8 @@ struct Tuple {
     Tuple(std::string key_, const nlohmann::ordered_json& value) : key(std::move(key_)) { SetValue(value); }
     void SetValue(const nlohmann::ordered_json& value);
     [[nodiscard]] nlohmann::ordered_json GetValue() const;
+    // The stored record: {"key","stringValue","longValue","doubleValue","boolValue","type"} dumped compact.
+    [[nodiscard]] std::string Text() const;
 };
 
 // One event of the own service. The queue keeps it without any identifier of the player or the device:
@@ -52,6 +54,10 @@ struct VellituneEvent {
     std::string savedText;
 
     [[nodiscard]] nlohmann::ordered_json ToJson() const;
+    // The record as one text: the bytes of ToJson() dumped compact with bad UTF-8 replaced, made without
+    // the document. AppendText writes it with this status in place of the event's own.
+    [[nodiscard]] std::string Text() const;
+    void AppendText(std::string& out, int shownStatus) const;
     static std::optional<VellituneEvent> FromJson(const nlohmann::json& j);
 };
 
@@ -126,6 +132,7 @@ class VellituneAnalitycs : public AbstractAnalyticsWithImpressionLevel {
     std::vector<Tuple> userProperties;
     std::string userPropertiesText_ = "{}";
     bool userPropertiesDirty_ = false;
+    bool propertyKeysRepeat_ = false;  // the stored list named a key twice
     // The properties as the save holds them, made again only after a change.
     std::string savedPropertiesText_;
     std::vector<std::string> savedTupleTexts_;  // one per property, empty when it changed since
