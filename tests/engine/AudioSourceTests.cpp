@@ -35,6 +35,13 @@ class RecordingBackend : public AudioBackend {
     void SetListener(Vector3, Quaternion) override {}
 };
 
+// Makes the sound device a recording one that also notes each update's source.
+void RecordCallsAndUpdates(std::vector<std::string>& calls, std::vector<int>& updates) {
+    auto backend = std::make_unique<RecordingBackend>(&calls);
+    backend->updates = &updates;
+    Audio::SetBackend(std::move(backend));
+}
+
 AudioSource* NewSource(const char* clip) {
     auto* source = GameObject::Create("Source2D-1")->AddComponent<AudioSource>();
     source->playOnAwake = false;
@@ -168,9 +175,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndABackendHearWhatStarts) {
 TEST_F(AudioSourceTest, AFrameMovesThePlayingSourcesOnInTheOrderTheyWereListed) {
     std::vector<std::string> calls;
     std::vector<int> updates;
-    auto backend = std::make_unique<RecordingBackend>(&calls);
-    backend->updates = &updates;
-    Audio::SetBackend(std::move(backend));
+    RecordCallsAndUpdates(calls, updates);
     std::vector<AudioSource*> sources;
     for (int i = 1; i <= 4; ++i) {
         AudioSource* s = NewSource("TestLoop");
@@ -227,9 +232,7 @@ TEST_F(AudioSourceTest, SoundsPlayedToTheirEndLeaveTheFrameWithTheOthersStillMov
     for (const Case& c : cases) {
         std::vector<std::string> calls;
         std::vector<int> updates;
-        auto backend = std::make_unique<RecordingBackend>(&calls);
-        backend->updates = &updates;
-        Audio::SetBackend(std::move(backend));
+        RecordCallsAndUpdates(calls, updates);
         std::vector<AudioSource*> sources;
         std::vector<int> all;
         for (std::size_t i = 0; i < c.oneShot.size(); ++i) {
