@@ -9,9 +9,8 @@
 namespace engine::ui {
 
 // What a component is to the UI's walks (a graphic, a mask, a canvas group, a selectable, a click handler),
-// told by one
-// look-up by its class's number for all of them: the hit tests and the monkey's listing look at every
-// component of every object they pass, and a cast is a look-up for each type asked about.
+// told by one look-up by its class's number for all of them: the hit tests and the monkey's listing look at
+// every component of every object they pass, and a cast is a look-up for each type asked about.
 class ComponentKinds {
   public:
     enum Kind : uint8_t { kGraphic = 1, kMask = 2, kCanvasGroup = 4, kSelectable = 8, kClickHandler = 16 };

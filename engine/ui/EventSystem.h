@@ -36,9 +36,12 @@ class EventSystem : public Component {
     static Rect ScreenRect(const RectTransform& rect);
     // A caller that has just found what a tap at the point hits (with RaycastEach, after the layouts were
     // brought up to date) and queues a press there for the next frame's input: that press takes the answer
-    // instead of looking again. It holds for that point only, at the next frame's input, while the tree
-    // and the rects' counts are as they were; nothing may move the UI in between (the monkey queues its
-    // press just before the frame, and the frame reads its input before any game code runs).
+    // instead of looking again. The answer is dropped at another point, at any later frame, and once the
+    // tree's version moved (objects or components added, moved or destroyed, a canvas switched) or a rect's
+    // anchors, pivot or size changed; nothing else is looked at, so a rect moved, scaled or turned, or a
+    // graphic or group that stops taking taps after the hint, is not seen. Give it only when nothing can run
+    // between the hint and that frame's input: the monkey queues its press in the hook just before the frame,
+    // and the frame reads its input before any game code runs.
     static void HintNextPress(Vector2 screen, Graphic* hit);
 
     // The pointer path, one step at a time (Update calls these from Input).

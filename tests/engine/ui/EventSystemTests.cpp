@@ -218,8 +218,8 @@ TEST(EventSystem, AScreenRectIsTheBoundsOfItsCornersToTheLastBit) {
 }
 
 // A press hinted by a caller that has just hit-tested its point takes the hinted answer at the next frame's
-// input, and only there: at another point, a frame later, or once the tree or a rect has changed, it looks
-// again. The hint names a picture the point does not hit, so where it is taken shows.
+// input, and only there: at another point, a frame later, or once the tree has changed or a rect was
+// resized, it looks again. The hint names a picture the point does not hit, so where it is taken shows.
 TEST(EventSystem, AHintedPressTakesTheHintOnlyAtTheNextFramesInputWithNothingChanged) {
     Canvas* canvas = MakeCanvas();
     RectTransform* a = MakeImage("A", canvas->transform(), {-100, 0}, {100, 100});
